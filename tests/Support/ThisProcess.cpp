@@ -1,0 +1,109 @@
+#include "Support/ThisProcess.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+// Defined by the sanitizers' run-time libraries, and null without one.
+extern "C" [[gnu::weak, gnu::visibility("default")]] void __sanitizer_set_report_fd(void* descriptor);
+
+namespace Test
+{
+namespace
+{
+
+int CountEntries(const char* folder)
+{
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+void SetVariable(const std::string& name, const std::optional<std::string>& value)
+{
+    if (value)
+    {
+        setenv(name.c_str(), value->c_str(), 1);
+    }
+    else
+    {
+        unsetenv(name.c_str());
+    }
+}
+
+/// A sanitizer ends the process with its report, which would be lost in a capture.
+void SendSanitizerReportsTo(intptr_t descriptor)
+{
+    if (__sanitizer_set_report_fd != nullptr)
+    {
+        __sanitizer_set_report_fd(reinterpret_cast<void*>(descriptor));
+    }
+}
+
+} // namespace
+
+int CountThreads()
+{
+    return CountEntries("/proc/self/task");
+}
+
+int CountDescriptors()
+{
+    return CountEntries("/proc/self/fd");
+}
+
+uint16_t FreePort(Transport transport)
+{
+    const int probe = socket(AF_INET, (transport == Transport::Tcp ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    socklen_t size = sizeof address;
+    const bool bound = bind(probe, generic, size) == 0 && getsockname(probe, generic, &size) == 0;
+    close(probe);
+    if (!bound)
+    {
+        throw std::runtime_error("No free port");
+    }
+    return ntohs(address.sin_port);
+}
+
+CScopedVariable::CScopedVariable(std::string name, const std::optional<std::string>& value) : m_strName(std::move(name))
+{
+    if (const char* before = std::getenv(m_strName.c_str()))
+    {
+        m_before = before;
+    }
+    SetVariable(m_strName, value);
+}
+
+CScopedVariable::~CScopedVariable()
+{
+    SetVariable(m_strName, m_before);
+}
+
+CStderrCapture::CStderrCapture() : m_iRealStderr(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0))
+{
+    SendSanitizerReportsTo(m_iRealStderr);
+    const int file = open(m_folder.PathOf("stderr").c_str(), O_WRONLY | O_CREAT, S_IRUSR | S_IWUSR);
+    dup2(file, STDERR_FILENO);
+    close(file);
+}
+
+CStderrCapture::~CStderrCapture()
+{
+    dup2(m_iRealStderr, STDERR_FILENO);
+    SendSanitizerReportsTo(STDERR_FILENO);
+    close(m_iRealStderr);
+    std::fputs(Text().c_str(), stderr);
+}
+
+std::string CStderrCapture::Text() const
+{
+    return ReadText(m_folder.PathOf("stderr"));
+}
+
+} // namespace Test

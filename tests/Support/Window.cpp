@@ -1,0 +1,150 @@
+#include "Support/Window.h"
+
+#include "Support/Wait.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace Test
+{
+namespace
+{
+
+using Connection = std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)>;
+
+Connection Connect()
+{
+    Connection connection(xcb_connect(nullptr, nullptr), xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()) != 0)
+    {
+        throw std::runtime_error("No display: run the tests through scripts/with-display.sh");
+    }
+    return connection;
+}
+
+/// Owns a reply, which XCB allocates with malloc.
+template <typename Reply>
+auto Own(Reply* reply)
+{
+    return std::unique_ptr<Reply, void (*)(void*)>(reply, std::free);
+}
+
+void AwaitServer(xcb_connection_t* connection)
+{
+    Own(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+Picture GrabPixels(xcb_connection_t* connection, xcb_window_t window)
+{
+    const auto geometry = Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    if (!geometry)
+    {
+        return {};
+    }
+    const auto request =
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height, ~0U);
+    const auto image = Own(xcb_get_image_reply(connection, request, nullptr));
+    if (!image)
+    {
+        return {};
+    }
+
+    Picture picture = Picture::Filled(geometry->width, geometry->height);
+    const uint8_t* bgrx = xcb_get_image_data(image.get());
+    for (Colour& pixel : picture.pixels)
+    {
+        pixel = {bgrx[2], bgrx[1], bgrx[0]};
+        bgrx += 4;
+    }
+    return picture;
+}
+
+/// Collects the frames that `window` shows until `isEnough` says so of them.
+std::vector<int> Watch(const CWindow& window, const std::function<bool(const std::vector<int>&)>& isEnough)
+{
+    std::vector<int> seen;
+    std::ignore = WaitUntil([&] {
+        const int number = window.ShownNumber();
+        if (number != kNoFrame && (seen.empty() || seen.back() != number))
+        {
+            seen.push_back(number);
+        }
+        return !seen.empty() && isEnough(seen);
+    });
+    return seen;
+}
+
+} // namespace
+
+CWindow::CWindow(int width, int height) : m_pConnection(Connect()), m_uId(xcb_generate_id(m_pConnection.get()))
+{
+    xcb_connection_t* connection = m_pConnection.get();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const uint32_t values[] = {screen->black_pixel, XCB_BACKING_STORE_ALWAYS};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_uId, screen->root, 0, 0, static_cast<uint16_t>(width),
+                      static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_BACKING_STORE, values);
+    xcb_map_window(connection, m_uId);
+    AwaitServer(connection);
+}
+
+void CWindow::Resize(int width, int height)
+{
+    const int32_t size[] = {width, height};
+    xcb_configure_window(m_pConnection.get(), m_uId, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    AwaitServer(m_pConnection.get());
+}
+
+void CWindow::Expose()
+{
+    xcb_clear_area(m_pConnection.get(), 1, m_uId, 0, 0, 0, 0);
+    AwaitServer(m_pConnection.get());
+}
+
+void CWindow::Destroy()
+{
+    xcb_destroy_window(m_pConnection.get(), m_uId);
+    AwaitServer(m_pConnection.get());
+}
+
+Picture CWindow::Grab() const
+{
+    return GrabPixels(m_pConnection.get(), m_uId);
+}
+
+bool CWindow::WaitForNumber(int number) const
+{
+    return WaitUntil([&] { return ShownNumber() == number; });
+}
+
+bool CWindow::WaitForAtLeast(int number) const
+{
+    return WaitUntil([&] { return ShownNumber() >= number; });
+}
+
+bool CWindow::WaitForMark(int mark) const
+{
+    return WaitUntil([&] {
+        const FrameLabel label = ShownLabel();
+        return label.number != kNoFrame && label.mark == mark;
+    });
+}
+
+std::vector<int> CWindow::WatchUntil(int last) const
+{
+    return Watch(*this, [&](const std::vector<int>& seen) { return seen.back() == last; });
+}
+
+std::vector<int> CWindow::WatchFrames(size_t count) const
+{
+    return Watch(*this, [&](const std::vector<int>& seen) { return seen.size() >= count; });
+}
+
+Picture GrabWindow(uint64_t id)
+{
+    return GrabPixels(Connect().get(), static_cast<xcb_window_t>(id));
+}
+
+} // namespace Test
