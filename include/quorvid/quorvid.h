@@ -1,0 +1,31 @@
+/**
+ * @file
+ * Quorvid: live and recorded video in the windows of a surveillance client. This header brings in all the others.
+ *
+ * A host starts the environment (QV_InitEnv), creates one play handle for each window (QV_CreateInstance), sets its
+ * callbacks and starts a stream on it. Unless its description says otherwise, a function
+ *
+ * - answers QV_OK or a result code of codes.h: QV_ERR_NOT_INITIALISED before QV_InitEnv, QV_ERR_INVALID_HANDLE for a
+ *   handle that has no player, and QV_ERR_PARAMS for a null pointer;
+ * - reads what its pointers lead to during the call only;
+ * - may be called from any thread, also at the same time as other calls on the same handle, and from any callback.
+ *
+ * Callbacks come on the library's threads, or on the thread of the call that causes them. They should return soon:
+ * the stream waits meanwhile. Two rules keep them from deadlocking:
+ *
+ * - A start, stop, seek, turn or step waits for the callbacks that the handle's source is making. From inside such a
+ *   callback (a block, or a status of any type but QV_STATUS_TYPE_DECODER other than QV_STATUS_DECODE_FINISHED), it
+ *   therefore answers QV_ERR_UNSUPPORTED and changes nothing. Queries and QV_DestroyInstance work there.
+ * - QV_InitEnv and QV_UnInitEnv must not be called from any callback.
+ *
+ * The library installs no signal handler, and writes nothing to stdout or stderr. Its log goes to $QV_LOG_DIR.
+ */
+#ifndef QUORVID_QUORVID_H
+#define QUORVID_QUORVID_H
+
+#include "quorvid/codes.h"
+#include "quorvid/types.h"
+
+/* The functions, by family. */
+
+#endif

@@ -1,0 +1,73 @@
+#pragma once
+
+// The frame around every exported function, which writes its entry line, makes its own checks, and then says only
+// which method of the player it calls.
+
+#include "Base/Log.h"
+#include "Exports/HandleManager.h"
+#include "PlayerCore/PlayerManager.h"
+#include "quorvid/quorvid.h"
+
+#include <type_traits>
+
+namespace QuorvidPluginManager
+{
+
+/// For a catch block.
+void LogEscapedException();
+
+/// Runs `call` and lets no exception reach the host: the answer is then `failed`.
+template <typename Call, typename Result = int>
+Result WithoutThrowing(Call call, Result failed = QV_ERR_NO_RESOURCES)
+{
+    try
+    {
+        return call();
+    }
+    catch (...)
+    {
+        LogEscapedException();
+        return failed;
+    }
+}
+
+/// Runs `call` with the handle's player, which stays alive meanwhile. Answers the call's result code (QV_OK if it has
+/// no result), or that of the failed lookup.
+template <typename Call>
+int WithPlayer(int handle, Call call)
+{
+    return WithoutThrowing([&]() -> int {
+        const CPlayerLease player = CHandleManager::GetPlayerManager(handle);
+        if (!player)
+        {
+            return player.Failure();
+        }
+        if constexpr (std::is_void_v<decltype(call(*player))>)
+        {
+            call(*player);
+            return QV_OK;
+        }
+        else
+        {
+            return call(*player);
+        }
+    });
+}
+
+/// The same for a call that answers `noValue`, of the export's own result type, when there is no player.
+template <typename Value, typename Call>
+Value WithPlayerOr(Value noValue, int handle, Call call)
+{
+    return WithoutThrowing(
+        [&] {
+            const CPlayerLease player = CHandleManager::GetPlayerManager(handle);
+            return player ? static_cast<Value>(call(*player)) : noValue;
+        },
+        noValue);
+}
+
+/// Whether a time text has one of the two ISO 8601 shapes: "20161010T010000" with at most one more character, or
+/// "2016-10-10T01:00:00.000+08:00". Only the separators that tell them apart are looked at.
+bool HasTimeShape(const char (&text)[QV_TIME_SIZE]);
+
+} // namespace QuorvidPluginManager

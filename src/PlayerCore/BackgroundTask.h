@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace QuorvidPluginManager
+{
+
+/// Tells a background task that it is no longer wanted.
+class CCancelToken
+{
+public:
+    void Cancel();
+    bool IsCancelled() const;
+    /// False when the task is cancelled, which ends the sleep at once.
+    bool Sleep(std::chrono::milliseconds time) const;
+
+private:
+    mutable std::mutex m_mtxCancelled;
+    mutable std::condition_variable m_cvCancelled;
+    bool m_bCancelled = false;
+};
+
+/// One job on a thread of its own. Only Join waits for it, so a job that is inside a host callback, or waiting for
+/// the control lock, can be cancelled or replaced under any lock, and by itself. All calls are thread-safe.
+class CBackgroundTask
+{
+public:
+    using Job = std::function<void(const CCancelToken&)>;
+
+    CBackgroundTask();
+    ~CBackgroundTask();
+
+    /// Cancels the job before it. False when no thread could be started.
+    bool Start(Job job);
+    void Cancel();
+    /// Cancels the job and waits until it and all before it have ended. Not from the job itself.
+    void Join();
+
+private:
+    struct Run;
+
+    std::mutex m_mtxRuns;
+    std::vector<std::unique_ptr<Run>> m_vRuns; ///< The newest last; all others are cancelled.
+};
+
+} // namespace QuorvidPluginManager

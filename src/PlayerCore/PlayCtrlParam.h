@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Common/Modes.h"
+
+#include <string>
+
+namespace QuorvidPluginManager
+{
+
+/// What the decoder verifies a stream's signatures with. The data may hold zero bytes.
+struct CertificateInfo
+{
+    int certificateType = 0;
+    std::string certificateData;
+    int crlType = 0;
+    std::string crlData;
+};
+
+/// What the running stream asks of its decoder. The keys never reach the log.
+struct PlayCtrlParam
+{
+    QVWindow m_hPlayWnd = 0;
+    bool m_bIsPreview = true;
+    bool bResverPlay = false;
+    /// A start by QVRealStreamParam puts its QVStreamMode here, so not every value has a name.
+    DecodeStreamMode streamMode = DecodeStreamMode::Device;
+    bool IsSmallEagleEyeAbility = false;
+    bool IsClearDecoderBuffer = false;
+    bool IsCheckDecoderFinish = true;
+    bool m_bSmoothSwitch = false;
+    int m_iDecodeThreadNum = 4;
+    int m_iEnumStreamType = 0;
+
+    std::string m_strSecretKey;
+    CertificateInfo m_stCertInfo;
+    std::string m_strStreamKey; ///< With its version, it serves one start of the decoder.
+    std::string m_strStreamKeyVersion;
+    std::string m_strGBID;
+};
+
+} // namespace QuorvidPluginManager

@@ -1,0 +1,241 @@
+#pragma once
+
+#include "Common/LogContext.h"
+#include "Common/PlayCtrlOwner.h"
+#include "Common/RealStreamObserver.h"
+#include "Common/StreamDataCallback.h"
+#include "PlayerCore/ControlLock.h"
+#include "PlayerCore/State/Capabilities.h"
+#include "PlayerCore/State/DecoderFeed.h"
+#include "PlayerCore/State/HostCallbacks.h"
+#include "PlayerCore/State/Intake.h"
+#include "PlayerCore/State/LinkReports.h"
+#include "PlayerCore/State/PictureSession.h"
+#include "PlayerCore/State/PlayState.h"
+#include "PlayerCore/State/SavedRequest.h"
+#include "PlayerCore/State/SessionFlags.h"
+#include "PlayerCore/State/Settings.h"
+#include "PlayerCore/State/SourceFlow.h"
+#include "PlayerCore/State/StreamKeys.h"
+#include "PlayerCore/State/SyncWorker.h"
+#include "PlayerCore/State/View.h"
+#include "PlayerCore/State/Watermark.h"
+#include "quorvid/types.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CMemBufPool;
+class CVpConfig;
+struct RealStreamParam;
+
+namespace PlaybackLogical
+{
+class CTakeStream;
+}
+namespace PlayModule
+{
+class CPlayCtrl;
+}
+namespace PreviewLogical
+{
+class CRealStreamWrapper;
+}
+
+namespace QuorvidPluginManager
+{
+
+/// One play handle: it takes a stream from a source, feeds it to a decoder and tells the host what happens.
+///
+/// Its state lies in the small structs of State/, each of which says what guards it. Its methods lie in four folders,
+/// in the order of the sections below. Those that answer an int answer a QVResultCode, unless they say otherwise.
+/// Locks are taken in this order: sync group, sync slot, control, a source's callback lock, data, pool, feed, key map.
+class CPlayerManager final : public PreviewLogical::CRealStreamObserver,
+                             public PlaybackLogical::CStreamDataCallback,
+                             public CPlayCtrlOwner,
+                             private HostCallbacks,
+                             private Settings,
+                             private SessionFlags,
+                             private SavedRequest,
+                             private Intake,
+                             private DecoderFeed,
+                             private StreamKeys,
+                             private SourceFlow,
+                             private PlayState,
+                             private Capabilities,
+                             private SyncWorker,
+                             private PictureSession,
+                             private Watermark,
+                             private LinkReports,
+                             private View
+{
+    // ---- PlayerCore: life and identity
+    // -------------------------------------------------------------------------------
+public:
+    /// Starts no thread and opens nothing.
+    CPlayerManager(int playType, int handle);
+    ~CPlayerManager() override;
+
+    /// What the host's destroy does at once: the picture stops, and nothing starts it again.
+    void BeginClose();
+    /// Ends all that the player runs. Only the destructor may follow.
+    void CloseAll();
+
+    int GetPlayType() const { return play_type; }
+    int GetDeviceType() const { return device_type; }
+    void GetLogInfo(LogContext& context) const override;
+
+private:
+    bool IsLive() const { return play_type == QV_PLAY_LIVE; }
+    PlayModule::CPlayCtrl& GetPlayCtrl(int playType, int deviceType) const;
+    /// The control of the player's own play type and of the present stream's vendor.
+    PlayModule::CPlayCtrl& GetPlayCtrl() const { return GetPlayCtrl(play_type, device_type); }
+
+    // ---- PlayerCore: settings, keys and small queries
+    // ----------------------------------------------------------------
+public:
+    /// 0, -1 when a key was refused (the others take effect), or a code when the text is no JSON object.
+    int SetGeneralConfig(const char* configJson);
+    void SetNetWorkPerfor(int level);
+    int SetDelayPlayTime(int milliseconds);
+    int SetDeviceSource(int mode);
+    int SetConfigFontPath(const char* path);
+    int SetTokenParams(const char* token, unsigned length);
+
+    int SetInitVerifySignatureParams(const VerifySignatureParam& param);
+    void SetInsertAVKEYBase64Ex(const std::string& key, const std::string& version, const std::string& gbId);
+    int GetSvacStreamInfo(QVSvacStreamInfo& info);
+
+    float GetStreamRate() const { return m_fStreamRate; }
+    int GetLossRate(int display, double& lossRate);
+
+    // ---- PlayerCore: the host's callbacks
+    // ----------------------------------------------------------------------------
+public:
+    int SetUserDataCallBack(int handle, StreamDataCallBack function, void* user);
+    int SetPictureCallBack(PictureDataCallBack function, void* user);
+    void SetMsgInfoCallBack(int handle, MsgInfoCallBack function, void* user);
+    void SetHandleMsgInfoCallBack(HandleMsgInfoCallBack function);
+
+    // ---- PlayerCore: the status hub and the sources' messages
+    // --------------------------------------------------------
+public:
+    /// Every status comes here: the player reacts, and then tells the host, on the caller's thread.
+    /// Status 5 goes on to the pool and the decoder, so it is never raised under their locks.
+    void CallBackErrorInfo(int type, int status, int errorCode, std::string text, int streamId) override;
+
+    // ---- PlayerCore: link quality
+    // ------------------------------------------------------------------------------------
+
+    // ---- StreamPath: what all starts and stops share
+    // -----------------------------------------------------------------
+public:
+    int StopStream();
+
+private:
+    void PlayBeforSet(const std::string& beginTime);
+    /// Closes the open stream for a start that replaces it. The decoder and stream_play_status are left alone.
+    void StopPlayStream();
+    int StopPlay(int playType, int deviceType, bool clearHead);
+    /// Clears m_bPlay, and keeps it clear until the decoder is started again.
+    void MarkDecoderStopped();
+    /// 1 releases input that is blocked in the decoder and discards what follows; 0 and 2 accept input again.
+    void SetThrowErrStreamFlag(int flag);
+    void CloseStreamDump();
+    void MakeTraceLogTag();
+    /// Ends the trace if this player began it.
+    void EndTrace();
+
+    // ---- StreamPath: live starts and stops
+    // ---------------------------------------------------------------------------
+public:
+    int PlayVideo(const QVRealStreamParam& request);
+    int PlayVideoByPXG(const QVPxgRealStreamParam& request);
+    int PlayVideoByMQC(QVWindow window, const char* json, int length);
+    int PlayVideoByKwomo(const QVKwomoRealStreamParam& request);
+    int PlayVideoByMultiCast(QVWindow window, int type, const char* json);
+    int StopPlayVideo();
+    int StartPlayHandle(QVWindow window);
+
+private:
+    /// Adds the log context and the trace to the record, and hands it to the holder.
+    void OpenLiveSource(RealStreamParam source);
+    /// The URL with the query flags that the streaming servers expect.
+    std::string WithQueryFlags(std::string url) const;
+
+    // ---- StreamPath: recorded starts and stops
+    // -----------------------------------------------------------------------
+
+    // ---- StreamPath: the gateway, MQC, Kwomo and cloud playbacks
+    // -----------------------------------------------------
+
+    // ---- StreamPath: the saved request and its times
+    // -----------------------------------------------------------------
+private:
+    void SavePlayParam(const QVPlayBackParam& request);
+    void SavePlayParam(const QVBackStreamParam& request);
+    void SavePlayParam(const QVBackCloudParam& request);
+    void SavePlayParam(const KwomoPlayBackParam& request);
+    /// The URL, which may be null, without its seek time. Notes what the URL says about seeking.
+    std::string StripSeekTime(const char* url);
+    void OptimizeCapability(const char* url, int length);
+
+    // ---- StreamPath: intake and decoder feeding
+    // ----------------------------------------------------------------------
+private:
+    /// Every head, block and mark of a stream comes here. Takes the data lock.
+    void DataCallBack(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
+    /// Gives one block to the decoder; a head may start it anew. Takes the feed lock.
+    void DoDecodeProgress(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
+
+public:
+    /// Starts decoding again after the decode process was restarted.
+    void DelPlayStreamBase();
+
+    // ---- StreamPath: flow control and re-takes
+    // -----------------------------------------------------------------------
+
+    // ---- StreamPath: the watermark
+    // -----------------------------------------------------------------------------------
+
+    // ---- StreamPath: instant replay, clips and files
+    // -----------------------------------------------------------------
+
+    // ---- PlaybackControl: speed, pause and steps
+    // ---------------------------------------------------------------------
+
+    // ---- PlaybackControl: queries and decoder settings
+    // ---------------------------------------------------------------
+private:
+    bool IsFrame();
+
+    // ---- PlaybackControl: seeks and modes
+    // ----------------------------------------------------------------------------
+
+    // ---- PlaybackControl: sync groups
+    // --------------------------------------------------------------------------------
+
+    // ---- Display: regions, sound, overlays, fisheye and snapshots
+    // ----------------------------------------------------
+
+    // ---- Display: picture fetching
+    // -----------------------------------------------------------------------------------
+
+    // ---- The parts that the player is made of
+    // ------------------------------------------------------------------------
+private:
+    const int play_type;
+    LogContext m_stLogInfo;
+    CControlLock m_control;
+
+    // None of these pointers changes while the player lives.
+    const std::unique_ptr<CVpConfig> m_pStreamDump;
+    const std::unique_ptr<CMemBufPool> m_memBufPool;
+    const std::array<std::unique_ptr<PlayModule::CPlayCtrl>, 4> m_playCtrls;
+    const std::unique_ptr<PreviewLogical::CRealStreamWrapper> m_pRealStream; ///< Null in a playback player.
+    const std::unique_ptr<PlaybackLogical::CTakeStream> m_pTakeStream;       ///< Null in a live player.
+};
+
+} // namespace QuorvidPluginManager

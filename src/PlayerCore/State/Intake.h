@@ -1,0 +1,31 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+namespace QuorvidPluginManager
+{
+
+/// The state of the blocks' way in.
+struct Intake
+{
+    /// The data lock: held for the whole of one block.
+    std::mutex m_mtxData;
+
+    // Guarded by the data lock.
+    uint64_t m_uRateBytes = 0;
+    uint64_t m_tRateTick = 0;
+    bool m_bDumpFileNamed = false;
+
+    std::atomic<int> m_iStreamID = 0;                      ///< Counts the takes of a recorded stream.
+    std::atomic<bool> m_bStreamBreak = false;              ///< Data is dropped until a head or a new-stream mark.
+    std::atomic<uint64_t> m_iSeekExTime = 0;               ///< When a new stream was asked for; 0 if none is due.
+    std::atomic<bool> m_bNewStreamPending = false;         ///< The new stream's first data is yet to be reported.
+    std::atomic<bool> m_bCheckDecoderBuffer = false;       ///< The present stream's end has been handled.
+    std::atomic<bool> m_bSeamlessSwitchClearBuffer = true; ///< While clear, the next head is swallowed.
+    std::atomic<int64_t> m_tLastDataTime = -1;             ///< When the last live block came, in seconds since 1970.
+    std::atomic<float> m_fStreamRate = 0.0F;               ///< Kilobits a second.
+};
+
+} // namespace QuorvidPluginManager

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Common/RequestDefaults.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+namespace QuorvidPluginManager
+{
+
+/// What a seek or a picture fetch interrupted, and the new stream is to take up again.
+enum BeforeSeekState : int
+{
+    kWasPlaying = 0,
+    kWasPaused = 1,
+    kWasStepping = 2,
+};
+
+/// How the host wants the picture to move. Each flag is atomic.
+struct PlayState
+{
+    std::atomic<bool> m_bReverseStatus = false;     ///< The direction that the host asked for.
+    std::atomic<bool> m_bPlayReverseStatus = false; ///< The direction that the decoder plays.
+    std::atomic<bool> m_PauseStatus = false;
+    std::atomic<bool> m_bFrameMode = false;
+    std::atomic<bool> m_bFrameBackReplay = false; ///< A live picture is stepped through the instant buffer.
+    std::atomic<int> m_iDecodeType = 0;           ///< Which frames are decoded.
+    std::atomic<int> m_bSyncGroupSpeed = 0;       ///< The speed last set, by the host or by the group.
+
+    // The speed and the direction from before frame stepping.
+    std::atomic<int> m_bFrameBeforeSpeed = 0;
+    std::atomic<bool> m_bFrameBeforeReverseStatus = false;
+
+    std::atomic<int> m_iBeforeSeekState = kWasPlaying;
+    std::atomic<bool> m_bSeekRenderOver = false; ///< The first picture after a seek has been shown.
+    std::atomic<int64_t> m_tSwitchTime = 0;      ///< Where the last seamless switch took place, in milliseconds.
+
+    std::mutex m_mutexSpeedStep; ///< Makes one step of reading the speed and setting the next.
+    ChangeParamV20 m_stChangeParamV20 =
+        kDefaultChangeParamV20; ///< The host's last mode change. Guarded by the control lock.
+};
+
+} // namespace QuorvidPluginManager

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Common/Guarded.h"
+#include "Common/RequestDefaults.h"
+#include "quorvid/types.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace QuorvidPluginManager
+{
+
+/// The request of the running playback, which re-takes start from.
+struct SavedRequest
+{
+    // Guarded by the control lock. One of the three records is valid, and its URL or identifier points into m_szUrl.
+    QVBackStreamParam m_playBackParam = kDefaultBackStreamParam;
+    QVBackCloudParam m_cloudPlayBackParam = kDefaultBackCloudParam;
+    KwomoPlayBackParam m_kwomoPlayBackParam = kDefaultKwomoPlayBackParam;
+    std::string m_szUrl;
+    std::string m_pBeginTime; ///< The open range.
+    std::string m_pEndTime;
+    std::string m_strEndTimeText; ///< Where the present take ends.
+    QVTime m_stBeginTime{};
+    QVTime m_stEndTime{};
+
+    // Each of these guards itself.
+    Guarded<std::string> m_pSeekUrl;              ///< The URL of the last re-take, until its stream arrives.
+    Guarded<std::string> m_strTimeZone{"+08:00"}; ///< The zone of the host's times; empty means UTC.
+    std::atomic<int> m_iTimeType = -1;            ///< The form of the host's time texts.
+    std::atomic<int64_t> m_tStarTime = 0;         ///< Where the taken stream is to begin, in seconds.
+    std::atomic<int64_t> m_tmStartTimeSave = 0;   ///< The open range in milliseconds.
+    std::atomic<int64_t> m_tmEndTimeSave = 0;
+    std::atomic<bool> m_bReverseSave = false;
+    std::atomic<bool> m_bClearDecoderBufferSave = true;
+    std::atomic<bool> m_bIsOutOfTime = false; ///< The host has set new times for the next re-take.
+    std::atomic<bool> m_bIsSmsUrl = false;
+    std::atomic<bool> m_bUrlHasSeekTime = false;
+
+    // How far the device's clock is off, in seconds.
+    std::atomic<int> m_timeErr = 0;
+    std::atomic<int> m_iFirstFrameTimeErr = 0;
+    std::atomic<int> m_iErrTimeChange = -1; ///< The host's tolerance; -1 is none.
+};
+
+} // namespace QuorvidPluginManager

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "PlayerCore/BackgroundTask.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace QuorvidPluginManager
+{
+
+struct StreamKey
+{
+    std::string value;
+    std::string gbId;
+};
+
+/// The keys of a signed stream, on their way to the decoder.
+struct StreamKeys
+{
+    /// The key-map lock: guards the map and the count.
+    std::mutex m_mtxVkey;
+    std::map<std::string, StreamKey> m_mapVkey; ///< By key version.
+    int m_iSetVkekNum = 0;                      ///< How many keys this stream has taken from the map.
+
+    std::atomic<bool> m_bSetAVKey = false; ///< The stream's first key has come.
+
+    CBackgroundTask m_thCheckVkeyBuffer; ///< Hands the keys over.
+};
+
+} // namespace QuorvidPluginManager
