@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Base/Singleton.h"
+#include "Runtime/Thread.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace Base
+{
+
+/// A job for a message loop.
+class CTask
+{
+public:
+    virtual ~CTask() = default;
+    virtual void Run() = 0;
+};
+
+/// Runs the tasks posted to it on one thread, in order, priority tasks first. Any thread may call it.
+class CMessageLoopBase
+{
+public:
+    explicit CMessageLoopBase(const char* threadName) : m_pThreadName(threadName) {}
+    ~CMessageLoopBase() { Stop(); }
+
+    /// Also after a `Stop`. True when the loop runs afterwards.
+    bool Start();
+    /// Refuses new tasks, and returns when those that were taken have run.
+    void Stop();
+
+    /// False when the loop is stopped: the task is then destroyed without having run.
+    bool PostTask(std::unique_ptr<CTask> task);
+    bool PostTask(std::function<void()> job);
+    bool PostPriorityTask(std::unique_ptr<CTask> task);
+
+    size_t GetWorkTaskCount() const;
+    size_t GetPriorityTaskCount() const;
+
+private:
+    using Queue = std::deque<std::unique_ptr<CTask>>;
+
+    bool Post(Queue& queue, std::unique_ptr<CTask> task);
+    /// Null once the loop is stopped and drained.
+    std::unique_ptr<CTask> WaitForTask();
+    void RunTasks();
+
+    const char* m_pThreadName;
+    std::mutex m_mtxControl; ///< One start or stop at a time.
+    XRT_Thread m_thread;
+
+    mutable std::mutex m_mtxQueues; ///< Guards all below.
+    std::condition_variable m_cvChanged;
+    Queue m_dPriorityTasks;
+    Queue m_dWorkTasks;
+    bool m_bRunning = false;
+};
+
+/// A loop that the process has one of, started and stopped with the environment.
+template <const char* ThreadName>
+class CProcessLoop : public CMessageLoopBase
+{
+public:
+    CProcessLoop() : CMessageLoopBase(ThreadName) {}
+    static CProcessLoop& instance() { return singleton<CProcessLoop>::instance(); }
+};
+
+inline constexpr char kNotifyLoopName[] = "qv-notify";
+inline constexpr char kCleanupLoopName[] = "qv-cleanup";
+inline constexpr char kRegisterLoopName[] = "qv-register";
+inline constexpr char kLinkInfoLoopName[] = "qv-link-info";
+
+using CMessageLoopForNotify = CProcessLoop<kNotifyLoopName>;
+using CMessageLoopForCleanup = CProcessLoop<kCleanupLoopName>;
+using CMessageLoopForRegister = CProcessLoop<kRegisterLoopName>;
+using CMessageLoopForSendLinkInfo = CProcessLoop<kLinkInfoLoopName>;
+
+} // namespace Base

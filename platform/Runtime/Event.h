@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+/// A manual-reset event: once set, it lets every wait through until it is reset. Any thread may call it.
+class XRT_Event
+{
+public:
+    void Set();
+    void Reset();
+    bool IsSet() const;
+
+    void Wait() const;
+    /// False when the time ran out first. `while (!stop.Wait(period))` is a loop that ends at once when told to.
+    bool Wait(std::chrono::milliseconds timeout) const;
+
+private:
+    mutable std::mutex m_mtxState;
+    mutable std::condition_variable m_cvSet;
+    bool m_bSet = false;
+};
