@@ -1,6 +1,11 @@
 #pragma once
 
 #include "Common/SdkLibrary.h"
+#include "quorvid/sdk/dahua.h"
+#include "quorvid/sdk/grexa.h"
+#include "quorvid/sdk/kcv.h"
+#include "quorvid/sdk/kwomo.h"
+#include "quorvid/sdk/mqc.h"
 
 /// The functions of the libraries that are loaded at run time. A caller tests an entry before it calls it:
 ///
@@ -17,7 +22,22 @@ struct VantorEntries : CSdkLibrary
 inline VantorEntries Vantor;
 
 struct DahuaEntries : CSdkLibrary
-{};
+{
+    SDK_ENTRY(CLIENT_Init);
+    SDK_ENTRY(CLIENT_Cleanup);
+    SDK_ENTRY(CLIENT_GetLastError);
+    SDK_ENTRY(CLIENT_Logout);
+    SDK_ENTRY(CLIENT_RealPlayEx);
+    SDK_ENTRY(CLIENT_SetRealDataCallBackEx);
+    SDK_ENTRY(CLIENT_SetRealDataCallBackEx2);
+    SDK_ENTRY(CLIENT_StopRealPlayEx);
+    SDK_ENTRY(CLIENT_PlayBackByTimeEx2);
+    SDK_ENTRY(CLIENT_PausePlayBack);
+    SDK_ENTRY(CLIENT_NormalPlayBack);
+    SDK_ENTRY(CLIENT_FastPlayBack);
+    SDK_ENTRY(CLIENT_SlowPlayBack);
+    SDK_ENTRY(CLIENT_StopPlayBack);
+};
 inline DahuaEntries Dahua;
 
 struct KasmorphEntries : CSdkLibrary
@@ -29,15 +49,67 @@ struct RivletEntries : CSdkLibrary
 inline RivletEntries Rivlet;
 
 struct KwomoEntries : CSdkLibrary
-{};
+{
+    SDK_ENTRY(LumaSDK_InitLib);
+    SDK_ENTRY(LumaSDK_FiniLib);
+    SDK_ENTRY(LumaSDK_SetConfigInfo);
+    SDK_ENTRY(LumaSDK_SetAuthAddr);
+    SDK_ENTRY(LumaSDK_SetPlatformAddr);
+    SDK_ENTRY(LumaSDK_SetAccessToken);
+    SDK_ENTRY(LumaSDK_GetLastErrorCode);
+    SDK_ENTRY(LumaSDK_GetLastErrorDesc);
+    SDK_ENTRY(LumaSDK_AllocSessionEx);
+    SDK_ENTRY(LumaSDK_Data_Free);
+    SDK_ENTRY(LumaSDK_FreeSession);
+    SDK_ENTRY(LumaSDK_SetDataCallBack);
+    SDK_ENTRY(LumaSDK_SetSessionConfig);
+    SDK_ENTRY(LumaSDK_StartPlayWithStreamType);
+    SDK_ENTRY(LumaSDK_StartRealPlayExtend);
+    SDK_ENTRY(LumaSDK_StopRealPlayEx);
+    SDK_ENTRY(LumaSDK_StartSearchExtend);
+    SDK_ENTRY(LumaSDK_StartSearchCouldExtend);
+    SDK_ENTRY(LumaSDK_StartPlayBackEx);
+    SDK_ENTRY(LumaSDK_StartPlayBackExtend);
+    SDK_ENTRY(LumaSDK_StartPlayBackNoCheck);
+    SDK_ENTRY(LumaSDK_PlayBackPause);
+    SDK_ENTRY(LumaSDK_PlayBackResume);
+    SDK_ENTRY(LumaSDK_PlayBackSeek);
+    SDK_ENTRY(LumaSDK_SetPlayBackScale);
+    SDK_ENTRY(LumaSDK_StopPlayBackEx);
+};
 inline KwomoEntries Kwomo;
 
 struct KcvEntries : CSdkLibrary
-{};
+{
+    SDK_ENTRY(KCV_SDK_Init);
+    SDK_ENTRY(KCV_SDK_Deinit);
+    SDK_ENTRY(KCV_SDK_Login);
+    SDK_ENTRY(KCV_SDK_Logout);
+    SDK_ENTRY(KCV_SDK_PlaybackStart_V20);
+    SDK_ENTRY(KCV_SDK_PlaybackData_V20);
+    SDK_ENTRY(KCV_SDK_PlaybackSeek);
+    SDK_ENTRY(KCV_SDK_PlaybackChangeMode);
+    SDK_ENTRY(KCV_SDK_PlaybackStop);
+    SDK_ENTRY(KCV_SDK_GetRecHead_V20);
+    SDK_ENTRY(KCV_SDK_RecDownloadStart_V30);
+    SDK_ENTRY(KCV_SDK_GetRecFrameStart_V20);
+    SDK_ENTRY(KCV_SDK_GetRecFrameData);
+    SDK_ENTRY(KCV_SDK_GetRecFrameStop);
+};
 inline KcvEntries Kcv;
 
 struct GrexaEntries : CSdkLibrary
-{};
+{
+    SDK_ENTRY(MultiCast_Init);
+    SDK_ENTRY(MultiCast_Fini);
+    SDK_ENTRY(MultiCast_CreateSession);
+    SDK_ENTRY(MultiCast_DestroySession);
+    SDK_ENTRY(MultiCast_SetMsgCallBack);
+    SDK_ENTRY(MultiCast_SetDataCallBack);
+    SDK_ENTRY(MultiCast_Start);
+    SDK_ENTRY(MultiCast_Stop);
+    SDK_ENTRY(MultiCast_GetLastError);
+};
 inline GrexaEntries Grexa;
 
 struct PxgEntries : CSdkLibrary
@@ -45,7 +117,13 @@ struct PxgEntries : CSdkLibrary
 inline PxgEntries Pxg;
 
 struct MqcEntries : CSdkLibrary
-{};
+{
+    SDK_ENTRY(MQC_Create);
+    SDK_ENTRY(MQC_SetMsgCallBack);
+    SDK_ENTRY(MQC_Open);
+    SDK_ENTRY(MQC_Close);
+    SDK_ENTRY(MQC_Destroy);
+};
 inline MqcEntries Mqc;
 
 } // namespace SdkEntryPoints
