@@ -14,6 +14,7 @@ pkg_check_modules(Fonts REQUIRED IMPORTED_TARGET freetype2 fontconfig)
 pkg_check_modules(Httplib REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(JsonCpp REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(PugiXml REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(SimpleIni REQUIRED IMPORTED_TARGET simpleini)
 pkg_check_modules(Xcb REQUIRED IMPORTED_TARGET xcb xcb-shm)
 
 find_library(YUV_LIBRARY yuv REQUIRED)
