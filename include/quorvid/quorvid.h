@@ -24,6 +24,7 @@
 #define QUORVID_QUORVID_H
 
 #include "quorvid/codes.h"
+#include "quorvid/picture_types.h"
 #include "quorvid/types.h"
 
 /* The functions, by family. */

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Decoder/Codes.h"
+#include "Decoder/Types.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace FRAMIX
+{
+
+class CEngine;
+class CScreen;
+
+/// What a stream and a file player have in common: an engine that plays frames, and a screen that shows its pictures.
+///
+/// Every call may come from any thread, also while stopped. One that answers bool answers false for a refusal, which
+/// changes nothing and leaves its code for `GetLastError`.
+class CPlayBase
+{
+public:
+    CPlayBase(const CPlayBase&) = delete;
+    CPlayBase& operator=(const CPlayBase&) = delete;
+
+    /// The code of the calling thread's last refusal.
+    int GetLastError() const;
+
+    // Play
+
+    /// Holds the picture, or plays on.
+    bool Pause(bool pause);
+    bool IsPause() const;
+    bool IsFrame() const;
+    int GetPlaySpeed() const;
+    /// Skips the B-frames while `count` is above 0.
+    bool ThrowBFrame(unsigned count);
+
+    // The shown picture
+
+    /// Its time in ms since 1970 UTC; -1 before the first.
+    int64_t GetCurPlayTime() const;
+    /// The same in seconds.
+    int64_t GetOSDTime() const;
+    bool GetPictureSize(unsigned& width, unsigned& height) const;
+    bool GetFrameRate(unsigned& frameRate) const;
+
+    // Windows and regions. A change shows before the call returns, also while paused, and outlives a stop.
+
+    /// Sets region 0, and with `window` also moves it there.
+    bool SetDisplayRegion(float left, float top, float right, float bottom, WindowId window = kNoWindow);
+    /// Shows a region in `window`, or ends that when `enable` is 0. Region 0 stays in the main window, and goes back to
+    /// the whole picture.
+    bool SetDisplayRegionEx(int region, float left, float top, float right, float bottom, WindowId window, int enable);
+    /// Answers 0 or the code.
+    int SetColorParam(const COLOR_PARAM& color);
+    /// Shows the whole picture in `window`, with region 0 outlined if asked.
+    bool EnterDigitalZoom(WindowId window, bool outline);
+    bool LeaveDigtalZoom();
+    /// Switches the zoom's outline (`zoomOutline`) or else the overlay graphs: off with `cancel`. Both begin switched
+    /// on.
+    bool RegisterDrawFun(bool cancel, int region, bool zoomOutline, WindowId window);
+    /// Draws the shown picture again.
+    bool RefreshPlay();
+    /// Draws it again at the size that the windows really have.
+    bool WndResolutionChange(int width, int height);
+
+    // Only stored, since the stream format carries no private data of a camera.
+
+    bool RenderPrivateData(int type, bool show);
+    bool RenderPrivateDataEx(int type, int subType, bool show);
+
+    /// Calls a function by name. `request` is {"FunctionInfo":{"FuncName":name,"Param":[{"paramvalue":value}...]}}, and
+    /// `answer` becomes {"resultInfo":{"result_code":code,"result_value":[{"paramvalue":text}...]}}.
+    /// Answers 0 or the code.
+    int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);
+
+protected:
+    CPlayBase();
+    ~CPlayBase();
+
+    /// Leaves `code` for `GetLastError` unless it is 0, and answers whether it is.
+    static bool Check(int code);
+    /// Leaves `code` for `GetLastError`, and answers false.
+    static bool Refuse(ErrorCode code);
+
+    /// Keeps a setting that has no effect here.
+    void Store(const std::string& name, int64_t value);
+    std::optional<int64_t> Stored(const std::string& name) const;
+
+    CScreen& Screen() const { return *m_pScreen; }
+    CEngine& Engine() const { return *m_pEngine; }
+
+private:
+    const std::unique_ptr<CScreen> m_pScreen;
+    const std::unique_ptr<CEngine> m_pEngine;
+
+    mutable std::mutex m_mtxStored;
+    std::map<std::string, int64_t> m_mapStored; ///< Guarded by `m_mtxStored`.
+};
+
+} // namespace FRAMIX

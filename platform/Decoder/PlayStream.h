@@ -1,0 +1,135 @@
+#pragma once
+
+#include "Decoder/PlayBase.h"
+
+#include <memory>
+#include <string>
+
+namespace FRAMIX
+{
+
+class CStateQueue;
+class CStreamInput;
+
+class CPlayStateCallBack
+{
+public:
+    /// Gets each `PlayState`, on a thread of the layer and with no lock held.
+    virtual void PlayStateCallBack(int state, int code, std::string text) = 0;
+
+protected:
+    ~CPlayStateCallBack() = default;
+};
+
+/// Plays one live or recorded stream, whose bytes the caller feeds. Until its first start it holds no thread, buffer or
+/// display connection.
+class CPlayStream final : public CPlayBase
+{
+public:
+    /// States go to `callback` if `raiseStates` is set.
+    CPlayStream(CPlayStateCallBack* callback, bool raiseStates);
+    /// Stops, leaves the sync group and waits for a state that is being raised. Not to be called from a callback.
+    ~CPlayStream();
+
+    // Start and stop
+
+    /// Starts at normal speed, without a pause and accepting input, after stopping what was playing.
+    bool StartPlayStream(const PlayStreamParam& param);
+    /// Releases blocked input, drops the states not yet raised and lets go of the windows. It waits for a running
+    /// picture callback unless it is called from one, and never for a state callback.
+    void Stop();
+    /// Stops, so that the next start begins with a new decoder.
+    void DelPlayStreamBase();
+    /// Ends the states for good, and waits for one that is being raised on another thread.
+    void DelMessageFromMap();
+
+    // Input
+
+    /// Takes any bytes of the stream, or the `kEndMark`. Recorded input blocks while the buffer is full; live input
+    /// never does. False means that the data was discarded.
+    bool InputStreamData(const unsigned char* data, uint32_t size);
+    /// Drops all that has not been shown, and releases blocked input. The shown picture, the speed, the direction and
+    /// the pause stay. All types do the same.
+    void ClearBuf(int type);
+    /// Input is discarded while it is refused, and blocked input is released.
+    void RefusedInput(bool refuse);
+    /// Takes a `ThrowFlag`: a second switch like `RefusedInput`.
+    void SetThrowErrStreamFlag(int flag);
+    /// The bytes of input after the last pack whose picture has been shown.
+    uint64_t GetRemainBuffer() const;
+    /// Takes a `StartTimeType`, and answers 1 if it was taken, else 0. With `repeatGop`, `kStartAtPicture` takes its
+    /// picture from the last GOP and needs no new data.
+    int SetStreamStartTime(int type, int64_t time, const std::string& zone, bool repeatGop);
+
+    // Speed, steps and direction
+
+    /// Sets the speed, and the decode type as `SetDecodeFrameType` does. Answers the speed that holds afterwards. A
+    /// refusal answers 0 and writes its code to `error`, if given. The layer alone chooses which pictures to drop.
+    int SetSpeedTo(int speed, int decodeType, int throwFrame, int* error);
+    /// Plays on at normal speed, in the present direction.
+    bool Normal(bool flag);
+    /// Sets the direction, and ends pause and frame mode. Backward, GOPs must come newest first. The picture stays in
+    /// its windows.
+    bool ReversePlay(bool backward, WindowId window, int mode);
+    /// Enters frame mode, and returns once the next picture shows. `kErrorNoNextPicture` if none comes soon.
+    bool Frame();
+    /// Changes only what `IsPause` answers.
+    void SetPause(bool pause);
+    /// Changes only what `IsFrame` answers.
+    void SetFrame(bool frame);
+    /// Takes a `StretchSetting`, whose answer goes to `answer` if it has one. Answers 0 or the code.
+    int SetStretchPlay(int setting, int value, int& answer);
+    /// Takes one of the `QV_DECODE_` values, which holds until the next stop.
+    bool SetDecodeFrameType(int type);
+    /// How many recorded pictures are decoded ahead, or `kShowAtOnce`.
+    bool SetDisplayBuf(unsigned count);
+    /// Draws at most `frameRate` pictures a second while `enable` is not 0. All modes do the same.
+    bool SetDisplayLostFrames(int mode, int frameRate, int enable);
+
+    // Sync groups
+
+    /// Joins a group, whose members play by one clock. A member stays in its first group, also across stops.
+    bool AddToSyncGroup(int group);
+    bool QuitSyncGroup();
+    bool IsInSyncGroup() const;
+    /// Takes a `GeneralCommand`. Answers 0 or the code.
+    static int stGeneralInterface(int command, int group, int value);
+
+    // Windows
+
+    /// Shows the picture in `window`: as the main window if there is none, else as a further one until the stop.
+    bool StartPlayHandle(WindowId window);
+    /// Replaces the main window. Nothing is drawn in the old one after the call has returned.
+    bool SetPlayHandle(WindowId window, bool flag);
+    /// Takes one of the `QV_ROTATE_` values. Answers 0 or the code.
+    int SetRotate(int region, int rotation);
+
+    // Picture callbacks. They outlive stops and starts, and null removes one.
+
+    bool SetDecDataCallBack(DecDataCallBack callback, void* user);
+    /// Hosts give `flag` either way, and it changes nothing.
+    bool SetDisplayCallBackYUV(DisplayCallBackYUV callback, bool flag, void* user);
+
+    // Only stored, since the stream format carries no private data of a camera.
+
+    bool SetAdditionDataCallBack(int syncType, AdditionDataCallBack callback, void* user);
+    bool OpenPOS();
+    bool ClosePOS();
+    bool OpenRenderPrivateData(int type);
+    bool CloseRenderPrivateData(int type);
+    /// The pair answers 0 or the code.
+    int SetSupplementaryTimeZone(int zone);
+    int GetSupplementaryTimeZone(int* zone) const;
+
+    // Refused with `kErrorNotSupported`. The first answers that code.
+
+    int SetIVSDataCallBack(const char* libraryPath, bool set);
+    bool SetInitVerifySignatureParams(const SVAC_X509CertInfo& certificate, const std::string& gbIdentity);
+    bool GetSvacStreamInfo(SVAC_STREAM_INFO* info);
+
+private:
+    const std::unique_ptr<CStateQueue> m_pStates;
+    const std::unique_ptr<CStreamInput> m_pInput;
+};
+
+} // namespace FRAMIX

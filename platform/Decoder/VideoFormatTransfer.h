@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace FRAMIX
+{
+
+/// Turns a finished clip into another form.
+class CVideoFormatTransfer
+{
+public:
+    /// Encrypts the file as docs/encrypted-clips.md describes. This is the only mode.
+    static constexpr int kModeEncrypt = 2;
+
+    /// Writes the new form of `source` to `target`, which may be the same file. `target` is replaced only by a complete
+    /// file. Takes as long as reading and writing the file does. Answers 0 or the code.
+    int Translate(const std::string& source, const std::string& target, int mode, const std::string& key);
+};
+
+} // namespace FRAMIX
