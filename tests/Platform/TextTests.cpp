@@ -82,7 +82,7 @@ TEST(Text, ConversionsAndCopiesKeepToWhatIsValid)
 
 TEST(Json, BadTextsAndWrongTypesCountAsAbsent)
 {
-    for (const std::string& text : {std::string(), std::string("1"), std::string("{/**/}"), std::string(5000, '[')})
+    for (const std::string& text : {std::string(), std::string("1"), std::string("/**/{}"), std::string(5000, '[')})
     {
         EXPECT_FALSE(ParseJson(text)) << text.substr(0, 10);
     }
