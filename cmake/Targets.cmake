@@ -52,6 +52,13 @@ function(quorvid_library name)
     add_dependencies(dist ${name})
 endfunction()
 
+# quorvid_sdk(<name> FOLDER <folder in dist> EXPORTS <patterns>... [PRIVATE <libraries>...])
+# A source SDK made of the present folder. Beside its entry points it exports the engine's control for tests.
+function(quorvid_sdk name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "EXPORTS;PRIVATE")
+    quorvid_library(${name} FOLDER ${arg_FOLDER} EXPORTS ${arg_EXPORTS} QuorvidSdkTestControl PRIVATE Engine ${arg_PRIVATE})
+endfunction()
+
 # quorvid_program(<name> [FOLDER <folder in dist>] PRIVATE <libraries>...)
 # A program in dist, made of the present folder.
 function(quorvid_program name)
