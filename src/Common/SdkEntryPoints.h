@@ -1,11 +1,16 @@
 #pragma once
 
+#define PXG_NO_SHARED_NAMES // Those are the Rivlet client's here.
+
 #include "Common/SdkLibrary.h"
 #include "quorvid/sdk/dahua.h"
+#include "quorvid/sdk/gateway.h"
 #include "quorvid/sdk/grexa.h"
 #include "quorvid/sdk/kcv.h"
+#include "quorvid/sdk/kls.h"
 #include "quorvid/sdk/kwomo.h"
 #include "quorvid/sdk/mqc.h"
+#include "quorvid/sdk/rivlet.h"
 
 /// The functions of the libraries that are loaded at run time. A caller tests an entry before it calls it:
 ///
@@ -14,7 +19,44 @@ namespace SdkEntryPoints
 {
 
 struct KlsEntries : CSdkLibrary
-{};
+{
+    SDK_ENTRY(KLSClient_SetCustomParams);
+    SDK_ENTRY(KLSClient_InitLibEx);
+    SDK_ENTRY(KLSClient_FiniLib);
+    SDK_ENTRY(KLSClient_SetGlobalRtspTimeout);
+    SDK_ENTRY(KLSClient_CreateSession);
+    SDK_ENTRY(KLSClient_DestroySession);
+    SDK_ENTRY(KLSClient_SetMsgCallBack);
+    SDK_ENTRY(KLSClient_SetPsDataCallBack);
+    SDK_ENTRY(KLSClient_SetSessionParams);
+    SDK_ENTRY(KLSClient_SetRtspTimeout);
+    SDK_ENTRY(KLSClient_GetLastError);
+    SDK_ENTRY(KLSClient_GetLastExtInfo);
+    SDK_ENTRY(KLSClient_Start);
+    SDK_ENTRY(KLSClient_PlayBackByTime);
+    SDK_ENTRY(KLSClient_PlayBackByTimeEx);
+    SDK_ENTRY(KLSClient_BackwardEx);
+    SDK_ENTRY(KLSClient_BackwardEx2);
+    SDK_ENTRY(KLSClient_DownLoad);
+    SDK_ENTRY(KLSClient_Stop);
+    SDK_ENTRY(KLSClient_ForceIFrame);
+    SDK_ENTRY(KLSClient_GetLossRate);
+    SDK_ENTRY(KLSClient_SendCustomParameter);
+    SDK_ENTRY(KLSClient_Pause);
+    SDK_ENTRY(KLSClient_Resume);
+    SDK_ENTRY(KLSClient_ChangeRate);
+    SDK_ENTRY(KLSClient_OptimizedPlayBack);
+    SDK_ENTRY(KLSClient_RandomPlayByAbs);
+    SDK_ENTRY(KLSClient_RandomPlayByAbsEx);
+    SDK_ENTRY(KLSClient_BackwardRandomPlay);
+    SDK_ENTRY(KLSClient_BackwardRandomPlayEx);
+    SDK_ENTRY(KLSClient_SetExtractFrameEx);
+    SDK_ENTRY(KLSClient_SetTimeStamp);
+    SDK_ENTRY(KLSClient_StartVideoThumbnails);
+    SDK_ENTRY(KLSClient_StartVideoThumbnailsEx);
+    SDK_ENTRY(KLSClient_GetVideoThumbnails);
+    SDK_ENTRY(KLSClient_GetVideoThumbnailsEx);
+};
 inline KlsEntries Kls;
 
 struct VantorEntries : CSdkLibrary
@@ -45,7 +87,35 @@ struct KasmorphEntries : CSdkLibrary
 inline KasmorphEntries Kasmorph;
 
 struct RivletEntries : CSdkLibrary
-{};
+{
+    SDK_ENTRY(Rivlet_InitLib);
+    SDK_ENTRY(Rivlet_FiniLib);
+    SDK_ENTRY(Rivlet_SetGlobalRtspTimeout);
+    SDK_ENTRY(Rivlet_GetErrMsgByErrCode);
+    SDK_ENTRY(Rivlet_CreateSession);
+    SDK_ENTRY(Rivlet_DestroySession);
+    SDK_ENTRY(Rivlet_SetMsgCallBack);
+    SDK_ENTRY(Rivlet_SetPsDataCallBack);
+    SDK_ENTRY(Rivlet_SetDataCallBack);
+    SDK_ENTRY(Rivlet_SetSessionParams);
+    SDK_ENTRY(Rivlet_SetRtspTimeout);
+    SDK_ENTRY(Rivlet_GetLastErrorDescribe);
+    SDK_ENTRY(Rivlet_Start);
+    SDK_ENTRY(Rivlet_PlayBackByTime);
+    SDK_ENTRY(Rivlet_BackwardEx);
+    SDK_ENTRY(Rivlet_DownLoad);
+    SDK_ENTRY(Rivlet_Stop);
+    SDK_ENTRY(Rivlet_ForceIFrame);
+    SDK_ENTRY(Rivlet_Pause);
+    SDK_ENTRY(Rivlet_Resume);
+    SDK_ENTRY(Rivlet_ChangeRate);
+    SDK_ENTRY(Rivlet_RandomPlayByAbs);
+    SDK_ENTRY(Rivlet_RandomPlayByAbsEx);
+    SDK_ENTRY(Rivlet_BackwardRandomPlay);
+    SDK_ENTRY(Rivlet_SetExtractFrame);
+    SDK_ENTRY(Rivlet_SetExtractFrameEx);
+    SDK_ENTRY(Rivlet_SetTimeStamp);
+};
 inline RivletEntries Rivlet;
 
 struct KwomoEntries : CSdkLibrary
@@ -113,7 +183,21 @@ struct GrexaEntries : CSdkLibrary
 inline GrexaEntries Grexa;
 
 struct PxgEntries : CSdkLibrary
-{};
+{
+    SDK_ENTRY_AS(Rivlet_CreateSession, PxgCreateCall);
+    SDK_ENTRY_AS(Rivlet_DestroySession, PxgSessionCall);
+    SDK_ENTRY_AS(Rivlet_Pause, PxgSessionCall);
+    SDK_ENTRY_AS(Rivlet_Resume, PxgSessionCall);
+    SDK_ENTRY_AS(Rivlet_ForceIFrame, PxgSessionCall);
+    SDK_ENTRY(Rivlet_SetContextEx);
+    SDK_ENTRY(Rivlet_StartStream);
+    SDK_ENTRY(Rivlet_StartStream_Downplat);
+    SDK_ENTRY(Rivlet_StopStream);
+    SDK_ENTRY(Rivlet_StopStreamEx);
+    SDK_ENTRY(Rivlet_StopStreamDownplat);
+    SDK_ENTRY(Rivlet_SetScale);
+    SDK_ENTRY(Rivlet_SeekByAbsTime);
+};
 inline PxgEntries Pxg;
 
 struct MqcEntries : CSdkLibrary
