@@ -1,0 +1,20 @@
+#pragma once
+
+/// Marks the present thread, while the scope lives, as being inside a callback that belongs to `owner`. Whoever would
+/// wait for the owner's callbacks asks first, so that it never waits for its own thread.
+class [[nodiscard]] CCallScope
+{
+public:
+    explicit CCallScope(const void* owner);
+    ~CCallScope();
+    CCallScope(const CCallScope&) = delete;
+    CCallScope& operator=(const CCallScope&) = delete;
+
+    static bool IsInside(const void* owner) { return Depth(owner) > 0; }
+    /// How many scopes of `owner` are open on this thread.
+    static int Depth(const void* owner);
+
+private:
+    const void* const m_pOwner;
+    const CCallScope* const m_pOuter;
+};

@@ -1,0 +1,148 @@
+#include "StreamLive/RealStream.h"
+
+#include "Base/Trace.h"
+#include "StreamLive/LiveSources.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace PreviewLogical
+{
+namespace
+{
+
+constexpr int kMaxObservers = 65;
+constexpr int kStepIntervalMs = 100;
+constexpr int kNoObserverError = 2;
+constexpr std::array kObservedTypes{QV_STREAM_HEAD, QV_STREAM_DATA, QV_STREAM_OTHER_DATA,
+                                    QV_STREAM_DISTRIBUTION_BUFF_TIME, QV_STREAM_SMART_DISTRIBUTION_FLAG};
+
+} // namespace
+
+CRealStream::CRealStream(RealStreamParam param)
+    : CSingleBaseThreadNoAssert("qv-live-connect"), m_param(std::move(param)), m_pBehavior(MakeBehavior(m_param, *this))
+{}
+
+CRealStream::~CRealStream()
+{
+    EndThread();
+    m_pBehavior->Disconnect(); // Nothing is left to do after a stop.
+}
+
+bool CRealStream::StartTakeStream(CRealStreamObserver& observer)
+{
+    const std::scoped_lock lock(m_mtxStop);
+    if (m_iObserverCount >= kMaxObservers)
+    {
+        return false;
+    }
+    {
+        const std::scoped_lock listLock(m_mtxList);
+        m_vObserver.push_back(&observer);
+        m_vNeedHead.push_back(&observer);
+    }
+
+    if (++m_iObserverCount > 1)
+    {
+        m_pBehavior->MakeKeyFrame();
+    }
+    else if (!BeginThread(kStepIntervalMs))
+    {
+        --m_iObserverCount;
+        RemoveObserver(observer);
+        return false;
+    }
+    return true;
+}
+
+void CRealStream::StopTakeStream(CRealStreamObserver& observer)
+{
+    const std::scoped_lock lock(m_mtxStop);
+    if (--m_iObserverCount == 0)
+    {
+        m_pBehavior->AsyncDisconnect();
+        OnStreamMsg({RealStreamMsgType::Stopped});
+    }
+    RemoveObserver(observer);
+}
+
+void CRealStream::RemoveObserver(CRealStreamObserver& observer)
+{
+    const std::scoped_lock lock(m_mtxList);
+    std::erase(m_vObserver, &observer);
+    std::erase(m_vNeedHead, &observer);
+}
+
+bool CRealStream::MakeKeyFrame()
+{
+    if (m_iObserverCount == 0)
+    {
+        Base::Error::SetLastError({kNoObserverError, 0, kNoObserverError});
+        return false;
+    }
+    return m_pBehavior->MakeKeyFrame();
+}
+
+void CRealStream::Step()
+{
+    EndThread(); // This step is the only one.
+
+    const std::scoped_lock lock(m_mtxStop);
+    if (m_iObserverCount > 0)
+    {
+        OnStreamMsg(Connect());
+    }
+}
+
+RealStreamMsg CRealStream::Connect()
+{
+    Base::Trace::Adopt(m_param.iTraceId);
+    if (m_pBehavior->Connect())
+    {
+        return {RealStreamMsgType::Connected};
+    }
+
+    Base::Error::ErrorCode error = Base::Error::GetLastError();
+    const auto info = error.extraTexts.find(kCascadingErrorInfo);
+    const bool cascaded = info != error.extraTexts.end() && !info->second.empty();
+    return {cascaded ? RealStreamMsgType::CascadedError : RealStreamMsgType::ConnectFailed, std::move(error)};
+}
+
+void CRealStream::OnStreamData(const std::uint8_t* data, std::uint32_t length, int dataType)
+{
+    const std::scoped_lock lock(m_mtxList);
+    const CCallScope calling(this);
+
+    for (CRealStreamObserver* const observer : std::exchange(m_vNeedHead, {}))
+    {
+        if (m_byHead)
+        {
+            observer->OnStreamData(m_byHead->data(), m_byHead->size(), QV_STREAM_HEAD);
+        }
+    }
+
+    if (dataType == QV_STREAM_HEAD && data != nullptr)
+    {
+        std::copy_n(data, std::min<std::size_t>(length, QV_STREAM_HEAD_SIZE), m_byHead.emplace().begin());
+    }
+
+    if (std::ranges::find(kObservedTypes, dataType) != kObservedTypes.end())
+    {
+        for (CRealStreamObserver* const observer : m_vObserver)
+        {
+            observer->OnStreamData(data, length, dataType);
+        }
+    }
+}
+
+void CRealStream::OnStreamMsg(const RealStreamMsg& message)
+{
+    const std::scoped_lock lock(m_mtxList);
+    const CCallScope calling(this);
+    for (CRealStreamObserver* const observer : m_vObserver)
+    {
+        observer->OnStreamMsg(message);
+    }
+}
+
+} // namespace PreviewLogical

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Base/SteppingThread.h"
+#include "StreamLive/TackStreamBehavior.h"
+#include "quorvid/types.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace PreviewLogical
+{
+
+/// One live stream: it connects its source once, on a thread of its own, and hands what the source delivers to its
+/// observers. A failed connect is not tried again, and neither is a stream that its last observer has left.
+class CRealStream final : private Base::CSingleBaseThreadNoAssert, private CRealStreamObserver
+{
+public:
+    explicit CRealStream(RealStreamParam param);
+    ~CRealStream() override;
+
+    /// The first observer starts the connect. A later one is given the saved head, and a key frame is asked for it.
+    bool StartTakeStream(CRealStreamObserver& observer);
+    /// Waits for a connect in progress. The last observer to leave disconnects the source, and is told so.
+    void StopTakeStream(CRealStreamObserver& observer);
+    /// Whether this thread is inside a call of one of the observers, from where none can be added or removed.
+    bool IsCallingObserver() const { return CCallScope::IsInside(this); }
+
+    /// The queries take no lock, so that an observer can make them while a stop waits for it.
+    bool MakeKeyFrame();
+    bool SendDecodeInfo(const std::string& info, bool first) { return m_pBehavior->SendDecodeInfo(info, first); }
+    int GetLossRate(int isLossRateDisplay, double* rate) { return m_pBehavior->GetLossRate(isLossRateDisplay, rate); }
+    void GetConfigValue(StreamConfigValue& value) { m_pBehavior->GetConfigValue(value); }
+
+private:
+    void Step() override;
+    RealStreamMsg Connect();
+    void RemoveObserver(CRealStreamObserver& observer);
+
+    void OnStreamData(const std::uint8_t* data, std::uint32_t length, int dataType) override;
+    void OnStreamMsg(const RealStreamMsg& message) override;
+
+    const RealStreamParam m_param;
+
+    std::mutex m_mtxStop;                  ///< Held for a whole connect, join or leave. Comes before m_mtxList.
+    std::atomic<int> m_iObserverCount = 0; ///< Changed under m_mtxStop.
+
+    std::mutex m_mtxList; ///< Guards the next three, and is held while the observers are called.
+    std::vector<CRealStreamObserver*> m_vObserver;
+    std::vector<CRealStreamObserver*> m_vNeedHead; ///< Those that have joined since the last block.
+    std::optional<std::array<std::uint8_t, QV_STREAM_HEAD_SIZE>> m_byHead;
+
+    const std::unique_ptr<CTackStreamBehavior> m_pBehavior;
+};
+
+} // namespace PreviewLogical

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Common/Guarded.h"
+#include "Common/RealStreamObserver.h"
+#include "Common/RealStreamParam.h"
+#include "Common/Records.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace PreviewLogical
+{
+
+class CRealStream;
+
+/// A player's hold on its one live stream. Starts and stops run one at a time, and do nothing inside a call of the
+/// stream's observer. The queries work from any thread, also there, and never wait for a start or a stop.
+class CRealStreamWrapper
+{
+public:
+    /// Returns before the source has connected: the observer is told how that went. Ignored while a stream is held.
+    /// Answers whether a stream was started.
+    bool StartTakeStream(CRealStreamObserver& observer, const RealStreamParam& param);
+
+    /// Waits for a connect in progress and for a running call of the observer, which then gets the message Stopped and
+    /// nothing after it. The SDK's session is closed later, on the clean-up loop.
+    void StopTakeStream(CRealStreamObserver& observer);
+
+    /// 0 or a result code.
+    int MakeKeyFrame();
+    /// True also without a stream.
+    bool SendDecodeInfo(const std::string& info, bool first);
+    /// 0 or the source's code; -1 without a stream.
+    int GetLossRate(int isLossRateDisplay, double* lossRate);
+    void GetConfigValue(StreamConfigValue& value);
+
+private:
+    bool IsInsideObserver() const;
+
+    std::mutex m_mtxStartStop;
+    Guarded<std::shared_ptr<CRealStream>> m_pStream;
+};
+
+} // namespace PreviewLogical

@@ -1,0 +1,43 @@
+#include "StreamPlayback/RecordedSources.h"
+
+#include "StreamPlayback/TakeStreamFromHttpImpl.h"
+
+#include <algorithm>
+
+namespace PlaybackLogical
+{
+namespace
+{
+
+template <typename Source, typename Param>
+std::shared_ptr<CTakeStreamBaseImpl> Make(const TakeStreamParam& param)
+{
+    return std::make_shared<Source>(static_cast<const Param&>(param));
+}
+
+struct RecordedSource
+{
+    SourceFamily family;
+    std::shared_ptr<CTakeStreamBaseImpl> (*make)(const TakeStreamParam&);
+};
+
+constexpr RecordedSource kRecordedSources[] = {
+    {SourceFamily::Http, Make<CTakeStreamFromHttpImpl, DeviceTakeStreamParam>},
+};
+
+} // namespace
+
+std::shared_ptr<CTakeStreamBaseImpl> MakeSource(SourceFamily family, const TakeStreamParam& param)
+{
+    const auto* const source = std::ranges::find(kRecordedSources, family, &RecordedSource::family);
+    try
+    {
+        return source != std::end(kRecordedSources) ? source->make(param) : nullptr;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+} // namespace PlaybackLogical

@@ -1,0 +1,47 @@
+#include "StreamPlayback/SourceThreads.h"
+
+#include "StreamPlayback/TakeStreamBaseImpl.h"
+
+namespace PlaybackLogical
+{
+namespace
+{
+
+constexpr int kSlowCloseMs = 5000;
+
+} // namespace
+
+bool CSourceThreads::Run(std::shared_ptr<CTakeStreamBaseImpl> source)
+{
+    const std::scoped_lock lock(m_mtxThreads);
+    m_lThreads.remove_if([](const SourceThread& old) { return old.ended.IsSet(); });
+
+    SourceThread& added = m_lThreads.emplace_back();
+    const bool started = added.thread.Start("qv-source", [source = std::move(source), &added]() mutable {
+        source->Run();
+        source.reset();
+        added.ended.Set();
+    });
+    if (!started)
+    {
+        m_lThreads.pop_back();
+    }
+    return started;
+}
+
+void CSourceThreads::JoinAll(const LogContext& log)
+{
+    const std::scoped_lock lock(m_mtxThreads);
+    while (!m_lThreads.empty())
+    {
+        // Even a slow one is waited for: its thread is inside an SDK that may be unloaded next.
+        if (!m_lThreads.front().ended.Wait(std::chrono::milliseconds(kSlowCloseMs)))
+        {
+            LOG_INFO(log, "[ihandle=%d] ~CTakeStream timeout (%d ms), force clean m_mTakeStream.size=%zu", log.Handle(),
+                     kSlowCloseMs, m_lThreads.size());
+        }
+        m_lThreads.pop_front();
+    }
+}
+
+} // namespace PlaybackLogical

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Common/LogContext.h"
+#include "Runtime/Event.h"
+#include "Runtime/Thread.h"
+
+#include <list>
+#include <memory>
+#include <mutex>
+
+namespace PlaybackLogical
+{
+
+class CTakeStreamBaseImpl;
+
+/// The threads on which a facade's stream sources connect and close, one for each. A source that was replaced stays
+/// here for as long as its SDK takes, and holds up nobody. Thread-safe.
+class CSourceThreads
+{
+public:
+    /// The thread keeps the source until it has been asked to stop and has closed. False when there is no thread.
+    bool Run(std::shared_ptr<CTakeStreamBaseImpl> source);
+    /// Waits for all of them. Each source must have been asked to stop.
+    void JoinAll(const LogContext& log);
+
+private:
+    struct SourceThread
+    {
+        XRT_Event ended;
+        XRT_Thread thread;
+    };
+
+    std::mutex m_mtxThreads;
+    std::list<SourceThread> m_lThreads; ///< Guarded by m_mtxThreads.
+};
+
+} // namespace PlaybackLogical

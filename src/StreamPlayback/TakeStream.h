@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Common/Guarded.h"
+#include "Common/Records.h"
+#include "Common/TakeStreamParam.h"
+#include "quorvid/types.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace PlaybackLogical
+{
+
+class CSourceThreads;
+class CTakeStreamBaseImpl;
+enum class SourceFamily;
+
+/// A playback player's way to its recorded stream and its pictures. It holds one stream source, which connects and
+/// closes on a thread of its own, and one picture source. Any thread may call it.
+///
+/// Controls run one at a time and never wait for an up-call, so they may be made from one. Without a source they answer
+/// "no source", or false with that as the last error.
+class CTakeStream
+{
+public:
+    CTakeStream();
+    /// Waits until every source has closed, also one that is still connecting.
+    ~CTakeStream();
+
+    /// Each starter stops the present source and returns before the new one has connected. The record's callback is
+    /// told how the start went, also when the answer is false because no source could be made.
+    bool TakeStreamFromNetSDKByTime(const DeviceTakeStreamParam& param);
+    bool TakeStreamFromNetSDKUrl(const DeviceTakeStreamParam& param);
+    bool TakeStreamFromHttpByTime(const DeviceTakeStreamParam& param);
+    bool TakeStreamFromDrovByTime(const DeviceTakeStreamParam& param);
+    bool TakeStreamFromDahuaSDKByTime(const DeviceTakeStreamParam& param);
+    bool TakeStreamFromKLSByTime(const KLSTakeStreamParam& param);
+    bool TakeStreamFromPXGByTime(const PXGTakeStreamParam& param);
+    bool TakeStreamCloudSDKByTime(const CloudTakeStreamParam& param);
+    bool TakeStreamFromKwomoByTime(const KwomoTakeStreamParam& param);
+    bool TakeStreamFromMQCByTime(const MQCTakeStreamParam& param);
+
+    /// Waits for the source's running up-calls, unless it is called from one; no further one begins. So a delivery that
+    /// is blocked must be released first. It does not wait for the SDK.
+    void StopTakeStream();
+
+    bool SetTakeStreamSpeed(int speed, bool sync);
+    bool PauseTakeStream(bool pause, bool sync);
+    int SetExtractFrame(int extractFrame, const char* time, int extractType);
+    int SeekByTime(const QVTime* begin, const QVTime* end);
+    int SeekReverseByTime(const QVTime* begin, const QVTime* end);
+    /// These two stamp the blocks with `streamId` from before the change on. The source may rewrite `change.iSpeed`.
+    int SeekByTimeEx(const char* begin, const char* end, int streamId);
+    int ChangeMode(ChangeParam& change, int streamId);
+    void ResetStreamID(int streamId);
+    /// Why the calling thread's last control answered false.
+    static int GetLastErrorCode();
+
+    /// These three wait for no control either.
+    int GetLossRate(int isLossRateDisplay, double* lossRate);
+    void GetConfigValue(StreamConfigValue& value);
+    /// -1 without a source.
+    int SendDecodeInfo(const std::string& info, bool first);
+
+    /// Opens the one picture session, on the caller's thread. Of `owner` only the common fields count. None of the
+    /// picture calls is supported from inside the picture source's own up-call.
+    int StartPicture(std::int64_t loginId, const StartPictureParam& request, const TakeStreamParam& owner,
+                     const std::string& userName, const std::string& password);
+    /// Ends a fetch that is waiting. No up-call of the picture source follows.
+    int StopPicture(int dataType);
+    int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize, std::uint32_t* dataSize);
+    /// Thumbnails and single pictures come from the picture source, while a drag moves the stream source.
+    int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
+                          std::uint32_t* dataSize, int type);
+    /// Ends the drag or the fetch that GetPictureDataV20 left open.
+    int StopLastGetPictureData(bool pictureMode, const std::string& time);
+
+private:
+    using Source = std::shared_ptr<CTakeStreamBaseImpl>;
+
+    bool StartSource(SourceFamily family, const TakeStreamParam& param, const char* starter);
+    static void Retire(const Source& source);
+    void LogCall(const char* name) const;
+    /// Runs `control` on the stream source, alone. Without a source it answers "no source".
+    int WithSource(const char* name, const std::function<int(CTakeStreamBaseImpl&)>& control);
+
+    int OpenPictureSource(std::int64_t loginId, const StartPictureParam& request, const TakeStreamParam& owner,
+                          const std::string& userName, const std::string& password);
+    Source MakePictureSource(int transMode, std::int64_t loginId, const TakeStreamParam& owner) const;
+    bool IsInsidePictureCall() const;
+    bool IsFetchedFromPictureSource(const GetPictureParamV20& request) const;
+    /// Runs `fetch` on the picture source, alone. Unless it may `wait` for its turn, it answers "busy".
+    int WithPictureSource(bool wait, const std::function<int(CTakeStreamBaseImpl&)>& fetch);
+
+    LogContext m_stLogContext;
+    Guarded<Source> m_pTakeStreamImpl;
+    const std::unique_ptr<CSourceThreads> m_pThreads;
+
+    std::mutex m_mutexTakePicture; ///< Held for a picture session's opening, each of its fetches and its end.
+    Guarded<Source> m_pTakePictureImpl;
+    std::atomic<int> m_iPictureTransMode = -1;            ///< Of the last session, also after it.
+    std::atomic<bool> m_bIsStopLastGetPictureData = true; ///< False while a fetch or drag is open to be ended.
+};
+
+} // namespace PlaybackLogical

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "Common/CallbackGuard.h"
+#include "Common/Records.h"
+#include "Common/TakeStreamParam.h"
+#include "Runtime/Thread.h"
+#include "quorvid/types.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace PlaybackLogical
+{
+
+/// Which of the operations that a source lacks answer "no stream" in place of "not supported" while it has no handle.
+enum class RefusedAsNoStream
+{
+    Nothing,
+    PicturesAndModeChange,
+    Everything,
+};
+
+/// One SDK's way to take a recorded stream, or pictures. A source is a class derived from this one and a row in
+/// RecordedSources.cpp:
+///
+/// - StartTakeStreamEIT opens the session, gives the SDK CallbackUser() as the user pointer, and ends with
+///   ReportStarted or ReportFailed. StopTakeStreamEIT closes whatever is open, and joins the source's own threads.
+/// - Each SDK callback begins with `const Pass<CSource> source(user); if (!source) return;`, and hands on what it got
+///   with SendData, SendMessage or SendPicture.
+///
+/// All else has a default that refuses. Controls come one at a time and never during StopTakeStreamEIT, but may come
+/// before, during or after the start, after the stop, and from inside an up-call: they must never wait for one.
+/// GetLossRate, GetConfigValue, the two reports, StopPicture and StopLastGetPictureData may come at any time.
+class CTakeStreamBaseImpl
+{
+public:
+    static constexpr std::int64_t kInvalidHandle = -1;
+
+    virtual ~CTakeStreamBaseImpl() = default;
+
+    /// A stream source's whole life, on a thread of its own: starts it, waits for SetNeedStopTakeStream, and closes it.
+    void Run();
+    /// Ends every wait of the source, and cuts its owner off. Waits for the running up-calls, unless called from one.
+    void SetNeedStopTakeStream();
+    /// Ends the SDK's callbacks and the session. It comes once, before the destructor, and not from a callback.
+    void Close();
+    /// Whether this thread is inside one of the source's up-calls.
+    bool IsCallingUp() const { return CCallScope::IsInside(&m_pCallBack); }
+    [[nodiscard]] std::unique_lock<std::mutex> LockControls() { return std::unique_lock(m_mutexControls); }
+
+    // An int is 0 or a result code. After false, the thread's last error says why.
+
+    /// By default accepted and not passed on: the stream then comes as fast as it is taken.
+    virtual int SetTakeStreamSpeed(int speed, bool sync);
+    virtual bool PauseTakeStream(bool pause, bool sync);
+    /// How far the source has come, from 0 to 100.
+    virtual int GetTakeStreamPos();
+    virtual bool SetDownloadStreamSpeed(std::uint32_t speed);
+    virtual void SetGlobalRtspTimeout(int /*seconds*/) {}
+    virtual int SetExtractFrame(int extractFrame, const char* time, int extractType);
+    virtual int SeekByTime(const QVTime* begin, const QVTime* end);
+    virtual int SeekByTimeV20(const char* begin, const char* end);
+    virtual int SeekReverseByTime(const QVTime* begin, const QVTime* end);
+    virtual int SeekReverseByTimeV20(const char* begin, const char* end);
+    virtual int ChangeMode(ChangeParam& change);
+    void ResetStreamID(int streamId);
+
+    virtual int StartPicture(std::int64_t loginId, const StartPictureParam& request, const std::string& userName,
+                             const std::string& password);
+    virtual int StopPicture(int dataType);
+    virtual int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize,
+                               std::uint32_t* dataSize);
+    virtual int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
+                                  std::uint32_t* dataSize, int type);
+    virtual int StopLastGetPictureData(bool pictureMode, const std::string& time);
+
+    /// Queues a report for the source's server. A source without a server has nobody to tell, and answers 0.
+    virtual int SendDecodeInfo(const std::string& /*info*/, bool /*first*/) { return 0; }
+    /// Sends it at once.
+    virtual int SendLinkDecodeInfo(const std::string& /*info*/, bool /*first*/) { return -1; }
+    virtual int GetLossRate(int /*isLossRateDisplay*/, double* /*lossRate*/) { return -1; }
+    virtual void GetConfigValue(StreamConfigValue& /*value*/) {}
+
+protected:
+    template <typename Source>
+    using Pass = CCallbackPass<Source, CTakeStreamBaseImpl>;
+
+    /// What an SDK answers when it is asked how far its stream has come.
+    struct Progress
+    {
+        bool ended = false;
+        int brokenCode = 0; ///< Not 0 when the stream has broken.
+    };
+
+    CTakeStreamBaseImpl(const TakeStreamParam& param, TakeStreamSourceKind kind,
+                        RefusedAsNoStream refusals = RefusedAsNoStream::Nothing);
+
+    /// Blocks wait until the start has reported or returned, so it must send none itself: see SetMadeUpHead.
+    virtual void StartTakeStreamEIT() = 0;
+    /// Also called when the start failed or never ran. No callback runs, or is let in, any more.
+    virtual void StopTakeStreamEIT() = 0;
+    /// Wakes the source's own waits when the stop is first asked for. It must not wait itself.
+    virtual void OnNeedStop() {}
+
+    void* CallbackUser() const { return m_guard.User(); }
+    bool IsStreamHandleValid() const { return m_iStreamHandle != kInvalidHandle; }
+    bool IsStopRequested() const { return m_bNeedStop; }
+    /// Sleeps, but answers true at once when the stop is asked for.
+    bool WaitForStop(std::chrono::milliseconds time);
+
+    /// Sends the status Started, and only then lets the blocks go up. Set m_iStreamHandle first.
+    void ReportStarted();
+    /// Sends the failure. Blocks that wait for the start are dropped, as are all later ones: where the SDK may have
+    /// called back already, report before closing its session. Also for a transfer that fails after its start.
+    void ReportFailed(int code, SourceStatus status = SourceStatus::Failed);
+    /// A head that goes up before the first block. Set it before the start is reported.
+    void SetMadeUpHead(std::span<const std::uint8_t> head);
+
+    /// A head, data or a mark, stamped with m_bReverseStream and m_iStreamID. It may block for long.
+    void SendData(int dataType, const std::uint8_t* data = nullptr, std::uint32_t length = 0);
+    /// Messages do not wait for the start.
+    void SendMessage(StreamMsgKind kind, int code, const void* param1 = nullptr, const void* param2 = nullptr,
+                     const void* param3 = nullptr, const void* param4 = nullptr);
+    void SendPicture(int dataType, const std::uint8_t* data, std::uint32_t length);
+
+    /// The pause of an SDK that has none: while held, SendData keeps heads and data waiting, with no lock held.
+    void Hold(bool held);
+    /// For a device, which does not tell of its end: asks `probe` every period, and sends the end mark or reports the
+    /// break, once. A head that follows is a new stream, which is watched again.
+    void PollForEnd(std::chrono::milliseconds period, std::function<Progress()> probe);
+
+    /// Stores `code` as the thread's last error, and answers it.
+    static int Fail(int code);
+
+    const LogContext m_stLogContext;
+    std::atomic<std::int64_t> m_iStreamHandle = kInvalidHandle;
+    std::atomic<bool> m_bReverseStream; ///< The record's at first.
+    std::atomic<int> m_iStreamID;       ///< The record's at first.
+
+private:
+    enum class Gate
+    {
+        Starting,
+        Open,
+        Shut,
+    };
+
+    /// Calls `call` with the owner, unless it has been cut off. The caller holds the lock of that kind of up-call.
+    template <typename Call>
+    void CallUp(Call call);
+    void SetGate(Gate gate);
+    void SendStatus(SourceStatus status, int code);
+    void SendDataLocked(int dataType, const std::uint8_t* data, std::uint32_t length);
+    bool WaitAtGate(int dataType);
+    void RunEndPoll(std::chrono::milliseconds period, const std::function<Progress()>& probe);
+    void ReportEnd(const Progress& progress, int headsSent);
+    int Refuse(const char* operation, RefusedAsNoStream from) const;
+
+    const TakeStreamSourceKind m_eKind;
+    const RefusedAsNoStream m_eRefusals;
+    std::mutex m_mutexControls;
+
+    std::atomic<CStreamDataCallback*> m_pCallBack;
+    std::mutex m_mutexDataCallBack; ///< Each of these three is held for one up-call of its kind.
+    std::mutex m_mutexMsgCallBack;
+    std::mutex m_mutexPictureCallBack;
+    std::vector<std::uint8_t> m_vMadeUpHead; ///< Guarded by m_mutexDataCallBack.
+    std::atomic<int> m_iHeadsSent = 0;       ///< Changed under m_mutexDataCallBack.
+
+    std::mutex m_mutexGate; ///< Guards the next three, though m_bNeedStop may be read without it.
+    Gate m_eGate = Gate::Starting;
+    bool m_bHeld = false;
+    std::atomic<bool> m_bNeedStop = false;
+    std::condition_variable m_cvGate;
+
+    CCallbackGuard m_guard{this};
+    XRT_Thread m_thEndPoll;
+};
+
+} // namespace PlaybackLogical
