@@ -1,0 +1,94 @@
+#include "BufferPool/FileBufPool.h"
+
+#include "Base/StringUtil.h"
+#include "Runtime/Process.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+
+namespace BufferPool
+{
+namespace
+{
+
+std::string NewFilePath(const std::string& folder, const char* name)
+{
+    static std::atomic<unsigned> s_uCount = 0;
+    const bool usable = !folder.empty() && XRT_CreateFolders(folder) == 0;
+    return Base::Format("%s/%s(%d-%u).tmp", (usable ? folder : XRT_GetTempFolder()).c_str(), name, XRT_GetProcessId(),
+                        ++s_uCount);
+}
+
+} // namespace
+
+CFileBufPool::InitResult CFileBufPool::Init(uint32_t size, const std::string& folder, const char* name)
+{
+    LOG_INFO(m_stLogInfo, "[iInitSpace:%u, strFile:%s] Fun_Init start.", size, folder.c_str());
+    if (m_file.IsOpen())
+    {
+        LOG_INFO(m_stLogInfo, "[iInitSpace:%u, strFile:%s] CFileBufPool::Init is failed.", size, folder.c_str());
+        return InitResult::AlreadyOpen;
+    }
+
+    const std::string path = NewFilePath(folder, name);
+    if (const int error = m_file.CreateUnlinked(path))
+    {
+        LOG_WARN(m_stLogInfo, "[iSize:%u, szName:%s, dwError=%d] CFileBufPool::Init is failed.", size, path.c_str(),
+                 error);
+        return InitResult::Failed;
+    }
+    m_uRingSize = size;
+    return InitResult::Done;
+}
+
+void CFileBufPool::UnInit()
+{
+    LOG_INFO(m_stLogInfo, "[iHandle=%d] Fun_Fini start.", m_stLogInfo.Handle());
+    m_file.Close();
+    m_uRingSize = 0;
+}
+
+template <typename Byte, typename Copy>
+int CFileBufPool::CopyAroundEnd(uint32_t offset, std::span<Byte> bytes, Copy copy) const
+{
+    if (offset >= m_uRingSize || bytes.size() > m_uRingSize)
+    {
+        return EINVAL;
+    }
+    const size_t beforeEnd = std::min<size_t>(bytes.size(), m_uRingSize - offset);
+    const int error = copy(offset, bytes.first(beforeEnd));
+    return error != 0 || beforeEnd == bytes.size() ? error : copy(0, bytes.subspan(beforeEnd));
+}
+
+int CFileBufPool::Fun_InputBlock(uint32_t offset, std::span<const uint8_t> bytes)
+{
+    const int error = CopyAroundEnd(offset, bytes, [this](uint32_t at, std::span<const uint8_t> piece) {
+        return m_file.WriteAt(at, piece.data(), piece.size());
+    });
+    if (error != 0)
+    {
+        LOG_WARN(m_stLogInfo, error, "[iDataLen:%zu, uOffset:%u] Fun_InputBlock failed.", bytes.size(), offset);
+    }
+    return error;
+}
+
+int CFileBufPool::Fun_OutputBlock(uint32_t offset, std::span<uint8_t> buffer) const
+{
+    const int error = CopyAroundEnd(offset, buffer, [this](uint32_t at, std::span<uint8_t> piece) {
+        return m_file.ReadAt(at, piece.data(), piece.size());
+    });
+    if (error != 0)
+    {
+        LOG_WARN(m_stLogInfo, error, "[uOffset:%u,iLength:%zu] Fun_OutputBlock failed.", offset, buffer.size());
+    }
+    return error;
+}
+
+void CFileBufPool::SetLinkInfo(int handle, const std::string& linkInfo)
+{
+    m_stLogInfo.SetHandle(handle);
+    m_stLogInfo.SetPrefix(linkInfo);
+}
+
+} // namespace BufferPool

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "Analysis/Analysis.h"
+#include "BufferPool/GopStore.h"
+#include "BufferPool/PoolCallBacks.h"
+#include "Runtime/Thread.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+namespace BufferPool
+{
+
+/// A player's buffer for a recording. It cuts what the source delivers into GOPs, keeps some 180 MiB of them in a file,
+/// and plays them out on a thread of its own: forward, backward or key frames only, from any time that it holds.
+///
+/// Any thread may call it. Before Init, and after UnInit, the setters do nothing and the queries answer 0, false or an
+/// empty text. Times are milliseconds since 1970.
+class CMemBufPool
+{
+public:
+    ~CMemBufPool() { UnInit(); }
+
+    /// Every start calls it. A pool that runs already keeps its ring, its thread and its callbacks.
+    bool Init(MemBufDataCallBack onData, MemBufLevelCallBack onLevel, MemBufTimeCallBack onTime,
+              const std::string& folder);
+    /// Waits for a delivery in progress, so release that first.
+    void UnInit();
+    bool IsInit() const;
+    void SetLinkInfo(int handle, const std::string& linkInfo);
+
+    /// Drops all that is buffered, and lets a stopped output run again; `all` also turns it forward. Waits for a
+    /// delivery in progress, so release that first. A clip goes on.
+    bool Clear(bool all);
+
+    // ---- The input
+
+    /// Takes a head, data or the end mark from a source that runs forward or in `reverse`. While the source runs far
+    /// ahead of the output, it waits for room. A code says that the caller has to feed the decoder itself.
+    int InputData(int type, const uint8_t* data, uint32_t length, bool reverse, int streamId);
+
+    /// Lets the input pass without waiting for room until the next Init, so that its source can be stopped.
+    void ReleaseInput();
+
+    /// While it is off, InputData refuses everything.
+    void SetFluidControl(bool fluid);
+    bool GetFluidControl() const;
+
+    /// Gives the zone of the camera's clock.
+    void SetTimeType(int timeType, const std::string& zone);
+    /// With any value but -1, only the first key frame's time is reported.
+    void SetErrTimeChange(int errTimeChange);
+
+    /// Finishes the GOP being built, since its source ends here; it is not `whole` when the source was cut.
+    void PushData(bool whole);
+
+    /// The time at the edge that the output runs towards; 0 when nothing is listed. It also expects the source to be
+    /// taken again from there, and leaves out what it then sends twice.
+    int64_t GetPlayEndtime();
+    /// Gives that up after a few GOPs if the stream has deep predicted frames, whose GOPs are long.
+    void SetCheckStream();
+
+    // ---- The output
+
+    /// Parks the output. Waits for a delivery in progress, so release that first.
+    void SetStopStream();
+    void SetResetStream();
+
+    void SetOutput(bool reverse);
+    void SetIFrame(bool keyFramesOnly);
+    void SetStreamID(int streamId);
+
+    /// Plays out the rest, and closes it with QV_NULL_DATA.
+    void SetFlushNoMsg();
+
+    /// Moves the output to a time and a direction; it begins there with the key frame, after SetResetStream.
+    void ChangeMode(int64_t timeMs, bool reverse, int streamId);
+
+    // ---- What is buffered
+
+    /// Whether there is anything to serve a turn from.
+    bool IsSmootchSwitch() const;
+
+    /// What is buffered ahead of the output, with 100 MiB as 1. It is never 0.
+    float GetLevel() const;
+
+    /// Whether an end mark has come for the back, or with `reverse` for the front, and nothing was dropped there since.
+    bool HasEnded(bool reverse) const;
+
+    int64_t GetTmStartTime() const;  ///< The start of the front GOP.
+    int64_t GetTmEndTime() const;    ///< The start of the back GOP.
+    int64_t GetTmEndTimeEnd() const; ///< The end of the back GOP.
+
+    // ---- Clips
+
+    /// Hands `sink` what the output has sent from the GOP of `timeMs` on, and from then on each block just before the
+    /// data callback gets it. Every byte comes once.
+    void GetPartStream(int64_t timeMs, MemBufPartCallBack sink);
+    /// When it returns, no call of the sink runs and none follows.
+    void StopPartStream();
+
+private:
+    using Lock = std::unique_lock<std::mutex>;
+
+    /// A block on its way out.
+    struct Delivery
+    {
+        int type = kRanDryBlock;
+        ByteView bytes;
+        int streamId = 0;
+    };
+
+    /// Runs `action` under the pool lock, if the pool is initialised.
+    template <typename Action>
+    void IfInit(Action action)
+    {
+        const Lock lock(m_mtxPool);
+        if (m_bInit)
+        {
+            action();
+        }
+    }
+
+    int64_t EdgeTime(bool front, int64_t TimeSpan::*end) const;
+
+    // PoolInput.cpp
+    int InputHead(Lock& lock, ByteView head, int streamId);
+    int InputStream(Lock& lock, ByteView bytes);
+    void InputEndMark();
+    bool WaitForRoom(Lock& lock);
+    void InputPacket(const ZVXANA_PACKET& analysed);
+    int64_t PacketTime(const ZVXANA_PACKET& analysed) const;
+    void ReportKeyFrame(int64_t timeMs, bool deep);
+    void FinishGop(bool whole);
+    void RestartAnalysis();
+
+    // PoolOutput.cpp
+    void OutputData();
+    std::optional<Delivery> ReadPool();
+    std::optional<Delivery> TakeClosingBlock();
+    void Deliver(Lock& lock, const Delivery& delivery);
+    void WakeOutput();
+    void WaitForDelivery(Lock& lock);
+
+    LogContext m_stLogInfo;
+
+    /// The pool lock: guards all from here to the part stream. No delivery holds it.
+    mutable std::mutex m_mtxPool;
+    bool m_bInit = false;
+    MemBufDataCallBack m_onData;
+    MemBufLevelCallBack m_onLevel;
+    MemBufTimeCallBack m_onTime;
+    CGopStore m_store;
+    int m_iStreamID = 0; ///< The highest that has come in, or the one that was set.
+
+    std::condition_variable m_cvRoom;
+    bool m_bPassFluidControl = false;
+    bool m_bWaitForRoom = true;
+    Container::Bytes m_StreamHead;
+    Analysis::StreamPtr m_pAnalyzeHandle;
+    uint64_t m_uAnalyses = 0; ///< Counts the analysers, which tells a waiting input that its bytes are gone.
+    std::string m_strDiffTime;
+    int m_iErrTimeChange = -1;
+    int m_iKeyFramesToReport = 0;
+    int64_t m_tLastKeyFrame = 0;
+    bool m_bSmartStream = false; ///< The stream has deep predicted frames.
+
+    std::condition_variable m_cvRead;
+    bool m_bReadEvent = false; ///< There may be something to send.
+    bool m_bStopStream = false;
+    bool m_bFinishSent = false; ///< The end that the output stands at has been passed on.
+    bool m_bFlushNoMsg = false;
+    bool m_bFlushNeedMsg = false;
+
+    std::condition_variable m_cvDelivered;
+    uint64_t m_uDeliveriesBegun = 0;
+    uint64_t m_uDeliveriesEnded = 0;
+    uint64_t m_uPartStreams = 0; ///< Counts the clips, so that a block goes only to the one that it was chosen under.
+
+    /// The part-stream lock: guards the two below, and is held across the sink's call. It comes after the pool lock.
+    std::mutex m_mtxPartStream;
+    MemBufPartCallBack m_partSink;
+    uint64_t m_uPartSinkNumber = 0;
+
+    XRT_Thread m_thOutput;
+};
+
+} // namespace BufferPool

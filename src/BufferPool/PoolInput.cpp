@@ -1,0 +1,256 @@
+// The pool's input, on the source's thread: from blocks to packets.
+
+#include "BufferPool/MemBufPool.h"
+
+#include "Base/TimeUtil.h"
+#include "quorvid/types.h"
+
+#include <cinttypes>
+
+namespace BufferPool
+{
+namespace
+{
+
+constexpr size_t kMaxHeadSize = 1024;
+constexpr int kKeyFramesToReport = 2;
+constexpr int64_t kMsPerSecond = 1000;
+
+PacketKind KindOf(const ZVXANA_PACKET& analysed)
+{
+    if (analysed.nPacketType == ZVXANA_PACKET_KEY)
+    {
+        return PacketKind::Key;
+    }
+    if ((analysed.dwFlag & ZVXANA_FLAG_DEEP_FRAME) != 0)
+    {
+        return PacketKind::Deep;
+    }
+    return analysed.nPacketType == ZVXANA_PACKET_PREDICTED ? PacketKind::Predicted : PacketKind::Other;
+}
+
+int SecondsAwayFromZero(int64_t milliseconds)
+{
+    return static_cast<int>((milliseconds + (milliseconds < 0 ? -1 : 1) * (kMsPerSecond - 1)) / kMsPerSecond);
+}
+
+} // namespace
+
+int CMemBufPool::InputData(int type, const uint8_t* data, uint32_t length, bool reverse, int streamId)
+{
+    Lock lock(m_mtxPool);
+    if (!m_bInit || !m_bPassFluidControl)
+    {
+        return QV_ERR_NOT_INITIALISED;
+    }
+    m_store.SetInput(reverse);
+    if (streamId > m_iStreamID)
+    {
+        LOG_INFO(m_stLogInfo, "[ihandle=%d, m_iStreamID:%d, iStreamID:%d] KeyNode_InputData: stream ID updated.",
+                 m_stLogInfo.Handle(), m_iStreamID, streamId);
+        m_iStreamID = streamId;
+    }
+
+    const ByteView bytes(data, data != nullptr ? length : 0);
+    switch (type)
+    {
+    case QV_STREAM_HEAD:
+        return InputHead(lock, bytes, streamId);
+    case QV_STREAM_DATA:
+        return InputStream(lock, bytes);
+    case QV_STREAM_PLAYBACK_FINISH:
+        InputEndMark();
+        return QV_OK;
+    default:
+        return QV_OK;
+    }
+}
+
+int CMemBufPool::InputHead(Lock& lock, ByteView head, int streamId)
+{
+    const ByteView kept = head.first(std::min(head.size(), kMaxHeadSize));
+    m_StreamHead.assign(kept.begin(), kept.end());
+    m_store.SetInputEnded(false);
+    RestartAnalysis();
+    const int result = m_pAnalyzeHandle ? QV_OK : QV_ERR_ANALYSIS_OTHER;
+
+    // The head may have to wait for a paused decoder, and the call that resumes it needs the pool lock.
+    lock.unlock();
+    m_onData(QV_STREAM_HEAD, head.data(), static_cast<uint32_t>(head.size()), streamId);
+    return result;
+}
+
+int CMemBufPool::InputStream(Lock& lock, ByteView bytes)
+{
+    if (!m_pAnalyzeHandle)
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_ANALYSIS_NO_HANDLE, "[ihandle=%d] ZVXANA_CreateStreamEx failed!",
+                 m_stLogInfo.Handle());
+        return QV_ERR_ANALYSIS_NO_HANDLE;
+    }
+    if (const int result = ZVXANA_InputData(m_pAnalyzeHandle.get(), bytes.data(), static_cast<uint32_t>(bytes.size()));
+        result != 1)
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_ANALYSIS_OTHER, "[ihandle=%d, iResult=%d] ZVXANA_InputData failed.",
+                 m_stLogInfo.Handle(), result);
+        return QV_OK;
+    }
+
+    m_store.SetInputEnded(false);
+    ZVXANA_PACKET analysed;
+    while (WaitForRoom(lock) && ZVXANA_GetOnePacketEx(m_pAnalyzeHandle.get(), &analysed) == 0)
+    {
+        InputPacket(analysed);
+    }
+    return QV_OK;
+}
+
+/// False when the analyser has been replaced meanwhile, and the rest of the block with it.
+bool CMemBufPool::WaitForRoom(Lock& lock)
+{
+    const uint64_t analysis = m_uAnalyses;
+    const auto isOver = [&] { return !m_bInit || m_uAnalyses != analysis; };
+    m_cvRoom.wait(lock, [&] { return isOver() || !m_bWaitForRoom || m_store.HasRoom(); });
+    return !isOver();
+}
+
+void CMemBufPool::InputEndMark()
+{
+    ZVXANA_InputData(m_pAnalyzeHandle.get(), nullptr, ZVXANA_FLUSH);
+    for (ZVXANA_PACKET analysed; ZVXANA_GetOnePacketEx(m_pAnalyzeHandle.get(), &analysed) == 0;)
+    {
+        InputPacket(analysed);
+    }
+    FinishGop(true);
+
+    m_store.SetInputEnded(true);
+    m_bFinishSent = m_bFinishSent && m_store.IsInputReverse() != m_store.IsOutputReverse();
+    WakeOutput();
+    LOG_INFO(m_stLogInfo,
+             "[ihandle=%d, bReverseStream:%d,m_bStopStream=%d] KeyNode_InputData is QV_STREAM_PLAYBACK_FINISH.",
+             m_stLogInfo.Handle(), m_store.IsInputReverse(), m_bStopStream);
+}
+
+void CMemBufPool::InputPacket(const ZVXANA_PACKET& analysed)
+{
+    const Packet packet{KindOf(analysed), PacketTime(analysed), {analysed.pPacketBuffer, analysed.dwPacketSize}};
+    if (packet.timeMs < 0)
+    {
+        LOG_WARN(m_stLogInfo, "[ihandle=%d,m_strDiffTime=%s] ISOTimeToTimeT failed. ", m_stLogInfo.Handle(),
+                 m_strDiffTime.c_str());
+        return;
+    }
+    if (packet.kind == PacketKind::Key && m_iKeyFramesToReport > 0)
+    {
+        ReportKeyFrame(packet.timeMs, (analysed.dwFlag & ZVXANA_FLAG_DEEP_FRAME) != 0);
+    }
+    if (m_store.InputFrame(packet))
+    {
+        m_onLevel(m_store.Level(), m_iStreamID);
+    }
+    if (packet.kind != PacketKind::Other)
+    {
+        WakeOutput();
+    }
+}
+
+/// The camera's wall clock, read in the zone of the host's request. 0 when the packet has no date, -1 for a bad one.
+int64_t CMemBufPool::PacketTime(const ZVXANA_PACKET& analysed) const
+{
+    using namespace Base::TimeUtil;
+    if (analysed.dwYear == 0 || analysed.dwMonth == 0 || analysed.dwDay == 0)
+    {
+        return 0;
+    }
+    const auto field = [](uint32_t value) { return static_cast<int>(value); };
+    const DateTime clock{field(analysed.dwYear), field(analysed.dwMonth),  field(analysed.dwDay),
+                         field(analysed.dwHour), field(analysed.dwMinute), field(analysed.dwSecond)};
+    return ISOTimeToTimeT(FieldsToString({clock, field(analysed.dwMillisecond), m_strDiffTime}, kExtendedMsZone));
+}
+
+void CMemBufPool::ReportKeyFrame(int64_t timeMs, bool deep)
+{
+    m_iKeyFramesToReport = m_iErrTimeChange != -1 ? 0 : m_iKeyFramesToReport - 1;
+    const int gapSeconds = m_iKeyFramesToReport == 0 ? SecondsAwayFromZero(timeMs - m_tLastKeyFrame) : 0;
+    m_tLastKeyFrame = timeMs;
+    m_bSmartStream = m_bSmartStream || deep;
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, tTime:%" PRId64 ", iDiffSeconds:%d, m_bSmartStream:%d] Key frame analysed.",
+             m_stLogInfo.Handle(), timeMs, gapSeconds, m_bSmartStream);
+    if (timeMs != 0)
+    {
+        m_onTime(timeMs, gapSeconds, deep);
+    }
+}
+
+void CMemBufPool::FinishGop(bool whole)
+{
+    if (m_store.PushGopBufData(whole))
+    {
+        m_onLevel(m_store.Level(), m_iStreamID);
+        WakeOutput();
+    }
+}
+
+/// Expects a new stream, and forgets the bytes of the old one that are in no packet yet.
+void CMemBufPool::RestartAnalysis()
+{
+    m_pAnalyzeHandle.reset(ZVXANA_CreateStreamEx(0, m_StreamHead.data()));
+    if (!m_pAnalyzeHandle)
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_ANALYSIS_NO_HANDLE, "[ihandle=%d] ZVXANA_CreateStreamEx failed!",
+                 m_stLogInfo.Handle());
+    }
+    m_iKeyFramesToReport = kKeyFramesToReport;
+    m_tLastKeyFrame = 0;
+    ++m_uAnalyses;
+    m_cvRoom.notify_all();
+}
+
+void CMemBufPool::PushData(bool whole)
+{
+    IfInit([&] {
+        LOG_INFO(m_stLogInfo, "[ihandle=%d, bWhole=%d,m_bInit=%d,bInputStream=%d] KeyNode_PushData called.",
+                 m_stLogInfo.Handle(), whole, m_bInit, !m_store.IsInputReverse());
+        FinishGop(whole);
+        if (m_pAnalyzeHandle)
+        {
+            RestartAnalysis();
+        }
+    });
+}
+
+void CMemBufPool::ReleaseInput()
+{
+    IfInit([this] {
+        m_bWaitForRoom = false;
+        m_cvRoom.notify_all();
+    });
+}
+
+void CMemBufPool::SetFluidControl(bool fluid)
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, bFluid:%d] KeyNode_SetFluidControl is Called.", m_stLogInfo.Handle(), fluid);
+    IfInit([&] { m_bPassFluidControl = fluid; });
+}
+
+bool CMemBufPool::GetFluidControl() const
+{
+    const Lock lock(m_mtxPool);
+    return m_bInit && m_bPassFluidControl;
+}
+
+void CMemBufPool::SetTimeType(int timeType, const std::string& zone)
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, iStreamtype:%d, difftime:%s] SetTimeType is Called.", m_stLogInfo.Handle(),
+             timeType, zone.c_str());
+    IfInit([&] { m_strDiffTime = zone; });
+}
+
+void CMemBufPool::SetErrTimeChange(int errTimeChange)
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, iErrTimeChange:%d] CMemBufPool::SetErrTimeChange is Called.",
+             m_stLogInfo.Handle(), errTimeChange);
+    IfInit([&] { m_iErrTimeChange = errTimeChange; });
+}
+
+} // namespace BufferPool
