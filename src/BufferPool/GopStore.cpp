@@ -56,7 +56,8 @@ void CGopStore::SetInput(bool reverse)
 {
     if (std::exchange(m_bFirstData, false))
     {
-        LOG_INFO(m_stLogInfo, "[ihandle=%d, m_bInputStream=%d, bReverse=%d, m_bOutputStream=%d] KeyNode_InputData: firstData input.",
+        LOG_INFO(m_stLogInfo,
+                 "[ihandle=%d, m_bInputStream=%d, bReverse=%d, m_bOutputStream=%d] KeyNode_InputData: firstData input.",
                  m_stLogInfo.Handle(), m_bInputStream, reverse, m_bOutputStream);
         m_bInputStream = !reverse;
         MoveTo(Edge(m_bInputStream));
@@ -65,7 +66,8 @@ void CGopStore::SetInput(bool reverse)
     {
         PushGopBufData(false); // It belongs to the edge that the input leaves.
         m_bInputStream = !reverse;
-        LOG_INFO(m_stLogInfo, "[ihandle=%d, m_bInputStream:%d, bReverse:%d, m_bOutputStream:%d] KeyNode_InputData: stream direction "
+        LOG_INFO(m_stLogInfo,
+                 "[ihandle=%d, m_bInputStream:%d, bReverse:%d, m_bOutputStream:%d] KeyNode_InputData: stream direction "
                  "changed.",
                  m_stLogInfo.Handle(), m_bInputStream, reverse, m_bOutputStream);
     }
@@ -109,7 +111,8 @@ void CGopStore::NoteOutcome(CGopBuilder::Outcome outcome, const Packet& packet)
     case CGopBuilder::Outcome::TooLong:
         if (!std::exchange(m_bTailLost, true))
         {
-            LOG_WARN(m_stLogInfo, "[ihandle=%d, tTime:%" PRId64 ", m_GopNode.uLength:%u, dwPacketSize:%zu, m_uWriteBlocSize:%u] "
+            LOG_WARN(m_stLogInfo,
+                     "[ihandle=%d, tTime:%" PRId64 ", m_GopNode.uLength:%u, dwPacketSize:%zu, m_uWriteBlocSize:%u] "
                      "InputFrame failed.",
                      m_stLogInfo.Handle(), packet.timeMs, m_builder.Gop().uLength, packet.bytes.size(), kMaxGopLength);
         }
@@ -188,7 +191,8 @@ bool CGopStore::ReplaceCutBack(const GopNode& gop)
     }
     m_uBufferTotality -= back.uSize;
     m_dGopNode.pop_back();
-    LOG_INFO(m_stLogInfo, "[ihandle=%d, m_stuPosInfo.iGlobalPos:%d, iLocalPos:%d, uOffset:%u, m_dGopNode size:%d] "
+    LOG_INFO(m_stLogInfo,
+             "[ihandle=%d, m_stuPosInfo.iGlobalPos:%d, iLocalPos:%d, uOffset:%u, m_dGopNode size:%d] "
              "KeyNode_Forward_PushGopBufData ResetPush.",
              m_stLogInfo.Handle(), m_stuPosInfo.iGlobalPos, m_stuPosInfo.iLocalPos, m_stuPosInfo.uOffset, ListSize());
     return true;
@@ -250,7 +254,8 @@ void CGopStore::Evict()
     while (m_uBufferTotality >= kMaxTotality)
     {
         const int index = m_bInputStream ? 0 : ListSize() - 1;
-        LOG_DEBUG(m_stLogInfo, "[ihandle=%d, tStartTime:%" PRId64 ", m_uBufferTotality:%u] The ring is full, and drops a GOP.",
+        LOG_DEBUG(m_stLogInfo,
+                  "[ihandle=%d, tStartTime:%" PRId64 ", m_uBufferTotality:%u] The ring is full, and drops a GOP.",
                   m_stLogInfo.Handle(), Listed(index).KeyTime(), m_uBufferTotality);
         if (m_stuPosInfo.iGlobalPos == index)
         {

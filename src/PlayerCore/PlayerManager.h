@@ -27,10 +27,13 @@
 #include <string>
 #include <string_view>
 
-class CMemBufPool;
 class CVpConfig;
 struct RealStreamParam;
 
+namespace BufferPool
+{
+class CMemBufPool;
+}
 namespace PlaybackLogical
 {
 class CTakeStream;
@@ -232,7 +235,7 @@ private:
 
     // None of these pointers changes while the player lives.
     const std::unique_ptr<CVpConfig> m_pStreamDump;
-    const std::unique_ptr<CMemBufPool> m_memBufPool;
+    const std::unique_ptr<BufferPool::CMemBufPool> m_memBufPool;
     const std::array<std::unique_ptr<PlayModule::CPlayCtrl>, 4> m_playCtrls;
     const std::unique_ptr<PreviewLogical::CRealStreamWrapper> m_pRealStream; ///< Null in a playback player.
     const std::unique_ptr<PlaybackLogical::CTakeStream> m_pTakeStream;       ///< Null in a live player.
