@@ -64,9 +64,9 @@ inline CEntryPointBase::CEntryPointBase(CSdkLibrary& library, const char* name)
 {}
 
 /// A member of a CSdkLibrary, named after the function that it holds and typed as the SDK's header declares it.
-#define SDK_ENTRY(name) SDK_ENTRY_AS(name, decltype(::name))
+#define ENTRY_POINT(name) ENTRY_POINT_AS(name, decltype(::name))
 /// The same with the function's type given, for a name that two SDKs share.
-#define SDK_ENTRY_AS(name, ...)   \
+#define ENTRY_POINT_AS(name, ...) \
     CEntryPoint<__VA_ARGS__> name \
     {                             \
         *this, #name              \

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Runtime/Event.h"
+
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,15 +15,13 @@ namespace QuorvidPluginManager
 class CCancelToken
 {
 public:
-    void Cancel();
-    bool IsCancelled() const;
+    void Cancel() { m_cancelled.Set(); }
+    bool IsCancelled() const { return m_cancelled.IsSet(); }
     /// False when the task is cancelled, which ends the sleep at once.
-    bool Sleep(std::chrono::milliseconds time) const;
+    bool Sleep(std::chrono::milliseconds time) const { return !m_cancelled.Wait(time); }
 
 private:
-    mutable std::mutex m_mtxCancelled;
-    mutable std::condition_variable m_cvCancelled;
-    bool m_bCancelled = false;
+    XRT_Event m_cancelled;
 };
 
 /// One job on a thread of its own. Only Join waits for it, so a job that is inside a host callback, or waiting for
@@ -32,7 +31,8 @@ class CBackgroundTask
 public:
     using Job = std::function<void(const CCancelToken&)>;
 
-    CBackgroundTask();
+    /// `threadName` is a literal of at most 15 characters.
+    explicit CBackgroundTask(const char* threadName);
     ~CBackgroundTask();
 
     /// Cancels the job before it. False when no thread could be started.
@@ -44,6 +44,7 @@ public:
 private:
     struct Run;
 
+    const char* const m_pThreadName;
     std::mutex m_mtxRuns;
     std::vector<std::unique_ptr<Run>> m_vRuns; ///< The newest last; all others are cancelled.
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/CallScope.h"
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -39,20 +41,13 @@ private:
 };
 
 /// Marks this thread as being inside a callback that a control operation may wait for: one of the player's source,
-/// or one made under the data lock or the control lock itself.
-class [[nodiscard]] CCallbackScope
+/// or one made under the data lock, the feed lock or the control lock itself.
+class [[nodiscard]] CCallbackScope : CCallScope
 {
 public:
-    explicit CCallbackScope(const CControlLock& lock);
-    ~CCallbackScope();
-    CCallbackScope(const CCallbackScope&) = delete;
-    CCallbackScope& operator=(const CCallbackScope&) = delete;
+    explicit CCallbackScope(const CControlLock& lock) : CCallScope(&lock) {}
 
-    static bool IsInside(const CControlLock& lock);
-
-private:
-    const CControlLock& m_lock;
-    const CCallbackScope* const m_pOuter;
+    static bool IsInside(const CControlLock& lock) { return CCallScope::IsInside(&lock); }
 };
 
 } // namespace QuorvidPluginManager

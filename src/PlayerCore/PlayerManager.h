@@ -20,12 +20,14 @@
 #include "PlayerCore/State/SyncWorker.h"
 #include "PlayerCore/State/View.h"
 #include "PlayerCore/State/Watermark.h"
+#include "quorvid/effect_types.h"
+#include "quorvid/picture_types.h"
 #include "quorvid/types.h"
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
-#include <string_view>
 
 class CVpConfig;
 struct RealStreamParam;
@@ -33,6 +35,14 @@ struct RealStreamParam;
 namespace BufferPool
 {
 class CMemBufPool;
+}
+namespace FRAMIX
+{
+struct PlayStreamParam;
+}
+namespace Json
+{
+class Value;
 }
 namespace PlaybackLogical
 {
@@ -91,6 +101,7 @@ public:
     void GetLogInfo(LogContext& context) const override;
 
 private:
+    int Handle() const { return m_stLogInfo.Handle(); }
     bool IsLive() const { return play_type == QV_PLAY_LIVE; }
     PlayModule::CPlayCtrl& GetPlayCtrl(int playType, int deviceType) const;
     /// The control of the player's own play type and of the present stream's vendor.
@@ -109,10 +120,20 @@ public:
 
     int SetInitVerifySignatureParams(const VerifySignatureParam& param);
     void SetInsertAVKEYBase64Ex(const std::string& key, const std::string& version, const std::string& gbId);
-    int GetSvacStreamInfo(QVSvacStreamInfo& info);
+    int GetSvacStreamInfo(SVAC_STREAM_INFO& info);
 
     float GetStreamRate() const { return m_fStreamRate; }
     int GetLossRate(int display, double& lossRate);
+
+private:
+    bool ConfigureWatermark(const Json::Value& general);
+    void ConfigureSmoothSwitch(const Json::Value& general);
+    void ConfigureInstantBuffer(const Json::Value& group);
+    void TakeSourceKey(const std::string& version, const std::string& key);
+    /// Starts the thread that hands a signed stream's keys to the decoder. Any other stream needs none.
+    void StartKeyHandOver(int streamId);
+    void CheckVkeyBufferThread(const CCancelToken& token);
+    void HandOverKeys();
 
     // ---- PlayerCore: the host's callbacks
     // ----------------------------------------------------------------------------
@@ -122,12 +143,52 @@ public:
     void SetMsgInfoCallBack(int handle, MsgInfoCallBack function, void* user);
     void SetHandleMsgInfoCallBack(HandleMsgInfoCallBack function);
 
+    // These go to the present play control, and stay with it when the stream's vendor changes.
+    int SetDecDataCallBack(DecDataCallBack function, void* user);
+    int SetDisplayCallBackYUV(DisplayCallBackYUV function, bool enable, void* user);
+    int SetAdditionDataCallBack(int syncType, AdditionDataCallBack function, void* user);
+    int SetIVSDataCallBack(const char* libraryPath, bool enable);
+    int RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBack function, void* user, uint32_t mode,
+                                        void* reserved);
+
+private:
+    bool RefusesCallBackChange() const;
+    int LogRegistration(const char* name, int result) const;
+
     // ---- PlayerCore: the status hub and the sources' messages
     // --------------------------------------------------------
 public:
     /// Every status comes here: the player reacts, and then tells the host, on the caller's thread.
     /// Status 5 goes on to the pool and the decoder, so it is never raised under their locks.
     void CallBackErrorInfo(int type, int status, int errorCode, std::string text, int streamId) override;
+
+private:
+    struct Status;
+    /// Answers whether the host is to be told, perhaps of another status.
+    bool ReactTo(Status& status);
+    bool ReactToEnd(Status& status);
+    void TellHost(const Status& status);
+    void DoDecodeProcessStateInfo(Status status);
+    void HandleCallBackErrorInfo(const Status& status);
+
+    // A live stream's observer.
+    void OnStreamData(const uint8_t* data, uint32_t length, int dataType) override;
+    void OnStreamMsg(const RealStreamMsg& message) override;
+    void OnLiveSourceCode(const Base::Error::ErrorCode& message);
+
+    // A recorded source's up-calls.
+    void StreamData(PlaybackLogical::TakeStreamSourceKind kind, int dataType, const uint8_t* data, uint32_t length,
+                    bool reverse, int streamId) override;
+    void StreamMsg(PlaybackLogical::StreamMsgKind kind, int code, const void* param1, const void* param2,
+                   const void* param3, const void* param4, int streamId) override;
+    int PictureData(PlaybackLogical::TakeStreamSourceKind kind, int dataType, const uint8_t* data,
+                    uint32_t length) override;
+    void StreamStatus(PlaybackLogical::SourceStatus status, int errorCode, int streamId) override;
+
+    /// Where the blocks of both kinds of source meet.
+    void TakeBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
+    /// A source's numbered message. What the parameters point to depends on the number.
+    void MsgCallBack(int messageType, const void* param1, const void* param2, int streamId);
 
     // ---- PlayerCore: link quality
     // ------------------------------------------------------------------------------------
@@ -163,8 +224,14 @@ public:
     int StartPlayHandle(QVWindow window);
 
 private:
+    struct LiveStart;
+    /// What all live starts do once their request has passed its checks.
+    int StartLive(LiveStart start);
+    void WaitPlayHandleThread(const CCancelToken& token);
     /// Adds the log context and the trace to the record, and hands it to the holder.
     void OpenLiveSource(RealStreamParam source);
+    /// The record for a streaming server's URL, with the token and the time-out.
+    RealStreamParam ServerSource(RealStreamSrc kind, std::string url, std::string user, std::string password) const;
     /// The URL with the query flags that the streaming servers expect.
     std::string WithQueryFlags(std::string url) const;
 
@@ -181,6 +248,8 @@ private:
     void SavePlayParam(const QVBackStreamParam& request);
     void SavePlayParam(const QVBackCloudParam& request);
     void SavePlayParam(const KwomoPlayBackParam& request);
+    void ForgetSavedRequest();
+    void SaveRange(std::string begin, std::string end);
     /// The URL, which may be null, without its seek time. Notes what the URL says about seeking.
     std::string StripSeekTime(const char* url);
     void OptimizeCapability(const char* url, int length);
@@ -192,6 +261,36 @@ private:
     void DataCallBack(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
     /// Gives one block to the decoder; a head may start it anew. Takes the feed lock.
     void DoDecodeProgress(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
+
+    // The intake's steps. Those that answer a bool say whether the block goes on.
+    struct Block;
+    void DumpBlock(const Block& block);
+    bool AdmitBlock(const Block& block);
+    bool AdmitHead(const Block& block);
+    bool AdmitData(const Block& block);
+    void OnNewStreamMark();
+    void OnEndMark(const Block& block);
+    void BeginNewStream();
+    void PrepareNewStream(bool clearBuffers);
+    void ClearStreamBuffers();
+    void ResumeFromFetchedPicture();
+    void RestoreStateFromBeforeSeek();
+    void NoteSourceAbilities(const CStreamHead& head, int streamId);
+    void ChooseFluidControl(const CStreamHead& head);
+    void RouteBlock(const Block& block);
+    void CalculateStreamRate(const Block& block);
+    void CheckDecoderBufferThread(const CCancelToken& token, int streamId);
+
+    // The feeding's steps.
+    void FeedEndOfStream(int streamId, std::span<const uint8_t> lastPacket);
+    void FeedHead(std::span<const uint8_t> bytes, int streamId);
+    bool MayKeepDecoder() const;
+    void KeepHead(const CStreamHead& head);
+    void NoteHeadFormats(const CStreamHead& head);
+    void RestartDecoder(const CStreamHead& head, int streamId);
+    int StartDecoder(PlayModule::CPlayCtrl& control, const CStreamHead& head);
+    FRAMIX::PlayStreamParam DecoderStartParam(const PlayCtrlParam& request, const CStreamHead& head) const;
+    void ReportFailedDecoderStart(int result, int streamId);
 
 public:
     /// Starts decoding again after the decode process was restarted.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Container/Head.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,13 +15,7 @@ namespace QuorvidPluginManager
 class CStreamHead
 {
 public:
-    enum class Kind
-    {
-        Zqrb,    ///< The own format.
-        Zjov,    ///< A container whose decode identifier names the coding inside.
-        Dahua,   ///< Four bytes 0x04.
-        Unknown, ///< Also an empty head.
-    };
+    using Kind = Container::HeadKind;
 
     static constexpr size_t kMaxSize = 1024;
 
@@ -29,13 +25,15 @@ public:
 
     std::span<const uint8_t> Bytes() const { return m_vBytes; }
     bool IsEmpty() const { return m_vBytes.empty(); }
-    Kind GetKind() const;
+    Kind GetKind() const { return Container::ClassifyHead(m_vBytes); }
 
     /// The three format codes as they are stored, without regard to a ZJOV head's byte order.
     uint16_t SystemFormat() const;
     uint16_t VideoFormat() const;
     uint16_t AudioFormat() const;
 
+    /// Whether all of `other` is what this head begins with.
+    bool BeginsWith(std::span<const uint8_t> other) const;
     /// Whether a ZQRB head marks its video as encrypted.
     bool IsEncrypted() const;
     /// A ZJOV head's decode identifier.

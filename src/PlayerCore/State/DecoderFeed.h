@@ -39,7 +39,7 @@ struct DecoderFeed
 
     std::atomic<int> m_RemberSeekSecretKeyType = -1; ///< 1 after a start with key type "128", 2 after "256".
 
-    CBackgroundTask m_thCheckDecoderBuffer; ///< Reports the end of a stream whose decoder does not.
+    CBackgroundTask m_thCheckDecoderBuffer{"qv-end-check"}; ///< Reports the end of a stream whose decoder does not.
 };
 
 } // namespace QuorvidPluginManager

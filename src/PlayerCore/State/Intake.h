@@ -16,7 +16,6 @@ struct Intake
     // Guarded by the data lock.
     uint64_t m_uRateBytes = 0;
     uint64_t m_tRateTick = 0;
-    bool m_bDumpFileNamed = false;
 
     std::atomic<int> m_iStreamID = 0;                      ///< Counts the takes of a recorded stream.
     std::atomic<bool> m_bStreamBreak = false;              ///< Data is dropped until a head or a new-stream mark.
@@ -26,6 +25,7 @@ struct Intake
     std::atomic<bool> m_bSeamlessSwitchClearBuffer = true; ///< While clear, the next head is swallowed.
     std::atomic<int64_t> m_tLastDataTime = -1;             ///< When the last live block came, in seconds since 1970.
     std::atomic<float> m_fStreamRate = 0.0F;               ///< Kilobits a second.
+    std::atomic<bool> m_bDumpFileNamed = false;
 };
 
 } // namespace QuorvidPluginManager

@@ -29,8 +29,8 @@ struct SessionFlags
     std::mutex m_mtxPlay;           ///< Makes one step of reading m_bDecoderStarted and setting m_bPlay.
     bool m_bDecoderStarted = false; ///< The decoder was started since the last stop.
 
-    std::atomic<bool> m_bPlayHandleSet = false; ///< The host has given a window since the start.
-    CBackgroundTask m_thWaitPlayHandle;         ///< Stops a live stream that gets none.
+    std::atomic<bool> m_bPlayHandleSet = false;           ///< The host has given a window since the start.
+    CBackgroundTask m_thWaitPlayHandle{"qv-window-wait"}; ///< Stops a live stream that gets none.
 };
 
 } // namespace QuorvidPluginManager

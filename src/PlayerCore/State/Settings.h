@@ -55,8 +55,9 @@ struct Settings
 
     // Instant replay.
     std::atomic<bool> is_enable_instant = true;
-    std::atomic<int> instant_buffer_size = 0; ///< Bytes; 0 while a time window is kept.
-    std::atomic<int> instant_fix_time = 30;   ///< Seconds; 0 while a memory block is kept.
+    std::atomic<int> instant_buffer_size = 0;   ///< Bytes; 0 while a time window is kept.
+    std::atomic<int> instant_fix_time = 30;     ///< Seconds; 0 while a memory block is kept.
+    std::atomic<int> m_iConvertToMP4Format = 0; ///< Whether clips are converted to MP4.
 };
 
 } // namespace QuorvidPluginManager

@@ -22,7 +22,7 @@ struct SourceFlow
 
     std::mutex m_mtxTakeCheckBuffer;                     ///< Guards the start of an order.
     std::atomic<bool> m_iIsSetTakeCheckBufferEnd = true; ///< No order is running.
-    CBackgroundTask m_thTakeCheckBuffer;
+    CBackgroundTask m_thTakeCheckBuffer{"qv-flow"};
 };
 
 } // namespace QuorvidPluginManager

@@ -26,7 +26,7 @@ struct StreamKeys
 
     std::atomic<bool> m_bSetAVKey = false; ///< The stream's first key has come.
 
-    CBackgroundTask m_thCheckVkeyBuffer; ///< Hands the keys over.
+    CBackgroundTask m_thCheckVkeyBuffer{"qv-keys"}; ///< Hands the keys over.
 };
 
 } // namespace QuorvidPluginManager

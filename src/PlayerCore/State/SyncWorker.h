@@ -19,7 +19,7 @@ struct SyncWorker
     std::atomic<bool> m_bIsSynGroupSeek = false;
     std::atomic<bool> m_bSynClearBuf = false;
 
-    CBackgroundTask m_thSyncGroup;
+    CBackgroundTask m_thSyncGroup{"qv-sync"};
 };
 
 } // namespace QuorvidPluginManager

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <atomic>
+
+/// Answers the sum of all players' stream rates in kilobits a second, and waits for nothing. The handle table
+/// installs it, for components that must not know the players.
+inline std::atomic<int (*)()> g_getTotalStreamRate{[] { return 0; }};
