@@ -1,0 +1,254 @@
+#pragma once
+
+#include "Common/Guarded.h"
+#include "Common/LogContext.h"
+#include "Decoder/PlayStream.h"
+#include "Runtime/Event.h"
+#include "quorvid/fisheye_types.h"
+#include "quorvid/types.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CPlayCtrlOwner;
+
+namespace FRAMIX
+{
+struct SnapshotParam;
+}
+
+namespace PlayModule
+{
+
+class CDecoderCall;
+
+/// One decoder stream of a player. It keeps what the stream was started with, logs each call, and turns the decoder's
+/// states into the player's statuses.
+///
+/// Unless it says otherwise, an operation does what that of `FRAMIX::CPlayStream` does and answers QV_OK, the decoder's
+/// code, or QV_ERR_NO_DECODER after `DeletePlayStream`. Any thread may call it. No lock is held across a call of the
+/// decoder, since input blocks; so it is the player who keeps its starts and stops in order.
+class CPlayCtrl final : private FRAMIX::CPlayStateCallBack
+{
+public:
+    static constexpr int kNoGroup = -1;
+
+    // Life, starts and input
+
+    /// Takes no thread and no display connection.
+    CPlayCtrl();
+    virtual ~CPlayCtrl();
+
+    /// The owner must outlive `DeletePlayStream`.
+    void SetPlayerManager(CPlayCtrlOwner* owner) { m_pOwner = owner; }
+    CPlayCtrlOwner* GetPlayerManager() const { return m_pOwner; }
+    /// Leaves the sync group, stops the decoder and deletes it, once the calls and the state callback that are under
+    /// way have returned. Not to be called from a callback of this decoder.
+    void DeletePlayStream();
+    /// Ends the statuses for good, and waits for one that is being reported.
+    void DelMessageFromMap();
+
+    /// From a good start until the next stop.
+    bool GetPlayStatus() const { return play_status; }
+    /// Sets one of the options that every later start passes on, or with `clear` drops them all.
+    bool SetDecodeParam(const std::string& key, int value, bool clear);
+    /// Starts the decoder, after stopping it if it plays. The record's log identity and options are filled in here, and
+    /// up to 1024 bytes of its head are copied.
+    int StartPlay(FRAMIX::PlayStreamParam param);
+    /// Starts again as last time, but in the present direction.
+    int RePlayStartPlay(int64_t startTime, const std::string& keyType);
+    /// QV_ERR_NOT_PLAYING while stopped.
+    int StartPlayHandle(QVWindow window);
+    /// Closes the sound, too.
+    int StopPlay();
+    void DelPlayStreamBase();
+
+    /// Feeds any number of bytes, or `FRAMIX::kEndMark`, and blocks while a recorded stream's buffer is full.
+    /// QV_ERR_NO_DECODER while stopped, and else QV_OK, also for data that the decoder discards.
+    int InputStreamData(const unsigned char* data, uint32_t size);
+    /// Both answer the decoder's own value, which is 0 for a refusal.
+    int SetStreamStartTime(int type, int64_t time, bool repeatGop);
+    int SetStreamStartTime(int type, int64_t time, const std::string& param);
+    /// A literal would else be taken for the flag.
+    int SetStreamStartTime(int type, int64_t time, const char* param) = delete;
+    void ClearBuf(int type);
+    void RefusedInput(bool refuse);
+    void SetThrowErrStreamFlag(int flag);
+
+    // Speed, pause, steps and direction
+
+    /// Answers the speed that took effect. A code goes to `error`, if given.
+    int SetSpeedTo(int speed, int decodeType, int throwFrame, int* error);
+    /// The speed, or QV_ERR_NO_DECODER.
+    int GetCurrentSpeed() const;
+    int Normal(bool flag);
+    int ReversePlay(bool reverse, QVWindow window, int mode);
+    int Pause(bool pause);
+    bool IsPause() const;
+    void SetPause(bool pause);
+    /// QV_OK also when no next picture came: the play time tells whether it moved.
+    int Frame();
+    /// True without a decoder.
+    bool IsFrame() const;
+    void SetFrame(bool frame);
+    int SetStretchPlay(int setting, int value);
+    /// At 32 times the normal speed and above, `FRAMIX::kStretchQuerySkipping` always gives 1.
+    int SetStretchPlay(int setting, int value, int& answer);
+    bool ThrowBFrame(unsigned count);
+    int SetDecodeFrameType(int type);
+    /// True means that it failed.
+    bool SetDisplayBuf(unsigned count);
+    int SetDisplayLostFrames(int mode, int frameRate, int enable);
+
+    // Queries
+
+    /// The shown picture's time in seconds, or -1.
+    int64_t GetOSDTime() const;
+    /// The same in ms.
+    int64_t GetCurPlaySysTime() const;
+    /// The bytes not yet shown, or QV_ERR_NO_DECODER.
+    int64_t GetRemainBuffer() const;
+    /// The code of the calling thread's last refusal.
+    int GetLastError() const;
+    int GetPictureSize(unsigned& width, unsigned& height) const;
+    int GetFrameRate(unsigned& frameRate) const;
+    int SetSupplementaryTimeZone(int zone);
+    int GetSupplementaryTimeZone(int* zone) const;
+    int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);
+
+    // Sync groups
+
+    /// One that is in a group stays in that one.
+    int AddToSyncGroup(int group);
+    int QuitSyncGroup();
+    /// True without a decoder.
+    bool IsInSyncGroup() const;
+    /// `kNoGroup` outside a group.
+    int GetGroupIndex() const { return m_iGroupIndex; }
+    /// A group's members in the order in which they joined. It is the caller who must keep them from being destroyed.
+    static std::vector<CPlayCtrl*> GetGroupMembers(int group);
+    /// Sends a `FRAMIX::GeneralCommand`. After a pause or its end, `IsPause` of each member says so.
+    static int stGeneralInterface(int command, int group, int value);
+
+    // Callbacks and stream security
+
+    int SetDecDataCallBack(DecDataCallBack callback, void* user);
+    int SetDisplayCallBackYUV(DisplayCallBackYUV callback, bool flag, void* user);
+    int SetAdditionDataCallBack(int syncType, AdditionDataCallBack callback, void* user);
+    int SetIVSDataCallBack(const char* libraryPath, bool set);
+    int SetInitVerifySignatureParams(const FRAMIX::SVAC_X509CertInfo& certificate, const std::string& gbIdentity);
+    int GetSvacStreamInfo(SVAC_STREAM_INFO* info);
+
+    // Windows and regions
+
+    int SetPlayHandle(QVWindow window, bool flag);
+    int WndResolutionChange(int width, int height);
+    /// Draws the shown picture again, and answers false whatever happens.
+    bool RefreshPlay();
+    int SetDisplayRegion(float left, float top, float right, float bottom);
+    int SetDisplayRegionEx(int region, float left, float top, float right, float bottom, QVWindow window, int enable);
+    int SetRotate(int region, int rotation);
+    int SetColorParam(const COLOR_PARAM& color);
+    int EnterDigitalZoom(QVWindow window, bool outline);
+    int LeaveDigtalZoom();
+    int RegisterDrawFun(bool cancel, bool zoomOutline);
+    int SetSmallEagleEyeMode(int mode);
+    int SetSmallEagleEyeRotate(const SRTRANSFERPARAM& param);
+
+    // A camera's private data. Those that answer false leave their code for `GetLastError`.
+
+    bool OpenPOS();
+    bool ClosePOS();
+    bool OpenRenderPrivateData(int type);
+    bool CloseRenderPrivateData(int type);
+    int RenderPrivateData(int type, bool show);
+    int RenderPrivateDataEx(int type, int subType, bool show);
+
+    // Sound
+
+    int OpenSound(bool share);
+    void CloseSound();
+    bool IsOpenSound() const { return m_bSoundOpen; }
+    /// What the last `OpenSound` was given.
+    bool IsSoundShared() const { return m_bSoundShared; }
+    int SetVolume(uint16_t volume);
+    uint16_t GetVolume() const;
+    int RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBack callback, void* user, uint32_t mode,
+                                        void* reserved);
+
+    // Graphs, enhancement and snapshots
+
+    int SetRegion(unsigned region, const std::string& xml);
+    int DrawGraph(unsigned region, int& id, const std::string& xml);
+    int ModGraph(unsigned region, int id, const std::string& xml, bool keep);
+    /// The count, or -1.
+    int GetGraphNum(unsigned region) const;
+    int SetVideoEnhance(int module, bool enable);
+    int SetEnhanceParamConfig(const VIE_MODULE_PARAM& param);
+    int Snapshot(const FRAMIX::SnapshotParam& param);
+    std::string GetLastSnapshotPath() const;
+
+    // Fisheye views
+
+    int FishEyeEnable();
+    int FishEyeDisable();
+    int FishEyeSetDecodeType(bool gpuDecode);
+    /// The new view's sub-port, which is below QV_ERR_FIRST, or a code.
+    int FishEyeSetParam(int correctType, int placeType, QVWindow window, int decodeType);
+    int FishEyeDelPort(unsigned port);
+    int FishEyeSetWnd(unsigned port, QVWindow window);
+    int FishEyeSetParamOnly(unsigned port, const FishEyeFecParam& param);
+    int FishEyeGetParam(unsigned port, FishEyeFecParam& param) const;
+    int FishEyeSetCurrentPTZPort(unsigned port);
+    int FishEyeGetCurrentPTZPort(FISHEYEPTZPoint& point, unsigned& port) const;
+    int FishEyeSetPTZOutLineShowMode(int mode);
+    int FishEyeSetViewParam(unsigned port, int type, float value);
+    int FishEyeGetViewParam(unsigned port, int type, float& value) const;
+    int FishEyeGetSpecialViewParam(unsigned port, int specialView, int type, float& value) const;
+    int FishEyeSet3DModelParam(unsigned port, int type, float value);
+    int FishEyeSetCorrectEffect(unsigned port, int effect, float value);
+    int FishEyeSetDisplayRegion(unsigned port, unsigned type, unsigned region, const QVRect& rect, QVWindow window,
+                                int enable);
+    int FishEyePTZ2WindowEx(unsigned fromPort, unsigned toPort, FishEyetagPTZParam refOrigin,
+                            FishEyetagPTZParam refWindow, FishEyetagPTZParam place, float& x, float& y) const;
+    int FishEyeScan(unsigned port, float angle, float& x, float& y, int placeType);
+
+private:
+    /// What the decoder was last started with.
+    struct StartRecord
+    {
+        FRAMIX::PlayStreamParam play_stream_param;
+        std::string head;
+    };
+
+    void PlayStateCallBack(int state, int code, std::string text) override;
+    void CallBackErrorInfo(int type, int status, int errorCode, std::string text, int streamId);
+
+    /// Begins a call of the decoder in the name of the operation that asks.
+    CDecoderCall Call(const char* operation = __builtin_FUNCTION(), int line = __builtin_LINE()) const;
+    int StartDecoder(const CDecoderCall& call);
+    void LeaveGroupList();
+    int Handle() const { return m_stLogInfo.Handle(); }
+
+    LogContext m_stLogInfo;
+    std::atomic<CPlayCtrlOwner*> m_pOwner = nullptr;
+    std::atomic<bool> play_status = false;
+    std::atomic<bool> m_bSoundOpen = false;
+    std::atomic<bool> m_bSoundShared = false;
+    Guarded<StartRecord> m_start;
+
+    // Each call holds a copy of the lease, which is null once the decoder is being deleted. The last copy to go does
+    // not delete it, for that may be on one of the decoder's own threads: it sets the event.
+    std::unique_ptr<FRAMIX::CPlayStream> m_pDecoder;
+    XRT_Event m_hDecoderUnused;
+    Guarded<std::shared_ptr<FRAMIX::CPlayStream>> m_lease;
+
+    static std::mutex m_mtxPlayCtrl;
+    static std::vector<CPlayCtrl*> m_vPlayCtrl; ///< Those that are in a group. Guarded by `m_mtxPlayCtrl`.
+    std::atomic<int> m_iGroupIndex = kNoGroup;  ///< Written under `m_mtxPlayCtrl`.
+};
+
+} // namespace PlayModule

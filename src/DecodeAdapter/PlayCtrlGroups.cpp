@@ -1,0 +1,96 @@
+// The play controls that are in sync groups.
+
+#include "DecodeAdapter/PlayCtrl.h"
+
+#include "DecodeAdapter/DecoderCall.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace PlayModule
+{
+
+std::mutex CPlayCtrl::m_mtxPlayCtrl;
+std::vector<CPlayCtrl*> CPlayCtrl::m_vPlayCtrl;
+
+int CPlayCtrl::AddToSyncGroup(int group)
+{
+    const CDecoderCall call = Call();
+    if (const int result = call.Forward(kNoLines, &CPlayStream::AddToSyncGroup, group); result != QV_OK)
+    {
+        LOG_WARN(m_stLogInfo, result, "[ihandle=%d, iGroupIndex=%d] AddToSyncGroup is failed!", Handle(), group);
+        return result;
+    }
+    if (const std::scoped_lock lock(m_mtxPlayCtrl); m_iGroupIndex == kNoGroup)
+    {
+        m_vPlayCtrl.push_back(this);
+        m_iGroupIndex = group;
+    }
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, iGroupIndex=%d] AddToSyncGroup is success!", Handle(), group);
+    return QV_OK;
+}
+
+int CPlayCtrl::QuitSyncGroup()
+{
+    const int result = Call().Forward(kFailureLine, &CPlayStream::QuitSyncGroup);
+    if (result == QV_OK)
+    {
+        LeaveGroupList();
+        LOG_INFO(m_stLogInfo, "[ihandle=%d, iGroupIndex=%d] QuitSyncGroup is success!", Handle(), GetGroupIndex());
+    }
+    return result;
+}
+
+void CPlayCtrl::LeaveGroupList()
+{
+    if (m_iGroupIndex != kNoGroup)
+    {
+        const std::scoped_lock lock(m_mtxPlayCtrl);
+        std::erase(m_vPlayCtrl, this);
+        m_iGroupIndex = kNoGroup;
+    }
+}
+
+bool CPlayCtrl::IsInSyncGroup() const
+{
+    const CDecoderCall call = Call();
+    if (call && !call->IsInSyncGroup())
+    {
+        LOG_INFO(m_stLogInfo, "[ihandle=%d] IsInSyncGroup Status is false!", Handle());
+        return false;
+    }
+    return true;
+}
+
+std::vector<CPlayCtrl*> CPlayCtrl::GetGroupMembers(int group)
+{
+    std::vector<CPlayCtrl*> members;
+    const std::scoped_lock lock(m_mtxPlayCtrl);
+    std::ranges::copy_if(m_vPlayCtrl, std::back_inserter(members),
+                         [group](const CPlayCtrl* control) { return control->m_iGroupIndex == group; });
+    return members;
+}
+
+int CPlayCtrl::stGeneralInterface(int command, int group, int value)
+{
+    LOG_INFO("[iType:%d, iParm1:%d, bParm2:%d] stGeneralInterface is Success.", command, group, value);
+    const int result = CPlayStream::stGeneralInterface(command, group, value);
+    LOG_AT(result == QV_OK ? Base::LogLevel::Info : Base::LogLevel::Warn, "[ihandle=%d] GeneralInterface is %s.", group,
+           result == QV_OK ? "Success" : "Fails");
+    if (result == QV_OK && command == FRAMIX::kCommandPause)
+    {
+        // The lock keeps the members from being destroyed, and SetPause waits for nothing.
+        const std::scoped_lock lock(m_mtxPlayCtrl);
+        for (CPlayCtrl* control : m_vPlayCtrl)
+        {
+            if (control->m_iGroupIndex == group)
+            {
+                control->SetPause(value != 0);
+            }
+        }
+    }
+    LOG_INFO("[ihandle=%d] GeneralInterface is end.", group);
+    return result;
+}
+
+} // namespace PlayModule
