@@ -129,27 +129,8 @@ typedef enum QVSnapSaveType
     QV_SNAP_D3D_BMP = 3
 } QVSnapSaveType;
 
-/** What QV_Snapshot saves. A file is named by the area, the camera and the time; neither name may hold a "/". */
-typedef struct QVSnapshotParam
-{
-    char szSystemCfgPath[260]; /**< The folder, which is created; not empty. */
-    char szAreaName[260];
-    char szCameraName[260];
-    int32_t enumSnapMode;      /**< A QVSnapMode, but not QV_SNAP_RECTANGLE. */
-    int32_t iSnapTimes;        /**< For the two kinds of series: 1 or more. */
-    int32_t iSnap;             /**< For QV_SNAP_SERIES: the interval in ms. */
-    int32_t enumSnapsSaveType; /**< A QVSnapSaveType. */
-    float left;                /**< The rectangle is not used: QV_Snapshot_V20 saves one. */
-    float top;
-    float right;
-    float bottom;
-    int32_t bSmallEagleEyeAbility; /**< Has no effect. */
-} QVSnapshotParam;
-
 static_assert(sizeof(OUT_PUT_DB_INFO) == 16 && offsetof(OUT_PUT_DB_INFO, iTime) == 8, "layout");
 static_assert(sizeof(VIE_MODULE_PARAM) == 72 && offsetof(VIE_MODULE_PARAM, lensZoom) == 68, "layout");
 static_assert(sizeof(SRTRANSFERPARAM) == 20 && offsetof(SRTRANSFERPARAM, transform_count) == 16, "layout");
-static_assert(sizeof(QVSnapshotParam) == 816 && offsetof(QVSnapshotParam, enumSnapMode) == 780, "layout");
-static_assert(offsetof(QVSnapshotParam, left) == 796, "layout");
 
 #endif

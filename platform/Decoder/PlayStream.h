@@ -126,6 +126,8 @@ public:
     int SetIVSDataCallBack(const char* libraryPath, bool set);
     bool SetInitVerifySignatureParams(const SVAC_X509CertInfo& certificate, const std::string& gbIdentity);
     bool GetSvacStreamInfo(SVAC_STREAM_INFO* info);
+    bool SetSmallEagleEyeMode(int mode);
+    int SetSmallEagleEyeRotate(const SRTRANSFERPARAM& param);
 
 private:
     const std::unique_ptr<CStateQueue> m_pStates;
