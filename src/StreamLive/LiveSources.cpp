@@ -1,5 +1,10 @@
 #include "StreamLive/LiveSources.h"
 
+#include "StreamLive/TackStreamFromDahuaSDK.h"
+#include "StreamLive/TackStreamFromKwomo.h"
+#include "StreamLive/TackStreamFromMQC.h"
+#include "StreamLive/TackStreamFromMutiCast.h"
+
 #include <algorithm>
 
 namespace PreviewLogical
@@ -29,7 +34,9 @@ struct LiveSource
 };
 
 constexpr LiveSource kLiveSources[] = {
-    {RealStreamSrc::Device, Make<CTackStreamDefault>},
+    {RealStreamSrc::Device, Make<CTackStreamDefault>},         {RealStreamSrc::Kwomo, Make<CTackStreamFromKwomo>},
+    {RealStreamSrc::MultiCast, Make<CTackStreamFromMutiCast>}, {RealStreamSrc::Mqc, Make<CTackStreamFromMQC>},
+    {RealStreamSrc::Dahua, Make<CTackStreamFromDahuaSDK>},
 };
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "StreamPlayback/RecordedSources.h"
 
+#include "StreamPlayback/TakeStreamFromCloudSDKImpl.h"
+#include "StreamPlayback/TakeStreamFromDahuaSDKImpl.h"
 #include "StreamPlayback/TakeStreamFromHttpImpl.h"
+#include "StreamPlayback/TakeStreamFromKwomoImpl.h"
+#include "StreamPlayback/TakeStreamFromMQCImpl.h"
 
 #include <algorithm>
 
@@ -23,6 +27,10 @@ struct RecordedSource
 
 constexpr RecordedSource kRecordedSources[] = {
     {SourceFamily::Http, Make<CTakeStreamFromHttpImpl, DeviceTakeStreamParam>},
+    {SourceFamily::Dahua, Make<CTakeStreamFromDahuaSDKImpl, DeviceTakeStreamParam>},
+    {SourceFamily::Cloud, Make<CTakeStreamFromCloudSDKImpl, CloudTakeStreamParam>},
+    {SourceFamily::Kwomo, Make<CTakeStreamFromKwomoImpl, KwomoTakeStreamParam>},
+    {SourceFamily::Mqc, Make<CTakeStreamFromMQCImpl, MQCTakeStreamParam>},
 };
 
 } // namespace

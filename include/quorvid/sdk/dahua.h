@@ -1,21 +1,13 @@
 /**
- * @file
  * The Dahua device SDK, DaHua_SDK/libdhnetsdk.so.
  *
  * The host loads this library itself and logs in, and gives the plug-in the login handle as a decimal text.
  * Calls answer 0 on failure, with the cause in CLIENT_GetLastError, and may come from any thread. Streams have no head.
  * Callbacks come on threads of the SDK, and no call waits for one unless it says so.
  */
-#ifndef QUORVID_SDK_DAHUA_H
-#define QUORVID_SDK_DAHUA_H
+#pragma once
 
-#include <assert.h>
-#include <stdint.h>
-
-#ifdef __cplusplus
-extern "C" {
-#endif
-#pragma GCC visibility push(default)
+#include "quorvid/sdk/api.h"
 
 /* CLIENT_GetLastError gives these with CLIENT_ERROR_FLAG set. */
 #define CLIENT_ERROR_FLAG 0x80000000U
@@ -61,7 +53,7 @@ typedef struct DahuaPlayBackIn
     int32_t backward; /**< 1: whole GOPs, newest first, from the later of the two times. */
     uint8_t reserved[1028];
 } DahuaPlayBackIn;
-static_assert(sizeof(DahuaPlayBackIn) == 1120, "the size of DahuaPlayBackIn");
+QV_SDK_CHECK_SIZE(DahuaPlayBackIn, 1120);
 
 typedef struct DahuaPlayBackOut
 {
@@ -69,43 +61,40 @@ typedef struct DahuaPlayBackOut
 } DahuaPlayBackOut;
 
 /** Both arguments are 0. A second call keeps the logins. */
-int32_t CLIENT_Init(void* reserved, uint64_t reserved2);
+QV_SDK_API int32_t CLIENT_Init(void* reserved, uint64_t reserved2);
 
 /** Ends every stream and login. */
-void CLIENT_Cleanup(void);
+QV_SDK_API void CLIENT_Cleanup(void);
 
 /** The calling thread's last failure. */
-uint32_t CLIENT_GetLastError(void);
+QV_SDK_API uint32_t CLIENT_GetLastError(void);
 
 /** The address "local" is the media folder, whose cameras are the channels. */
-int64_t CLIENT_LoginWithHighLevelSecurity(const char* address, const char* user, const char* password);
-int32_t CLIENT_Logout(int64_t login);
+QV_SDK_API int64_t CLIENT_LoginWithHighLevelSecurity(const char* address, const char* user, const char* password);
+QV_SDK_API int32_t CLIENT_Logout(int64_t login);
 
 /** Opens a live stream, which begins with a key frame once its callback is set. `window` is not used. */
-int64_t CLIENT_RealPlayEx(int64_t login, int32_t channel, uint64_t window, int32_t playType);
+QV_SDK_API int64_t CLIENT_RealPlayEx(int64_t login, int32_t channel, uint64_t window, int32_t playType);
 
 /* Set the callback, or clear it (null), which waits for a running one. `typeMask` has a bit for each type wanted. */
-int32_t CLIENT_SetRealDataCallBackEx(int64_t handle, CLIENT_RealDataCallBack callback, void* user, uint32_t typeMask);
-int32_t CLIENT_SetRealDataCallBackEx2(int64_t handle, CLIENT_RealDataCallBack callback, void* user, uint32_t typeMask);
+QV_SDK_API int32_t CLIENT_SetRealDataCallBackEx(int64_t handle, CLIENT_RealDataCallBack callback, void* user,
+                                                uint32_t typeMask);
+QV_SDK_API int32_t CLIENT_SetRealDataCallBackEx2(int64_t handle, CLIENT_RealDataCallBack callback, void* user,
+                                                 uint32_t typeMask);
 
 /** Waits for a running callback. */
-int32_t CLIENT_StopRealPlayEx(int64_t handle);
+QV_SDK_API int32_t CLIENT_StopRealPlayEx(int64_t handle);
 
 /** Opens a recording. Its callbacks may run before this call has returned. */
-int64_t CLIENT_PlayBackByTimeEx2(int64_t login, int32_t channel, const DahuaPlayBackIn* in, DahuaPlayBackOut* out);
-int32_t CLIENT_PausePlayBack(int64_t handle, int32_t pause);
+QV_SDK_API int64_t CLIENT_PlayBackByTimeEx2(int64_t login, int32_t channel, const DahuaPlayBackIn* in,
+                                            DahuaPlayBackOut* out);
+QV_SDK_API int32_t CLIENT_PausePlayBack(int64_t handle, int32_t pause);
 
-/* The speed: normal, one step faster, one step slower. None of them ends a pause. */
-int32_t CLIENT_NormalPlayBack(int64_t handle);
-int32_t CLIENT_FastPlayBack(int64_t handle);
-int32_t CLIENT_SlowPlayBack(int64_t handle);
+/* The speed: normal, one step faster, one step slower. None of them ends a pause. The folder sends as fast as
+ * the stream is taken, at any speed. */
+QV_SDK_API int32_t CLIENT_NormalPlayBack(int64_t handle);
+QV_SDK_API int32_t CLIENT_FastPlayBack(int64_t handle);
+QV_SDK_API int32_t CLIENT_SlowPlayBack(int64_t handle);
 
 /** Waits for a running callback. */
-int32_t CLIENT_StopPlayBack(int64_t handle);
-
-#pragma GCC visibility pop
-#ifdef __cplusplus
-}
-#endif
-
-#endif
+QV_SDK_API int32_t CLIENT_StopPlayBack(int64_t handle);

@@ -1,20 +1,12 @@
 /**
- * @file
  * The cloud-storage SDK, KCV_SDK/libkcv_sdk.so.
  *
  * Every call answers KCV_OK or a KCV_ERR_ value, and may come from any thread. A recording is named by its key: "N" is
  * camera N of the media folder.
  */
-#ifndef QUORVID_SDK_KCV_H
-#define QUORVID_SDK_KCV_H
+#pragma once
 
-#include <assert.h>
-#include <stdint.h>
-
-#ifdef __cplusplus
-extern "C" {
-#endif
-#pragma GCC visibility push(default)
+#include "quorvid/sdk/api.h"
 
 #define KCV_OK 0
 #define KCV_ERR_NOT_INITIALISED 17001
@@ -38,7 +30,7 @@ extern "C" {
 #define KCV_HEAD_SIZE 40
 #define KCV_FRAME_TYPE_GOP 1 /**< A picture session of this frame_type gives whole GOPs. */
 
-/** A time. All zeros is none: the edge of the recording. */
+/** A time. All zeros is none: in a range the edge of the recording, in a seek the present place. */
 typedef struct CloudSdkTime
 {
     uint32_t year;
@@ -50,7 +42,7 @@ typedef struct CloudSdkTime
     uint32_t millisecond;
     uint8_t reserved[8]; /**< [0] is 1 for a time in UTC, and 0 for one in the cameras' zone. */
 } CloudSdkTime;
-static_assert(sizeof(CloudSdkTime) == 36, "the size of CloudSdkTime");
+QV_SDK_CHECK_SIZE(CloudSdkTime, 36);
 
 /** What every request begins with. */
 typedef struct CloudRecording
@@ -68,7 +60,7 @@ typedef struct CloudPlaybackRequest
     uint32_t play_mode;   /**< A KCV_PBMODE_. Backward play begins at the later of the two times. */
     uint8_t reserved[64]; /**< [9] is 1, and [63] the stream of a camera that records two. */
 } CloudPlaybackRequest;
-static_assert(sizeof(CloudPlaybackRequest) == 1200, "the size of CloudPlaybackRequest");
+QV_SDK_CHECK_SIZE(CloudPlaybackRequest, 1200);
 
 typedef struct CloudDownloadRequest
 {
@@ -77,14 +69,14 @@ typedef struct CloudDownloadRequest
     uint32_t flag;
     uint8_t reserved[64]; /**< [63] as for a playback. */
 } CloudDownloadRequest;
-static_assert(sizeof(CloudDownloadRequest) == 1204, "the size of CloudDownloadRequest");
+QV_SDK_CHECK_SIZE(CloudDownloadRequest, 1204);
 
 typedef struct CloudRecHeadRequest
 {
     CloudRecording recording;
     uint8_t reserved[32];
 } CloudRecHeadRequest;
-static_assert(sizeof(CloudRecHeadRequest) == 1164, "the size of CloudRecHeadRequest");
+QV_SDK_CHECK_SIZE(CloudRecHeadRequest, 1164);
 
 typedef struct CloudPictureRequest
 {
@@ -97,59 +89,54 @@ typedef struct CloudPictureRequest
     uint8_t frame_reserved[64];
     uint8_t reserved[64]; /**< [63] as for a playback. */
 } CloudPictureRequest;
-static_assert(sizeof(CloudPictureRequest) == 1340, "the size of CloudPictureRequest");
+QV_SDK_CHECK_SIZE(CloudPictureRequest, 1340);
 
 /** A block of a download, on a thread of the SDK. Length 0 is the end. */
 typedef void (*KCV_DownloadCallBack)(int32_t handle, uint8_t* data, uint32_t length, uint32_t reserved,
                                      uint64_t reserved2, void* user);
 
-int32_t KCV_SDK_Init(void);
+QV_SDK_API int32_t KCV_SDK_Init(void);
 
 /** Ends every session and login. */
-int32_t KCV_SDK_Deinit(void);
+QV_SDK_API int32_t KCV_SDK_Deinit(void);
 
 /** The address "local" is the media folder, on any port. */
-int32_t KCV_SDK_Login(const char* address, int32_t port, const char* user, const char* password, uint64_t* login);
-int32_t KCV_SDK_Logout(uint64_t login);
+QV_SDK_API int32_t KCV_SDK_Login(const char* address, int32_t port, const char* user, const char* password,
+                                 uint64_t* login);
+QV_SDK_API int32_t KCV_SDK_Logout(uint64_t login);
 
 /** Opens a playback, whose blocks the caller reads with KCV_SDK_PlaybackData_V20. */
-int32_t KCV_SDK_PlaybackStart_V20(uint64_t login, const CloudPlaybackRequest* request, int32_t* handle);
+QV_SDK_API int32_t KCV_SDK_PlaybackStart_V20(uint64_t login, const CloudPlaybackRequest* request, int32_t* handle);
 
 /**
  * Reads the next block. The first is the head, also after a seek, and no other is KCV_HEAD_SIZE bytes long.
  * Length 0 is the end.
  */
-int32_t KCV_SDK_PlaybackData_V20(uint64_t login, int32_t handle, uint8_t* buffer, uint32_t size, uint32_t* length);
+QV_SDK_API int32_t KCV_SDK_PlaybackData_V20(uint64_t login, int32_t handle, uint8_t* buffer, uint32_t size,
+                                            uint32_t* length);
 
 /** Goes on from the key frame at or before `time`, also after the end. */
-int32_t KCV_SDK_PlaybackSeek(uint64_t login, int32_t handle, const CloudSdkTime* time);
+QV_SDK_API int32_t KCV_SDK_PlaybackSeek(uint64_t login, int32_t handle, const CloudSdkTime* time);
 
 /** As a seek, with a new KCV_PBMODE_. */
-int32_t KCV_SDK_PlaybackChangeMode(uint64_t login, int32_t handle, const CloudSdkTime* time, int32_t mode,
-                                   int32_t reserved);
+QV_SDK_API int32_t KCV_SDK_PlaybackChangeMode(uint64_t login, int32_t handle, const CloudSdkTime* time, int32_t mode,
+                                              int32_t reserved);
 
 /** Ends a playback or a download. It returns when no callback runs, unless it is called from that callback. */
-int32_t KCV_SDK_PlaybackStop(uint64_t login, int32_t handle);
+QV_SDK_API int32_t KCV_SDK_PlaybackStop(uint64_t login, int32_t handle);
 
 /** Gives a recording's stream head, and writes its first and last time into the request. */
-int32_t KCV_SDK_GetRecHead_V20(uint64_t login, CloudRecHeadRequest* request, uint8_t* buffer, uint32_t size,
-                               uint32_t* length);
+QV_SDK_API int32_t KCV_SDK_GetRecHead_V20(uint64_t login, CloudRecHeadRequest* request, uint8_t* buffer, uint32_t size,
+                                          uint32_t* length);
 
 /** Sends the whole recording, without its head, to `callback`, which may run before this call has returned. */
-int32_t KCV_SDK_RecDownloadStart_V30(uint64_t login, const CloudDownloadRequest* request, uint32_t reserved,
-                                     KCV_DownloadCallBack callback, void* user, int32_t* handle);
+QV_SDK_API int32_t KCV_SDK_RecDownloadStart_V30(uint64_t login, const CloudDownloadRequest* request, uint32_t reserved,
+                                                KCV_DownloadCallBack callback, void* user, int32_t* handle);
 
 /** Opens a session for pictures. */
-int32_t KCV_SDK_GetRecFrameStart_V20(uint64_t login, const CloudPictureRequest* request, int32_t* handle);
+QV_SDK_API int32_t KCV_SDK_GetRecFrameStart_V20(uint64_t login, const CloudPictureRequest* request, int32_t* handle);
 
 /** Gives the key frame at or before `time`, or its GOP, as stream data that decodes alone. It is never cut. */
-int32_t KCV_SDK_GetRecFrameData(uint64_t login, int32_t handle, const CloudSdkTime* time, char* buffer, uint32_t size,
-                                uint32_t* length);
-int32_t KCV_SDK_GetRecFrameStop(uint64_t login, int32_t handle);
-
-#pragma GCC visibility pop
-#ifdef __cplusplus
-}
-#endif
-
-#endif
+QV_SDK_API int32_t KCV_SDK_GetRecFrameData(uint64_t login, int32_t handle, const CloudSdkTime* time, char* buffer,
+                                           uint32_t size, uint32_t* length);
+QV_SDK_API int32_t KCV_SDK_GetRecFrameStop(uint64_t login, int32_t handle);

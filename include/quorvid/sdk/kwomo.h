@@ -1,21 +1,13 @@
 /**
- * @file
  * The Kwomo consumer-cloud SDK, KWOMA_SDK/libLumanet.so.
  *
  * Calls answer 0, or -1 with the cause in LumaSDK_GetLastErrorCode, and may come from any thread. A session plays one
- * stream at a time. The serial "local", or "local-" and anything, is the media folder, and the channel is the camera.
+ * stream, once. The serial "local", or "local-" and anything, is the media folder, and the channel is the camera.
  * Times are ISO 8601 texts. Callbacks come on threads of the SDK, and no call waits for one unless it says so.
  */
-#ifndef QUORVID_SDK_KWOMO_H
-#define QUORVID_SDK_KWOMO_H
+#pragma once
 
-#include <assert.h>
-#include <stdint.h>
-
-#ifdef __cplusplus
-extern "C" {
-#endif
-#pragma GCC visibility push(default)
+#include "quorvid/sdk/api.h"
 
 #define LUMA_ERR_FAILED 1
 #define LUMA_ERR_TIMEOUT 2604 /**< The stream has fallen silent or broken off. */
@@ -63,77 +55,76 @@ typedef struct KwomoCloudRecord
     int32_t iBusType;
     int32_t iSpaceId;
 } KwomoCloudRecord;
-static_assert(sizeof(KwomoCloudRecord) == 292, "the size of KwomoCloudRecord");
+QV_SDK_CHECK_SIZE(KwomoCloudRecord, 292);
 
 typedef void (*LumaSDK_MsgCallBack)(const char* session, uint32_t type, uint32_t code, const char* text, void* user);
 typedef void (*LumaSDK_DataCallBack)(uint32_t type, uint8_t* data, uint32_t length, void* user);
 
-int32_t LumaSDK_InitLib(const char* authAddress, const char* platformAddress, const char* appId, int32_t reserved);
+QV_SDK_API int32_t LumaSDK_InitLib(const char* authAddress, const char* platformAddress, const char* appId,
+                                   int32_t reserved);
 
 /** Ends the sessions that are still open, and waits for their callbacks. */
-int32_t LumaSDK_FiniLib(void);
+QV_SDK_API int32_t LumaSDK_FiniLib(void);
 
 /* Settings for a service on the network, of which the media folder needs none. */
-int32_t LumaSDK_SetConfigInfo(int32_t option, int32_t value);
-int32_t LumaSDK_SetAuthAddr(const char* address);
-int32_t LumaSDK_SetPlatformAddr(const char* address);
+QV_SDK_API int32_t LumaSDK_SetConfigInfo(int32_t option, int32_t value);
+QV_SDK_API int32_t LumaSDK_SetAuthAddr(const char* address);
+QV_SDK_API int32_t LumaSDK_SetPlatformAddr(const char* address);
 
 /** Where the media folder lists accounts, searches and starts need the token "user:password". */
-int32_t LumaSDK_SetAccessToken(const char* token);
+QV_SDK_API int32_t LumaSDK_SetAccessToken(const char* token);
 
 /** The calling thread's last failure, as a LUMA_ERR_ value and in words. */
-int32_t LumaSDK_GetLastErrorCode(void);
-const char* LumaSDK_GetLastErrorDesc(void);
+QV_SDK_API int32_t LumaSDK_GetLastErrorCode(void);
+QV_SDK_API const char* LumaSDK_GetLastErrorDesc(void);
 
 /** Makes a session. Its name is a text that the caller releases with LumaSDK_Data_Free. */
-int32_t LumaSDK_AllocSessionEx(LumaSDK_MsgCallBack callback, void* user, char** session, int32_t* length);
-int32_t LumaSDK_Data_Free(void* data);
+QV_SDK_API int32_t LumaSDK_AllocSessionEx(LumaSDK_MsgCallBack callback, void* user, char** session, int32_t* length);
+QV_SDK_API int32_t LumaSDK_Data_Free(void* data);
 
 /** Stops a session and forgets it. It waits for running callbacks, and no message follows. */
-int32_t LumaSDK_FreeSession(const char* session);
+QV_SDK_API int32_t LumaSDK_FreeSession(const char* session);
 
 /** Data waits until a callback is set. Clearing it (null) waits for a running one. */
-int32_t LumaSDK_SetDataCallBack(const char* session, LumaSDK_DataCallBack callback, void* user);
-int32_t LumaSDK_SetSessionConfig(const char* session, int32_t option, int32_t value);
+QV_SDK_API int32_t LumaSDK_SetDataCallBack(const char* session, LumaSDK_DataCallBack callback, void* user);
+QV_SDK_API int32_t LumaSDK_SetSessionConfig(const char* session, int32_t option, int32_t value);
 
 /* Live. `window` is not used. The second form is for a camera behind another device, whose serial is `parentSerial`. */
-int32_t LumaSDK_StartPlayWithStreamType(const char* session, uint64_t window, const char* serial, int32_t channel,
-                                        const char* safeKey, int32_t streamType);
-int32_t LumaSDK_StartRealPlayExtend(const char* session, uint64_t window, const char* serial, const char* parentSerial,
-                                    int32_t channel, const char* safeKey);
+QV_SDK_API int32_t LumaSDK_StartPlayWithStreamType(const char* session, uint64_t window, const char* serial,
+                                                   int32_t channel, const char* safeKey, int32_t streamType);
+QV_SDK_API int32_t LumaSDK_StartRealPlayExtend(const char* session, uint64_t window, const char* serial,
+                                               const char* parentSerial, int32_t channel, const char* safeKey);
 
 /** Waits for a running data callback. */
-int32_t LumaSDK_StopRealPlayEx(const char* session);
+QV_SDK_API int32_t LumaSDK_StopRealPlayEx(const char* session);
 
 /* Searches, on the device and in the cloud. LUMA_MSG_SEARCH_FOUND or LUMA_MSG_SEARCH_FAILED follows. */
-int32_t LumaSDK_StartSearchExtend(const char* session, const char* serial, int32_t channel, const char* begin,
-                                  const char* end, int32_t searchType);
-int32_t LumaSDK_StartSearchCouldExtend(const char* session, const char* serial, int32_t channel, const char* begin,
-                                       const char* end);
+QV_SDK_API int32_t LumaSDK_StartSearchExtend(const char* session, const char* serial, int32_t channel,
+                                             const char* begin, const char* end, int32_t searchType);
+QV_SDK_API int32_t LumaSDK_StartSearchCouldExtend(const char* session, const char* serial, int32_t channel,
+                                                  const char* begin, const char* end);
 
 /* Recordings, forward only: the head, the data, then LUMA_DATA_END. */
-int32_t LumaSDK_StartPlayBackEx(const char* session, uint64_t window, const char* serial, int32_t channel,
-                                const char* safeKey, const char* begin, const char* end);
-int32_t LumaSDK_StartPlayBackExtend(const char* session, uint64_t window, const char* serial, const char* parentSerial,
-                                    int32_t channel, const char* safeKey, const char* begin, const char* end);
-int32_t LumaSDK_StartPlayBackNoCheck(const char* session, uint64_t window, const char* serial, const char* parentSerial,
-                                     int32_t channel, const char* safeKey, const KwomoCloudRecord* record);
+QV_SDK_API int32_t LumaSDK_StartPlayBackEx(const char* session, uint64_t window, const char* serial, int32_t channel,
+                                           const char* safeKey, const char* begin, const char* end);
+QV_SDK_API int32_t LumaSDK_StartPlayBackExtend(const char* session, uint64_t window, const char* serial,
+                                               const char* parentSerial, int32_t channel, const char* safeKey,
+                                               const char* begin, const char* end);
+QV_SDK_API int32_t LumaSDK_StartPlayBackNoCheck(const char* session, uint64_t window, const char* serial,
+                                                const char* parentSerial, int32_t channel, const char* safeKey,
+                                                const KwomoCloudRecord* record);
 
-int32_t LumaSDK_PlayBackPause(const char* session);
-int32_t LumaSDK_PlayBackResume(const char* session);
+QV_SDK_API int32_t LumaSDK_PlayBackPause(const char* session);
+QV_SDK_API int32_t LumaSDK_PlayBackResume(const char* session);
 
 /** Ends a pause, and works after the end too. LUMA_DATA_NEW_STREAM follows. An empty `end` keeps the range's. */
-int32_t LumaSDK_PlayBackSeek(const char* session, const char* begin, const char* end);
+QV_SDK_API int32_t LumaSDK_PlayBackSeek(const char* session, const char* begin, const char* end);
 
-/** The speed: 1 is normal, the even scales to 10 are faster, the odd ones slower. It neither seeks nor resumes. */
-int32_t LumaSDK_SetPlayBackScale(const char* session, int32_t scale, const char* time, int32_t mode);
+/**
+ * The speed: 1 is normal, the even scales to 10 are faster, the odd ones slower. It neither seeks nor resumes.
+ * The folder sends as fast as the stream is taken, at any speed.
+ */
+QV_SDK_API int32_t LumaSDK_SetPlayBackScale(const char* session, int32_t scale, const char* time, int32_t mode);
 
 /** Waits for a running data callback. */
-int32_t LumaSDK_StopPlayBackEx(const char* session);
-
-#pragma GCC visibility pop
-#ifdef __cplusplus
-}
-#endif
-
-#endif
+QV_SDK_API int32_t LumaSDK_StopPlayBackEx(const char* session);

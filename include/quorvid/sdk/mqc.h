@@ -1,20 +1,13 @@
 /**
- * @file
  * The MQC protocol client, MQCClient_SDK/libMQClient.so.
  *
  * "rtmp://local/N" is camera N of the media folder, live. With "?begin=20240101T000010Z", and optionally "&end=...", it
  * is that camera's recording, sent in real time. Any other host is a live stream on the network.
  * Calls answer MQC_OK or an MQC_ERR_ value, and may come from any thread. Callbacks come on threads of the client.
  */
-#ifndef QUORVID_SDK_MQC_H
-#define QUORVID_SDK_MQC_H
+#pragma once
 
-#include <stdint.h>
-
-#ifdef __cplusplus
-extern "C" {
-#endif
-#pragma GCC visibility push(default)
+#include "quorvid/sdk/api.h"
 
 #define MQC_OK 0
 #define MQC_ERR_FAILED (-1)
@@ -56,21 +49,14 @@ typedef void (*MQC_DataCallBack)(int32_t handle, int32_t type, uint8_t* data, ui
 typedef void (*MQC_MsgCallBack)(int32_t handle, int32_t type, void* value, uint32_t length, void* user);
 
 /** Answers a handle of 0 or more, or an error. `protocol` is 0 or 1. */
-int32_t MQC_Create(const char* url, int32_t protocol);
+QV_SDK_API int32_t MQC_Create(const char* url, int32_t protocol);
 
 /** Clearing the callback (null) waits for a running one. */
-int32_t MQC_SetMsgCallBack(int32_t handle, MQC_MsgCallBack callback, void* user);
+QV_SDK_API int32_t MQC_SetMsgCallBack(int32_t handle, MQC_MsgCallBack callback, void* user);
 
 /** Connects. MQC_DATA_HEAD and then the data follow, perhaps before this call has returned. */
-int32_t MQC_Open(int32_t handle, MQC_DataCallBack callback, void* user);
+QV_SDK_API int32_t MQC_Open(int32_t handle, MQC_DataCallBack callback, void* user);
 
 /** Ends the stream. It returns when no callback runs, unless it is called from that callback. */
-int32_t MQC_Close(int32_t handle);
-int32_t MQC_Destroy(int32_t handle);
-
-#pragma GCC visibility pop
-#ifdef __cplusplus
-}
-#endif
-
-#endif
+QV_SDK_API int32_t MQC_Close(int32_t handle);
+QV_SDK_API int32_t MQC_Destroy(int32_t handle);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Analysis/Analysis.h"
+#include "Common/TakeStreamParam.h"
+#include "quorvid/sdk/kcv.h"
+
+#include <mutex>
+#include <span>
+
+namespace PlaybackLogical
+{
+
+/// Single pictures out of cloud storage, written straight into the caller's buffer. There is one session for
+/// thumbnails, and for a drag perhaps a second. Any thread may call it; a stop waits for a running fetch.
+class CCloudPictures
+{
+public:
+    /// `param` outlives this object.
+    explicit CCloudPictures(const CloudTakeStreamParam& param) : m_param(param) {}
+
+    /// These two answer the SDK's own result, and -1 when there was nothing to ask.
+    int Start(std::int64_t loginId, const StartPictureParam& request);
+    int Stop();
+
+    int Fetch(const GetPictureParam& request, std::span<char> buffer, std::uint32_t* dataSize);
+    int Fetch(const GetPictureParamV20& request, std::span<char> buffer, std::uint32_t* dataSize, int type);
+
+private:
+    static constexpr int kNoSession = -1;
+
+    int OpenSession(std::int64_t loginId, const CloudPictureRequest& request, int& session) const;
+    int CloseSessions();
+    int FetchFrom(int session, const CloudSdkTime& time, std::span<char> buffer, std::uint32_t* dataSize) const;
+
+    /// Cuts the GOP in `buffer` down to its key frame. One that cannot be read stays as it is.
+    void GOPToIframe(std::span<char> buffer, std::uint32_t& dataSize);
+
+    const CloudTakeStreamParam& m_param;
+
+    std::mutex m_mtxSessions; ///< Guards all below, and is held for a whole call.
+    int m_iPictureHandle = kNoSession;
+    int m_iSmoothHandle = kNoSession;
+    Analysis::StreamPtr m_hStrandexStream;
+};
+
+} // namespace PlaybackLogical

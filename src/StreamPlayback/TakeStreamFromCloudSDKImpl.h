@@ -1,0 +1,84 @@
+#pragma once
+
+#include "StreamPlayback/CloudPictures.h"
+#include "StreamPlayback/TakeStreamBaseImpl.h"
+
+#include <optional>
+
+namespace PlaybackLogical
+{
+
+/// A recording in cloud storage. A playback is pulled by a reader thread, and seeks and turns within its session,
+/// each time behind a new-stream mark. A download is pushed by the SDK, and no pause holds it.
+class CTakeStreamFromCloudSDKImpl final : public CTakeStreamBaseImpl
+{
+public:
+    explicit CTakeStreamFromCloudSDKImpl(const CloudTakeStreamParam& param);
+
+    bool PauseTakeStream(bool pause, bool sync) override;
+    int SetExtractFrame(int extractFrame, const char* time, int extractType) override;
+    int SeekByTime(const QVTime* begin, const QVTime* end) override;
+    int SeekByTimeV20(const char* begin, const char* end) override;
+    int ChangeMode(ChangeParam& change) override;
+
+    int StartPicture(std::int64_t loginId, const StartPictureParam& request, const std::string& userName,
+                     const std::string& password) override;
+    int StopPicture(int dataType) override;
+    int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize,
+                       std::uint32_t* dataSize) override;
+    int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
+                          std::uint32_t* dataSize, int type) override;
+
+private:
+    /// The outcome of one read, whose bytes are in m_vStreamBuf.
+    struct Block
+    {
+        int result = KCV_OK;
+        std::uint32_t length = 0;
+        bool afterMark = false; ///< It is the first from a new position.
+    };
+
+    static void RecDownloadCb(int32_t handle, uint8_t* data, uint32_t length, uint32_t, uint64_t, void* user);
+
+    void StartTakeStreamEIT() override;
+    void StopTakeStreamEIT() override;
+    void OnNeedStop() override;
+
+    int OpenSession();
+    int OpenPlayback(int32_t& handle) const;
+    int OpenDownload(int32_t& handle);
+    int FetchHead();
+    bool IsDownload() const;
+    int32_t Session() const { return static_cast<int32_t>(m_iStreamHandle); }
+
+    /// Takes up the position or mode that the record asks for.
+    void Position();
+    int Seek(const CloudSdkTime& time);
+    int SwitchMode(const CloudSdkTime& time, int mode, int dropI);
+
+    /// Runs `move`, an SDK call, between two reads. After a refusal the reader waits for the next seek or resume.
+    int MoveSession(const char* function, std::optional<bool> reverse, const std::function<int()>& move);
+
+    void GetStreamInThread();
+
+    /// Waits until reading is allowed, and reads. Nothing once the stop is asked for.
+    std::optional<Block> ReadBlock();
+    void Deliver(const Block& block);
+
+    const CloudTakeStreamParam m_struParam;
+    CCloudPictures m_pictures{m_struParam};
+    std::vector<std::uint8_t> m_vStreamBuf; ///< The reader's own.
+
+    std::mutex m_mutexOperate; ///< Held for one read or one move of the session, and never for a delivery.
+    std::atomic<bool> m_bNewStreamMark = false; ///< Changed under m_mutexOperate, as is the next.
+    bool m_bReverseAfterMark;
+
+    std::mutex m_mutexReader; ///< Guards the next two. It comes after m_mutexOperate.
+    bool m_bPause = false;
+    bool m_bEnded = false;
+    std::condition_variable m_cvReader;
+
+    XRT_Thread m_threadGetStream;
+};
+
+} // namespace PlaybackLogical
