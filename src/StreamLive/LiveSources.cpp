@@ -4,6 +4,7 @@
 #include "StreamLive/TackStreamFromKwomo.h"
 #include "StreamLive/TackStreamFromMQC.h"
 #include "StreamLive/TackStreamFromMutiCast.h"
+#include "StreamLive/TackStreamFromSDK.h"
 
 #include <algorithm>
 
@@ -34,7 +35,9 @@ struct LiveSource
 };
 
 constexpr LiveSource kLiveSources[] = {
-    {RealStreamSrc::Device, Make<CTackStreamDefault>},         {RealStreamSrc::Kwomo, Make<CTackStreamFromKwomo>},
+    {RealStreamSrc::Device, Make<CTackStreamFromSDK>},
+    {RealStreamSrc::DeviceZeroChannel, Make<CTackStreamFromSDK>},
+         {RealStreamSrc::Kwomo, Make<CTackStreamFromKwomo>},
     {RealStreamSrc::MultiCast, Make<CTackStreamFromMutiCast>}, {RealStreamSrc::Mqc, Make<CTackStreamFromMQC>},
     {RealStreamSrc::Dahua, Make<CTackStreamFromDahuaSDK>},
 };

@@ -3,6 +3,8 @@
 #include "StreamPlayback/TakeStreamFromCloudSDKImpl.h"
 #include "StreamPlayback/TakeStreamFromDahuaSDKImpl.h"
 #include "StreamPlayback/TakeStreamFromHttpImpl.h"
+#include "StreamPlayback/TakeStreamFromNetSDKImpl.h"
+#include "StreamPlayback/TakeStreamFromNetSDKUrlImpl.h"
 #include "StreamPlayback/TakeStreamFromKwomoImpl.h"
 #include "StreamPlayback/TakeStreamFromMQCImpl.h"
 
@@ -26,6 +28,8 @@ struct RecordedSource
 };
 
 constexpr RecordedSource kRecordedSources[] = {
+    {SourceFamily::DeviceSdk, Make<CTakeStreamFromNetSDKImpl, DeviceTakeStreamParam>},
+    {SourceFamily::DeviceUrl, Make<CTakeStreamFromNetSDKUrlImpl, DeviceTakeStreamParam>},
     {SourceFamily::Http, Make<CTakeStreamFromHttpImpl, DeviceTakeStreamParam>},
     {SourceFamily::Dahua, Make<CTakeStreamFromDahuaSDKImpl, DeviceTakeStreamParam>},
     {SourceFamily::Cloud, Make<CTakeStreamFromCloudSDKImpl, CloudTakeStreamParam>},

@@ -3,6 +3,7 @@
 #include "StreamPlayback/TakeStream.h"
 
 #include "Base/StringUtil.h"
+#include "StreamPlayback/PictureFetch.h"
 #include "StreamPlayback/RecordedSources.h"
 #include "StreamPlayback/TakeStreamBaseImpl.h"
 
@@ -10,13 +11,6 @@ namespace PlaybackLogical
 {
 namespace
 {
-
-// The iDatatype of a fetch.
-constexpr int kFetchThumbnails = 0;
-constexpr int kFetchForDisplay = 1;
-// The dwIntervalTime of a fetch for display.
-constexpr std::uint32_t kSinglePicture = 0;
-constexpr std::uint32_t kDrag = 1;
 
 /// A family's default record with what a picture source needs of the common fields.
 template <typename Param>
@@ -174,7 +168,7 @@ int CTakeStream::GetPictureDataV20(const GetPictureParamV20& request, char* buff
                            : WithSource(__func__, fetch);
 
     const int mode = m_iPictureTransMode;
-    if (mode == QV_PICTURE_DEVICE || (mode == QV_PICTURE_KLS && request.dwIntervalTime == kDrag))
+    if (mode == QV_PICTURE_DEVICE || (mode == QV_PICTURE_KLS && request.dwIntervalTime == kDragInterval))
     {
         m_bIsStopLastGetPictureData = false;
     }
@@ -200,7 +194,7 @@ bool CTakeStream::IsFetchedFromPictureSource(const GetPictureParamV20& request) 
     }
     const int mode = m_iPictureTransMode;
     const bool hasSinglePictures = mode == QV_PICTURE_KLS || mode == QV_PICTURE_DEVICE;
-    return mode == QV_PICTURE_CLOUD || (hasSinglePictures && request.dwIntervalTime == kSinglePicture);
+    return mode == QV_PICTURE_CLOUD || (hasSinglePictures && request.dwIntervalTime == kSinglePictureInterval);
 }
 
 int CTakeStream::StopLastGetPictureData(bool pictureMode, const std::string& time)

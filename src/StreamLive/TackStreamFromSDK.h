@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Runtime/Thread.h"
+#include "StreamLive/TackStreamBehavior.h"
+
+namespace PreviewLogical
+{
+
+/// Takes a channel or the zero channel of a device that the host has logged in to. A silent camera is reported once.
+class CTackStreamFromSDK final : public CTackStreamBehavior
+{
+public:
+    using CTackStreamBehavior::CTackStreamBehavior;
+
+    bool Connect() override;
+    /// True says that the request is on its way. The device's answer is only logged.
+    bool MakeKeyFrame() override;
+    bool GetVideoEffect(VideoEffect& effect) override;
+    bool SetVideoEffect(const VideoEffect& effect) override;
+
+private:
+    void ResetCallBack(std::int64_t handle) override;
+
+    bool OpenSession();
+    int OpenChannel() const;
+    int OpenZeroChannel() const;
+    int Handle() const { return static_cast<int>(StreamHandle()); }
+    void ReportSilence();
+    void MakeKeyFrameEIT() const;
+
+    static void NetSDKRSCallBack(std::int32_t handle, std::uint32_t dataType, std::uint8_t* data, std::uint32_t length,
+                                 void* user);
+
+    XRT_Thread m_thKeyFrame;
+};
+
+} // namespace PreviewLogical
