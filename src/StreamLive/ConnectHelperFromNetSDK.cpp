@@ -27,7 +27,8 @@ public:
     CStreamCall(const char* operation, int handle, const LogContext& log)
         : m_pOperation(operation), m_iHandle(handle), m_log(log)
     {}
-    CStreamCall(const char* operation, int handle) : CStreamCall(operation, handle, HandleLogs().GetHandleLogInfo(handle))
+    CStreamCall(const char* operation, int handle)
+        : CStreamCall(operation, handle, HandleLogs().GetHandleLogInfo(handle))
     {}
 
     const LogContext& Log() const { return m_log; }
@@ -89,8 +90,8 @@ int CConnectHelperFromNetSDK::StartTackStream(int userId, const LNK_DEV_LIVE_REQ
     }
 
     const int handle = Vantor.LNK_DEV_RealPlay_V40(userId, &request, nullptr, nullptr);
-    LOG_INFO(log, "[iHandle=%d,iStreamHandle=%d,reconnectMode=%d] VANTOR_DVR_RealPlay_V40 Called!", log.Handle(), handle,
-             request.byReconnectMode);
+    LOG_INFO(log, "[iHandle=%d,iStreamHandle=%d,reconnectMode=%d] VANTOR_DVR_RealPlay_V40 Called!", log.Handle(),
+             handle, request.byReconnectMode);
     if (handle == LNK_DEV_INVALID_HANDLE)
     {
         call.LogFailure(Vantor.LNK_DEV_RealPlay_V40);

@@ -35,11 +35,9 @@ struct LiveSource
 };
 
 constexpr LiveSource kLiveSources[] = {
-    {RealStreamSrc::Device, Make<CTackStreamFromSDK>},
-    {RealStreamSrc::DeviceZeroChannel, Make<CTackStreamFromSDK>},
-         {RealStreamSrc::Kwomo, Make<CTackStreamFromKwomo>},
-    {RealStreamSrc::MultiCast, Make<CTackStreamFromMutiCast>}, {RealStreamSrc::Mqc, Make<CTackStreamFromMQC>},
-    {RealStreamSrc::Dahua, Make<CTackStreamFromDahuaSDK>},
+    {RealStreamSrc::Device, Make<CTackStreamFromSDK>},  {RealStreamSrc::DeviceZeroChannel, Make<CTackStreamFromSDK>},
+    {RealStreamSrc::Kwomo, Make<CTackStreamFromKwomo>}, {RealStreamSrc::MultiCast, Make<CTackStreamFromMutiCast>},
+    {RealStreamSrc::Mqc, Make<CTackStreamFromMQC>},     {RealStreamSrc::Dahua, Make<CTackStreamFromDahuaSDK>},
 };
 
 } // namespace

@@ -3,10 +3,10 @@
 #include "StreamPlayback/TakeStreamFromCloudSDKImpl.h"
 #include "StreamPlayback/TakeStreamFromDahuaSDKImpl.h"
 #include "StreamPlayback/TakeStreamFromHttpImpl.h"
-#include "StreamPlayback/TakeStreamFromNetSDKImpl.h"
-#include "StreamPlayback/TakeStreamFromNetSDKUrlImpl.h"
 #include "StreamPlayback/TakeStreamFromKwomoImpl.h"
 #include "StreamPlayback/TakeStreamFromMQCImpl.h"
+#include "StreamPlayback/TakeStreamFromNetSDKImpl.h"
+#include "StreamPlayback/TakeStreamFromNetSDKUrlImpl.h"
 
 #include <algorithm>
 

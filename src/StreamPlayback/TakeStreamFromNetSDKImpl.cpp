@@ -37,7 +37,8 @@ void CTakeStreamFromNetSDKImpl::StartTakeStreamEIT()
         ReportFailed(QV_ERR_SDK_ENTRY_MISSING);
         return;
     }
-    LOG_INFO(m_stLogContext, "[iHandle=%d,userID=%d,noChannel=%d,bReverse=%d,begin=%s(%ld),end=%s(%ld),iTaskSpeed=%d] "
+    LOG_INFO(m_stLogContext,
+             "[iHandle=%d,userID=%d,noChannel=%d,bReverse=%d,begin=%s(%ld),end=%s(%ld),iTaskSpeed=%d] "
              "StartTakeStreamEIT is param.",
              m_stLogContext.Handle(), m_struParam.userID, m_struParam.noChannel, m_struParam.bReverseStream,
              m_struParam.strBeginTime.c_str(), m_struParam.tBeginTime, m_struParam.strEndTime.c_str(),
@@ -108,7 +109,8 @@ void CTakeStreamFromNetSDKImpl::GetStreamFromSDKCallBackV40(std::int32_t /*handl
 {
     if (const Pass<CTakeStreamFromNetSDKImpl> source{user})
     {
-        source->SendData(dataType == LNK_DEV_BLOCK_OTHER_DATA ? QV_STREAM_DATA : static_cast<int>(dataType), data, length);
+        source->SendData(dataType == LNK_DEV_BLOCK_OTHER_DATA ? QV_STREAM_DATA : static_cast<int>(dataType), data,
+                         length);
     }
 }
 

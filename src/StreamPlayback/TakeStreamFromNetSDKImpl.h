@@ -69,7 +69,7 @@ private:
     std::string m_strLastBeginTime; ///< The range that the device was last given for a drag.
     std::string m_strLastEndTime;
 
-    std::atomic<bool> m_bFetchToEnd = false; ///< A fetch or drag was made since StopLastGetPictureData.
+    std::atomic<bool> m_bFetchToEnd = false;            ///< A fetch or drag was made since StopLastGetPictureData.
     Guarded<std::shared_ptr<CThumbnailFetch>> m_pFetch; ///< The one that is waiting for the device.
 };
 

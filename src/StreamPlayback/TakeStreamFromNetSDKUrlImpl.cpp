@@ -48,7 +48,8 @@ int CTakeStreamFromNetSDKUrlImpl::StartDownload()
         return QV_ERR_SDK_ENTRY_MISSING;
     }
 
-    LNK_DEV_DOWNLOAD_REQUEST request{.dwSize = sizeof(request), .fnData = DownloadDataCallBack, .pUser = CallbackUser()};
+    LNK_DEV_DOWNLOAD_REQUEST request{
+        .dwSize = sizeof(request), .fnData = DownloadDataCallBack, .pUser = CallbackUser()};
     if (!XRT_Strcpy_s(request.szUrl, m_struParam.strURL))
     {
         LOG_WARN(m_stLogContext, QV_ERR_PARAMS, "[iHandle=%d,iUrlLen=%zu] The download URL is too long.",
@@ -61,8 +62,9 @@ int CTakeStreamFromNetSDKUrlImpl::StartDownload()
     if (!IsStreamHandleValid())
     {
         const DeviceError error = TakeDeviceError();
-        LOG_WARN(m_stLogContext, error.code, "[iHandle=%d,iStreamHandle=%d,VantorRealError=%u] StateTakeStream is failed!",
-                 m_stLogContext.Handle(), Handle(), error.sdkCode);
+        LOG_WARN(m_stLogContext, error.code,
+                 "[iHandle=%d,iStreamHandle=%d,VantorRealError=%u] StateTakeStream is failed!", m_stLogContext.Handle(),
+                 Handle(), error.sdkCode);
         return error.code;
     }
     return QV_OK;

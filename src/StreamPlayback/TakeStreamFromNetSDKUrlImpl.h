@@ -7,7 +7,8 @@
 namespace PlaybackLogical
 {
 
-/// Downloads the recording that a URL names from a device that the host has logged in to. The only control is the pause.
+/// Downloads the recording that a URL names from a device that the host has logged in to. The only control is the
+/// pause.
 class CTakeStreamFromNetSDKUrlImpl final : public CTakeStreamBaseImpl
 {
 public:
