@@ -21,6 +21,7 @@
 #include "PlayerCore/State/View.h"
 #include "PlayerCore/State/Watermark.h"
 #include "quorvid/effect_types.h"
+#include "quorvid/fisheye_types.h"
 #include "quorvid/picture_types.h"
 #include "quorvid/types.h"
 
@@ -44,6 +45,10 @@ namespace Json
 {
 class Value;
 }
+namespace FRAMIX
+{
+struct SnapshotParam;
+}
 namespace PlaybackLogical
 {
 class CTakeStream;
@@ -59,6 +64,8 @@ class CRealStreamWrapper;
 
 namespace QuorvidPluginManager
 {
+
+class CNamedCall;
 
 /// One play handle: it takes a stream from a source, feeds it to a decoder and tells the host what happens.
 ///
@@ -321,6 +328,109 @@ private:
 
     // ---- Display: regions, sound, overlays, fisheye and snapshots
     // ----------------------------------------------------
+    // These go to what shows the picture: the play control, or the file player during a replay or a local file.
+public:
+    /// The three times are -1 when there is none: the shown picture's in seconds and in ms, and the last live block's.
+    int GetOSDTime();
+    int64_t GetOSDTimeEx();
+    int64_t GetStreamTime();
+    int GetPictureSize(unsigned& width, unsigned& height);
+    int GetFrameRate(unsigned& frameRate);
+    /// Each of the three answers the format, or QV_ERR_NOT_PLAYING.
+    unsigned GetVideoFormat();
+    unsigned GetSystemFormat();
+    unsigned GetAudioFormat();
+    int GetDecodeOrDisplayMode(uint32_t& decodeType, uint32_t& displayType);
+    int SetDecodeEngine(int engine);
+    int SetDecodeThreadNum(int threads);
+    static void DecodeErrorCode(int code, int& type, int& number);
+
+    int SetDisplayRegion(float left, float top, float right, float bottom);
+    int SetDisplayRegionEx(int region, float left, float top, float right, float bottom, QVWindow window, int enable);
+    int SetRotate(int region, int rotation);
+    int SetColorParam(const COLOR_PARAM& color);
+    int EnterDigitalZoom(QVWindow window, bool outline);
+    int LeaveDigtalZoom();
+    int RegisterDrawFun(bool cancel, bool zoomOutline);
+    int SetRenderDrawMode(int mode);
+    int SetDisplayLostFrames(int mode, int frameRate, int enable);
+    int SetSmallEagleEyeMode(int mode);
+    int SetSmallEagleEyeRotate(const SRTRANSFERPARAM& param);
+
+    int OpenSound(bool share);
+    void CloseSound();
+    bool IsOpenSound();
+    int SetVolume(uint16_t volume);
+    /// The volume, or -1.
+    int GetVolume();
+
+    int SetRegion(unsigned region, const std::string& xml);
+    int DrawGraph(unsigned region, int& id, const std::string& xml);
+    int ModGraph(unsigned region, int id, const std::string& xml, bool keep);
+    /// The count, or -1.
+    int GetGraphNum(unsigned region);
+    int OpenRenderPrivateData(int type);
+    int CloseRenderPrivateData(int type);
+    int RenderPrivateData(int type, bool show);
+    int RenderPrivateDataEx(int type, int subType, bool show);
+    bool OpenPOS();
+    bool ClosePOS();
+
+    int SetVideoEnhance(int module, bool enable);
+    int SetEnhanceParamConfig(const VIE_MODULE_PARAM& param);
+    int SetPanoramaDisplayMode(int mode);
+    int GetPanoramaViewParam(int type, float& value);
+    int SetPanoramaViewParam(int type, float value);
+
+    /// `path` becomes that of the last file saved.
+    int Snapshot(FRAMIX::SnapshotParam request, std::string& path);
+    int Snapshot_V20(const char* requestJson, std::string& path);
+
+    // Fisheye calls always go to the play control, whether or not it plays.
+    int FishEyeEnable();
+    int FishEyeDisable();
+    int FishEyeSetDecodeType(bool gpuDecode);
+    /// The new view's sub-port, which is below QV_ERR_FIRST, or a code.
+    int FishEyeSetParam(int correctType, int placeType, QVWindow window, int decodeType);
+    int FishEyeDelPort(unsigned port);
+    int FishEyeSetWnd(unsigned port, QVWindow window);
+    int FishEyeSetParamOnly(unsigned port, const FishEyeFecParam& param);
+    int FishEyeGetParam(unsigned port, FishEyeFecParam& param);
+    int FishEyeSetCurrentPTZPort(unsigned port);
+    int FishEyeGetCurrentPTZPort(FISHEYEPTZPoint& point, unsigned& port);
+    int FishEyeSetPTZOutLineShowMode(int mode);
+    int FishEyeSetViewParam(unsigned port, int type, float value);
+    int FishEyeGetViewParam(unsigned port, int type, float& value);
+    int FishEyeGetSpecialViewParam(unsigned port, int specialView, int type, float& value);
+    int FishEyeSet3DModelParam(unsigned port, int type, float value);
+    int FishEyeSetCorrectEffect(unsigned port, int effect, float value);
+    int FishEyeSetDisplayRegion(unsigned port, unsigned type, unsigned region, const QVRect& rect, QVWindow window,
+                                int enable);
+    int FishEyePTZ2WindowEx(unsigned fromPort, unsigned toPort, FishEyetagPTZParam refOrigin,
+                            FishEyetagPTZParam refWindow, FishEyetagPTZParam place, float& x, float& y);
+    int FishEyeScan(unsigned port, float angle, float& x, float& y, int placeType);
+
+private:
+    // The shape of a display call, which Display/DisplayCall.h defines. An operation takes what shows the picture,
+    // and `name` and `line` are what the log gives as the caller.
+    template <typename Operation>
+    auto AskShown(Operation operation);
+    template <typename Operation>
+    auto TellShownAndStream(Operation operation);
+    template <typename Operation>
+    int CallShown(Operation operation, const char* name = __builtin_FUNCTION(), int line = __builtin_LINE());
+    template <typename Operation>
+    int CallFishEye(Operation operation, const char* name = __builtin_FUNCTION(), int line = __builtin_LINE());
+    /// m_bPlay; if it is clear, `refusal` is logged after the name.
+    bool CheckPlaying(const char* refusal = kPlayStatusRefusal, const char* name = __builtin_FUNCTION(),
+                      int line = __builtin_LINE()) const;
+    /// Logs `result` as a success or a failure, with further values after the handle, and answers it.
+    int Conclude(int result, const std::string& values = "", const DisplayWording& wording = {},
+                 const char* name = __builtin_FUNCTION(), int line = __builtin_LINE()) const;
+    int SwitchPrivateData(int type, bool open, const char* name);
+    bool SwitchPOS(bool open, const char* name);
+    int CallPanorama(CNamedCall& call, const char* name);
+    int Capture(FRAMIX::SnapshotParam request, std::string& path);
 
     // ---- Display: picture fetching
     // -----------------------------------------------------------------------------------

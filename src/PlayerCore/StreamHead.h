@@ -4,12 +4,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace QuorvidPluginManager
 {
+
+/// The format that the host is told for a video format of a stream that is marked as encrypted, if it has one.
+constexpr std::optional<uint16_t> EncryptedVideoFormat(uint16_t format)
+{
+    constexpr uint16_t kShortH264 = 1;
+    constexpr uint16_t kEncryptedH264 = 0xE401;
+    constexpr uint16_t kEncryptedH265 = 0xE402;
+    if (format == kShortH264 || format == static_cast<uint16_t>(Container::VideoCodec::H264))
+    {
+        return kEncryptedH264;
+    }
+    return format == static_cast<uint16_t>(Container::VideoCodec::H265) ? std::optional(kEncryptedH265) : std::nullopt;
+}
 
 /// The head that a stream begins with. It is never read past its size: a field that it lacks reads as zero.
 class CStreamHead

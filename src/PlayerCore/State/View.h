@@ -5,6 +5,15 @@
 namespace QuorvidPluginManager
 {
 
+inline constexpr char kPlayStatusRefusal[] = " is Fails!, bPlay Status False.";
+
+/// The words with which a display call logs its outcome, after its name.
+struct DisplayWording
+{
+    const char* success = "is Success!";
+    const char* failure = "is Fails!";
+};
+
 /// How the picture is shown. Each member is atomic.
 struct View
 {
