@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <utility>
 
 namespace Engine
 {
@@ -28,17 +29,29 @@ public:
     template <typename... Arguments>
     void operator()(Arguments... arguments) const
     {
-        std::unique_lock lock(m_mtxTarget);
-        const Function function = m_fnTarget;
-        void* const user = m_pUser;
-        lock.unlock();
-        if (function != nullptr)
+        if (const auto [function, user] = Target(); function != nullptr)
         {
             function(arguments..., user);
         }
     }
 
+    /// The same for an SDK whose callbacks take the user pointer right after the handle.
+    template <typename Handle, typename... Arguments>
+    void CallWithUserSecond(Handle handle, Arguments... arguments) const
+    {
+        if (const auto [function, user] = Target(); function != nullptr)
+        {
+            function(handle, user, arguments...);
+        }
+    }
+
 private:
+    std::pair<Function, void*> Target() const
+    {
+        const std::lock_guard lock(m_mtxTarget);
+        return {m_fnTarget, m_pUser};
+    }
+
     mutable std::mutex m_mtxTarget;
     Function m_fnTarget = nullptr;
     void* m_pUser = nullptr;
