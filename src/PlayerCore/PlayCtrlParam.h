@@ -1,20 +1,12 @@
 #pragma once
 
 #include "Common/Modes.h"
+#include "Decoder/Types.h"
 
 #include <string>
 
 namespace QuorvidPluginManager
 {
-
-/// What the decoder verifies a stream's signatures with. The data may hold zero bytes.
-struct CertificateInfo
-{
-    int certificateType = 0;
-    std::string certificateData;
-    int crlType = 0;
-    std::string crlData;
-};
 
 /// What the running stream asks of its decoder. The keys never reach the log.
 struct PlayCtrlParam
@@ -32,7 +24,7 @@ struct PlayCtrlParam
     int m_iEnumStreamType = 0;
 
     std::string m_strSecretKey;
-    CertificateInfo m_stCertInfo;
+    FRAMIX::SVAC_X509CertInfo m_stCertInfo;
     std::string m_strStreamKey; ///< With its version, it serves one start of the decoder.
     std::string m_strStreamKeyVersion;
     std::string m_strGBID;

@@ -108,6 +108,8 @@ public:
     void GetLogInfo(LogContext& context) const override;
 
 private:
+    void StopBothDecoders();
+    void CloseSource();
     int Handle() const { return m_stLogInfo.Handle(); }
     bool IsLive() const { return play_type == QV_PLAY_LIVE; }
     PlayModule::CPlayCtrl& GetPlayCtrl(int playType, int deviceType) const;
@@ -120,9 +122,9 @@ public:
     /// 0, -1 when a key was refused (the others take effect), or a code when the text is no JSON object.
     int SetGeneralConfig(const char* configJson);
     void SetNetWorkPerfor(int level);
-    int SetDelayPlayTime(int milliseconds);
-    int SetDeviceSource(int mode);
-    int SetConfigFontPath(const char* path);
+    void SetDelayPlayTime(int milliseconds);
+    static void SetDeviceSource(int mode);
+    void SetConfigFontPath(const char* path);
     int SetTokenParams(const char* token, unsigned length);
 
     int SetInitVerifySignatureParams(const VerifySignatureParam& param);
@@ -137,6 +139,7 @@ private:
     void ConfigureSmoothSwitch(const Json::Value& general);
     void ConfigureInstantBuffer(const Json::Value& group);
     void TakeSourceKey(const std::string& version, const std::string& key);
+    void SetStartKey(const std::string& key, const std::string& version);
     /// Starts the thread that hands a signed stream's keys to the decoder. Any other stream needs none.
     void StartKeyHandOver(int streamId);
     void CheckVkeyBufferThread(const CCancelToken& token);
@@ -174,6 +177,9 @@ private:
     /// Answers whether the host is to be told, perhaps of another status.
     bool ReactTo(Status& status);
     bool ReactToEnd(Status& status);
+    void EndBrokenStream(int streamId);
+    void MarkDecoderStarting();
+    void MarkDecoderPlaying();
     void TellHost(const Status& status);
     void DoDecodeProcessStateInfo(Status status);
     void HandleCallBackErrorInfo(const Status& status);
@@ -196,6 +202,10 @@ private:
     void TakeBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
     /// A source's numbered message. What the parameters point to depends on the number.
     void MsgCallBack(int messageType, const void* param1, const void* param2, int streamId);
+    void ReportSourceFailure(int code, const char* detail, const char* origin, int streamId);
+    void ReportBrokenStream(int type, int code, const std::string& text, int streamId);
+    void ReportKwomoNotice(int type, int code, const std::string& text, int streamId);
+    static constexpr char kBrokenStreamText[] = "Stream PlayStreamAbnormal Error!";
 
     // ---- PlayerCore: link quality
     // ------------------------------------------------------------------------------------
@@ -209,6 +219,7 @@ private:
     void PlayBeforSet(const std::string& beginTime);
     /// Closes the open stream for a start that replaces it. The decoder and stream_play_status are left alone.
     void StopPlayStream();
+    void StopRecordedStream();
     int StopPlay(int playType, int deviceType, bool clearHead);
     /// Clears m_bPlay, and keeps it clear until the decoder is started again.
     void MarkDecoderStopped();
@@ -234,6 +245,8 @@ private:
     struct LiveStart;
     /// What all live starts do once their request has passed its checks.
     int StartLive(LiveStart start);
+    void NoteLiveStart(const LiveStart& start);
+    RealStreamParam SourceOfRequest(const QVRealStreamParam& request) const;
     void WaitPlayHandleThread(const CCancelToken& token);
     /// Adds the log context and the trace to the record, and hands it to the holder.
     void OpenLiveSource(RealStreamParam source);
@@ -252,9 +265,9 @@ private:
     // -----------------------------------------------------------------
 private:
     void SavePlayParam(const QVPlayBackParam& request);
-    void SavePlayParam(const QVBackStreamParam& request);
-    void SavePlayParam(const QVBackCloudParam& request);
-    void SavePlayParam(const KwomoPlayBackParam& request);
+    void SavePlayParam(QVBackStreamParam request);
+    void SavePlayParam(QVBackCloudParam request);
+    void SavePlayParam(KwomoPlayBackParam request);
     void ForgetSavedRequest();
     void SaveRange(std::string begin, std::string end);
     /// The URL, which may be null, without its seek time. Notes what the URL says about seeking.
@@ -267,7 +280,7 @@ private:
     /// Every head, block and mark of a stream comes here. Takes the data lock.
     void DataCallBack(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
     /// Gives one block to the decoder; a head may start it anew. Takes the feed lock.
-    void DoDecodeProgress(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
+    void DoDecodeProgress(int dataType, const uint8_t* data, uint32_t size, int streamId);
 
     // The intake's steps. Those that answer a bool say whether the block goes on.
     struct Block;
@@ -292,6 +305,7 @@ private:
     void FeedEndOfStream(int streamId, std::span<const uint8_t> lastPacket);
     void FeedHead(std::span<const uint8_t> bytes, int streamId);
     bool MayKeepDecoder() const;
+    void KeepDecoderForEqualHead(int streamId);
     void KeepHead(const CStreamHead& head);
     void NoteHeadFormats(const CStreamHead& head);
     void RestartDecoder(const CStreamHead& head, int streamId);

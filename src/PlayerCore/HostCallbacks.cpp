@@ -1,0 +1,108 @@
+#include "PlayerCore/PlayerManager.h"
+
+#include "Common/ErrorCodes.h"
+#include "DecodeAdapter/PlayCtrl.h"
+
+namespace QuorvidPluginManager
+{
+
+int CPlayerManager::SetUserDataCallBack(int handle, StreamDataCallBack function, void* user)
+{
+    if (RefusesCallBackChange())
+    {
+        return QV_ERR_NOT_PLAYING;
+    }
+    m_streamDataCallBack.Store({function, user, handle});
+    return QV_OK;
+}
+
+int CPlayerManager::SetPictureCallBack(PictureDataCallBack function, void* user)
+{
+    if (RefusesCallBackChange())
+    {
+        return QV_ERR_NOT_PLAYING;
+    }
+    m_pictureCallBack.Store({function, user});
+    return QV_OK;
+}
+
+bool CPlayerManager::RefusesCallBackChange() const
+{
+    if (!m_bPlay)
+    {
+        return false;
+    }
+    LOG_WARN(m_stLogInfo, QV_ERR_NOT_PLAYING, "[iHandle=%d] SetUserDataCallBack is Fails!, bPlay Status False.", Handle());
+    return true;
+}
+
+void CPlayerManager::SetMsgInfoCallBack(int handle, MsgInfoCallBack function, void* user)
+{
+    LOG_DEBUG(m_stLogInfo, "[ihandle=%d] QV_SetMsgInfoCallBack is called!", handle);
+    m_msgCallBack.Store({function, user, handle});
+}
+
+void CPlayerManager::SetHandleMsgInfoCallBack(HandleMsgInfoCallBack function)
+{
+    LOG_DEBUG(m_stLogInfo, "QV_SetHandleMsgInfoCallBack is called!");
+    const std::scoped_lock lock(m_mtxHandleMsgCallBack);
+    m_pHandleMsgCallBack = function;
+}
+
+int CPlayerManager::SetDecDataCallBack(DecDataCallBack function, void* user)
+{
+    return LogRegistration(__func__, GetPlayCtrl().SetDecDataCallBack(function, user));
+}
+
+int CPlayerManager::SetDisplayCallBackYUV(DisplayCallBackYUV function, bool enable, void* user)
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, bTrue:%d] SetDisplayCallBackYUV is Called.", Handle(), enable);
+    return LogRegistration(__func__, GetPlayCtrl().SetDisplayCallBackYUV(function, enable, user));
+}
+
+int CPlayerManager::SetAdditionDataCallBack(int syncType, AdditionDataCallBack function, void* user)
+{
+    return LogRegistration(__func__, GetPlayCtrl().SetAdditionDataCallBack(syncType, function, user));
+}
+
+int CPlayerManager::LogRegistration(const char* name, int result) const
+{
+    if (result != QV_OK)
+    {
+        LOG_WARN(m_stLogInfo, result, "[ihandle=%d,play_type=%d] %s failed!", Handle(), play_type, name);
+    }
+    else
+    {
+        LOG_INFO(m_stLogInfo, "[ihandle=%d,device_type=%d] %s is Success!", Handle(), GetDeviceType(), name);
+    }
+    return result;
+}
+
+int CPlayerManager::SetIVSDataCallBack(const char* libraryPath, bool enable)
+{
+    const int result = GetPlayCtrl().SetIVSDataCallBack(libraryPath, enable);
+    if (result == QV_OK)
+    {
+        return QV_OK;
+    }
+    const int code = MakeErrorCode(QV_MODULE_DECODER, result);
+    LOG_WARN(m_stLogInfo, code, "[ihandle=%d] SetIVSDataCallBack is Fails!", Handle());
+    return code;
+}
+
+int CPlayerManager::RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBack function, void* user,
+                                                    uint32_t mode, void* reserved)
+{
+    const int result = GetPlayCtrl().RegisterAudioDataVolumeCallBack(handle, function, user, mode, reserved);
+    if (result == QV_OK)
+    {
+        LOG_INFO(m_stLogInfo, "[iHandle=%d, nMode=%u]RegisterAudioDataVolumeCallBack is Success!", handle, mode);
+        return QV_OK;
+    }
+    const int code = MakeErrorCode(QV_MODULE_DECODER, result);
+    LOG_WARN(m_stLogInfo, "[iHandle=%d, nMode=%u]RegisterAudioDataVolumeCallBack is Fails!, ErrorCode:0x%08x", handle,
+             mode, code);
+    return code;
+}
+
+} // namespace QuorvidPluginManager

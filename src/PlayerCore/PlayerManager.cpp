@@ -1,0 +1,110 @@
+#include "PlayerCore/PlayerManager.h"
+
+#include "Base/VpConfig.h"
+#include "BufferPool/MemBufPool.h"
+#include "DecodeAdapter/PlayCtrl.h"
+#include "Decoder/Codes.h"
+#include "StreamLive/RealStreamWrapper.h"
+#include "StreamPlayback/TakeStream.h"
+
+namespace QuorvidPluginManager
+{
+
+using PlayModule::CPlayCtrl;
+
+CPlayerManager::CPlayerManager(int playType, int handle)
+    : play_type(playType), m_pStreamDump(std::make_unique<CVpConfig>()),
+      m_memBufPool(std::make_unique<BufferPool::CMemBufPool>()),
+      m_playCtrls{std::make_unique<CPlayCtrl>(), std::make_unique<CPlayCtrl>(), std::make_unique<CPlayCtrl>(),
+                  std::make_unique<CPlayCtrl>()},
+      m_pRealStream(IsLive() ? std::make_unique<PreviewLogical::CRealStreamWrapper>() : nullptr),
+      m_pTakeStream(IsLive() ? nullptr : std::make_unique<PlaybackLogical::CTakeStream>())
+{
+    LOG_INFO("[ihandle=%d] new CPlayerManager start.", handle);
+    m_stLogInfo.SetHandle(handle);
+    for (const auto& control : m_playCtrls)
+    {
+        control->SetPlayerManager(this);
+    }
+    LOG_INFO("[ihandle=%d] new CPlayerManager end.", handle);
+}
+
+CPlayerManager::~CPlayerManager()
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d] ~CPlayerManager end.", Handle());
+}
+
+void CPlayerManager::BeginClose()
+{
+    m_bIsClosing = true;
+    StopPlay(play_type, device_type, true);
+}
+
+void CPlayerManager::CloseAll()
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d,play_type=%d] CloseAll is called!", Handle(), play_type);
+    m_bIsClosing = true;
+    m_bIsDecode = false;
+    MarkDecoderStopped();
+
+    // Release every delivery that is blocked first: all that follows waits for it.
+    SetThrowErrStreamFlag(FRAMIX::kThrowInput);
+    m_memBufPool->ReleaseInput();
+    StopBothDecoders();
+    CloseSource();
+
+    // Each of these may be waiting for the control lock, or be inside a callback.
+    for (CBackgroundTask* task :
+         {&m_thWaitPlayHandle, &m_thSyncGroup, &m_thTakeCheckBuffer, &m_thCheckDecoderBuffer, &m_thCheckVkeyBuffer})
+    {
+        task->Join();
+    }
+    m_memBufPool->UnInit();
+    CloseStreamDump();
+
+    // The decoders go last, when nothing is left that could call them, and once their own callbacks have ended.
+    for (const auto& control : m_playCtrls)
+    {
+        control->DelMessageFromMap();
+    }
+    LOG_INFO(m_stLogInfo, "[ihandle=%d] DelMessageFromMap end.", Handle());
+    for (const auto& control : m_playCtrls)
+    {
+        control->DeletePlayStream();
+    }
+    LOG_INFO(m_stLogInfo, "[ihandle=%d] QV_DestroyInstance end!", Handle());
+}
+
+void CPlayerManager::StopBothDecoders()
+{
+    StopPlay(play_type, QVDeviceType_Zvx, true);
+    StopPlay(play_type, QVDeviceType_Dahua, true);
+}
+
+void CPlayerManager::CloseSource()
+{
+    const CControlScope control(m_control);
+    stream_play_status = false;
+    if (IsLive())
+    {
+        m_pRealStream->StopTakeStream(*this);
+    }
+    else
+    {
+        m_pTakeStream->StopPicture(0);
+        m_pTakeStream->StopTakeStream();
+    }
+    LOG_INFO(m_stLogInfo, "[ihandle=%d] StopTakeStream!", Handle());
+}
+
+void CPlayerManager::GetLogInfo(LogContext& context) const
+{
+    context = m_stLogInfo;
+}
+
+CPlayCtrl& CPlayerManager::GetPlayCtrl(int playType, int deviceType) const
+{
+    return *m_playCtrls[(deviceType != QVDeviceType_Zvx ? 2 : 0) + (playType != QV_PLAY_LIVE ? 1 : 0)];
+}
+
+} // namespace QuorvidPluginManager

@@ -1,0 +1,31 @@
+#include "PlayerCore/PlayerManager.h"
+
+#include <string_view>
+
+namespace QuorvidPluginManager
+{
+
+void CPlayerManager::MsgCallBack(int messageType, const void* param1, const void* param2, int streamId)
+{
+    LOG_INFO(m_stLogInfo, "MsgCallBack errCode:%d", messageType);
+    if (param1 == nullptr)
+    {
+        LOG_WARN(m_stLogInfo, "MsgCallBack called : msg type = %d and klsclient's msg param1 is NULL ", messageType);
+        return;
+    }
+    ReportSourceFailure(messageType, static_cast<const char*>(param1), static_cast<const char*>(param2), streamId);
+}
+
+void CPlayerManager::ReportSourceFailure(int code, const char* detail, const char* origin, int streamId)
+{
+    if (origin != nullptr && std::string_view(origin).starts_with("Rivlet"))
+    {
+        ReportBrokenStream(QV_STATUS_TYPE_RIVLET, code, detail, streamId);
+    }
+    else
+    {
+        ReportBrokenStream(QV_STATUS_TYPE_STREAM, code, origin != nullptr ? origin : kBrokenStreamText, streamId);
+    }
+}
+
+} // namespace QuorvidPluginManager

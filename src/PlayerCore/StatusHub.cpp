@@ -1,0 +1,190 @@
+#include "PlayerCore/PlayerManager.h"
+
+#include "BufferPool/MemBufPool.h"
+#include "PlayerCore/Environment.h"
+
+#include <optional>
+#include <thread>
+
+namespace QuorvidPluginManager
+{
+namespace
+{
+
+/// Lets the last picture's own status go out before the end does.
+constexpr std::chrono::milliseconds kLastPictureGrace{10};
+
+} // namespace
+
+struct CPlayerManager::Status
+{
+    int type;
+    int status;
+    int errorCode;
+    std::string text;
+    int streamId;
+};
+
+void CPlayerManager::CallBackErrorInfo(int type, int status, int errorCode, std::string text, int streamId)
+{
+    LOG_INFO(m_stLogInfo,
+             "[ihandle=%d, status=%d, type=%d ,ErrorCode=0x%08x, ErrorInfo=%s, iStreamID:%d] CallBackErrorInfo is Call.",
+             Handle(), status, type, errorCode, text.c_str(), streamId);
+    if (CEnvironment::Instance().IsRestarting(device_type) && status != QV_STATUS_PROCESS_RESTARTED)
+    {
+        return;
+    }
+    Status report{type, status, errorCode, std::move(text), streamId};
+    if (ReactTo(report))
+    {
+        TellHost(report);
+    }
+}
+
+bool CPlayerManager::ReactTo(Status& status)
+{
+    switch (status.status)
+    {
+    case QV_STATUS_STREAM_STARTED:
+        m_bStreamPause = false;
+        return true;
+    case QV_STATUS_STREAM_FAILED:
+        m_bStreamBreak = true;
+        m_bCheckDecoderBuffer = true;
+        LOG_INFO(m_stLogInfo, "[ihandle=%d] QVPlayControlStatus_StatePlayStreamFail called.", Handle());
+        return true;
+    case QV_STATUS_STREAM_ABNORMAL:
+        EndBrokenStream(status.streamId);
+        return true;
+    case QV_STATUS_STREAM_FINISHED:
+    case QV_STATUS_DECODE_FINISHED:
+        return ReactToEnd(status);
+    case QV_STATUS_DECODE_STARTED:
+        MarkDecoderPlaying();
+        return true;
+    case QV_STATUS_DECODE_FAILED:
+        m_bPlay = false;
+        return true;
+    case QV_STATUS_SEEK_RENDERED:
+        m_bSeekRenderOver = true;
+        return true;
+    case QV_STATUS_DECODE_TIME_INFO:
+        m_memBufPool->SetCheckStream();
+        return false;
+    case QV_STATUS_QUALITY_INFO:
+    case QV_STATUS_FIRST_SCREEN_INFO:
+    case QV_STATUS_NEXT_DECODE_TIME_INFO:
+        return false;
+    case QV_STATUS_PROCESS_EXCEPTION:
+    case QV_STATUS_PROCESS_START_FAILED:
+    case QV_STATUS_PROCESS_LOST:
+    case QV_STATUS_PROCESS_RESTARTED:
+        DoDecodeProcessStateInfo(status);
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The end of a stream that a seek or a change of mode has replaced is of no interest to the host.
+bool CPlayerManager::ReactToEnd(Status& status)
+{
+    const bool decoded = status.status == QV_STATUS_DECODE_FINISHED;
+    if (decoded)
+    {
+        if (!m_bSeekRenderOver)
+        {
+            std::this_thread::sleep_for(kLastPictureGrace);
+        }
+        m_bCheckDecoderBuffer = false;
+    }
+    if (const bool backward = m_bPlayReverseStatus; IsFrame() && decoded)
+    {
+        status.status = backward ? QV_STATUS_STEP_BACK_DECODE_FINISHED : QV_STATUS_STEP_DECODE_FINISHED;
+    }
+    else if (IsFrame())
+    {
+        status.status = backward ? QV_STATUS_STEP_BACK_STREAM_FINISHED : QV_STATUS_STEP_STREAM_FINISHED;
+        status.text = backward ? "Stream PlayBack FrameBack Finish!" : "Stream PlayBack Frame Finish!";
+    }
+    status.errorCode = QV_OK;
+    return status.streamId == m_iStreamID;
+}
+
+// With an end mark behind it, what has been buffered still plays out.
+void CPlayerManager::EndBrokenStream(int streamId)
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d] QVPlayControlStatus_StatePlayStreamAbnormal called.", Handle());
+    m_bCheckDecoderBuffer = true;
+    if (m_memBufPool->InputData(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, m_bStreamReverse, streamId) != QV_OK)
+    {
+        DoDecodeProgress(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, streamId);
+    }
+}
+
+void CPlayerManager::MarkDecoderStarting()
+{
+    const std::scoped_lock lock(m_mtxPlay);
+    m_bDecoderStarted = true;
+}
+
+void CPlayerManager::MarkDecoderPlaying()
+{
+    CEnvironment::Instance().SetDecodePlaySucc(device_type);
+    const std::scoped_lock lock(m_mtxPlay);
+    if (m_bDecoderStarted)
+    {
+        m_bPlay = true;
+    }
+}
+
+void CPlayerManager::MarkDecoderStopped()
+{
+    const std::scoped_lock lock(m_mtxPlay);
+    m_bDecoderStarted = false;
+    m_bPlay = false;
+}
+
+void CPlayerManager::TellHost(const Status& status)
+{
+    // A start or a stop must not run in the middle of the one that this thread is making.
+    std::optional<CCallbackScope> underControl;
+    if (m_control.IsHeldByThisThread())
+    {
+        underControl.emplace(m_control);
+    }
+    if (const auto [function, user, handle] = m_msgCallBack.Load(); function != nullptr)
+    {
+        function(handle, status.status, status.type, status.errorCode, status.text.c_str(),
+                 static_cast<int>(status.text.size()), user);
+    }
+    LOG_INFO(m_stLogInfo, "[ihandle=%d,status=%d,type=%d,ErrorCode=0x%08x,ErrorInfo=%s] CallBackErrorInfo End.", Handle(),
+             status.status, status.type, status.errorCode, status.text.c_str());
+}
+
+void CPlayerManager::DoDecodeProcessStateInfo(Status status)
+{
+    CEnvironment& environment = CEnvironment::Instance();
+    environment.SetLockPMCallbackFlag(device_type);
+    if (status.status == QV_STATUS_PROCESS_START_FAILED && environment.HasPlayed(device_type))
+    {
+        status.status = QV_STATUS_PROCESS_LOST;
+    }
+    TellHost(status);
+    HandleCallBackErrorInfo(status);
+}
+
+void CPlayerManager::HandleCallBackErrorInfo(const Status& status)
+{
+    const std::scoped_lock lock(m_mtxHandleMsgCallBack);
+    if (m_pHandleMsgCallBack != nullptr)
+    {
+        LOG_INFO(m_stLogInfo,
+                 "[ihandle=%d,status=%d,type=%d,ErrorCode=0x%08x,ErrorInfo=%s,DeviceType=%d] HandleCallBackErrorInfo",
+                 Handle(), status.status, status.type, status.errorCode, status.text.c_str(), GetDeviceType());
+        m_pHandleMsgCallBack(Handle(), status.status, status.type, status.errorCode, status.text.c_str(),
+                             static_cast<int>(status.text.size()), device_type);
+    }
+}
+
+} // namespace QuorvidPluginManager

@@ -1,0 +1,374 @@
+#include "PlayerCore/PlayerManager.h"
+
+#include "Base/VpConfig.h"
+#include "BufferPool/MemBufPool.h"
+#include "DecodeAdapter/PlayCtrl.h"
+#include "Decoder/Codes.h"
+#include "PlayerCore/Environment.h"
+#include "Runtime/Clock.h"
+
+namespace QuorvidPluginManager
+{
+namespace
+{
+
+using HeadKind = CStreamHead::Kind;
+
+/// How long data is dropped for a new-stream mark that a source may never send.
+constexpr uint64_t kNewStreamMarkWaitMs = 2000;
+constexpr std::chrono::milliseconds kDecoderBufferCheckPeriod{200};
+/// Above this speed, a seamless switch plays key frames only.
+constexpr int kFastestFullSpeed = 4;
+
+uint64_t Tick()
+{
+    return static_cast<uint64_t>(XRT_GetTimeTick64());
+}
+
+} // namespace
+
+struct CPlayerManager::Block
+{
+    int type;
+    const uint8_t* data;
+    uint32_t size; ///< For the two distribution types a value, and no length.
+    bool reverse;
+    int streamId;
+
+    std::span<const uint8_t> Bytes() const
+    {
+        const bool isValue = type == QV_STREAM_DISTRIBUTION_BUFF_TIME || type == QV_STREAM_SMART_DISTRIBUTION_FLAG;
+        return data == nullptr || isValue ? std::span<const uint8_t>() : std::span(data, size);
+    }
+};
+
+void CPlayerManager::DataCallBack(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId)
+{
+    LOG_DEBUG(m_stLogInfo, "[ihandle=%d, iDataType:%d, uSize:%u, bReverseStream:%d] DataCallBack start.", Handle(), dataType,
+              size, reverse);
+    const CCallbackScope callback(m_control);
+    const std::scoped_lock lock(m_mtxData);
+    if (CEnvironment::Instance().IsRestarting(device_type))
+    {
+        return;
+    }
+    if (const auto [function, user, handle] = m_streamDataCallBack.Load(); function != nullptr)
+    {
+        function(handle, user, dataType, const_cast<uint8_t*>(data), size);
+    }
+
+    const Block block{dataType, data, size, reverse, streamId};
+    DumpBlock(block);
+    if (IsLive())
+    {
+        m_tLastDataTime = XRT_TimeNow() / 1000;
+    }
+    if (AdmitBlock(block))
+    {
+        RouteBlock(block);
+        CalculateStreamRate(block);
+    }
+}
+
+void CPlayerManager::DumpBlock(const Block& block)
+{
+    const std::span<const uint8_t> bytes = block.Bytes();
+    if (bytes.empty())
+    {
+        return;
+    }
+    CVpConfig::m_bIsTimeBegin = true;
+    if (CVpConfig::m_iIsWriteWholeStream == 0)
+    {
+        return;
+    }
+    if (!m_bDumpFileNamed && stream_play_status)
+    {
+        m_bDumpFileNamed = m_pStreamDump->GetMp4FileName(m_stLogInfo.Prefix());
+    }
+    // The dump may have been switched on in mid-stream.
+    if (!m_pStreamDump->GetIsExistHead())
+    {
+        const CStreamHead head = m_szStreamHead.Load();
+        m_pStreamDump->WriteMp4File(QV_STREAM_HEAD, head.Bytes().data(), head.Bytes().size());
+    }
+    m_pStreamDump->WriteMp4File(block.type, bytes.data(), bytes.size());
+}
+
+bool CPlayerManager::AdmitBlock(const Block& block)
+{
+    switch (block.type)
+    {
+    case QV_STREAM_HEAD:
+        return AdmitHead(block);
+    case QV_STREAM_DATA:
+        return AdmitData(block);
+    case QV_STREAM_PLAYBACK_NEW_STREAM_MARK:
+        OnNewStreamMark();
+        return false;
+    case QV_STREAM_PLAYBACK_FINISH:
+        OnEndMark(block);
+        return false;
+    case QV_STREAM_PLAYBACK_EXCEPTION_END_MARK:
+        ReportBrokenStream(QV_STATUS_TYPE_STREAM, QV_OK, "Stream PlayStreamAbnormal Error!!", block.streamId);
+        LOG_INFO(m_stLogInfo, "[iHandle=%d] Get MessageInfo QV_STREAM_PLAYBACK_EXCEPTION_END_MARK!", Handle());
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool CPlayerManager::AdmitHead(const Block& block)
+{
+    PrepareNewStream(m_bSeamlessSwitchClearBuffer && playctrl_param_object.Update([](PlayCtrlParam& param) {
+        return std::exchange(param.IsClearDecoderBuffer, false);
+    }));
+    ResumeFromFetchedPicture();
+    BeginNewStream();
+
+    // After a seamless switch the decoder goes on with the head that it has.
+    if (!m_bSeamlessSwitchClearBuffer.exchange(true))
+    {
+        LOG_INFO(m_stLogInfo, "[iHandle=%d] QV_STREAM_HEAD", Handle());
+        return false;
+    }
+    const CStreamHead head(block.Bytes());
+    NoteSourceAbilities(head, block.streamId);
+    ChooseFluidControl(head);
+    return true;
+}
+
+void CPlayerManager::OnNewStreamMark()
+{
+    PrepareNewStream(m_bSeamlessSwitchClearBuffer);
+    RestoreStateFromBeforeSeek();
+    ResumeFromFetchedPicture();
+    BeginNewStream();
+    LOG_INFO(m_stLogInfo, "[iHandle=%d, m_bSeamlessSwitchClearBuffer:%d] Get MessageInfo QV_STREAM_PLAYBACK_NEW_STREAM_MARK!",
+             Handle(), m_bSeamlessSwitchClearBuffer.load());
+}
+
+bool CPlayerManager::AdmitData(const Block& block)
+{
+    if (m_bStreamBreak)
+    {
+        if (const uint64_t askedAt = m_iSeekExTime; askedAt != 0 && Tick() - askedAt > kNewStreamMarkWaitMs)
+        {
+            ClearStreamBuffers();
+            BeginNewStream();
+            LOG_INFO(m_stLogInfo, "[iHandle=%d] Wait New_stream_mark over 2s, generate a new_stream_mark later", Handle());
+        }
+        LOG_DEBUG(m_stLogInfo, "[ihandle=%d, iDataType:%d, uSize:%u] DataCallBack End.", Handle(), block.type, block.size);
+        return false;
+    }
+    if (m_bNewStreamPending.exchange(false))
+    {
+        CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_NEW_STREAM, QV_OK, "Get New Stream Succ", block.streamId);
+        uint32_t decodeType = m_uDecodeType;
+        uint32_t displayType = m_uDisplayType;
+        GetDecodeOrDisplayMode(decodeType, displayType);
+        m_uDecodeType = decodeType;
+        m_uDisplayType = displayType;
+    }
+    return true;
+}
+
+void CPlayerManager::OnEndMark(const Block& block)
+{
+    if (m_bCheckDecoderBuffer.exchange(true))
+    {
+        return;
+    }
+    CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_FINISHED, QV_OK, "Stream PlayBack Finish!", block.streamId);
+    m_bStreamBreak = true;
+    if (m_bIsDecode)
+    {
+        // The decoders of these two do not say when they have played out.
+        if (const std::string decodeId = m_uDecodeId.Load(); decodeId.starts_with("svac") || decodeId.starts_with("dahu"))
+        {
+            m_thCheckDecoderBuffer.Start([this, streamId = block.streamId](const CCancelToken& token) {
+                CheckDecoderBufferThread(token, streamId);
+            });
+        }
+        RouteBlock(block);
+    }
+    LOG_INFO(m_stLogInfo, "[iHandle=%d, iStreamID:%d, m_iStreamID:%d] STREAM_PLAYBACK_FINISH!", Handle(), block.streamId,
+             m_iStreamID.load());
+}
+
+void CPlayerManager::PrepareNewStream(bool clearBuffers)
+{
+    m_pSeekUrl.Store({});
+    if (clearBuffers)
+    {
+        ClearStreamBuffers();
+    }
+    else
+    {
+        m_memBufPool->PushData(true);
+    }
+    if (m_bSmootchSwitchMode == 1 && GetCurTaskSpeed() > kFastestFullSpeed && !IsFrame())
+    {
+        m_memBufPool->SetIFrame(true);
+    }
+}
+
+void CPlayerManager::BeginNewStream()
+{
+    m_bStreamBreak = false;
+    m_bNewStreamPending = true;
+    m_iSeekExTime = 0;
+    m_bCheckDecoderBuffer = false;
+    m_thCheckDecoderBuffer.Cancel();
+}
+
+void CPlayerManager::ClearStreamBuffers()
+{
+    // Release a delivery that is blocked in the decoder first: the pool's Clear waits for it.
+    SetThrowErrStreamFlag(FRAMIX::kThrowInput);
+    m_memBufPool->Clear(false);
+    PlayModule::CPlayCtrl& control = GetPlayCtrl();
+    control.ClearBuf(0);
+    control.SetStreamStartTime(FRAMIX::kStartAtSecond, m_tStarTime, false);
+    SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
+}
+
+// A play that begins where a drag has ended goes on from the picture that is shown.
+void CPlayerManager::ResumeFromFetchedPicture()
+{
+    if (!m_isClearBuf)
+    {
+        return;
+    }
+    if (const int64_t fetched = m_tPictureLast.exchange(0); fetched != 0 && fetched == m_tStarTime)
+    {
+        GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchSwitchMode, FRAMIX::kSwitchPrecise);
+        GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchPlayFromCurrent, 0);
+    }
+}
+
+// A seek that was made in pause or in frame mode shows one picture of the new stream, and holds it.
+void CPlayerManager::RestoreStateFromBeforeSeek()
+{
+    const int state = m_isClearBuf ? m_iBeforeSeekState.exchange(kWasPlaying) : kWasPlaying;
+    if (state == kWasPlaying)
+    {
+        return;
+    }
+    PlayModule::CPlayCtrl& control = GetPlayCtrl();
+    if (const int group = control.GetGroupIndex(); group == PlayModule::CPlayCtrl::kNoGroup)
+    {
+        control.SetStretchPlay(FRAMIX::kStretchShowBeforePause, 1);
+        control.Pause(true);
+    }
+    else
+    {
+        PlayModule::CPlayCtrl::stGeneralInterface(FRAMIX::kCommandShowBeforePause, group, 1);
+        PlayModule::CPlayCtrl::stGeneralInterface(FRAMIX::kCommandPause, group, 1);
+        m_PauseStatus = true;
+    }
+    if (state == kWasStepping)
+    {
+        m_bFrameBeforeSpeed = control.GetCurrentSpeed();
+        m_bFrameBeforeReverseStatus = m_bPlayReverseStatus.load();
+        control.SetFrame(true);
+        m_bFrameMode = true;
+    }
+}
+
+void CPlayerManager::NoteSourceAbilities(const CStreamHead& head, int streamId)
+{
+    if (m_StreamMode == QV_MODE_KLS && m_bIsSmsUrl)
+    {
+        m_bStreamSeekable = m_bUrlHasSeekTime.load();
+    }
+    if (m_StreamMode != QV_MODE_CLOUD)
+    {
+        return;
+    }
+    if (head.GetKind() == HeadKind::Gateway || head.GetKind() == HeadKind::Dahua)
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_PARAMS, "QVStreamMode_CLOUD ThirdStream is not support Optimize!");
+    }
+    const bool isOwn = head.GetKind() == HeadKind::Own;
+    m_bOptimize_mode = isOwn;
+    m_bStreamSeekable = true;
+    for (const int status : {isOwn ? QV_STATUS_REVERSIBLE : QV_STATUS_NOT_REVERSIBLE,
+                             isOwn ? QV_STATUS_OPTIMISED : QV_STATUS_NOT_OPTIMISED, QV_STATUS_SEEKABLE})
+    {
+        CallBackErrorInfo(QV_STATUS_TYPE_PLAYER, status, QV_OK, "", streamId);
+    }
+}
+
+// The pool can cut only the own format into GOPs, and is of no use where the server drops the frames itself.
+void CPlayerManager::ChooseFluidControl(const CStreamHead& head)
+{
+    if (m_iFluidMode == -1 || !m_bPictrueMode)
+    {
+        return;
+    }
+    const bool isOwn = head.GetKind() == HeadKind::Own && !m_strOriginalHeader.Load().starts_with("ZJOV");
+    m_memBufPool->SetFluidControl(isOwn && (m_bSmootchSwitchMode == 1 || !m_bFrameDrop || !m_bOptimize_mode));
+}
+
+void CPlayerManager::RouteBlock(const Block& block)
+{
+    if (!m_bIsDecode)
+    {
+        return;
+    }
+    const bool pooled = !IsLive() && m_memBufPool->GetFluidControl();
+    if (!pooled || m_memBufPool->InputData(block.type, block.data, block.size, block.reverse, block.streamId) != QV_OK)
+    {
+        DoDecodeProgress(block.type, block.data, block.size, block.streamId);
+    }
+}
+
+void CPlayerManager::CalculateStreamRate(const Block& block)
+{
+    constexpr float kBitsPerByte = 8;
+    constexpr float kBitsPerKilobit = 1024;
+    constexpr uint64_t kMsPerSecond = 1000;
+
+    if (block.type == QV_STREAM_HEAD)
+    {
+        return;
+    }
+    m_uRateBytes += block.Bytes().size();
+    const uint64_t now = Tick();
+    const uint64_t elapsedMs = now - m_tRateTick;
+    const uint64_t intervalMs = m_iRateIntervalTime * kMsPerSecond;
+    if (elapsedMs < intervalMs)
+    {
+        return;
+    }
+    if (m_uRateBytes == 0)
+    {
+        LOG_INFO(m_stLogInfo, "[ihandle=%d] No data in %dms interval", Handle(), static_cast<int>(intervalMs));
+    }
+    else
+    {
+        const float seconds = static_cast<float>(elapsedMs) / kMsPerSecond;
+        m_fStreamRate = static_cast<float>(m_uRateBytes) * kBitsPerByte / kBitsPerKilobit / seconds;
+        LOG_DEBUG(m_stLogInfo, "[ihandle=%d] Current stream rate: %.2f Kbps", Handle(), m_fStreamRate.load());
+    }
+    m_tRateTick = now;
+    m_uRateBytes = 0;
+}
+
+void CPlayerManager::CheckDecoderBufferThread(const CCancelToken& token, int streamId)
+{
+    LOG_INFO(m_stLogInfo, "[iHandle=%d] CheckDecoderBufferThread is Called.", Handle());
+    while (token.Sleep(kDecoderBufferCheckPeriod) && m_bCheckDecoderBuffer)
+    {
+        if (GetPlayCtrl().GetRemainBuffer() <= 0)
+        {
+            LOG_INFO(m_stLogInfo, "[iHandle=%d] DECODER_PLAYBACK_FINISH!", Handle());
+            CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_DECODE_FINISHED, QV_OK, "Decoder PlayBack Finish!", streamId);
+            break;
+        }
+    }
+    LOG_INFO(m_stLogInfo, "[iHandle=%d] CheckDecoderBufferThread is end.", Handle());
+}
+
+} // namespace QuorvidPluginManager

@@ -1,0 +1,114 @@
+#include "PlayerCore/PlayerManager.h"
+
+#include "Base/StringUtil.h"
+#include "PlayerCore/OptimizeMark.h"
+
+#include <algorithm>
+
+namespace QuorvidPluginManager
+{
+namespace
+{
+
+using Base::BoundedText;
+
+constexpr std::string_view kSeekTimeKey = "seekTime=";
+
+} // namespace
+
+void CPlayerManager::SavePlayParam(const QVPlayBackParam& request)
+{
+    QVBackStreamParam general{.hHandle = request.hHandle,
+                              .pUrl = request.pUrl,
+                              .stBeginTime = request.stBeginTime,
+                              .stEndTime = request.stEndTime,
+                              .eStreamMode = request.eStreamMode,
+                              .bReverse = request.bReverse,
+                              .IsSmallEagleEyeAbility = request.IsSmallEagleEyeAbility,
+                              .IsClearDecoderBuffer = request.IsClearDecoderBuffer,
+                              .IsCheckDecoderFinish = request.IsCheckDecoderFinish};
+    std::ranges::copy(request.szDeviceUserName, general.szDeviceUserName);
+    std::ranges::copy(request.szExtraText, general.szExtraText);
+    std::ranges::copy(request.pBeginTime, general.pBeginTime);
+    std::ranges::copy(request.pEndTime, general.pEndTime);
+    std::ranges::copy(request.szSecretKey, general.szSecretKey);
+    SavePlayParam(general);
+}
+
+void CPlayerManager::SavePlayParam(QVBackStreamParam request)
+{
+    m_szUrl = StripSeekTime(request.pUrl);
+    request.pUrl = m_szUrl.c_str();
+    request.iUrlLen = static_cast<int>(m_szUrl.size());
+    request.eMethod = 0;
+    request.iFileSize = 0;
+
+    ForgetSavedRequest();
+    m_playBackParam = request;
+    m_bReverseSave = request.bReverse != 0;
+    SaveRange(BoundedText(request.pBeginTime), BoundedText(request.pEndTime));
+}
+
+void CPlayerManager::SavePlayParam(QVBackCloudParam request)
+{
+    m_szUrl = std::string(Base::TextOrEmpty(request.cInfoID));
+    request.cInfoID = m_szUrl.c_str();
+    request.iLen = static_cast<int>(m_szUrl.size());
+
+    ForgetSavedRequest();
+    m_cloudPlayBackParam = request;
+    m_bReverseSave = request.bReverse != 0;
+    SaveRange(BoundedText(request.pBeginTime), BoundedText(request.pEndTime));
+}
+
+void CPlayerManager::SavePlayParam(KwomoPlayBackParam request)
+{
+    request.iKwomoPlaybackSearchType = m_iKwomoPlaybackSearchType;
+
+    ForgetSavedRequest();
+    m_kwomoPlayBackParam = request;
+    SaveRange(BoundedText(request.szBeginTime), BoundedText(request.szEndTime));
+}
+
+void CPlayerManager::ForgetSavedRequest()
+{
+    LOG_INFO(m_stLogInfo, "[iHandle=%d] SavePlayParam is Called.", Handle());
+    m_playBackParam = {};
+    m_cloudPlayBackParam = {};
+    m_kwomoPlayBackParam = {};
+}
+
+void CPlayerManager::SaveRange(std::string begin, std::string end)
+{
+    m_tmStartTimeSave = GetUtcTimeT(begin);
+    m_tmEndTimeSave = GetUtcTimeT(end);
+    m_pBeginTime = std::move(begin);
+    m_pEndTime = std::move(end);
+    LOG_INFO(m_stLogInfo, "[iHandle=%d] SavePlayParam is End.", Handle());
+}
+
+std::string CPlayerManager::StripSeekTime(const char* url)
+{
+    std::string stripped = Base::TextOrEmpty(url);
+    if (stripped.empty())
+    {
+        return stripped;
+    }
+    m_bIsSmsUrl = stripped.find("/sms/") != std::string::npos;
+    if (const size_t at = stripped.find(kSeekTimeKey); at != std::string::npos)
+    {
+        m_bUrlHasSeekTime = true;
+        const size_t next = stripped.find('&', at);
+        stripped.erase(at, next == std::string::npos ? next : next + 1 - at);
+    }
+    return stripped;
+}
+
+void CPlayerManager::OptimizeCapability(const char* url, int length)
+{
+    LOG_INFO(m_stLogInfo, "[iHandle=%d, iUrlLen:%d] OptimizeCapability is Called.", Handle(), length);
+    const std::optional<QVOptimizeType> type = ReadOptimizeMark(url, length);
+    m_iOptimizeCapability = type ? *type : -1;
+}
+
+} // namespace QuorvidPluginManager

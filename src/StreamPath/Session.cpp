@@ -1,0 +1,147 @@
+#include "PlayerCore/PlayerManager.h"
+
+#include "Base/TimeUtil.h"
+#include "Base/Trace.h"
+#include "Base/VpConfig.h"
+#include "BufferPool/MemBufPool.h"
+#include "DecodeAdapter/PlayCtrl.h"
+#include "Decoder/Codes.h"
+#include "Runtime/Clock.h"
+#include "StreamLive/RealStreamWrapper.h"
+#include "StreamPlayback/TakeStream.h"
+
+namespace QuorvidPluginManager
+{
+
+// What all starts and stops share.
+
+void CPlayerManager::MakeTraceLogTag()
+{
+    if (!Base::Trace::GetIdentifiers())
+    {
+        Base::Trace::Begin();
+        m_bTraceBegun = true;
+    }
+    const std::optional<Base::Trace::Identifiers> ids = Base::Trace::GetIdentifiers();
+    m_stLogInfo.SetPrefix(ids ? ids->trace + "," + ids->span : std::to_string(XRT_TimeNow()));
+}
+
+void CPlayerManager::EndTrace()
+{
+    if (m_bTraceBegun.exchange(false))
+    {
+        Base::Trace::End();
+    }
+}
+
+void CPlayerManager::PlayBeforSet(const std::string& beginTime)
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d] PlayBeforSet is called.", Handle());
+    m_tStarTime = 0;
+    m_strPlayFormType.Store({});
+    m_strOriginalHeader.Store({});
+    m_bStreamSeekable = false;
+
+    std::string zone;
+    m_iTimeType = Base::TimeUtil::GetTimeType(beginTime, zone);
+    m_strTimeZone.Store(zone);
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, pBeginTime=%s, m_strTimeZone:%s] PlayBeforSet is end.", Handle(), beginTime.c_str(),
+             zone.c_str());
+}
+
+void CPlayerManager::StopPlayStream()
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d] StopPlayStream start.", Handle());
+    if (IsLive())
+    {
+        m_bStreamBreak = true;
+        m_pRealStream->StopTakeStream(*this);
+    }
+    else
+    {
+        m_pTakeStream->StopTakeStream();
+    }
+    // Only now can no block start the key thread or a dump file again.
+    m_thCheckVkeyBuffer.Join();
+    CloseStreamDump();
+    m_strSecretKeyType.Store(kDefaultSecretKeyType);
+    LOG_INFO(m_stLogInfo, "StopPlayStream End.");
+}
+
+int CPlayerManager::StopStream()
+{
+    LOG_DEBUG(m_stLogInfo, "[ihandle=%d] StopStream start!", Handle());
+    {
+        const CControlScope control(m_control);
+        if (!control)
+        {
+            return QV_ERR_UNSUPPORTED;
+        }
+        m_thWaitPlayHandle.Cancel();
+        bIsStartStream = false;
+        stream_play_status = false;
+        if (IsLive())
+        {
+            StopPlayStream();
+        }
+        else
+        {
+            StopRecordedStream();
+        }
+        EndTrace();
+    }
+    if (!IsLive())
+    {
+        CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_STOPPED, QV_OK, "Stop Stream Succ", m_iStreamID);
+    }
+    return QV_OK;
+}
+
+// The decoder plays out what it has been given.
+void CPlayerManager::StopRecordedStream()
+{
+    m_memBufPool->ReleaseInput();
+    if (m_memBufPool->GetFluidControl())
+    {
+        StopPlayStream();
+        m_memBufPool->SetStreamID(m_iStreamID);
+        m_memBufPool->SetFlushNoMsg();
+        return;
+    }
+    // Without the pool, the source itself may be blocked in the decoder.
+    SetThrowErrStreamFlag(FRAMIX::kThrowInput);
+    StopPlayStream();
+    SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
+    FeedEndOfStream(m_iStreamID, {});
+}
+
+int CPlayerManager::StopPlay(int playType, int deviceType, bool clearHead)
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, isPreview:%d, deviceType:%d, clearHead:%d] StopPlay is called!", Handle(), playType,
+             deviceType, clearHead);
+    const int result = GetPlayCtrl(playType, deviceType).StopPlay();
+    m_bReverseStatus = false;
+    m_bPlayReverseStatus = false;
+    if (clearHead)
+    {
+        m_szStreamHead.Store({});
+        m_szDecodeHead.Store({});
+    }
+    LOG_INFO(m_stLogInfo, "[ihandle=%d,device_type=%d]  %s", Handle(), deviceType,
+             result == QV_OK ? "StopPlay Succeed." : "StopPlay of playctrl is Failed!");
+    return result;
+}
+
+void CPlayerManager::SetThrowErrStreamFlag(int flag)
+{
+    GetPlayCtrl().SetThrowErrStreamFlag(flag);
+    LOG_INFO(m_stLogInfo, "[ihandle=%d,isThrow=%d] SetThrowErrStreamFlag is Success.", Handle(), flag);
+}
+
+void CPlayerManager::CloseStreamDump()
+{
+    m_pStreamDump->CloseMp4File();
+    m_bDumpFileNamed = false;
+}
+
+} // namespace QuorvidPluginManager
