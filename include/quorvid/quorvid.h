@@ -14,8 +14,9 @@
  * the stream waits meanwhile. Two rules keep them from deadlocking:
  *
  * - A start, stop, seek, turn or step waits for the callbacks that the handle's source is making. From inside such a
- *   callback (a block, or a status of any type but QV_STATUS_TYPE_DECODER other than QV_STATUS_DECODE_FINISHED), it
+ *   callback (a block, or a status that the source or its blocks cause), it
  *   therefore answers QV_ERR_UNSUPPORTED and changes nothing. Queries and QV_DestroyInstance work there.
+ *   From the decoder's statuses, such as QV_STATUS_FIRST_PICTURE and QV_STATUS_DECODE_FINISHED, every call works.
  * - QV_InitEnv and QV_UnInitEnv must not be called from any callback.
  *
  * The library installs no signal handler, and writes nothing to stdout or stderr. Its log goes to $QV_LOG_DIR.
@@ -28,5 +29,9 @@
 #include "quorvid/types.h"
 
 /* The functions, by family. */
+#include "quorvid/callbacks.h"
+#include "quorvid/configuration.h"
+#include "quorvid/environment.h"
+#include "quorvid/live.h"
 
 #endif

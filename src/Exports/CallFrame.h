@@ -66,6 +66,24 @@ Value WithPlayerOr(Value noValue, int handle, Call call)
         noValue);
 }
 
+/// WithPlayer for an export that refuses a negative handle first, and then bad arguments, before it looks for the player.
+template <typename Call>
+int WithPlayerIf(bool argumentsAreGood, int handle, Call call)
+{
+    if (handle < 0)
+    {
+        return QV_ERR_INVALID_HANDLE;
+    }
+    return argumentsAreGood ? WithPlayer(handle, call) : QV_ERR_PARAMS;
+}
+
+/// Any pointer, also to a function, as "%p" takes it.
+template <typename Pointer>
+const void* Address(Pointer pointer)
+{
+    return reinterpret_cast<const void*>(pointer);
+}
+
 /// Whether a time text has one of the two ISO 8601 shapes: "20161010T010000" with at most one more character, or
 /// "2016-10-10T01:00:00.000+08:00". Only the separators that tell them apart are looked at.
 bool HasTimeShape(const char (&text)[QV_TIME_SIZE]);

@@ -1,6 +1,7 @@
 #include "PlayerCore/PlayerManager.h"
 
 #include "Base/Json.h"
+#include "quorvid/configuration.h"
 
 #include <algorithm>
 #include <climits>

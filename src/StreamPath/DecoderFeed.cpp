@@ -69,13 +69,15 @@ void CPlayerManager::DoDecodeProgress(int dataType, const uint8_t* data, uint32_
         return;
     }
     const CCallbackScope callback(m_control);
+    if (dataType == QV_STREAM_HEAD)
+    {
+        FeedHead(std::span(data, data != nullptr ? size : 0), streamId);
+        RestoreStateFromBeforeSeek();
+        return;
+    }
     const std::scoped_lock lock(m_mtxFeed);
     switch (dataType)
     {
-    case QV_STREAM_HEAD:
-        FeedHead(std::span(data, data != nullptr ? size : 0), streamId);
-        RestoreStateFromBeforeSeek();
-        break;
     case QV_STREAM_DATA:
     case QV_STREAM_OTHER_DATA:
     case kOtherStreamData:
@@ -131,6 +133,8 @@ void CPlayerManager::FeedHead(std::span<const uint8_t> bytes, int streamId)
         KeepDecoderForEqualHead(streamId);
         return;
     }
+    // Taken only now: an equal head must not wait behind data that is blocked in a paused decoder.
+    const std::scoped_lock lock(m_mtxFeed);
     if (bytes.data() != nullptr)
     {
         KeepHead(CStreamHead(bytes));

@@ -1,0 +1,124 @@
+/**
+ * @file
+ * A player's settings and keys, and what the library says of itself. A setting takes effect with the next start.
+ */
+#ifndef QUORVID_CONFIGURATION_H
+#define QUORVID_CONFIGURATION_H
+
+#include "quorvid/picture_types.h"
+#include "quorvid/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/** What QV_SetGeneralConfig answers when it has refused a key, and taken the others. */
+#define QV_CONFIG_KEY_REFUSED (-1)
+
+/** What a recording's URL says about seeks and speeds that its server makes. */
+typedef enum QVOptimizeType
+{
+    QV_OPTIMIZE_SUPPORTED = 0,
+    QV_OPTIMIZE_NOT_SUPPORTED = 1,
+    QV_OPTIMIZE_UNKNOWN = 2
+} QVOptimizeType;
+
+/**
+ * Applies a JSON object of settings. Every group and key is optional, and one of another JSON type is passed over.
+ *
+ *     "generalconfig":   GlobalRtspTimeout (seconds, from 1), ErrorConcealmentlevel (0 to 4), DisplayErrorRate (0 to
+ *                        100), AutoRefreshPlayThreshold (from 1), WaterConfig (an object with "userWaterContent") and
+ *                        WaterOpt (0 to 2), EnableKwomoMsgCallback, KwomoPlaybackSearchType (1 to 3),
+ *                        SetRecordEncryptKey, SecretKeyType ("128" or "256"), SmoothSwithchMode (0 to 2), DeviceType,
+ *                        and the switches SetCloudDownLoadNoHead, SetConvertToMP4Format and SetTimeCorrection
+ *     "DecodeParam":     ForcedMode, RateIntervalTime (seconds); read only beside a "generalconfig" that is not empty
+ *     "instance_config": instancetype 0 with fixMemory (5120 to 51200 KiB), or 1 with fixtime (6 to 30 seconds);
+ *                        for live players
+ *     "TakeStreamSDK":   VantorSDK.VantorSDKReconnectMode (0 to 2), Http.HttpAuthorization.{Authorization, Date},
+ *                        KCVSDK.DualStream.{StreamType, PicStreamType} (0 to 3),
+ *                        KLSClient.PictureParam.{username, password}
+ *
+ * @param lenth The text's exact length.
+ * @return QV_OK; QV_CONFIG_KEY_REFUSED; or QV_ERR_PARAMS, with nothing changed, for a text that is no JSON object.
+ */
+QV_API int QV_SetGeneralConfig(int iHandle, const char* GeneralConfig_json, int lenth);
+
+/** Sets the token, of ulen bytes, that later starts show to the streaming servers. A length of 0 clears it. */
+QV_API int QV_SetTokenParams(int iHandle, const char* usrmsg, unsigned int ulen);
+
+/** Has the decoder buffer up to six pictures against jitter. ePerfor is not used. */
+QV_API void QV_SetNetWorkPerfor(int iHandle, int ePerfor);
+
+/** Sets how many pictures the decoder may buffer against jitter: -1 to 45. Any other value means six. */
+QV_API void QV_SetNetWorkPerfor_V20(int iHandle, int iPerfor);
+
+/** Sets the delay that the decoder is started with: at most 10000 ms. */
+QV_API int QV_SetDelayPlayTime(int iHandle, unsigned int nMillisecond);
+
+/** Sets the font file of the texts that are drawn on the picture. */
+QV_API int QV_SetConfigFontPath(int iHandle, const char* pFontPath);
+
+/** Tells the decoders of all players which graphics device to use. Answers QV_OK, or -1 for a bad handle. */
+QV_API int QV_SetDeviceSource(int iHandle, int iGpuDeviceSourceMode);
+
+/**
+ * Asks the source for its packet-loss rate. It waits for no start or stop, so any callback may call it.
+ *
+ * @return QV_OK, or the source's code; -1 from a live player that has no stream.
+ */
+QV_API int QV_GetLossRate(int iHandle, double* fLossRate, int iLossRateDisplay);
+
+/*
+ * Signed streams. These three answer QV_ERR_INVALID_HANDLE also before QV_InitEnv.
+ */
+
+/**
+ * Keeps the certificate and the revocation list for later starts, and hands them to the decoder.
+ *
+ * @return QV_ERR_PARAMS for a negative size, or a size without data; else the decoder's answer, which is a refusal:
+ *         it checks no signatures.
+ */
+QV_API int QV_SetInitVerifySignatureParams(int iHandle, const VerifySignatureParam* pParam);
+
+/** Gives the running stream a key, in Base64. A live stream takes its first key only. */
+QV_API int QV_SetInsertAVKEYBase64Ex(int iHandle, const char* strVkekValue, const char* strVkekVersion,
+                                     const char* strGBID);
+
+/** Asks the decoder about an SVAC stream. On a refusal the record is left as it is. */
+QV_API int QV_GetSvacStreamInfo(int iHandle, SVAC_STREAM_INFO* stQVSvacStreamInfo);
+
+/*
+ * These need neither a player nor the environment.
+ */
+
+/**
+ * Reads the "/mark/" block of a recording's URL.
+ *
+ * @param iUrlLen The URL's exact length.
+ * @param OptimizeType Gets a QVOptimizeType.
+ * @return QV_OK; or QV_ERR_PARAMS, also for a block that is not Base64.
+ */
+QV_API int QV_OptimizeCapability(const char* pUrl, int iUrlLen, int* OptimizeType);
+
+/**
+ * Gives the library's version, which is empty before the first QV_InitEnv, and its capability bits.
+ * No terminating zero is written: pass a buffer of zeros.
+ *
+ * @return QV_OK; or QV_ERR_BUFFER_TOO_SMALL, with only the capability written, unless ilen exceeds the text's length.
+ */
+QV_API int QV_GetVersionInfo(char* pVersion, int ilen, int* pCapability);
+
+/** Answers QV_ERR_UNSUPPORTED: the picture follows its window's size by itself. */
+QV_API int QV_WndResolutionChange(int iHandle, int iweight, int iheight);
+/** Answers QV_ERR_UNSUPPORTED. */
+QV_API int QV_SetDisplayEngine(int iHandle, unsigned int nDisplayEngine);
+/** Answers QV_ERR_UNSUPPORTED, and writes nothing. */
+QV_API int QV_GetDisplayEngine(int iHandle, unsigned int* nDisplayEngine);
+/** Answers QV_ERR_UNSUPPORTED. */
+QV_API int QV_SetDecodeEngine(int iHandle, int iDecodeEngine);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
