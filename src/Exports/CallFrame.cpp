@@ -30,7 +30,8 @@ bool HasTimeShape(const char (&text)[QV_TIME_SIZE])
 
     const std::string time = Base::BoundedText(text);
     const auto has = [&time](size_t at, char separator) { return at < time.size() && time[at] == separator; };
-    return (has(kBasicT, 'T') && time.size() <= kBasicMaxSize) || (has(kExtendedT, 'T') && has(kExtendedZoneColon, ':'));
+    return (has(kBasicT, 'T') && time.size() <= kBasicMaxSize) ||
+           (has(kExtendedT, 'T') && has(kExtendedZoneColon, ':'));
 }
 
 } // namespace QuorvidPluginManager

@@ -66,7 +66,8 @@ Value WithPlayerOr(Value noValue, int handle, Call call)
         noValue);
 }
 
-/// WithPlayer for an export that refuses a negative handle first, and then bad arguments, before it looks for the player.
+/// WithPlayer for an export that refuses a negative handle first, and then bad arguments, before it looks for the
+/// player.
 template <typename Call>
 int WithPlayerIf(bool argumentsAreGood, int handle, Call call)
 {

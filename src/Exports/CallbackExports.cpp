@@ -12,21 +12,25 @@ void QV_SetMsgInfoCallBack(int iHandle, MsgInfoCallBack pFunc, void* pUserData)
 
 int QV_SetStreamDataCallBack(int iHandle, StreamDataCallBack pFunc, void* pUserData)
 {
-    LOG_INFO("[iHandle=%d,pFunc=%p,pUserData=%p] QV_SetStreamDataCallBack is called!", iHandle, Address(pFunc), pUserData);
-    return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.SetUserDataCallBack(iHandle, pFunc, pUserData); });
+    LOG_INFO("[iHandle=%d,pFunc=%p,pUserData=%p] QV_SetStreamDataCallBack is called!", iHandle, Address(pFunc),
+             pUserData);
+    return WithPlayer(iHandle,
+                      [&](CPlayerManager& player) { return player.SetUserDataCallBack(iHandle, pFunc, pUserData); });
 }
 
 int QV_SetPictureDataCallBack(int iHandle, PictureDataCallBack pFunc, void* pUserData)
 {
-    LOG_INFO("[iHandle=%d,pFunc=%p,pUserData=%p] QV_SetPictureDataCallBack is called!", iHandle, Address(pFunc), pUserData);
+    LOG_INFO("[iHandle=%d,pFunc=%p,pUserData=%p] QV_SetPictureDataCallBack is called!", iHandle, Address(pFunc),
+             pUserData);
     return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.SetPictureCallBack(pFunc, pUserData); });
 }
 
 int QV_SetDecDataCallBack(int iHandle, DecDataCallBack decDataCallBack, void* pUserData)
 {
-    LOG_INFO("[iHandle=%d,decDataCallBack=%p,pUserData=%p] QV_SetDecDataCallBack is called!", iHandle, Address(decDataCallBack),
-             pUserData);
-    return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.SetDecDataCallBack(decDataCallBack, pUserData); });
+    LOG_INFO("[iHandle=%d,decDataCallBack=%p,pUserData=%p] QV_SetDecDataCallBack is called!", iHandle,
+             Address(decDataCallBack), pUserData);
+    return WithPlayer(iHandle,
+                      [&](CPlayerManager& player) { return player.SetDecDataCallBack(decDataCallBack, pUserData); });
 }
 
 int QV_SetDisplayCallBackYUV(int iHandle, DisplayCallBackYUV displayCallBack, int bTrue, void* pUserData)
@@ -40,8 +44,8 @@ int QV_SetDisplayCallBackYUV(int iHandle, DisplayCallBackYUV displayCallBack, in
 
 int QV_SetAdditionDataCallBack(int iHandle, int iSyncType, AdditionDataCallBack additionDataCallBack, void* pUserData)
 {
-    LOG_INFO("[iHandle=%d,additionDataCallBack=%p,iSyncType=%d,pUserData=%p] QV_SetAdditionDataCallBack is called!", iHandle,
-             Address(additionDataCallBack), iSyncType, pUserData);
+    LOG_INFO("[iHandle=%d,additionDataCallBack=%p,iSyncType=%d,pUserData=%p] QV_SetAdditionDataCallBack is called!",
+             iHandle, Address(additionDataCallBack), iSyncType, pUserData);
     return WithPlayer(iHandle, [&](CPlayerManager& player) {
         return player.SetAdditionDataCallBack(iSyncType, additionDataCallBack, pUserData);
     });
@@ -50,8 +54,9 @@ int QV_SetAdditionDataCallBack(int iHandle, int iSyncType, AdditionDataCallBack 
 int QV_RegisterAudioDataVolumeCallBack(int iHandle, AudioDataVolumeCallBack audioCallBack, void* pUser, uint32_t nMode,
                                        void* nReserved)
 {
-    LOG_INFO("[iHandle=%d, audioCallBack=%p, pUser=%p, nMode=%u, nReserved=%p]QV_RegisterAudioDataVolumeCallBack Called",
-             iHandle, Address(audioCallBack), pUser, nMode, nReserved);
+    LOG_INFO(
+        "[iHandle=%d, audioCallBack=%p, pUser=%p, nMode=%u, nReserved=%p]QV_RegisterAudioDataVolumeCallBack Called",
+        iHandle, Address(audioCallBack), pUser, nMode, nReserved);
     if (iHandle < 0)
     {
         return QV_ERR_INVALID_HANDLE;
@@ -63,7 +68,8 @@ int QV_RegisterAudioDataVolumeCallBack(int iHandle, AudioDataVolumeCallBack audi
 
 int QV_SetIVSDataCallBack(int iHandle, const char* pDllPath, uint8_t bSet)
 {
-    LOG_INFO("[iHandle=%d, pDllPath=%s, bSet=%d]QV_SetIVSDataCallBack is called!", iHandle, Base::TextOrEmpty(pDllPath), bSet);
+    LOG_INFO("[iHandle=%d, pDllPath=%s, bSet=%d]QV_SetIVSDataCallBack is called!", iHandle, Base::TextOrEmpty(pDllPath),
+             bSet);
     return WithPlayerIf(pDllPath != nullptr, iHandle,
                         [&](CPlayerManager& player) { return player.SetIVSDataCallBack(pDllPath, bSet != 0); });
 }

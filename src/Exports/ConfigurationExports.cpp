@@ -53,7 +53,9 @@ void QV_SetNetWorkPerfor_V20(int iHandle, int iPerfor)
 {
     LOG_INFO("[iHandle=%d, iPerfor=%d] QV_SetNetWorkPerfor_V20 is called!", iHandle, iPerfor);
     const bool inRange = kLeastNetworkPerformance <= iPerfor && iPerfor <= kGreatestNetworkPerformance;
-    WithPlayer(iHandle, [&](CPlayerManager& player) { player.SetNetWorkPerfor(inRange ? iPerfor : kDefaultNetworkPerformance); });
+    WithPlayer(iHandle, [&](CPlayerManager& player) {
+        player.SetNetWorkPerfor(inRange ? iPerfor : kDefaultNetworkPerformance);
+    });
 }
 
 int QV_SetDelayPlayTime(int iHandle, unsigned int nMillisecond)
@@ -66,7 +68,8 @@ int QV_SetDelayPlayTime(int iHandle, unsigned int nMillisecond)
 int QV_SetConfigFontPath(int iHandle, const char* pFontPath)
 {
     LOG_INFO("[iHandle=%d, pFontPath=%s]QV_SetConfigFontPath is called!", iHandle, TextOrEmpty(pFontPath));
-    return WithPlayerIf(pFontPath != nullptr, iHandle, [&](CPlayerManager& player) { player.SetConfigFontPath(pFontPath); });
+    return WithPlayerIf(pFontPath != nullptr, iHandle,
+                        [&](CPlayerManager& player) { player.SetConfigFontPath(pFontPath); });
 }
 
 int QV_SetDeviceSource(int iHandle, int iGpuDeviceSourceMode)
@@ -92,7 +95,8 @@ int QV_GetLossRate(int iHandle, double* fLossRate, int iLossRateDisplay)
 int QV_SetInitVerifySignatureParams(int iHandle, const VerifySignatureParam* pParam)
 {
     const VerifySignatureParam param = pParam != nullptr ? *pParam : VerifySignatureParam{};
-    LOG_INFO("[iHandle=%d, CertificateType=%d, CertificateSize=%d, CrlType=%d, CrlSize=%d]QV_SetInitVerifySignatureParams Called!",
+    LOG_INFO("[iHandle=%d, CertificateType=%d, CertificateSize=%d, CrlType=%d, "
+             "CrlSize=%d]QV_SetInitVerifySignatureParams Called!",
              iHandle, param.CertificateType, param.CertificateSize, param.CrlType, param.CrlSize);
     return WithSigningPlayer(pParam != nullptr, iHandle,
                              [&](CPlayerManager& player) { return player.SetInitVerifySignatureParams(param); });
@@ -100,17 +104,20 @@ int QV_SetInitVerifySignatureParams(int iHandle, const VerifySignatureParam* pPa
 
 int QV_SetInsertAVKEYBase64Ex(int iHandle, const char* strVkekValue, const char* strVkekVersion, const char* strGBID)
 {
-    LOG_INFO("[iHandle=%d, strVkekValue length=%zu, strVkekVersion length=%zu, strGBID=%s]QV_SetInsertAVKEYBase64Ex Called!",
-             iHandle, strlen(TextOrEmpty(strVkekValue)), strlen(TextOrEmpty(strVkekVersion)), TextOrEmpty(strGBID));
-    return WithSigningPlayer(strVkekValue != nullptr && strVkekVersion != nullptr && strGBID != nullptr, iHandle,
-                             [&](CPlayerManager& player) { player.SetInsertAVKEYBase64Ex(strVkekValue, strVkekVersion, strGBID); });
+    LOG_INFO(
+        "[iHandle=%d, strVkekValue length=%zu, strVkekVersion length=%zu, strGBID=%s]QV_SetInsertAVKEYBase64Ex Called!",
+        iHandle, strlen(TextOrEmpty(strVkekValue)), strlen(TextOrEmpty(strVkekVersion)), TextOrEmpty(strGBID));
+    return WithSigningPlayer(
+        strVkekValue != nullptr && strVkekVersion != nullptr && strGBID != nullptr, iHandle,
+        [&](CPlayerManager& player) { player.SetInsertAVKEYBase64Ex(strVkekValue, strVkekVersion, strGBID); });
 }
 
 int QV_GetSvacStreamInfo(int iHandle, SVAC_STREAM_INFO* stQVSvacStreamInfo)
 {
     LOG_INFO("[iHandle=%d,stQVSvacStreamInfo=%p]QV_GetSvacStreamInfo Called!", iHandle, Address(stQVSvacStreamInfo));
-    const int result = WithSigningPlayer(stQVSvacStreamInfo != nullptr, iHandle,
-                                         [&](CPlayerManager& player) { return player.GetSvacStreamInfo(*stQVSvacStreamInfo); });
+    const int result = WithSigningPlayer(stQVSvacStreamInfo != nullptr, iHandle, [&](CPlayerManager& player) {
+        return player.GetSvacStreamInfo(*stQVSvacStreamInfo);
+    });
     LOG_INFO(result, "[iHandle=%d]QV_GetSvacStreamInfo end!", iHandle);
     return result;
 }
@@ -132,10 +139,12 @@ int QV_OptimizeCapability(const char* pUrl, int iUrlLen, int* OptimizeType)
 
 int QV_GetVersionInfo(char* pVersion, int ilen, int* pCapability)
 {
-    LOG_DEBUG("[pVersion=%p,ilen=%d,pCapability=%p] QV_GetVersionInfo Called!", Address(pVersion), ilen, Address(pCapability));
+    LOG_DEBUG("[pVersion=%p,ilen=%d,pCapability=%p] QV_GetVersionInfo Called!", Address(pVersion), ilen,
+              Address(pCapability));
     if (pVersion == nullptr || ilen < 1 || pCapability == nullptr)
     {
-        LOG_WARN(QV_ERR_PARAMS, "QV_GetVersionInfo ERR_PARAMS_ERROR, pVersion == NULL || ilen <= 0 || pCapability == NULL");
+        LOG_WARN(QV_ERR_PARAMS,
+                 "QV_GetVersionInfo ERR_PARAMS_ERROR, pVersion == NULL || ilen <= 0 || pCapability == NULL");
         return QV_ERR_PARAMS;
     }
     *pCapability = kCapabilityBits;

@@ -133,8 +133,8 @@ void HandleManageRestartDecodeProcess(int deviceType, const CCancelToken& releas
 }
 
 /// The restart watchers find out about a decode process by themselves, so its states are only put on record.
-int HandleMsgInfoCallBack(int handle, int status, int type, int errorCode, const char* text, int textLength,
-                          int deviceType)
+int QueueHandleMessage(int handle, int status, int type, int errorCode, const char* text, int textLength,
+                       int deviceType)
 {
     Table().messages.PostTask([=, message = std::string(text, textLength)] {
         LOG_DEBUG(errorCode, "[iHandle=%d,status=%d,type=%d,DeviceType=%d] %s", handle, status, type, deviceType,
@@ -249,7 +249,7 @@ int CHandleManager::CreateHandle(int& handle, int playType)
 
     handle = table.HandleOf(*slot);
     auto player = std::make_unique<CPlayerManager>(playType, handle);
-    player->SetHandleMsgInfoCallBack(HandleMsgInfoCallBack);
+    player->SetHandleMsgInfoCallBack(QueueHandleMessage);
     slot->Open(std::move(player));
     return QV_OK;
 }

@@ -28,12 +28,13 @@ int QV_StartRealPlay(int iHandle, const QVRealStreamParam* pParam)
     {
         return RefuseNullRecord(__func__, iHandle);
     }
-    LOG_INFO("[iHandle=%d, hHandle=%u, eStreamMode=%d, LoginID=%d, noChannel=%u, enumStreamType=%d, enumProtocolType=%d, "
-             "szDeviceUserName length=%zu, IsSmallEagleEyeAbility=%d, pUrl=%s, iUrlLen=%d] "
-             "first video optimize - QV_StartRealPlay Called!",
-             iHandle, LowBits(pParam->hHandle), pParam->eStreamMode, pParam->LoginID, pParam->noChannel,
-             pParam->enumStreamType, pParam->enumProtocolType, BoundedText(pParam->szDeviceUserName).size(),
-             pParam->IsSmallEagleEyeAbility, TextOrEmpty(pParam->pUrl), pParam->iUrlLen);
+    LOG_INFO(
+        "[iHandle=%d, hHandle=%u, eStreamMode=%d, LoginID=%d, noChannel=%u, enumStreamType=%d, enumProtocolType=%d, "
+        "szDeviceUserName length=%zu, IsSmallEagleEyeAbility=%d, pUrl=%s, iUrlLen=%d] "
+        "first video optimize - QV_StartRealPlay Called!",
+        iHandle, LowBits(pParam->hHandle), pParam->eStreamMode, pParam->LoginID, pParam->noChannel,
+        pParam->enumStreamType, pParam->enumProtocolType, BoundedText(pParam->szDeviceUserName).size(),
+        pParam->IsSmallEagleEyeAbility, TextOrEmpty(pParam->pUrl), pParam->iUrlLen);
     return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.PlayVideo(*pParam); });
 }
 
@@ -46,20 +47,22 @@ int QV_StartRealPlayPXG(int iHandle, const QVPxgRealStreamParam* pParam)
     LOG_INFO("[iHandle=%d, hHandle=%u, pUrl=%s, iUrlLen=%d, eStreamMode=%d, iTransMethod=%d, pszDestIp=%s, nPort=%hu, "
              "strLocalIP=%s, strUserAgent=%s, szDeviceUserName length=%zu] QV_StartRealPlayPXG Called!",
              iHandle, LowBits(pParam->hHandle), TextOrEmpty(pParam->pUrl), pParam->iUrlLen, pParam->eStreamMode,
-             pParam->iTransMethod, TextOrEmpty(pParam->pszDestIp), pParam->nPort, BoundedText(pParam->strLocalIP).c_str(),
-             BoundedText(pParam->strUserAgent).c_str(), BoundedText(pParam->szDeviceUserName).size());
+             pParam->iTransMethod, TextOrEmpty(pParam->pszDestIp), pParam->nPort,
+             BoundedText(pParam->strLocalIP).c_str(), BoundedText(pParam->strUserAgent).c_str(),
+             BoundedText(pParam->szDeviceUserName).size());
     return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.PlayVideoByPXG(*pParam); });
 }
 
 int QV_StartRealPlayMQC(int iHandle, QVWindow hHandle, const char* pStreamParam, int iParamLen)
 {
-    LOG_INFO("[iHandle=%d,hHandle=%u,pStreamParam=%s,iParamLen=%d]QV_StartRealPlayMQC Called!", iHandle, LowBits(hHandle),
-             BoundedText(pStreamParam, std::max(iParamLen, 0)).c_str(), iParamLen);
+    LOG_INFO("[iHandle=%d,hHandle=%u,pStreamParam=%s,iParamLen=%d]QV_StartRealPlayMQC Called!", iHandle,
+             LowBits(hHandle), BoundedText(pStreamParam, std::max(iParamLen, 0)).c_str(), iParamLen);
     if (iHandle < 0 || pStreamParam == nullptr || iParamLen <= 0)
     {
         return QV_ERR_PARAMS;
     }
-    return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.PlayVideoByMQC(hHandle, pStreamParam, iParamLen); });
+    return WithPlayer(iHandle,
+                      [&](CPlayerManager& player) { return player.PlayVideoByMQC(hHandle, pStreamParam, iParamLen); });
 }
 
 int QV_StartRealPlayKwomo(int iHandle, const QVKwomoRealStreamParam* pParam)
@@ -68,8 +71,9 @@ int QV_StartRealPlayKwomo(int iHandle, const QVKwomoRealStreamParam* pParam)
     {
         return RefuseNullRecord(__func__, iHandle);
     }
-    LOG_INFO("[iHandle=%d, hHandle=%u, iChannelNo=%d, szDevSerial=%s, iVideoLevel=%d] QV_StartRealPlayKwomo Called!", iHandle,
-             LowBits(pParam->hHandle), pParam->iChannelNo, BoundedText(pParam->szDevSerial).c_str(), pParam->iVideoLevel);
+    LOG_INFO("[iHandle=%d, hHandle=%u, iChannelNo=%d, szDevSerial=%s, iVideoLevel=%d] QV_StartRealPlayKwomo Called!",
+             iHandle, LowBits(pParam->hHandle), pParam->iChannelNo, BoundedText(pParam->szDevSerial).c_str(),
+             pParam->iVideoLevel);
     return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.PlayVideoByKwomo(*pParam); });
 }
 

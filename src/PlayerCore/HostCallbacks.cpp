@@ -32,7 +32,8 @@ bool CPlayerManager::RefusesCallBackChange() const
     {
         return false;
     }
-    LOG_WARN(m_stLogInfo, QV_ERR_NOT_PLAYING, "[iHandle=%d] SetUserDataCallBack is Fails!, bPlay Status False.", Handle());
+    LOG_WARN(m_stLogInfo, QV_ERR_NOT_PLAYING, "[iHandle=%d] SetUserDataCallBack is Fails!, bPlay Status False.",
+             Handle());
     return true;
 }
 

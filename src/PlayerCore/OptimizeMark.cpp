@@ -45,8 +45,9 @@ std::optional<QVOptimizeType> ReadOptimizeMark(const char* url, int length)
     const std::string_view text = Base::TextOrEmpty(url);
     if (length < 1 || text.size() != static_cast<size_t>(length))
     {
-        LOG_ERROR(QV_ERR_PARAMS, "pUrl's len not equal to urlLen, or OptimizeType's addr is NULL [strlen=%zu,urlLen=%d]",
-                  text.size(), length);
+        LOG_ERROR(QV_ERR_PARAMS,
+                  "pUrl's len not equal to urlLen, or OptimizeType's addr is NULL [strlen=%zu,urlLen=%d]", text.size(),
+                  length);
         return std::nullopt;
     }
 

@@ -14,9 +14,10 @@ using PlayModule::CPlayCtrl;
 
 CPlayerManager::CPlayerManager(int playType, int handle)
     : play_type(playType), m_pStreamDump(std::make_unique<CVpConfig>()),
-      m_memBufPool(std::make_unique<BufferPool::CMemBufPool>()),
-      m_playCtrls{std::make_unique<CPlayCtrl>(), std::make_unique<CPlayCtrl>(), std::make_unique<CPlayCtrl>(),
-                  std::make_unique<CPlayCtrl>()},
+      m_memBufPool(std::make_unique<BufferPool::CMemBufPool>()), m_playCtrls{std::make_unique<CPlayCtrl>(),
+                                                                             std::make_unique<CPlayCtrl>(),
+                                                                             std::make_unique<CPlayCtrl>(),
+                                                                             std::make_unique<CPlayCtrl>()},
       m_pRealStream(IsLive() ? std::make_unique<PreviewLogical::CRealStreamWrapper>() : nullptr),
       m_pTakeStream(IsLive() ? nullptr : std::make_unique<PlaybackLogical::CTakeStream>())
 {

@@ -268,6 +268,7 @@ private:
     void SavePlayParam(QVBackStreamParam request);
     void SavePlayParam(QVBackCloudParam request);
     void SavePlayParam(KwomoPlayBackParam request);
+    int64_t GetUtcTimeT(const std::string& time) const;
     void ForgetSavedRequest();
     void SaveRange(std::string begin, std::string end);
     /// The URL, which may be null, without its seek time. Notes what the URL says about seeking.
@@ -333,6 +334,7 @@ public:
     // ---------------------------------------------------------------
 private:
     bool IsFrame();
+    int GetCurTaskSpeed();
 
     // ---- PlaybackControl: seeks and modes
     // ----------------------------------------------------------------------------

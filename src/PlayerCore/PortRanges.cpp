@@ -17,9 +17,9 @@ using SdkEntryPoints::Vantor;
 
 std::string KlsSetting(const char* protocol, PortRange range)
 {
-    return range.IsValid() ? Base::Format("&%s_port_base=%d&%s_port_count=%d", protocol, range.min, protocol,
-                                          range.max - range.min)
-                           : "";
+    return range.IsValid()
+               ? Base::Format("&%s_port_base=%d&%s_port_count=%d", protocol, range.min, protocol, range.max - range.min)
+               : "";
 }
 
 void BindVantorPorts(int settingType, const char* member, const char* setting, PortRange range)

@@ -207,8 +207,9 @@ int StartKwomo(const char* authAddress, const char* platformAddress, const char*
     }
     if (Kwomo.LumaSDK_InitLib(authAddress, platformAddress, appId, 0) != 0)
     {
-        LOG_WARN(QV_ERR_KWOMO_NOT_LOADED, "[szAuthAddr=%s, szPlatform=%s, szAppId length=%zu] LumaSDK_InitLib is Fails.",
-                 authAddress, platformAddress, strlen(Base::TextOrEmpty(appId)));
+        LOG_WARN(QV_ERR_KWOMO_NOT_LOADED,
+                 "[szAuthAddr=%s, szPlatform=%s, szAppId length=%zu] LumaSDK_InitLib is Fails.", authAddress,
+                 platformAddress, strlen(Base::TextOrEmpty(appId)));
         return QV_ERR_KWOMO_NOT_LOADED;
     }
     g_bKwomoStarted = true;

@@ -7,7 +7,8 @@
 namespace QuorvidPluginManager
 {
 
-// Where the sources call the player. A start or a stop waits for these calls, so each marks its thread as being inside one.
+// Where the sources call the player. A start or a stop waits for these calls, so each marks its thread as being inside
+// one.
 
 namespace
 {
@@ -54,7 +55,8 @@ void CPlayerManager::OnStreamMsg(const RealStreamMsg& message)
         {
             return ReportBrokenStream(QV_STATUS_TYPE_STREAM, error.second, error.text, 0);
         }
-        return CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_FAILED, error.second, "Connect Play Stream Fail", 0);
+        return CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_FAILED, error.second,
+                                 "Connect Play Stream Fail", 0);
     case RealStreamMsgType::Stopped:
         return CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_STOPPED, error.second,
                                  "Disconnect Stop Stream Succ", 0);

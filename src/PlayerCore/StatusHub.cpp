@@ -27,9 +27,10 @@ struct CPlayerManager::Status
 
 void CPlayerManager::CallBackErrorInfo(int type, int status, int errorCode, std::string text, int streamId)
 {
-    LOG_INFO(m_stLogInfo,
-             "[ihandle=%d, status=%d, type=%d ,ErrorCode=0x%08x, ErrorInfo=%s, iStreamID:%d] CallBackErrorInfo is Call.",
-             Handle(), status, type, errorCode, text.c_str(), streamId);
+    LOG_INFO(
+        m_stLogInfo,
+        "[ihandle=%d, status=%d, type=%d ,ErrorCode=0x%08x, ErrorInfo=%s, iStreamID:%d] CallBackErrorInfo is Call.",
+        Handle(), status, type, errorCode, text.c_str(), streamId);
     if (CEnvironment::Instance().IsRestarting(device_type) && status != QV_STATUS_PROCESS_RESTARTED)
     {
         return;
@@ -158,8 +159,8 @@ void CPlayerManager::TellHost(const Status& status)
         function(handle, status.status, status.type, status.errorCode, status.text.c_str(),
                  static_cast<int>(status.text.size()), user);
     }
-    LOG_INFO(m_stLogInfo, "[ihandle=%d,status=%d,type=%d,ErrorCode=0x%08x,ErrorInfo=%s] CallBackErrorInfo End.", Handle(),
-             status.status, status.type, status.errorCode, status.text.c_str());
+    LOG_INFO(m_stLogInfo, "[ihandle=%d,status=%d,type=%d,ErrorCode=0x%08x,ErrorInfo=%s] CallBackErrorInfo End.",
+             Handle(), status.status, status.type, status.errorCode, status.text.c_str());
 }
 
 void CPlayerManager::DoDecodeProcessStateInfo(Status status)

@@ -136,8 +136,8 @@ void CPlayerManager::HandOverKeys()
     {
         const auto entry = m_mapVkey.extract(backward ? std::prev(m_mapVkey.end()) : m_mapVkey.begin());
         const auto& [key, gbId] = entry.mapped();
-        LOG_INFO(m_stLogInfo, "[ihandle=%d, version length=%zu, GBID=%s, key length=%zu] CheckVkeyBufferThread", Handle(),
-                 entry.key().size(), gbId.c_str(), key.size());
+        LOG_INFO(m_stLogInfo, "[ihandle=%d, version length=%zu, GBID=%s, key length=%zu] CheckVkeyBufferThread",
+                 Handle(), entry.key().size(), gbId.c_str(), key.size());
         if (++m_iSetVkekNum <= kMostKeysOfAStream)
         {
             GetPlayCtrl().SetInitVerifySignatureParams(MakeCertificate(kKeyRecordType, key, 0, entry.key()), gbId);

@@ -33,31 +33,21 @@ CStreamHead ToDecodeHead(const CStreamHead& head)
 
 int DeviceTypeOf(const CStreamHead& head)
 {
-    return head.GetKind() == HeadKind::Gateway || head.GetKind() == HeadKind::Dahua ? QVDeviceType_Dahua : QVDeviceType_Zvx;
+    return head.GetKind() == HeadKind::Gateway || head.GetKind() == HeadKind::Dahua ? QVDeviceType_Dahua
+                                                                                    : QVDeviceType_Zvx;
 }
 
 /// Nothing for an encrypted format that has no code.
 std::optional<uint16_t> VideoFormatOf(const CStreamHead& head)
 {
-    if (head.GetKind() != HeadKind::Own || !head.IsEncrypted())
-    {
-        return head.VideoFormat();
-    }
-    switch (head.VideoFormat())
-    {
-    case 0x0001: // H.264 has two codes.
-    case 0x0100:
-        return 0xE401;
-    case 0x0005: // H.265
-        return 0xE402;
-    default:
-        return std::nullopt;
-    }
+    const bool isEncrypted = head.GetKind() == HeadKind::Own && head.IsEncrypted();
+    return isEncrypted ? EncryptedVideoFormat(head.VideoFormat()) : head.VideoFormat();
 }
 
 bool HaveSameSystemFormat(const CStreamHead& one, const CStreamHead& other)
 {
-    return one.GetKind() == HeadKind::Own && other.GetKind() == HeadKind::Own && one.SystemFormat() == other.SystemFormat();
+    return one.GetKind() == HeadKind::Own && other.GetKind() == HeadKind::Own &&
+           one.SystemFormat() == other.SystemFormat();
 }
 
 } // namespace
@@ -83,9 +73,11 @@ void CPlayerManager::DoDecodeProgress(int dataType, const uint8_t* data, uint32_
     case kOtherStreamData:
         if (playFile_status != PlayFileStatus::InstantReplay)
         {
-            LOG_DEBUG(m_stLogInfo, "[ihandle=%d, datatype=%d, uSize:%u] InputStreamData start.", Handle(), dataType, size);
+            LOG_DEBUG(m_stLogInfo, "[ihandle=%d, datatype=%d, uSize:%u] InputStreamData start.", Handle(), dataType,
+                      size);
             GetPlayCtrl().InputStreamData(data, size);
-            LOG_DEBUG(m_stLogInfo, "[ihandle=%d, datatype=%d, uSize:%u] InputStreamData end.", Handle(), dataType, size);
+            LOG_DEBUG(m_stLogInfo, "[ihandle=%d, datatype=%d, uSize:%u] InputStreamData end.", Handle(), dataType,
+                      size);
         }
         break;
     case QV_STREAM_DISTRIBUTION_BUFF_TIME:
@@ -164,8 +156,8 @@ bool CPlayerManager::MayKeepDecoder() const
 
 void CPlayerManager::KeepDecoderForEqualHead(int streamId)
 {
-    CallBackErrorInfo(QV_STATUS_TYPE_PLAYER, QV_STATUS_NEW_STREAM_HEAD, QV_OK, "GetStream New Stream Head, StreamHead is Equal!",
-                      streamId);
+    CallBackErrorInfo(QV_STATUS_TYPE_PLAYER, QV_STATUS_NEW_STREAM_HEAD, QV_OK,
+                      "GetStream New Stream Head, StreamHead is Equal!", streamId);
     StartKeyHandOver(streamId);
     m_strSecretKeyType.Store(kDefaultSecretKeyType);
     if (IsLive())
@@ -180,7 +172,8 @@ void CPlayerManager::KeepHead(const CStreamHead& head)
     if (head.GetKind() == HeadKind::Gateway)
     {
         LOG_INFO(m_stLogInfo,
-                 "[ihandle=%d, headType=ZJOV, m_uDecodeId:%s, system_format:%hu, video_format:%hu] Original ZJOV Stream Head!",
+                 "[ihandle=%d, headType=ZJOV, m_uDecodeId:%s, system_format:%hu, video_format:%hu] Original ZJOV "
+                 "Stream Head!",
                  Handle(), head.DecodeId().c_str(), head.SystemFormat(), head.VideoFormat());
     }
     m_szStreamHead.Store(head);
@@ -200,16 +193,17 @@ void CPlayerManager::NoteHeadFormats(const CStreamHead& head)
     m_uDecodeId.Store(decodeId);
     if (kind != HeadKind::Own && kind != HeadKind::Gateway)
     {
-        LOG_INFO(m_stLogInfo, "[ihandle=%d] GetStream %s Info Head!", Handle(), kind == HeadKind::Dahua ? "DAHUA" : "Zvx");
+        LOG_INFO(m_stLogInfo, "[ihandle=%d] GetStream %s Info Head!", Handle(),
+                 kind == HeadKind::Dahua ? "DAHUA" : "Zvx");
         return;
     }
     m_uVideoFormat = VideoFormatOf(head).value_or(m_uVideoFormat);
     m_uAudioFormat = head.AudioFormat();
     m_SystemFormat = head.SystemFormat();
     LOG_INFO(m_stLogInfo,
-             "[ihandle=%d, headType=%s, m_uDecodeId:%s, system_format:%hu, video_format:%hu] GetStream %s Stream Head!", Handle(),
-             kind == HeadKind::Own ? "ZQRB" : "ZJOV", decodeId.c_str(), head.SystemFormat(), m_uVideoFormat.load(),
-             kind == HeadKind::Own ? "Zvx" : "JOV");
+             "[ihandle=%d, headType=%s, m_uDecodeId:%s, system_format:%hu, video_format:%hu] GetStream %s Stream Head!",
+             Handle(), kind == HeadKind::Own ? "ZQRB" : "ZJOV", decodeId.c_str(), head.SystemFormat(),
+             m_uVideoFormat.load(), kind == HeadKind::Own ? "Zvx" : "JOV");
 }
 
 // A decoder that plays hands its sound and its speed on to the next start.
@@ -225,7 +219,8 @@ void CPlayerManager::RestartDecoder(const CStreamHead& head, int streamId)
         CallBackErrorInfo(QV_STATUS_TYPE_PLAYER, QV_STATUS_NEW_STREAM_HEAD, kHeadChangedCode,
                           "GetStream New Stream Head, StreamHead is Not Equal!", streamId);
         control.StopPlay();
-        LOG_INFO(m_stLogInfo, "[ihandle=%d] GetStream New Stream Head, StreamHead is Not Equal,ReStartPlay Start!", Handle());
+        LOG_INFO(m_stLogInfo, "[ihandle=%d] GetStream New Stream Head, StreamHead is Not Equal,ReStartPlay Start!",
+                 Handle());
     }
 
     if (const int result = StartDecoder(control, head); result != QV_OK)
@@ -263,11 +258,12 @@ int CPlayerManager::StartDecoder(CPlayCtrl& control, const CStreamHead& head)
         return copy;
     });
     const FRAMIX::PlayStreamParam param = DecoderStartParam(request, head);
-    LOG_INFO(m_stLogInfo,
-             "[ihandle=%d, bResverPlay=%d, buffersize=%u, m_iDecodeEngine=%d, m_iDisplayEngine:%d, network_perfor_value=%d,"
-             "IsSmallEagleEyeAbility=%d,streamMode=%d,m_iAutoRefresh=%d] StartPlay Start, StartPlayStream Start!",
-             Handle(), param.bReversePlay, param.decodedBufSize, param.gpuDecode, param.displayEngine, param.displayBufFrames,
-             param.smallEagleEye, param.streamMode, param.autoRefreshThreshold);
+    LOG_INFO(
+        m_stLogInfo,
+        "[ihandle=%d, bResverPlay=%d, buffersize=%u, m_iDecodeEngine=%d, m_iDisplayEngine:%d, network_perfor_value=%d,"
+        "IsSmallEagleEyeAbility=%d,streamMode=%d,m_iAutoRefresh=%d] StartPlay Start, StartPlayStream Start!",
+        Handle(), param.bReversePlay, param.decodedBufSize, param.gpuDecode, param.displayEngine,
+        param.displayBufFrames, param.smallEagleEye, param.streamMode, param.autoRefreshThreshold);
     m_hStartedWnd = request.m_hPlayWnd;
     MarkDecoderStarting();
     const int result = control.StartPlay(param);
@@ -331,8 +327,8 @@ void CPlayerManager::ReportFailedDecoderStart(int result, int streamId)
         const int status = result == QV_ERR_DECODE_PROCESS_START ? QV_STATUS_PROCESS_START_FAILED
                            : result == QV_ERR_DECODER_START      ? QV_STATUS_DECODE_FAILED
                                                                  : QV_STATUS_DECODE_START_ERROR;
-        CallBackErrorInfo(QV_STATUS_TYPE_DECODER, status, result, Base::Format("RealPlay Failed! ErrorCode: 0x%08x", result),
-                          streamId);
+        CallBackErrorInfo(QV_STATUS_TYPE_DECODER, status, result,
+                          Base::Format("RealPlay Failed! ErrorCode: 0x%08x", result), streamId);
     }
     LOG_WARN(m_stLogInfo, result, "[ihandle=%d] Zorvex PlayCtrl StartPlay is Fails!", Handle());
 }

@@ -44,8 +44,8 @@ struct CPlayerManager::Block
 
 void CPlayerManager::DataCallBack(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId)
 {
-    LOG_DEBUG(m_stLogInfo, "[ihandle=%d, iDataType:%d, uSize:%u, bReverseStream:%d] DataCallBack start.", Handle(), dataType,
-              size, reverse);
+    LOG_DEBUG(m_stLogInfo, "[ihandle=%d, iDataType:%d, uSize:%u, bReverseStream:%d] DataCallBack start.", Handle(),
+              dataType, size, reverse);
     const CCallbackScope callback(m_control);
     const std::scoped_lock lock(m_mtxData);
     if (CEnvironment::Instance().IsRestarting(device_type))
@@ -144,7 +144,8 @@ void CPlayerManager::OnNewStreamMark()
     RestoreStateFromBeforeSeek();
     ResumeFromFetchedPicture();
     BeginNewStream();
-    LOG_INFO(m_stLogInfo, "[iHandle=%d, m_bSeamlessSwitchClearBuffer:%d] Get MessageInfo QV_STREAM_PLAYBACK_NEW_STREAM_MARK!",
+    LOG_INFO(m_stLogInfo,
+             "[iHandle=%d, m_bSeamlessSwitchClearBuffer:%d] Get MessageInfo QV_STREAM_PLAYBACK_NEW_STREAM_MARK!",
              Handle(), m_bSeamlessSwitchClearBuffer.load());
 }
 
@@ -156,9 +157,11 @@ bool CPlayerManager::AdmitData(const Block& block)
         {
             ClearStreamBuffers();
             BeginNewStream();
-            LOG_INFO(m_stLogInfo, "[iHandle=%d] Wait New_stream_mark over 2s, generate a new_stream_mark later", Handle());
+            LOG_INFO(m_stLogInfo, "[iHandle=%d] Wait New_stream_mark over 2s, generate a new_stream_mark later",
+                     Handle());
         }
-        LOG_DEBUG(m_stLogInfo, "[ihandle=%d, iDataType:%d, uSize:%u] DataCallBack End.", Handle(), block.type, block.size);
+        LOG_DEBUG(m_stLogInfo, "[ihandle=%d, iDataType:%d, uSize:%u] DataCallBack End.", Handle(), block.type,
+                  block.size);
         return false;
     }
     if (m_bNewStreamPending.exchange(false))
@@ -179,12 +182,14 @@ void CPlayerManager::OnEndMark(const Block& block)
     {
         return;
     }
-    CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_FINISHED, QV_OK, "Stream PlayBack Finish!", block.streamId);
+    CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_FINISHED, QV_OK, "Stream PlayBack Finish!",
+                      block.streamId);
     m_bStreamBreak = true;
     if (m_bIsDecode)
     {
         // The decoders of these two do not say when they have played out.
-        if (const std::string decodeId = m_uDecodeId.Load(); decodeId.starts_with("svac") || decodeId.starts_with("dahu"))
+        if (const std::string decodeId = m_uDecodeId.Load();
+            decodeId.starts_with("svac") || decodeId.starts_with("dahu"))
         {
             m_thCheckDecoderBuffer.Start([this, streamId = block.streamId](const CCancelToken& token) {
                 CheckDecoderBufferThread(token, streamId);
@@ -192,8 +197,8 @@ void CPlayerManager::OnEndMark(const Block& block)
         }
         RouteBlock(block);
     }
-    LOG_INFO(m_stLogInfo, "[iHandle=%d, iStreamID:%d, m_iStreamID:%d] STREAM_PLAYBACK_FINISH!", Handle(), block.streamId,
-             m_iStreamID.load());
+    LOG_INFO(m_stLogInfo, "[iHandle=%d, iStreamID:%d, m_iStreamID:%d] STREAM_PLAYBACK_FINISH!", Handle(),
+             block.streamId, m_iStreamID.load());
 }
 
 void CPlayerManager::PrepareNewStream(bool clearBuffers)
@@ -364,7 +369,8 @@ void CPlayerManager::CheckDecoderBufferThread(const CCancelToken& token, int str
         if (GetPlayCtrl().GetRemainBuffer() <= 0)
         {
             LOG_INFO(m_stLogInfo, "[iHandle=%d] DECODER_PLAYBACK_FINISH!", Handle());
-            CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_DECODE_FINISHED, QV_OK, "Decoder PlayBack Finish!", streamId);
+            CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_DECODE_FINISHED, QV_OK, "Decoder PlayBack Finish!",
+                              streamId);
             break;
         }
     }

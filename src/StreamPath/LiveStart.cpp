@@ -95,8 +95,8 @@ int CPlayerManager::PlayVideo(const QVRealStreamParam& request)
              request.IsSmallEagleEyeAbility);
     if (const int refusal = IsLive() ? CheckModeAndUrl(request) : QV_ERR_PARAMS; refusal != QV_OK)
     {
-        LOG_WARN(m_stLogInfo, refusal, "[ihandle=%d,play_type=%d,eStreamMode=%d,iUrlLen=%d] PlayVideo is Fails!", Handle(),
-                 play_type, request.eStreamMode, request.iUrlLen);
+        LOG_WARN(m_stLogInfo, refusal, "[ihandle=%d,play_type=%d,eStreamMode=%d,iUrlLen=%d] PlayVideo is Fails!",
+                 Handle(), play_type, request.eStreamMode, request.iUrlLen);
         return refusal;
     }
     return StartLive({.streamMode = request.eStreamMode,
@@ -112,7 +112,8 @@ int CPlayerManager::PlayVideo(const QVRealStreamParam& request)
 RealStreamParam CPlayerManager::SourceOfRequest(const QVRealStreamParam& request) const
 {
     const auto server = [&](RealStreamSrc kind, std::string url) {
-        return ServerSource(kind, std::move(url), BoundedText(request.szDeviceUserName), BoundedText(request.szExtraText));
+        return ServerSource(kind, std::move(url), BoundedText(request.szDeviceUserName),
+                            BoundedText(request.szExtraText));
     };
     switch (request.eStreamMode)
     {
@@ -159,13 +160,15 @@ int CPlayerManager::PlayVideoByMQC(QVWindow window, const char* json, int length
     const std::optional<Json::Value> root = Base::ParseJson(BoundedText(json, length));
     if (!IsLive() || window == 0 || !root || !root->isObject())
     {
-        LOG_WARN(m_stLogInfo, QV_ERR_PARAMS, "[ihandle=%d,play_type=%d] PlayVideoByMQC param error", Handle(), play_type);
+        LOG_WARN(m_stLogInfo, QV_ERR_PARAMS, "[ihandle=%d,play_type=%d] PlayVideoByMQC param error", Handle(),
+                 play_type);
         return QV_ERR_PARAMS;
     }
     const int protocol = JsonInt(*root, "iProtocol").value_or(0);
     if (protocol != 0 && protocol != 1)
     {
-        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d,iProtocol=%d] PlayVideoByMQC param error", Handle(), protocol);
+        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d,iProtocol=%d] PlayVideoByMQC param error", Handle(),
+                 protocol);
         return QV_ERR_UNSUPPORTED;
     }
     return StartLive({.streamMode = QV_MODE_MQC,
@@ -187,7 +190,8 @@ int CPlayerManager::PlayVideoByKwomo(const QVKwomoRealStreamParam& request)
     if (!IsLive() || request.hHandle == 0)
     {
         LOG_WARN(m_stLogInfo, QV_ERR_PARAMS,
-                 "[ihandle=%d,play_type=%d] PlayVideoByKwomo is Fails!isPreview != 0 || hHandle == NULL!", Handle(), play_type);
+                 "[ihandle=%d,play_type=%d] PlayVideoByKwomo is Fails!isPreview != 0 || hHandle == NULL!", Handle(),
+                 play_type);
         return QV_ERR_PARAMS;
     }
     const int timeOut = stream_timeout;
@@ -204,12 +208,14 @@ int CPlayerManager::PlayVideoByKwomo(const QVKwomoRealStreamParam& request)
 
 int CPlayerManager::PlayVideoByMultiCast(QVWindow window, int type, const char* json)
 {
-    LOG_INFO(m_stLogInfo, "[ihandle=%d,iMuticastType=%d,json=%s] QV_StartRealPlayMuticast start!", Handle(), type, json);
+    LOG_INFO(m_stLogInfo, "[ihandle=%d,iMuticastType=%d,json=%s] QV_StartRealPlayMuticast start!", Handle(), type,
+             json);
     if (!IsLive() || window == 0)
     {
-        LOG_WARN(m_stLogInfo, QV_ERR_PARAMS,
-                 "[ihandle=%d,play_type=%d,hHandle=%d] PlayVideoByMultiCast isPreview != 0 || muticast_stream_json == NULL!",
-                 Handle(), play_type, static_cast<int>(window));
+        LOG_WARN(
+            m_stLogInfo, QV_ERR_PARAMS,
+            "[ihandle=%d,play_type=%d,hHandle=%d] PlayVideoByMultiCast isPreview != 0 || muticast_stream_json == NULL!",
+            Handle(), play_type, static_cast<int>(window));
         return QV_ERR_PARAMS;
     }
     if (type == QV_MULTICAST_BY_DEVICE)
@@ -234,7 +240,8 @@ int CPlayerManager::StartLive(LiveStart start)
     }
     if (const int result = InitEnvDLL(start.streamMode); result != QV_OK)
     {
-        LOG_WARN(m_stLogInfo, result, "InitEnvDLL falied stuQVRealStreamParam.eStreamMode:%d,iRet:%d", start.streamMode, result);
+        LOG_WARN(m_stLogInfo, result, "InitEnvDLL falied stuQVRealStreamParam.eStreamMode:%d,iRet:%d", start.streamMode,
+                 result);
         return result;
     }
     MakeTraceLogTag();
@@ -289,7 +296,8 @@ void CPlayerManager::OpenLiveSource(RealStreamParam source)
     m_pRealStream->StartTakeStream(*this, source);
 }
 
-RealStreamParam CPlayerManager::ServerSource(RealStreamSrc kind, std::string url, std::string user, std::string password) const
+RealStreamParam CPlayerManager::ServerSource(RealStreamSrc kind, std::string url, std::string user,
+                                             std::string password) const
 {
     return {.enumSrc = kind,
             .szDeviceUserName = std::move(user),
@@ -337,7 +345,8 @@ int CPlayerManager::StartPlayHandle(QVWindow window)
 {
     if (!m_bPlay)
     {
-        LOG_WARN(m_stLogInfo, QV_ERR_NOT_PLAYING, "[iHandle=%d] StartPlayHandle is Fails!, bPlay Status False.", Handle());
+        LOG_WARN(m_stLogInfo, QV_ERR_NOT_PLAYING, "[iHandle=%d] StartPlayHandle is Fails!, bPlay Status False.",
+                 Handle());
         return QV_ERR_NOT_PLAYING;
     }
     if (playFile_status != PlayFileStatus::None)
@@ -360,7 +369,8 @@ int CPlayerManager::StopPlayVideo()
     if (!IsLive())
     {
         LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED,
-                 "[ihandle=%d,device_type=%d]  StopPlay of playctrl is Failed, PlayType is Wrong!", Handle(), GetDeviceType());
+                 "[ihandle=%d,device_type=%d]  StopPlay of playctrl is Failed, PlayType is Wrong!", Handle(),
+                 GetDeviceType());
         return QV_ERR_UNSUPPORTED;
     }
     const CControlScope control(m_control);

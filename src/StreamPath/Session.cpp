@@ -45,8 +45,8 @@ void CPlayerManager::PlayBeforSet(const std::string& beginTime)
     std::string zone;
     m_iTimeType = Base::TimeUtil::GetTimeType(beginTime, zone);
     m_strTimeZone.Store(zone);
-    LOG_INFO(m_stLogInfo, "[ihandle=%d, pBeginTime=%s, m_strTimeZone:%s] PlayBeforSet is end.", Handle(), beginTime.c_str(),
-             zone.c_str());
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, pBeginTime=%s, m_strTimeZone:%s] PlayBeforSet is end.", Handle(),
+             beginTime.c_str(), zone.c_str());
 }
 
 void CPlayerManager::StopPlayStream()
@@ -117,8 +117,8 @@ void CPlayerManager::StopRecordedStream()
 
 int CPlayerManager::StopPlay(int playType, int deviceType, bool clearHead)
 {
-    LOG_INFO(m_stLogInfo, "[ihandle=%d, isPreview:%d, deviceType:%d, clearHead:%d] StopPlay is called!", Handle(), playType,
-             deviceType, clearHead);
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, isPreview:%d, deviceType:%d, clearHead:%d] StopPlay is called!", Handle(),
+             playType, deviceType, clearHead);
     const int result = GetPlayCtrl(playType, deviceType).StopPlay();
     m_bReverseStatus = false;
     m_bPlayReverseStatus = false;
