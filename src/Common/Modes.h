@@ -60,3 +60,9 @@ constexpr bool IsKeyFrameMode(int mode)
 {
     return mode == QV_PLAY_MODE_FORWARD_KEY_FRAMES || mode == QV_PLAY_MODE_BACKWARD_KEY_FRAMES;
 }
+
+/// Whether a QV_STREAM_ type is one that every source passes on: the head, data or the end.
+constexpr bool IsStreamBlock(int dataType)
+{
+    return dataType == QV_STREAM_HEAD || dataType == QV_STREAM_DATA || dataType == QV_STREAM_PLAYBACK_FINISH;
+}

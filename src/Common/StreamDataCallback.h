@@ -25,6 +25,7 @@ enum class StreamMsgKind : int
     DeviceSdk = 0,
     Kls = 1,
     Gateway = 2,
+    KlsError = 3, ///< The code is an error, also where a notice of KLS has the same number.
     KwomoError = 4,
     Rivlet = 5,
     KwomoNotice = 10,

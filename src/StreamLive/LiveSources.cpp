@@ -1,9 +1,12 @@
 #include "StreamLive/LiveSources.h"
 
 #include "StreamLive/TackStreamFromDahuaSDK.h"
+#include "StreamLive/TackStreamFromKLS.h"
 #include "StreamLive/TackStreamFromKwomo.h"
 #include "StreamLive/TackStreamFromMQC.h"
 #include "StreamLive/TackStreamFromMutiCast.h"
+#include "StreamLive/TackStreamFromPXG.h"
+#include "StreamLive/TackStreamFromRivlet.h"
 #include "StreamLive/TackStreamFromSDK.h"
 
 #include <algorithm>
@@ -35,9 +38,15 @@ struct LiveSource
 };
 
 constexpr LiveSource kLiveSources[] = {
-    {RealStreamSrc::Device, Make<CTackStreamFromSDK>},  {RealStreamSrc::DeviceZeroChannel, Make<CTackStreamFromSDK>},
-    {RealStreamSrc::Kwomo, Make<CTackStreamFromKwomo>}, {RealStreamSrc::MultiCast, Make<CTackStreamFromMutiCast>},
-    {RealStreamSrc::Mqc, Make<CTackStreamFromMQC>},     {RealStreamSrc::Dahua, Make<CTackStreamFromDahuaSDK>},
+    {RealStreamSrc::Device, Make<CTackStreamFromSDK>},
+    {RealStreamSrc::DeviceZeroChannel, Make<CTackStreamFromSDK>},
+    {RealStreamSrc::Kls, Make<CTackStreamFromKLS>},
+    {RealStreamSrc::Rivlet, Make<CTackStreamFromRivlet>},
+    {RealStreamSrc::Pxg, Make<CTackStreamFromPXG>},
+    {RealStreamSrc::Kwomo, Make<CTackStreamFromKwomo>},
+    {RealStreamSrc::MultiCast, Make<CTackStreamFromMutiCast>},
+    {RealStreamSrc::Mqc, Make<CTackStreamFromMQC>},
+    {RealStreamSrc::Dahua, Make<CTackStreamFromDahuaSDK>},
 };
 
 } // namespace

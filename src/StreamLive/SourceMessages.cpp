@@ -1,19 +1,13 @@
 #include "StreamLive/SourceMessages.h"
 
 #include "Base/StringUtil.h"
-
-#include <algorithm>
-#include <array>
+#include "Common/KlsSession.h"
 
 namespace PreviewLogical
 {
 namespace
 {
 
-constexpr int kEnableInfoCode = 11;
-constexpr int kStreamKeyCode = 15;
-/// The player takes these codes for a server's notices, and reads their parameters as such.
-constexpr std::array kNoticeCodes{kEnableInfoCode, 12, kStreamKeyCode, 16, 17, 20, 23};
 constexpr std::size_t kMaxErrorInfoSize = 1024;
 constexpr int kKwomoPlayException = 0;
 constexpr int kKwomoReconnectException = 2;
@@ -23,15 +17,10 @@ RealStreamMsg Message(RealStreamMsgType type, int first, int second = 0, std::st
     return {type, Base::Error::ErrorCode(first, second, std::string(text))};
 }
 
-bool IsNoticeCode(int code)
-{
-    return std::ranges::find(kNoticeCodes, code) != kNoticeCodes.end();
-}
-
 /// An error whose number happens to be that of a notice travels in a form that cannot be mistaken for one.
 RealStreamMsg ErrorMessage(int code, int value, std::string_view text = {})
 {
-    if (IsNoticeCode(code))
+    if (IsKlsNotice(code))
     {
         return Message(RealStreamMsgType::SourceCode, 0, code,
                        text.empty() ? "Stream PlayStreamAbnormal Error!" : text);
@@ -47,7 +36,7 @@ RealStreamMsg CodeMessage(int code, std::optional<int> value)
     {
         return ErrorMessage(code, value.value_or(0));
     }
-    RealStreamMsg message = Message(RealStreamMsgType::EnableInfo, kEnableInfoCode);
+    RealStreamMsg message = Message(RealStreamMsgType::EnableInfo, KLS_MSGNOTIFY_ENABLE_INFO);
     if (value)
     {
         message.stError.second = code;
@@ -74,7 +63,7 @@ RealStreamMsg KlsTextMessage(int code, std::string_view text)
 
 RealStreamMsg KlsKeyMessage(std::string_view keyVersion, std::string_view key)
 {
-    RealStreamMsg message = Message(RealStreamMsgType::SourceCode, kStreamKeyCode);
+    RealStreamMsg message = Message(RealStreamMsgType::SourceCode, KLS_ERR_VKEK_INFO);
     message.stError.fourthText = key;
     message.stError.fifthText = keyVersion;
     return message;

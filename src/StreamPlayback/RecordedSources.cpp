@@ -3,10 +3,13 @@
 #include "StreamPlayback/TakeStreamFromCloudSDKImpl.h"
 #include "StreamPlayback/TakeStreamFromDahuaSDKImpl.h"
 #include "StreamPlayback/TakeStreamFromHttpImpl.h"
+#include "StreamPlayback/TakeStreamFromKLSImpl.h"
 #include "StreamPlayback/TakeStreamFromKwomoImpl.h"
 #include "StreamPlayback/TakeStreamFromMQCImpl.h"
 #include "StreamPlayback/TakeStreamFromNetSDKImpl.h"
 #include "StreamPlayback/TakeStreamFromNetSDKUrlImpl.h"
+#include "StreamPlayback/TakeStreamFromPXGImpl.h"
+#include "StreamPlayback/TakeStreamFromRivletImpl.h"
 
 #include <algorithm>
 
@@ -31,6 +34,9 @@ constexpr RecordedSource kRecordedSources[] = {
     {SourceFamily::DeviceSdk, Make<CTakeStreamFromNetSDKImpl, DeviceTakeStreamParam>},
     {SourceFamily::DeviceUrl, Make<CTakeStreamFromNetSDKUrlImpl, DeviceTakeStreamParam>},
     {SourceFamily::Http, Make<CTakeStreamFromHttpImpl, DeviceTakeStreamParam>},
+    {SourceFamily::Kls, Make<CTakeStreamFromKLSImpl, KLSTakeStreamParam>},
+    {SourceFamily::Rivlet, Make<CTakeStreamFromRivletImpl, DeviceTakeStreamParam>},
+    {SourceFamily::Gateway, Make<CTakeStreamFromPXGImpl, PXGTakeStreamParam>},
     {SourceFamily::Dahua, Make<CTakeStreamFromDahuaSDKImpl, DeviceTakeStreamParam>},
     {SourceFamily::Cloud, Make<CTakeStreamFromCloudSDKImpl, CloudTakeStreamParam>},
     {SourceFamily::Kwomo, Make<CTakeStreamFromKwomoImpl, KwomoTakeStreamParam>},

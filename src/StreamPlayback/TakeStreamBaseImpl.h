@@ -120,6 +120,8 @@ protected:
     /// Sends the failure. Blocks that wait for the start are dropped, as are all later ones: where the SDK may have
     /// called back already, report before closing its session. Also for a transfer that fails after its start.
     void ReportFailed(int code, SourceStatus status = SourceStatus::Failed);
+    /// Drops the blocks in the same way, for a failure that is reported later or otherwise.
+    void RefuseBlocks() { SetGate(Gate::Shut); }
     /// A head that goes up before the first block. Set it before the start is reported.
     void SetMadeUpHead(std::span<const std::uint8_t> head);
 

@@ -60,6 +60,14 @@ TimeFields ReadTimeText(std::string_view text)
     return time;
 }
 
+QVTime ReadTimeRecord(std::string_view text)
+{
+    const TimeFields fields = ReadTimeText(text);
+    const auto word = [](int field) { return static_cast<std::uint32_t>(field); };
+    return {word(fields.year), word(fields.month),  word(fields.day),
+            word(fields.hour), word(fields.minute), word(fields.second)};
+}
+
 std::optional<UtcDiff> GetUtcDiff(std::string_view text)
 {
     const std::string_view zone = From(text, text.find_first_of("+-"));

@@ -2,6 +2,8 @@
 
 // Reading the time texts of a request into the fields that the SDKs want.
 
+#include "quorvid/types.h"
+
 #include <optional>
 #include <string_view>
 
@@ -32,6 +34,9 @@ struct TimeFields
 /// Reads "20210102T121314", or "2021-01-02T12:13:14" with perhaps ".500" and "+08:00" after it. A field that is missing
 /// or no number is 0.
 TimeFields ReadTimeText(std::string_view text);
+
+/// The same as a record, without the milliseconds and the zone.
+QVTime ReadTimeRecord(std::string_view text);
 
 /// Reads a zone such as "+8:00" or "-03:30". Nothing when the text has no sign with a number after it.
 std::optional<UtcDiff> GetUtcDiff(std::string_view text);

@@ -12,13 +12,10 @@
 #ifndef QUORVID_SDK_GATEWAY_H
 #define QUORVID_SDK_GATEWAY_H
 
+#include "quorvid/sdk/api.h"
 #include "quorvid/types.h"
 
 #include <stdint.h>
-
-#ifdef __cplusplus
-extern "C" {
-#endif
 
 /* Error codes */
 #define PXG_ERR_PARAMETER 1    /**< A bad argument. */
@@ -128,36 +125,32 @@ typedef int32_t PxgSessionCall(PxgSession session);
 
 #ifndef PXG_NO_SHARED_NAMES
 /** Answers a new session, or 0. Handles are never used again. The library needs no start. */
-QV_API PxgCreateCall Rivlet_CreateSession;
+QV_SDK_API PxgCreateCall Rivlet_CreateSession;
 /** Stops the session and ends it. */
-QV_API PxgSessionCall Rivlet_DestroySession;
+QV_SDK_API PxgSessionCall Rivlet_DestroySession;
 /** Holds a recording. */
-QV_API PxgSessionCall Rivlet_Pause;
+QV_SDK_API PxgSessionCall Rivlet_Pause;
 /** Lets it go on, also if it was not held. */
-QV_API PxgSessionCall Rivlet_Resume;
+QV_SDK_API PxgSessionCall Rivlet_Resume;
 /** Asks a live camera for a key frame; its next one meets the request. */
-QV_API PxgSessionCall Rivlet_ForceIFrame;
+QV_SDK_API PxgSessionCall Rivlet_ForceIFrame;
 #endif
 
 /** Gives the session a value, such as its "token". */
-QV_API int32_t Rivlet_SetContextEx(PxgSession session, const char* key, const char* value, uint32_t length);
+QV_SDK_API int32_t Rivlet_SetContextEx(PxgSession session, const char* key, const char* value, uint32_t length);
 /** Opens a stream. Callbacks may come before the call returns. */
-QV_API int32_t Rivlet_StartStream(PxgSession session, const PxgPlayRequest* request);
+QV_SDK_API int32_t Rivlet_StartStream(PxgSession session, const PxgPlayRequest* request);
 /** The same by way of a platform. */
-QV_API int32_t Rivlet_StartStream_Downplat(PxgSession session, const PxgDownplatRequest* request);
+QV_SDK_API int32_t Rivlet_StartStream_Downplat(PxgSession session, const PxgDownplatRequest* request);
 /** Ends the session's stream, if it has one, whichever call opened it. No callback follows. */
-QV_API int32_t Rivlet_StopStream(PxgSession session);
+QV_SDK_API int32_t Rivlet_StopStream(PxgSession session);
 /** The same. */
-QV_API int32_t Rivlet_StopStreamEx(PxgSession session);
+QV_SDK_API int32_t Rivlet_StopStreamEx(PxgSession session);
 /** The same. */
-QV_API int32_t Rivlet_StopStreamDownplat(PxgSession session);
+QV_SDK_API int32_t Rivlet_StopStreamDownplat(PxgSession session);
 /** 1 to 64 is fast and -2 to -16 slow; a recording comes as fast as it is taken at any of them. */
-QV_API int32_t Rivlet_SetScale(PxgSession session, double rate);
+QV_SDK_API int32_t Rivlet_SetScale(PxgSession session, double rate);
 /** Plays from `begin` to `end`, also after a pause or the end. A time that is null or all zero keeps that bound. */
-QV_API int32_t Rivlet_SeekByAbsTime(PxgSession session, const QVTime* begin, const QVTime* end);
-
-#ifdef __cplusplus
-}
-#endif
+QV_SDK_API int32_t Rivlet_SeekByAbsTime(PxgSession session, const QVTime* begin, const QVTime* end);
 
 #endif

@@ -12,14 +12,11 @@
 #ifndef QUORVID_SDK_KLS_H
 #define QUORVID_SDK_KLS_H
 
+#include "quorvid/sdk/api.h"
 #include "quorvid/types.h"
 
 #include <stdbool.h>
 #include <stdint.h>
-
-#ifdef __cplusplus
-extern "C" {
-#endif
 
 /* Error codes. They lie above the numbers of the messages, with which a receiver may mix them. */
 #define KLS_ERR_PARAMETER 101    /**< A bad argument. */
@@ -88,32 +85,32 @@ typedef int32_t (*KLSMessageCallBack)(int32_t session, void* user, int32_t messa
 /* The library */
 
 /** Takes "name=value&..." settings, also before the start: "udp_port_base" and "udp_port_count" confine RTP. */
-QV_API int32_t KLSClient_SetCustomParams(const char* settings);
+QV_SDK_API int32_t KLSClient_SetCustomParams(const char* settings);
 /** Starts the library. `reserved` is 0. */
-QV_API int32_t KLSClient_InitLibEx(int32_t reserved);
+QV_SDK_API int32_t KLSClient_InitLibEx(int32_t reserved);
 /** Destroys every session and forgets the settings. */
-QV_API int32_t KLSClient_FiniLib(void);
+QV_SDK_API int32_t KLSClient_FiniLib(void);
 /** The time-out of the sessions that have none of their own; 10 at first. */
-QV_API int32_t KLSClient_SetGlobalRtspTimeout(int32_t seconds);
+QV_SDK_API int32_t KLSClient_SetGlobalRtspTimeout(int32_t seconds);
 
 /* Sessions */
 
 /** Answers a new session, or -1. Handles are never used again. */
-QV_API int32_t KLSClient_CreateSession(void);
+QV_SDK_API int32_t KLSClient_CreateSession(void);
 /** Stops the session and ends it. */
-QV_API int32_t KLSClient_DestroySession(int32_t session);
+QV_SDK_API int32_t KLSClient_DestroySession(int32_t session);
 /** Sets the message callback; null clears it. */
-QV_API int32_t KLSClient_SetMsgCallBack(int32_t session, KLSMessageCallBack callback, void* user);
+QV_SDK_API int32_t KLSClient_SetMsgCallBack(int32_t session, KLSMessageCallBack callback, void* user);
 /** Sets the data callback; null clears it. */
-QV_API int32_t KLSClient_SetPsDataCallBack(int32_t session, KLSDataCallBack callback, void* user);
+QV_SDK_API int32_t KLSClient_SetPsDataCallBack(int32_t session, KLSDataCallBack callback, void* user);
 /** Takes a JSON object, or an empty text. A "waterConfig" is refused: there is no server to burn a watermark in. */
-QV_API int32_t KLSClient_SetSessionParams(int32_t session, const char* text, int32_t length);
+QV_SDK_API int32_t KLSClient_SetSessionParams(int32_t session, const char* text, int32_t length);
 /** Bounds the connect to a network camera, and any silence of it. */
-QV_API int32_t KLSClient_SetRtspTimeout(int32_t session, int32_t seconds);
+QV_SDK_API int32_t KLSClient_SetRtspTimeout(int32_t session, int32_t seconds);
 /** Answers the code of the calling thread's last failed call. */
-QV_API int32_t KLSClient_GetLastError(int32_t session);
+QV_SDK_API int32_t KLSClient_GetLastError(int32_t session);
 /** Writes what is known of that failure, terminated and without any password. */
-QV_API int32_t KLSClient_GetLastExtInfo(int32_t session, char* buffer, int32_t size);
+QV_SDK_API int32_t KLSClient_GetLastExtInfo(int32_t session, char* buffer, int32_t size);
 
 /*
  * Streams. A play call returns once the stream is open. Its login is `user` and `password`, else the URL's.
@@ -122,31 +119,33 @@ QV_API int32_t KLSClient_GetLastExtInfo(int32_t session, char* buffer, int32_t s
  */
 
 /** Plays a camera live. */
-QV_API int32_t KLSClient_Start(int32_t session, const char* url, const char* module, int32_t method, const char* user,
-                               const char* password);
+QV_SDK_API int32_t KLSClient_Start(int32_t session, const char* url, const char* module, int32_t method,
+                                   const char* user, const char* password);
 /** Plays a recording forward. With the later time first it sends the head, and its data after a change of mode. */
-QV_API int32_t KLSClient_PlayBackByTime(int32_t session, const char* url, const char* module, int32_t method,
-                                        const char* user, const char* password, const QVTime* begin, const QVTime* end);
+QV_SDK_API int32_t KLSClient_PlayBackByTime(int32_t session, const char* url, const char* module, int32_t method,
+                                            const char* user, const char* password, const QVTime* begin,
+                                            const QVTime* end);
 /** The same with ISO 8601 texts. */
-QV_API int32_t KLSClient_PlayBackByTimeEx(int32_t session, const char* url, const char* module, int32_t method,
-                                          const char* user, const char* password, const char* begin, const char* end);
+QV_SDK_API int32_t KLSClient_PlayBackByTimeEx(int32_t session, const char* url, const char* module, int32_t method,
+                                              const char* user, const char* password, const char* begin,
+                                              const char* end);
 /** Plays a recording backward from the later time: GOPs come newest first. */
-QV_API int32_t KLSClient_BackwardEx(int32_t session, const char* url, const char* module, int32_t method,
-                                    const char* user, const char* password, const QVTime* end, const QVTime* begin);
+QV_SDK_API int32_t KLSClient_BackwardEx(int32_t session, const char* url, const char* module, int32_t method,
+                                        const char* user, const char* password, const QVTime* end, const QVTime* begin);
 /** The same with ISO 8601 texts. */
-QV_API int32_t KLSClient_BackwardEx2(int32_t session, const char* url, const char* module, int32_t method,
-                                     const char* user, const char* password, const char* begin, const char* end);
+QV_SDK_API int32_t KLSClient_BackwardEx2(int32_t session, const char* url, const char* module, int32_t method,
+                                         const char* user, const char* password, const char* begin, const char* end);
 /** Downloads a recording. Its times and its frames are in the cameras' zone. */
-QV_API int32_t KLSClient_DownLoad(int32_t session, const char* url, const char* module, int32_t method,
-                                  const char* user, const char* password, const QVTime* begin, const QVTime* end);
+QV_SDK_API int32_t KLSClient_DownLoad(int32_t session, const char* url, const char* module, int32_t method,
+                                      const char* user, const char* password, const QVTime* begin, const QVTime* end);
 /** Ends the session's stream or thumbnails. No callback follows. */
-QV_API int32_t KLSClient_Stop(int32_t session);
+QV_SDK_API int32_t KLSClient_Stop(int32_t session);
 /** Asks a live camera for a key frame; its next one meets the request. */
-QV_API int32_t KLSClient_ForceIFrame(int32_t session);
+QV_SDK_API int32_t KLSClient_ForceIFrame(int32_t session);
 /** Writes the fraction of the stream that was lost on the way. */
-QV_API int32_t KLSClient_GetLossRate(int32_t session, double* rate);
+QV_SDK_API int32_t KLSClient_GetLossRate(int32_t session, double* rate);
 /** Sends the server a report. "nAllNodeLqmReport:1" is answered with KLS_MSGNOTIFY_LQM_DATA. */
-QV_API int32_t KLSClient_SendCustomParameter(int32_t session, const char* text);
+QV_SDK_API int32_t KLSClient_SendCustomParameter(int32_t session, const char* text);
 
 /*
  * The control of a recording. A seek or a change of mode ends a pause, and works after the end too. A time without a
@@ -154,41 +153,38 @@ QV_API int32_t KLSClient_SendCustomParameter(int32_t session, const char* text);
  */
 
 /** Holds the stream. */
-QV_API int32_t KLSClient_Pause(int32_t session);
+QV_SDK_API int32_t KLSClient_Pause(int32_t session);
 /** Lets it go on, also if it was not held. */
-QV_API int32_t KLSClient_Resume(int32_t session);
+QV_SDK_API int32_t KLSClient_Resume(int32_t session);
 /** 1 to 64 is fast and -2 to -16 slow; data comes as fast as it is taken at any of them. Or KLS_RATE_TURN_BACKWARD. */
-QV_API int32_t KLSClient_ChangeRate(int32_t session, float rate);
+QV_SDK_API int32_t KLSClient_ChangeRate(int32_t session, float rate);
 /** Changes the direction, the frames that are sent and the position in one step. */
-QV_API int32_t KLSClient_OptimizedPlayBack(int32_t session, const KLSOptimizedPlayParam* mode);
-/** Plays forward from `begin` to `end`. */
-QV_API int32_t KLSClient_RandomPlayByAbs(int32_t session, const QVTime* begin, const QVTime* end);
+QV_SDK_API int32_t KLSClient_OptimizedPlayBack(int32_t session, const KLSOptimizedPlayParam* mode);
 /** Plays from `begin` to `end` in the present direction. */
-QV_API int32_t KLSClient_RandomPlayByAbsEx(int32_t session, const char* begin, const char* end);
-/** Plays backward from `begin` to `end`, or from the later of the two. */
-QV_API int32_t KLSClient_BackwardRandomPlay(int32_t session, const QVTime* begin, const QVTime* end);
+QV_SDK_API int32_t KLSClient_RandomPlayByAbs(int32_t session, const QVTime* begin, const QVTime* end);
 /** The same with ISO 8601 texts. */
-QV_API int32_t KLSClient_BackwardRandomPlayEx(int32_t session, const char* begin, const char* end);
+QV_SDK_API int32_t KLSClient_RandomPlayByAbsEx(int32_t session, const char* begin, const char* end);
+/** Plays backward from `begin` to `end`, or from the later of the two. */
+QV_SDK_API int32_t KLSClient_BackwardRandomPlay(int32_t session, const QVTime* begin, const QVTime* end);
+/** The same with ISO 8601 texts. */
+QV_SDK_API int32_t KLSClient_BackwardRandomPlayEx(int32_t session, const char* begin, const char* end);
 /** Sends key frames only (`extract` 1) or all frames (0), from `time` or else from where the stream stands. */
-QV_API int32_t KLSClient_SetExtractFrameEx(int32_t session, int32_t extract, const char* time, int32_t type);
+QV_SDK_API int32_t KLSClient_SetExtractFrameEx(int32_t session, int32_t extract, const char* time, int32_t type);
 /** Holds the stream and sends the key frame at or before `time` as data. `drag` 0, or a seek, ends the hold. */
-QV_API int32_t KLSClient_SetTimeStamp(int32_t session, int32_t drag, const QVTime* time);
+QV_SDK_API int32_t KLSClient_SetTimeStamp(int32_t session, int32_t drag, const QVTime* time);
 
 /* Thumbnails, in a session of their own. A picture is stream data that decodes alone. */
 
 /** Opens a camera's recording for thumbnails. Later times without a zone are in the zone of `begin`. */
-QV_API int32_t KLSClient_StartVideoThumbnails(int32_t session, const char* url, const char* begin, const char* end);
+QV_SDK_API int32_t KLSClient_StartVideoThumbnails(int32_t session, const char* url, const char* begin, const char* end);
 /** The same with a login. */
-QV_API int32_t KLSClient_StartVideoThumbnailsEx(int32_t session, const char* url, const char* user,
-                                                const char* password, const char* begin, const char* end);
+QV_SDK_API int32_t KLSClient_StartVideoThumbnailsEx(int32_t session, const char* url, const char* user,
+                                                    const char* password, const char* begin, const char* end);
 /** Writes the key frame at or before `time`. `size` is the buffer's, and then the picture's. `wait` is true. */
-QV_API int32_t KLSClient_GetVideoThumbnails(int32_t session, const char* time, char* buffer, uint32_t* size, bool wait);
+QV_SDK_API int32_t KLSClient_GetVideoThumbnails(int32_t session, const char* time, char* buffer, uint32_t* size,
+                                                bool wait);
 /** The same, or with `type` KLS_THUMBNAIL_GOP the whole GOP. */
-QV_API int32_t KLSClient_GetVideoThumbnailsEx(int32_t session, int32_t type, const char* time, char* buffer,
-                                              uint32_t* size, bool wait);
-
-#ifdef __cplusplus
-}
-#endif
+QV_SDK_API int32_t KLSClient_GetVideoThumbnailsEx(int32_t session, int32_t type, const char* time, char* buffer,
+                                                  uint32_t* size, bool wait);
 
 #endif

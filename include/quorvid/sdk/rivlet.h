@@ -13,13 +13,10 @@
 #ifndef QUORVID_SDK_RIVLET_H
 #define QUORVID_SDK_RIVLET_H
 
+#include "quorvid/sdk/api.h"
 #include "quorvid/types.h"
 
 #include <stdint.h>
-
-#ifdef __cplusplus
-extern "C" {
-#endif
 
 /* Error codes */
 #define RIVLET_ERR_PARAMETER 1    /**< A bad argument. */
@@ -56,32 +53,32 @@ typedef int32_t (*RivletMessageCallBack)(int32_t session, void* user, int32_t me
 /* The library */
 
 /** Starts the library. */
-QV_API int32_t Rivlet_InitLib(void);
+QV_SDK_API int32_t Rivlet_InitLib(void);
 /** Destroys every session and forgets the settings. */
-QV_API int32_t Rivlet_FiniLib(void);
+QV_SDK_API int32_t Rivlet_FiniLib(void);
 /** The time-out of the sessions that have none of their own; 10 at first. */
-QV_API int32_t Rivlet_SetGlobalRtspTimeout(int32_t seconds);
+QV_SDK_API int32_t Rivlet_SetGlobalRtspTimeout(int32_t seconds);
 /** Answers a short text for an error code or a message; never null. */
-QV_API const char* Rivlet_GetErrMsgByErrCode(int32_t code);
+QV_SDK_API const char* Rivlet_GetErrMsgByErrCode(int32_t code);
 
 /* Sessions */
 
 /** Answers a new session, or -1. Handles are never used again. */
-QV_API int32_t Rivlet_CreateSession(void);
+QV_SDK_API int32_t Rivlet_CreateSession(void);
 /** Stops the session and ends it. */
-QV_API int32_t Rivlet_DestroySession(int32_t session);
+QV_SDK_API int32_t Rivlet_DestroySession(int32_t session);
 /** Sets the message callback; null clears it. */
-QV_API int32_t Rivlet_SetMsgCallBack(int32_t session, RivletMessageCallBack callback, void* user);
+QV_SDK_API int32_t Rivlet_SetMsgCallBack(int32_t session, RivletMessageCallBack callback, void* user);
 /** Sets the callback that takes the stream; null clears it. */
-QV_API int32_t Rivlet_SetPsDataCallBack(int32_t session, RivletDataCallBack callback, void* user);
+QV_SDK_API int32_t Rivlet_SetPsDataCallBack(int32_t session, RivletDataCallBack callback, void* user);
 /** Sets the callback that takes thumbnails, in place of the stream; null clears it. */
-QV_API int32_t Rivlet_SetDataCallBack(int32_t session, RivletDataCallBack callback, void* user);
+QV_SDK_API int32_t Rivlet_SetDataCallBack(int32_t session, RivletDataCallBack callback, void* user);
 /** Takes a JSON object, such as the token. */
-QV_API int32_t Rivlet_SetSessionParams(int32_t session, const char* text, int32_t length);
+QV_SDK_API int32_t Rivlet_SetSessionParams(int32_t session, const char* text, int32_t length);
 /** Bounds the connect to a network camera, and any silence of it. */
-QV_API int32_t Rivlet_SetRtspTimeout(int32_t session, int32_t seconds);
+QV_SDK_API int32_t Rivlet_SetRtspTimeout(int32_t session, int32_t seconds);
 /** Writes what is known of the calling thread's last failed call, terminated and without any password. */
-QV_API int32_t Rivlet_GetLastErrorDescribe(int32_t session, char* buffer, int32_t size);
+QV_SDK_API int32_t Rivlet_GetLastErrorDescribe(int32_t session, char* buffer, int32_t size);
 
 /*
  * Streams. A play call returns once the stream is open. Its login is `user` and `password`, else the URL's, and
@@ -89,25 +86,26 @@ QV_API int32_t Rivlet_GetLastErrorDescribe(int32_t session, char* buffer, int32_
  */
 
 /** Plays a camera live. */
-QV_API int32_t Rivlet_Start(int32_t session, int32_t reserved, const char* url, const char* module, int32_t method,
-                            const char* user, const char* password);
+QV_SDK_API int32_t Rivlet_Start(int32_t session, int32_t reserved, const char* url, const char* module, int32_t method,
+                                const char* user, const char* password);
 /** Plays a recording forward. */
-QV_API int32_t Rivlet_PlayBackByTime(int32_t session, int32_t reserved, const char* url, const char* module,
-                                     int32_t method, const char* user, const char* password, const QVTime* begin,
-                                     const QVTime* end);
+QV_SDK_API int32_t Rivlet_PlayBackByTime(int32_t session, int32_t reserved, const char* url, const char* module,
+                                         int32_t method, const char* user, const char* password, const QVTime* begin,
+                                         const QVTime* end);
 /** Plays a recording backward from the later time: GOPs come newest first. */
-QV_API int32_t Rivlet_BackwardEx(int32_t session, const char* url, const char* module, int32_t method, const char* user,
-                                 const char* password, const QVTime* end, const QVTime* begin);
+QV_SDK_API int32_t Rivlet_BackwardEx(int32_t session, const char* url, const char* module, int32_t method,
+                                     const char* user, const char* password, const QVTime* end, const QVTime* begin);
 /**
  * Downloads a recording. A session with a thumbnail callback gets the head and the range's key frames there, from the
  * one at or before its begin, and may ask again at any time, which ends the download before.
  */
-QV_API int32_t Rivlet_DownLoad(int32_t session, int32_t reserved, const char* url, const char* module, int32_t method,
-                               const char* user, const char* password, const QVTime* begin, const QVTime* end);
+QV_SDK_API int32_t Rivlet_DownLoad(int32_t session, int32_t reserved, const char* url, const char* module,
+                                   int32_t method, const char* user, const char* password, const QVTime* begin,
+                                   const QVTime* end);
 /** Ends the session's stream, if it has one. No callback follows. */
-QV_API int32_t Rivlet_Stop(int32_t session);
+QV_SDK_API int32_t Rivlet_Stop(int32_t session);
 /** Asks a live camera for a key frame; its next one meets the request. */
-QV_API int32_t Rivlet_ForceIFrame(int32_t session);
+QV_SDK_API int32_t Rivlet_ForceIFrame(int32_t session);
 
 /*
  * The control of a recording. A seek ends a pause, and works after the end too. A time that is null, empty or all
@@ -115,26 +113,22 @@ QV_API int32_t Rivlet_ForceIFrame(int32_t session);
  */
 
 /** Holds the stream. */
-QV_API int32_t Rivlet_Pause(int32_t session);
+QV_SDK_API int32_t Rivlet_Pause(int32_t session);
 /** Lets it go on, also if it was not held. */
-QV_API int32_t Rivlet_Resume(int32_t session);
+QV_SDK_API int32_t Rivlet_Resume(int32_t session);
 /** 1 to 64 is fast and -2 to -16 slow; data comes as fast as it is taken at any of them. */
-QV_API int32_t Rivlet_ChangeRate(int32_t session, float rate);
-/** Plays forward from `begin` to `end`. */
-QV_API int32_t Rivlet_RandomPlayByAbs(int32_t session, const QVTime* begin, const QVTime* end);
-/** Plays from `begin` to `end`, ISO 8601 texts, in the present direction. */
-QV_API int32_t Rivlet_RandomPlayByAbsEx(int32_t session, const char* begin, const char* end);
+QV_SDK_API int32_t Rivlet_ChangeRate(int32_t session, float rate);
+/** Plays from `begin` to `end` in the present direction. */
+QV_SDK_API int32_t Rivlet_RandomPlayByAbs(int32_t session, const QVTime* begin, const QVTime* end);
+/** The same with ISO 8601 texts. */
+QV_SDK_API int32_t Rivlet_RandomPlayByAbsEx(int32_t session, const char* begin, const char* end);
 /** Plays backward from `begin` to `end`, or from the later of the two. */
-QV_API int32_t Rivlet_BackwardRandomPlay(int32_t session, const QVTime* begin, const QVTime* end);
+QV_SDK_API int32_t Rivlet_BackwardRandomPlay(int32_t session, const QVTime* begin, const QVTime* end);
 /** Sends key frames only (`extract` 1) or all frames (0), from where the stream stands. */
-QV_API int32_t Rivlet_SetExtractFrame(int32_t session, int32_t extract);
+QV_SDK_API int32_t Rivlet_SetExtractFrame(int32_t session, int32_t extract);
 /** The same from `time`. */
-QV_API int32_t Rivlet_SetExtractFrameEx(int32_t session, int32_t extract, const QVTime* time, int32_t type);
+QV_SDK_API int32_t Rivlet_SetExtractFrameEx(int32_t session, int32_t extract, const QVTime* time, int32_t type);
 /** Holds the stream and sends the key frame at or before `time` as data. `drag` 0, or a seek, ends the hold. */
-QV_API int32_t Rivlet_SetTimeStamp(int32_t session, int32_t drag, const QVTime* time);
-
-#ifdef __cplusplus
-}
-#endif
+QV_SDK_API int32_t Rivlet_SetTimeStamp(int32_t session, int32_t drag, const QVTime* time);
 
 #endif

@@ -1,0 +1,49 @@
+#include "StreamPlayback/PauseSpeedQueue.h"
+
+namespace PlaybackLogical
+{
+
+void CPauseSpeedQueue::Push(const KLSPauseSpeedCmd& command)
+{
+    const std::scoped_lock lock(m_mutexPauseSpeedCmd);
+    if (m_bStopPauseSpeed)
+    {
+        return;
+    }
+    std::erase_if(m_dPauseSpeedCmd, [](const KLSPauseSpeedCmd& waiting) { return waiting.bSetPause; });
+    m_dPauseSpeedCmd.push_back(command);
+    m_cvChanged.notify_one();
+    if (!m_thPauseSpeed.IsJoinable())
+    {
+        m_thPauseSpeed.Start("qv-pause-speed", [this] { SetPauseSpeed(); });
+    }
+}
+
+void CPauseSpeedQueue::Stop()
+{
+    {
+        const std::scoped_lock lock(m_mutexPauseSpeedCmd);
+        m_bStopPauseSpeed = true;
+        m_cvChanged.notify_one();
+    }
+    m_thPauseSpeed.Join();
+}
+
+void CPauseSpeedQueue::SetPauseSpeed()
+{
+    while (true)
+    {
+        std::unique_lock lock(m_mutexPauseSpeedCmd);
+        m_cvChanged.wait(lock, [this] { return m_bStopPauseSpeed || !m_dPauseSpeedCmd.empty(); });
+        if (m_bStopPauseSpeed)
+        {
+            return;
+        }
+        const KLSPauseSpeedCmd command = m_dPauseSpeedCmd.front();
+        m_dPauseSpeedCmd.pop_front();
+        lock.unlock();
+        m_fnExecute(command);
+    }
+}
+
+} // namespace PlaybackLogical

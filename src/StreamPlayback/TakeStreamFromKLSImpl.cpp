@@ -1,0 +1,267 @@
+// The KLS recorded source: its session, its callbacks and its reports.
+
+#include "StreamPlayback/TakeStreamFromKLSImpl.h"
+
+#include "Base/Json.h"
+#include "Base/StringUtil.h"
+#include "Base/TimeUtil.h"
+#include "Base/Trace.h"
+#include "Common/RequestDefaults.h"
+#include "Runtime/BoundedCopy.h"
+
+namespace PlaybackLogical
+{
+
+using Base::TimeUtil::TimeT2DVRTime;
+using SdkEntryPoints::Kls;
+
+CTakeStreamFromKLSImpl::CTakeStreamFromKLSImpl(const KLSTakeStreamParam& param)
+    : CTakeStreamBaseImpl(param, TakeStreamSourceKind::Kls, RefusedAsNoStream::Everything), m_struParam(param),
+      m_bReverseAsked(param.bReverseStream), m_commands([this](const KLSPauseSpeedCmd& command) {
+          command.bSetPause ? PauseTakeStreamEx(command.bPause) : SetStreamSpeed(command.iSpeed);
+      })
+{}
+
+void CTakeStreamFromKLSImpl::StartTakeStreamEIT()
+{
+    Base::Trace::Adopt(m_struParam.i64TraceContext);
+    const auto session = CKlsSession::Open(m_stLogContext, KLSMsgCallBack, TakeStreamFromKLSCallBack, CallbackUser());
+    if (!session)
+    {
+        ReportFailed(Base::Error::GetLastError().second);
+        return;
+    }
+
+    int result = Configure(*session);
+    if (result == QV_OK)
+    {
+        result = Play(*session);
+    }
+    if (result != QV_OK)
+    {
+        LOG_WARN(m_stLogContext, result, "[iHandle=%d,Url=%s] StartTakeStreamEIT is failed! %s",
+                 m_stLogContext.Handle(), m_struParam.strURL.c_str(), session->Explain(result).text.c_str());
+        ReportFailed(result);
+        session->Destroy();
+        return;
+    }
+
+    session->Enlist();
+    m_iStreamHandle = session->Handle();
+    ApplyFirstPosition();
+    ApplyFirstMode();
+    LOG_INFO(m_stLogContext, "[iHandle=%d,iStreamHandle=%d,Url=%s] StartTakeStreamEIT is succ!",
+             m_stLogContext.Handle(), session->Handle(), m_struParam.strURL.c_str());
+    ReportStarted();
+}
+
+bool CTakeStreamFromKLSImpl::IsReverseByModeChange() const
+{
+    return m_struParam.eStreamMode == QV_MODE_KLS_SESSION || m_struParam.eStreamMode == QV_MODE_KLS_SESSION_MARKED;
+}
+
+int CTakeStreamFromKLSImpl::Configure(const CKlsSession& session)
+{
+    if (const int result = m_struParam.bTokenEnable ? session.SetToken(m_struParam.strToken) : QV_OK; result != QV_OK)
+    {
+        return result;
+    }
+    if (const int result = session.AskForLinkReports(); result != QV_OK)
+    {
+        return result;
+    }
+
+    StreamConfigValue accepted;
+    if (m_struParam.iRtspTimeout >= 1)
+    {
+        session.SetRtspTimeout(m_struParam.iRtspTimeout, accepted);
+    }
+    session.SetWatermark(m_struParam.sUserWaterContent, accepted);
+    if (!m_struParam.strLocalIP.empty())
+    {
+        session.SetLocalIp(m_struParam.strLocalIP);
+    }
+    m_stConfigValue.Store(accepted);
+    return QV_OK;
+}
+
+int CTakeStreamFromKLSImpl::Play(const CKlsSession& session) const
+{
+    const auto call = [&](const auto& entry, auto firstTime, auto secondTime) {
+        return session.Call(entry, m_struParam.strURL.c_str(), KLS_MODULE, KLS_METHOD_RECORDED,
+                            m_struParam.strDeviceLoginName.c_str(), m_struParam.strDevicePassword.c_str(), firstTime,
+                            secondTime);
+    };
+    const auto begin = TimeT2DVRTime<QVTime>(m_struParam.tBeginTime);
+    const auto end = TimeT2DVRTime<QVTime>(m_struParam.tEndTime);
+    const bool backward = m_struParam.bReverseStream && !IsReverseByModeChange();
+
+    if (m_struParam.enumMode == TakeMode::Download)
+    {
+        return call(Kls.KLSClient_DownLoad, &begin, &end);
+    }
+    if (HasTimeTexts())
+    {
+        return call(backward ? Kls.KLSClient_BackwardEx2 : Kls.KLSClient_PlayBackByTimeEx,
+                    m_struParam.strBeginTime.c_str(), m_struParam.strEndTime.c_str());
+    }
+    if (backward)
+    {
+        return call(Kls.KLSClient_BackwardEx, &end, &begin);
+    }
+    const bool hasRange = m_struParam.tBeginTime != -1 || m_struParam.tEndTime != -1;
+    return call(Kls.KLSClient_PlayBackByTime, hasRange ? &begin : nullptr, hasRange ? &end : nullptr);
+}
+
+void CTakeStreamFromKLSImpl::ApplyFirstPosition()
+{
+    const StreamOperateParam& operation = m_struParam.stOperateParam;
+    if (operation.iOperateType != OperateType::Seek || m_struParam.strURL.find("seekTime") != std::string::npos)
+    {
+        return;
+    }
+    const char* const time = operation.pSeekTime.c_str();
+    m_struParam.bReverseStream ? SeekReverseByTimeV20(time, nullptr) : SeekByTimeV20(time, nullptr);
+}
+
+void CTakeStreamFromKLSImpl::ApplyFirstMode()
+{
+    constexpr int kFastestWithAllFrames = 4;
+
+    const StreamOperateParam& operation = m_struParam.stOperateParam;
+    const int speed = m_struParam.iTaskSpeed;
+    ChangeParam change = kDefaultChangeParam;
+    if (operation.iOperateType == OperateType::ChangeMode)
+    {
+        change.iMode = operation.iMode;
+        change.iSpeed = operation.iSpeed;
+        XRT_Strcpy_s(change.pSeekTime, operation.pSeekTime);
+        ChangeMode(change);
+    }
+    else if (m_struParam.bReverseStream && IsReverseByModeChange())
+    {
+        using namespace Base::TimeUtil;
+        change.iMode = speed > kFastestWithAllFrames ? QV_PLAY_MODE_BACKWARD_KEY_FRAMES : QV_PLAY_MODE_BACKWARD;
+        change.iSpeed = speed;
+        XRT_Strcpy_s(change.pSeekTime, HasTimeTexts()
+                                           ? m_struParam.strBeginTime
+                                           : FieldsToString({SecondsToDateTime(m_struParam.tBeginTime)}, kBasic));
+        ChangeMode(change);
+    }
+    else if (m_struParam.enumMode == TakeMode::Play && speed != 0)
+    {
+        SetTakeStreamSpeed(speed, false);
+    }
+}
+
+void CTakeStreamFromKLSImpl::StopTakeStreamEIT()
+{
+    m_commands.Stop();
+    if (IsStreamHandleValid())
+    {
+        Session().ResetCallBack();
+        Session().Close();
+    }
+}
+
+std::int32_t CTakeStreamFromKLSImpl::TakeStreamFromKLSCallBack(std::int32_t /*session*/, void* user,
+                                                               std::int32_t dataType, const std::uint8_t* data,
+                                                               std::uint32_t length)
+{
+    const Pass<CTakeStreamFromKLSImpl> source(user);
+    if (!source)
+    {
+        return 0;
+    }
+    if (dataType == QV_STREAM_HEAD || dataType == QV_STREAM_PLAYBACK_NEW_STREAM_MARK)
+    {
+        source->m_bReverseStream = source->m_bReverseAsked.load();
+    }
+    source->SendData(dataType, data, length);
+    return 0;
+}
+
+std::int32_t CTakeStreamFromKLSImpl::KLSMsgCallBack(std::int32_t session, void* user, std::int32_t code,
+                                                    const void* param1, const void* param2, const void* param3,
+                                                    const void* param4)
+{
+    const Pass<CTakeStreamFromKLSImpl> source(user);
+    if (!source)
+    {
+        return -1;
+    }
+    LOG_INFO(source->m_stLogContext, "[iHandle=%d,iStreamHandle=%d,code=%d,param1=%p] KLSMsgCallBack is called!",
+             source->m_stLogContext.Handle(), session, code, param1);
+    return source->HandleMessage(code, param1, param2, param3, param4) ? code : -1;
+}
+
+bool CTakeStreamFromKLSImpl::HandleMessage(int code, const void* param1, const void* param2, const void* param3,
+                                           const void* param4)
+{
+    if (param1 == nullptr || (code == KLS_ERR_VKEK_INFO && param2 == nullptr))
+    {
+        return !IsKlsNotice(code);
+    }
+
+    if (code == KLS_MSGNOTIFY_PLAY_REFERENCE)
+    {
+        const Json::Value reference = Base::ParseJson(static_cast<const char*>(param1)).value_or(Json::Value());
+        if (const auto platformType = Base::JsonText(reference, "platformType"))
+        {
+            m_strPlayFormType.Store(*platformType);
+        }
+    }
+
+    if (IsKlsNotice(code))
+    {
+        SendMessage(StreamMsgKind::Kls, code, param1, param2, param3, param4);
+    }
+    else if (code == KLS_MSGOPT_SEND_HEARTBEAT_FAIL || code == KLS_MSGOPT_RECV_MSG_FROM_SERVER)
+    {
+        SendMessage(StreamMsgKind::KlsError, *static_cast<const int*>(param1), param1, param2, param3, param4);
+    }
+    return true;
+}
+
+int CTakeStreamFromKLSImpl::SendDecodeInfo(const std::string& info, bool first)
+{
+    LOG_DEBUG(m_stLogContext, "[iHandle=%d,strInfo=%s,bFirst=%d] SendDecodeInfo is called.", m_stLogContext.Handle(),
+              info.c_str(), first);
+    Base::CMessageLoopForSendLinkInfo::instance().PostPriorityTask(
+        std::make_unique<CSendDecodeInfoTask>(Session(), info));
+    return 1;
+}
+
+int CTakeStreamFromKLSImpl::SendLinkDecodeInfo(const std::string& info, bool first)
+{
+    if (!IsStreamHandleValid())
+    {
+        LOG_WARN(m_stLogContext, QV_ERR_NOT_PLAYING, "[iHandle=%d,bFirst=%d] SendLinkDecodeInfo is failed.",
+                 m_stLogContext.Handle(), first);
+        return QV_ERR_NOT_PLAYING;
+    }
+    Session().SendReport(info);
+    return QV_OK;
+}
+
+int CTakeStreamFromKLSImpl::GetLossRate(int isLossRateDisplay, double* lossRate)
+{
+    const CKlsSession session = Session();
+    if (Kls.KLSClient_SetSessionParams && isLossRateDisplay != m_iIsLossRateDisplay)
+    {
+        const bool shown = isLossRateDisplay != 0;
+        session.SetLossRateDisplay(shown);
+        m_iIsLossRateDisplay = shown ? 1 : 0;
+        if (!shown)
+        {
+            return QV_OK;
+        }
+    }
+    if (isLossRateDisplay != 1 && Kls.KLSClient_GetLossRate)
+    {
+        return -1;
+    }
+    return session.Call(Kls.KLSClient_GetLossRate, lossRate);
+}
+
+} // namespace PlaybackLogical

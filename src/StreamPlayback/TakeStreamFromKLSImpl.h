@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Common/Guarded.h"
+#include "Common/KlsSession.h"
+#include "StreamPlayback/PauseSpeedQueue.h"
+#include "StreamPlayback/TakeStreamBaseImpl.h"
+
+namespace PlaybackLogical
+{
+
+/// A recording by URL through the KLS client, which can seek, turn and drop frames within its session. As a picture
+/// source it fetches thumbnails into the caller's buffer. The client's error codes are passed on as they are.
+class CTakeStreamFromKLSImpl final : public CTakeStreamBaseImpl
+{
+public:
+    explicit CTakeStreamFromKLSImpl(const KLSTakeStreamParam& param);
+
+    // TakeStreamFromKLSControl.cpp. Without `sync` a command is queued, and only the log learns how it ends.
+    int SetTakeStreamSpeed(int speed, bool sync) override;
+    bool PauseTakeStream(bool pause, bool sync) override;
+    int GetTakeStreamPos() override;
+    void SetGlobalRtspTimeout(int seconds) override;
+    int SetExtractFrame(int extractFrame, const char* time, int extractType) override;
+    int SeekByTime(const QVTime* begin, const QVTime* end) override;
+    int SeekByTimeV20(const char* begin, const char* end) override;
+    int SeekReverseByTime(const QVTime* begin, const QVTime* end) override;
+    int SeekReverseByTimeV20(const char* begin, const char* end) override;
+    /// Leaves the speed that was really asked for in `change`.
+    int ChangeMode(ChangeParam& change) override;
+
+    // TakeStreamFromKLSPictures.cpp
+    int StartPicture(std::int64_t loginId, const StartPictureParam& request, const std::string& userName,
+                     const std::string& password) override;
+    int StopPicture(int dataType) override;
+    int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize,
+                       std::uint32_t* dataSize) override;
+    int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
+                          std::uint32_t* dataSize, int type) override;
+    int StopLastGetPictureData(bool pictureMode, const std::string& time) override;
+
+    int SendDecodeInfo(const std::string& info, bool first) override;
+    int SendLinkDecodeInfo(const std::string& info, bool first) override;
+    int GetLossRate(int isLossRateDisplay, double* lossRate) override;
+    void GetConfigValue(StreamConfigValue& value) override { value = m_stConfigValue.Load(); }
+
+private:
+    void StartTakeStreamEIT() override;
+    void StopTakeStreamEIT() override;
+
+    CKlsSession Session() const { return {m_iStreamHandle, m_stLogContext}; }
+    bool HasTimeTexts() const { return !m_struParam.strBeginTime.empty() && !m_struParam.strEndTime.empty(); }
+    /// Whether backward play begins with a forward call, and is turned by a change of mode.
+    bool IsReverseByModeChange() const;
+    int Configure(const CKlsSession& session);
+    int Play(const CKlsSession& session) const;
+    void ApplyFirstPosition();
+    void ApplyFirstMode();
+
+    /// False for a message that lacks a parameter.
+    bool HandleMessage(int code, const void* param1, const void* param2, const void* param3, const void* param4);
+    static std::int32_t TakeStreamFromKLSCallBack(std::int32_t session, void* user, std::int32_t dataType,
+                                                  const std::uint8_t* data, std::uint32_t length);
+    static std::int32_t KLSMsgCallBack(std::int32_t session, void* user, std::int32_t code, const void* param1,
+                                       const void* param2, const void* param3, const void* param4);
+
+    bool PauseTakeStreamEx(bool pause);
+    bool SetStreamSpeed(int speed);
+    int TurnInPlace(int speed);
+    int ChangeModeAt(const ChangeParam& change);
+    /// Calls the client for the open stream. A failure is the last error too.
+    template <typename Entry, typename... Arguments>
+    int Control(const Entry& entry, Arguments... arguments);
+    /// Makes a call that gives the stream that direction.
+    int InDirection(bool reverse, const std::function<int()>& call);
+
+    /// One thumbnail, by the call that takes a type if `type` is given and the client has that call.
+    int FetchThumbnail(std::optional<int> type, const std::string& time, char* buffer, std::uint32_t bufferSize,
+                       std::uint32_t* dataSize);
+
+    const KLSTakeStreamParam m_struParam;
+    /// The direction that the server was last asked for. The blocks take it on at the next head or mark.
+    std::atomic<bool> m_bReverseAsked;
+    std::atomic<int> m_iIsLossRateDisplay = -1; ///< -1 until one has been sent.
+    Guarded<StreamConfigValue> m_stConfigValue;
+    Guarded<std::string> m_strPlayFormType;
+
+    std::mutex m_mtxServerState; ///< Guards the next two, which follow what the server has accepted.
+    bool m_PauseStatus = false;
+    int m_iCurretnSpeed = 0;
+    CPauseSpeedQueue m_commands;
+
+    std::atomic<std::int32_t> m_iPictureHandle = CKlsSession::kNone;
+    std::mutex m_mtxFetch; ///< Keeps the thumbnail session from being destroyed under a fetch.
+};
+
+} // namespace PlaybackLogical
