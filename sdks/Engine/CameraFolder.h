@@ -13,6 +13,9 @@ namespace Engine
 /// The address, and the host of a URL, that stands for the folder.
 constexpr std::string_view kLocalAddress = "local";
 
+/// The path of the camera's file.
+std::optional<std::string> FindCamera(const std::string& camera);
+
 /// The "zone" of sources.ini, in minutes east of UTC.
 int CamerasZone();
 

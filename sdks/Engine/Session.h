@@ -11,6 +11,8 @@
 namespace Engine
 {
 
+constexpr int kWholePercent = 100;
+
 /// Where a session stands.
 struct SessionState
 {
@@ -21,7 +23,7 @@ struct SessionState
     Status failure;      ///< Why it broke, if it did.
     int64_t beginMs = 0; ///< The range, cut to the recording.
     int64_t endMs = 0;
-    int64_t positionMs = 0; ///< The time of the latest frame that was handed out.
+    int64_t positionMs = 0; ///< How far the frames that were handed out have got.
     int percent = 0;        ///< Of the range, in the direction of play. 100 only when `ended`.
 };
 

@@ -29,11 +29,8 @@ struct ZonedTime
     int zoneMinutes = 0;
 };
 
-/// Reads "20240101T000010" or "2024-01-01T00:00:10" (also with a space for the T), then optionally ".250", then
+/// Reads "20240101T000010" or "2024-01-01T00:00:10", then optionally ".250", then
 /// optionally a zone. A text without a zone is in `defaultZone`.
 std::optional<ZonedTime> ParseTime(std::string_view text, int defaultZone);
-
-/// Reads "Z", "UTC", "+08:00", "-0330" or "+8".
-std::optional<int> ParseZone(std::string_view text);
 
 } // namespace Engine

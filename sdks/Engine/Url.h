@@ -31,6 +31,10 @@ struct Url
 
     /// The value of "name=" in the query, taken literally.
     std::optional<std::string> Flag(std::string_view name) const;
+    void RemoveFlag(std::string_view name);
+
+    /// The whole URL, with its login.
+    std::string Text() const;
 };
 
 std::optional<Url> ParseUrl(std::string_view text);

@@ -21,6 +21,16 @@ struct ByteSource
     int64_t size = 0;
 };
 
+struct NetworkOptions
+{
+    /// Asked again and again while the demuxer waits, also as it closes. True makes it give up.
+    std::function<bool()> interrupted;
+
+    /// RTP goes over TCP where the server allows it, else over UDP from these local ports; 0 for any.
+    uint16_t minUdpPort = 0;
+    uint16_t maxUdpPort = 0;
+};
+
 /// Why a demuxer could not be opened, or has no more frames.
 enum class DemuxStatus
 {
@@ -46,8 +56,8 @@ public:
     DemuxStatus OpenFile(const std::string& path);
     DemuxStatus OpenSource(ByteSource source);
 
-    /// Network protocols only. This and Read ask `interrupted` again and again while they wait, and give up on true.
-    DemuxStatus OpenUrl(const std::string& url, std::function<bool()> interrupted);
+    /// Network protocols only.
+    DemuxStatus OpenUrl(const std::string& url, NetworkOptions options);
 
     /// The next frame in decoding order, from the first key frame on. Its time counts from the first picture.
     std::optional<Frame> Read();
@@ -55,7 +65,7 @@ public:
     /// Why Read answered nothing.
     DemuxStatus Status() const;
 
-    /// Read goes on with a key frame at or before `timeMs`.
+    /// Read goes on with a key frame at or before `timeMs`. False for a container that cannot seek.
     bool Seek(int64_t timeMs);
 
     /// The head that describes the frames.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Engine/StreamSession.h"
+
+#include <vector>
+
+namespace Engine
+{
+
+/// Owns the SDK's sessions. One that is let go of inside its own sink stays here until its thread has ended.
+class CSessionList
+{
+public:
+    using SessionPtr = std::shared_ptr<CStreamSession>;
+
+    static CSessionList& Get();
+
+    void Add(SessionPtr session);
+    std::vector<SessionPtr> All() const;
+
+    /// Forgets the sessions whose threads have ended.
+    void Sweep();
+
+private:
+    mutable std::mutex m_mtxSessions;
+    std::vector<SessionPtr> m_vSessions;
+};
+
+} // namespace Engine
