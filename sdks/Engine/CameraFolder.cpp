@@ -102,7 +102,7 @@ Status FetchPicture(const PictureRequest& request, Container::Bytes& picture)
         return Error::NoRecording;
     }
     picture.clear();
-    const Gop gop = recording.Read(recording.GopAt(request.timeMs), request.zoneMinutes.value_or(CamerasZone()));
+    const GopFrames gop = recording.Read(recording.GopAt(request.timeMs), request.zoneMinutes.value_or(CamerasZone()));
     for (const Container::Frame& frame : gop)
     {
         if (request.kind == PictureKind::Gop ? frame.IsVideo() : frame.IsKey())

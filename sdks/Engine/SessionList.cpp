@@ -22,7 +22,7 @@ std::shared_ptr<CSession> CSession::Create(Sink sink)
 
 CSessionList& CSessionList::Get()
 {
-    return singleton<CSessionList>::instance();
+    return Base::singleton<CSessionList>::instance();
 }
 
 void CSessionList::Add(SessionPtr session)

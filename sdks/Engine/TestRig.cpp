@@ -32,7 +32,7 @@ void SendToAll(const Event& event)
 
 CTestRig& CTestRig::Get()
 {
-    return singleton<CTestRig>::instance();
+    return Base::singleton<CTestRig>::instance();
 }
 
 Status CTestRig::NoteCall(std::string_view name, std::initializer_list<Argument> arguments)

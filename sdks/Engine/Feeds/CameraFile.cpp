@@ -5,7 +5,7 @@
 namespace Engine
 {
 
-std::vector<int64_t> DueTimes(const Gop& gop)
+std::vector<int64_t> DueTimes(const GopFrames& gop)
 {
     std::vector<int64_t> pictures;
     for (const Container::Frame& frame : gop)
@@ -45,9 +45,9 @@ Status CCameraFile::Rewind()
     return m_nextKey && m_nextKey->IsKey() ? Error::None : Error::NoVideo;
 }
 
-Gop CCameraFile::ReadNext()
+GopFrames CCameraFile::ReadNext()
 {
-    Gop gop;
+    GopFrames gop;
     while (m_nextKey && (gop.empty() || !m_nextKey->IsKey()))
     {
         gop.push_back(std::move(*m_nextKey));
@@ -56,7 +56,7 @@ Gop CCameraFile::ReadNext()
     return gop;
 }
 
-Gop CCameraFile::ReadAt(int64_t keyMs)
+GopFrames CCameraFile::ReadAt(int64_t keyMs)
 {
     if (!m_nextKey || m_nextKey->timeMs != keyMs)
     {

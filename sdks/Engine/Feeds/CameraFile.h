@@ -8,10 +8,10 @@ namespace Engine
 {
 
 /// A key frame and all up to the next, in decoding order. Its times count from the file's first picture.
-using Gop = std::vector<Container::Frame>;
+using GopFrames = std::vector<Container::Frame>;
 
 /// When each frame of a GOP is due. The times of the pictures, but rising, so that B-frames come at an even pace.
-std::vector<int64_t> DueTimes(const Gop& gop);
+std::vector<int64_t> DueTimes(const GopFrames& gop);
 
 /// Reads a camera's file, a GOP at a time.
 class CCameraFile
@@ -23,10 +23,10 @@ public:
     const Container::CDemuxer& Demuxer() const { return *m_pDemuxer; }
 
     /// Empty at the end.
-    Gop ReadNext();
+    GopFrames ReadNext();
 
     /// The GOP whose key frame has this time. Empty when the file has changed.
-    Gop ReadAt(int64_t keyMs);
+    GopFrames ReadAt(int64_t keyMs);
 
     Status Rewind();
 

@@ -34,7 +34,7 @@ CConnectionFinder::CConnectionFinder(const Url& url, uint16_t defaultPort, const
         return;
     }
     const std::string server = url.host + ':' + std::to_string(m_uPort);
-    Turns& turns = singleton<Turns>::instance();
+    Turns& turns = Base::singleton<Turns>::instance();
     std::unique_lock lock(turns.mutex);
     while (!turns.servers.insert(server).second)
     {
@@ -91,7 +91,7 @@ std::vector<uint64_t> CConnectionFinder::SocketsToCamera() const
 
 void CConnectionFinder::EndTurn()
 {
-    Turns& turns = singleton<Turns>::instance();
+    Turns& turns = Base::singleton<Turns>::instance();
     const std::lock_guard lock(turns.mutex);
     turns.servers.erase(m_strServer);
     m_strServer.clear();

@@ -25,7 +25,7 @@ private:
     int64_t m_iStartedMs = 0;
     int64_t m_iRoundMs = 0; ///< When this round of the file began, from the start.
 
-    Gop m_gop;
+    GopFrames m_gop;
     std::vector<int64_t> m_vDueTimes;
     size_t m_uNext = 0;
 };

@@ -18,7 +18,8 @@ class CConnectionFinder;
 class CNetworkFeed : public CFeed
 {
 public:
-    /// `stopped` ends every wait for the camera, and `wake` says that Next has news. Neither is called with a lock held.
+    /// `stopped` ends every wait for the camera, and `wake` says that Next has news. Neither is called with a lock
+    /// held.
     CNetworkFeed(std::function<bool()> stopped, std::function<void()> wake);
     ~CNetworkFeed() override;
 

@@ -52,7 +52,7 @@ IndexPtr MakeIndex(CCameraFile& file, const std::function<bool()>& stopped)
     CRecording::Index index;
     index.info.head = file.Demuxer().GetHead();
     index.info.beginMs = file.Demuxer().CreationTimeMs().value_or(kDefaultBeginMs);
-    for (Gop gop = file.ReadNext(); !gop.empty(); gop = file.ReadNext())
+    for (GopFrames gop = file.ReadNext(); !gop.empty(); gop = file.ReadNext())
     {
         if (stopped && stopped())
         {
@@ -73,7 +73,7 @@ Status CRecording::Open(const std::string& camera, const std::function<bool()>& 
     {
         return status;
     }
-    CIndexCache& cache = singleton<CIndexCache>::instance();
+    CIndexCache& cache = Base::singleton<CIndexCache>::instance();
     const FileVersion version = VersionOf(m_file.Path());
     m_pIndex = cache.Find(m_file.Path(), version);
     if (!m_pIndex && (m_pIndex = MakeIndex(m_file, stopped)))
@@ -94,9 +94,9 @@ Container::TimeSpan CRecording::Cut(int64_t oneMs, int64_t otherMs) const
     return {std::max(std::min(oneMs, otherMs), Info().beginMs), std::min(std::max(oneMs, otherMs), Info().endMs - 1)};
 }
 
-Gop CRecording::Read(ptrdiff_t gop, int zoneMinutes)
+GopFrames CRecording::Read(ptrdiff_t gop, int zoneMinutes)
 {
-    Gop frames = m_file.ReadAt(KeyTime(gop) - Info().beginMs);
+    GopFrames frames = m_file.ReadAt(KeyTime(gop) - Info().beginMs);
     for (Container::Frame& frame : frames)
     {
         frame.timeMs += Info().beginMs;

@@ -24,7 +24,7 @@ public:
     Container::TimeSpan Cut(int64_t oneMs, int64_t otherMs) const;
 
     /// With absolute times, and stamped with the zone. Empty when the file has changed.
-    Gop Read(ptrdiff_t gop, int zoneMinutes);
+    GopFrames Read(ptrdiff_t gop, int zoneMinutes);
 
     struct Index
     {

@@ -138,7 +138,7 @@ Step CRecordingFeed::Next(Clock::time_point now)
 
 Step CRecordingFeed::NextDragPicture()
 {
-    const Gop gop = m_recording.Read(m_recording.GopAt(m_dDragTimes.front()), m_iZoneMinutes);
+    const GopFrames gop = m_recording.Read(m_recording.GopAt(m_dDragTimes.front()), m_iZoneMinutes);
     m_dDragTimes.pop_front();
     return {gop.empty() ? MakeBroken(Error::Broken) : MakeEvent(EventKind::DragPicture, gop.front())};
 }

@@ -57,7 +57,7 @@ private:
 
     int64_t m_iPositionMs = 0;
     ptrdiff_t m_iNextGop = 0;
-    Gop m_gop;
+    GopFrames m_gop;
     std::vector<int64_t> m_vDueTimes;
     size_t m_uNextFrame = 0;
 

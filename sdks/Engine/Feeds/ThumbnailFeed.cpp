@@ -32,7 +32,7 @@ Step CThumbnailFeed::Next(Clock::time_point /*now*/)
     const bool hasMore = m_iIntervalMs > 0 && m_iIntervalMs < m_state.endMs - *m_nextMs;
     m_nextMs = hasMore ? std::optional(*m_nextMs + m_iIntervalMs) : std::nullopt;
 
-    const Gop gop = m_recording.Read(m_recording.GopAt(m_state.positionMs), m_state.zoneMinutes);
+    const GopFrames gop = m_recording.Read(m_recording.GopAt(m_state.positionMs), m_state.zoneMinutes);
     return {gop.empty() ? MakeBroken(Error::Broken) : MakeEvent(EventKind::Data, gop.front())};
 }
 
