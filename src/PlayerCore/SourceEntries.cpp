@@ -107,7 +107,7 @@ void CPlayerManager::StreamMsg(StreamMsgKind kind, int code, const void* param1,
     }
     if (kind == StreamMsgKind::KwomoError)
     {
-        MsgCallBack(MakeErrorCode(QV_MODULE_KWOMO, code), param1, param2, streamId);
+        ReportBrokenStream(QV_STATUS_TYPE_STREAM, MakeErrorCode(QV_MODULE_KWOMO, code), AsText(param4), streamId);
     }
     else if (kind == StreamMsgKind::KwomoNotice)
     {
