@@ -109,7 +109,7 @@ Base::Error::ErrorCode CKlsSession::Explain(int code) const
     {
         explain(m_iHandle, explanation, kExplanationSize);
     }
-    return {0, code, Base::UrlForLog(Base::BoundedText(explanation))};
+    return {0, code, Base::BoundedText(explanation)};
 }
 
 void CKlsSession::Enlist() const

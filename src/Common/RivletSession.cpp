@@ -85,7 +85,7 @@ void CRivletSession::DescribeLastError() const
     {
         char description[kDescriptionSize] = {};
         describe(m_iHandle, description, kDescriptionSize);
-        Base::Error::SetLastError({0, code, Base::UrlForLog(Base::BoundedText(description))});
+        Base::Error::SetLastError({0, code, Base::BoundedText(description)});
     }
 }
 

@@ -207,6 +207,13 @@ private:
     void ReportKwomoNotice(int type, int code, const std::string& text, int streamId);
     static constexpr char kBrokenStreamText[] = "Stream PlayStreamAbnormal Error!";
 
+    /// Takes in what a KLS server says about a recording, and tells the host what can be done with it.
+    void TakePlayReference(const char* text, int streamId);
+    void JudgeStorage(std::string_view storeInfo, int streamId);
+    void SetOptimised(bool optimised, int streamId);
+    void SetSeekable(int streamId);
+    void ReportCapability(int status, int streamId);
+
     // ---- PlayerCore: link quality
     // ------------------------------------------------------------------------------------
 

@@ -35,6 +35,7 @@ constexpr SdkFile kRivlet{Rivlet, "LoadRivlet", "/Rivlet_SDK/", "libRivlet.so"};
 constexpr SdkFile kKwomo{Kwomo, "LoadKWOMA_SDK", "/KWOMA_SDK/", "libLumanet.so"};
 constexpr SdkFile kKcv{Kcv, "LoadKCV_SDK", "/KCV_SDK/", "libkcv_sdk.so"};
 constexpr SdkFile kGrexa{Grexa, "LoadGrexa_SDK", "/Grexa_SDK/", "libGrexa_Client.so"};
+constexpr SdkFile kPxg{Pxg, "LoadPXG_SDK", "/PXG_SDK/", "libquellix.so"};
 constexpr SdkFile kMqc{Mqc, "LoadMQC_SDK", "/MQCClient_SDK/", "libMQClient.so"};
 
 /// A library that the host has loaded already is shared with it: that is how the host's logins reach the plug-in.
@@ -272,6 +273,12 @@ int InitEnvDLL(int streamMode)
     sdk->started = true;
     LOG_INFO("%s", sdk->successText);
     return QV_OK;
+}
+
+int LoadPXG_SDK()
+{
+    const std::scoped_lock lock(g_mtxSdks);
+    return Load(kPxg) ? QV_OK : Fail(kPxg, QV_ERR_SDK_ENTRY_MISSING);
 }
 
 int InitEnv_Kwomo(const char* authAddress, const char* platformAddress, const char* appId)

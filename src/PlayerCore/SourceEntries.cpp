@@ -113,6 +113,10 @@ void CPlayerManager::StreamMsg(StreamMsgKind kind, int code, const void* param1,
     {
         ReportKwomoNotice(*static_cast<const int*>(param2), code, AsText(param4), streamId);
     }
+    else if (kind == StreamMsgKind::KlsError)
+    {
+        ReportBrokenStream(QV_STATUS_TYPE_STREAM, code, param2 != nullptr ? AsText(param2) : kBrokenStreamText, streamId);
+    }
     else if (kind != StreamMsgKind::Rivlet && code == kStreamKeyMessage && (param1 != nullptr || param2 != nullptr))
     {
         TakeSourceKey(AsText(param1), AsText(param2));
@@ -167,7 +171,7 @@ void CPlayerManager::ReportKwomoNotice(int type, int code, const std::string& te
 
 void CPlayerManager::ReportBrokenStream(int type, int code, const std::string& text, int streamId)
 {
-    CallBackErrorInfo(type, QV_STATUS_STREAM_ABNORMAL, code, text, streamId);
+    CallBackErrorInfo(type, QV_STATUS_STREAM_ABNORMAL, code, Base::UrlForLog(text), streamId);
 }
 
 } // namespace QuorvidPluginManager

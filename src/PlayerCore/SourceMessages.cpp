@@ -1,5 +1,7 @@
 #include "PlayerCore/PlayerManager.h"
 
+#include "quorvid/sdk/kls.h"
+
 #include <string_view>
 
 namespace QuorvidPluginManager
@@ -13,7 +15,20 @@ void CPlayerManager::MsgCallBack(int messageType, const void* param1, const void
         LOG_WARN(m_stLogInfo, "MsgCallBack called : msg type = %d and klsclient's msg param1 is NULL ", messageType);
         return;
     }
-    ReportSourceFailure(messageType, static_cast<const char*>(param1), static_cast<const char*>(param2), streamId);
+    const auto* const text = static_cast<const char*>(param1);
+    switch (messageType)
+    {
+    case KLS_MSGNOTIFY_ENABLE_INFO:
+    case KLS_MSGNOTIFY_LINK_INFO:
+    case KLS_MSGNOTIFY_LQM_DATA:
+    case KLS_MSGNOTIFY_LQM_CONF:
+    case KLS_MSGNOTIFY_QUALITY_CONF:
+        return;
+    case KLS_MSGNOTIFY_PLAY_REFERENCE:
+        return TakePlayReference(text, streamId);
+    default:
+        return ReportSourceFailure(messageType, text, static_cast<const char*>(param2), streamId);
+    }
 }
 
 void CPlayerManager::ReportSourceFailure(int code, const char* detail, const char* origin, int streamId)

@@ -275,7 +275,7 @@ void CTackStreamFromKLS::PassNumberMessage(int code, const int* value, const voi
 
     if (code == KLS_MSGOPT_RECV_MSG_FROM_SERVER && second != nullptr)
     {
-        PassMessage(KlsErrorMessage(*value, Base::UrlForLog(static_cast<const char*>(second))));
+        PassMessage(KlsErrorMessage(*value, static_cast<const char*>(second)));
     }
     else if (code == KLS_MSGOPT_RECV_MSG_FROM_SERVER || code == KLS_MSGOPT_SEND_HEARTBEAT_FAIL)
     {
