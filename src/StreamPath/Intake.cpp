@@ -296,13 +296,9 @@ void CPlayerManager::NoteSourceAbilities(const CStreamHead& head, int streamId)
         LOG_WARN(m_stLogInfo, QV_ERR_PARAMS, "QVStreamMode_CLOUD ThirdStream is not support Optimize!");
     }
     const bool isOwn = head.GetKind() == HeadKind::Own;
-    m_bOptimize_mode = isOwn;
-    m_bStreamSeekable = true;
-    for (const int status : {isOwn ? QV_STATUS_REVERSIBLE : QV_STATUS_NOT_REVERSIBLE,
-                             isOwn ? QV_STATUS_OPTIMISED : QV_STATUS_NOT_OPTIMISED, QV_STATUS_SEEKABLE})
-    {
-        CallBackErrorInfo(QV_STATUS_TYPE_PLAYER, status, QV_OK, "", streamId);
-    }
+    ReportCapability(isOwn ? QV_STATUS_REVERSIBLE : QV_STATUS_NOT_REVERSIBLE, streamId);
+    SetOptimised(isOwn, streamId);
+    SetSeekable(streamId);
 }
 
 // The pool can cut only the own format into GOPs, and is of no use where the server drops the frames itself.
