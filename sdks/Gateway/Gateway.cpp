@@ -109,8 +109,9 @@ int32_t Rivlet_DestroySession(PxgSession session)
 
 int32_t Rivlet_SetContextEx(PxgSession session, const char* key, const char* value, uint32_t length)
 {
-    return WithSession(__func__, session, {key, Base::BoundedText(value, length)},
-                       [&](CSession&) { return key != nullptr && value != nullptr ? Error::None : Error::BadArgument; });
+    return WithSession(__func__, session, {key, Base::BoundedText(value, length)}, [&](CSession&) {
+        return key != nullptr && value != nullptr ? Error::None : Error::BadArgument;
+    });
 }
 
 int32_t Rivlet_StartStream(PxgSession session, const PxgPlayRequest* request)
@@ -155,7 +156,8 @@ int32_t Rivlet_Resume(PxgSession session)
 
 int32_t Rivlet_SetScale(PxgSession session, double rate)
 {
-    return WithSession(__func__, session, {Base::Format("%g", rate)}, [&](CSession& open) { return open.ChangeRate(rate); });
+    return WithSession(__func__, session, {Base::Format("%g", rate)},
+                       [&](CSession& open) { return open.ChangeRate(rate); });
 }
 
 int32_t Rivlet_SeekByAbsTime(PxgSession session, const QVTime* begin, const QVTime* end)

@@ -251,7 +251,8 @@ int32_t KLSClient_OptimizedPlayBack(int32_t session, const KLSOptimizedPlayParam
         const bool backward = asked.iPlaybackMode == KLS_PLAY_BACKWARD;
         const Status status =
             backward || asked.iPlaybackMode == KLS_PLAY_FORWARD ? open.ChangeRate(asked.fSpeed) : Error::BadArgument;
-        const Engine::SeekRequest changes{.backward = backward, .keyFramesOnly = asked.iDrawFrame == KLS_DRAW_KEY_FRAMES};
+        const Engine::SeekRequest changes{.backward = backward,
+                                          .keyFramesOnly = asked.iDrawFrame == KLS_DRAW_KEY_FRAMES};
         return status.Ok() ? open.Seek(from, "", changes) : status;
     });
 }
@@ -298,8 +299,9 @@ int32_t KLSClient_StartVideoThumbnails(int32_t session, const char* url, const c
 int32_t KLSClient_StartVideoThumbnailsEx(int32_t session, const char* url, const char* user, const char* password,
                                          const char* begin, const char* end)
 {
-    return WithSession(__func__, session, {url, begin, end},
-                       [&](CSession& open) { return open.StartThumbnails(url, Login(user, password), TimeText(begin)); });
+    return WithSession(__func__, session, {url, begin, end}, [&](CSession& open) {
+        return open.StartThumbnails(url, Login(user, password), TimeText(begin));
+    });
 }
 
 int32_t KLSClient_GetVideoThumbnails(int32_t session, const char* time, char* buffer, uint32_t* size, bool /*wait*/)

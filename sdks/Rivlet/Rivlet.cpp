@@ -198,7 +198,8 @@ int32_t Rivlet_GetLastErrorDescribe(int32_t /*session*/, char* buffer, int32_t s
 int32_t Rivlet_Start(int32_t session, int32_t /*reserved*/, const char* url, const char* /*module*/, int32_t /*method*/,
                      const char* user, const char* password)
 {
-    return WithSession(__func__, session, {url}, [&](CSession& open) { return open.PlayLive(url, Login(user, password)); });
+    return WithSession(__func__, session, {url},
+                       [&](CSession& open) { return open.PlayLive(url, Login(user, password)); });
 }
 
 int32_t Rivlet_PlayBackByTime(int32_t session, int32_t /*reserved*/, const char* url, const char* /*module*/,
@@ -208,14 +209,15 @@ int32_t Rivlet_PlayBackByTime(int32_t session, int32_t /*reserved*/, const char*
     return Play(__func__, session, {url, Login(user, password), TimeText(begin), TimeText(end)});
 }
 
-int32_t Rivlet_BackwardEx(int32_t session, const char* url, const char* /*module*/, int32_t /*method*/, const char* user,
-                          const char* password, const QVTime* end, const QVTime* begin)
+int32_t Rivlet_BackwardEx(int32_t session, const char* url, const char* /*module*/, int32_t /*method*/,
+                          const char* user, const char* password, const QVTime* end, const QVTime* begin)
 {
     return Play(__func__, session, {url, Login(user, password), TimeText(begin), TimeText(end), std::nullopt, true});
 }
 
-int32_t Rivlet_DownLoad(int32_t session, int32_t /*reserved*/, const char* url, const char* /*module*/, int32_t /*method*/,
-                        const char* user, const char* password, const QVTime* begin, const QVTime* end)
+int32_t Rivlet_DownLoad(int32_t session, int32_t /*reserved*/, const char* url, const char* /*module*/,
+                        int32_t /*method*/, const char* user, const char* password, const QVTime* begin,
+                        const QVTime* end)
 {
     const RecordingCall call{url, Login(user, password), TimeText(begin), TimeText(end)};
     return WithSession(__func__, session, {url, call.firstTime, call.secondTime},
@@ -246,7 +248,8 @@ int32_t Rivlet_Resume(int32_t session)
 
 int32_t Rivlet_ChangeRate(int32_t session, float rate)
 {
-    return WithSession(__func__, session, {Base::Format("%g", rate)}, [&](CSession& open) { return open.ChangeRate(rate); });
+    return WithSession(__func__, session, {Base::Format("%g", rate)},
+                       [&](CSession& open) { return open.ChangeRate(rate); });
 }
 
 int32_t Rivlet_RandomPlayByAbs(int32_t session, const QVTime* begin, const QVTime* end)

@@ -77,7 +77,8 @@ public:
     }
 
 private:
-    static constexpr int kDefaultTimeoutSeconds = std::chrono::floor<std::chrono::seconds>(Engine::kDefaultTimeout).count();
+    static constexpr int kDefaultTimeoutSeconds =
+        std::chrono::floor<std::chrono::seconds>(Engine::kDefaultTimeout).count();
 
     std::atomic<bool> m_bStarted = false;
     std::atomic<int> m_iTimeoutSeconds = kDefaultTimeoutSeconds;

@@ -175,7 +175,8 @@ Status CClientSession::ChangeRate(double rate) const
     {
         return Error::WrongState;
     }
-    return (rate >= 1 && rate <= kFastest) || (rate >= kSlowest && rate <= kHalfSpeed) ? Error::None : Error::BadArgument;
+    return (rate >= 1 && rate <= kFastest) || (rate >= kSlowest && rate <= kHalfSpeed) ? Error::None
+                                                                                       : Error::BadArgument;
 }
 
 Status CClientSession::Seek(std::string_view from, std::string_view to, SeekRequest request) const

@@ -77,7 +77,8 @@ protected:
     Engine::Status WithStream(const std::function<Engine::Status(Engine::CSession&)>& use) const;
 
 private:
-    Engine::Status Open(const Engine::Url& url, bool live, const std::function<Engine::Status(Engine::CSession&)>& open);
+    Engine::Status Open(const Engine::Url& url, bool live,
+                        const std::function<Engine::Status(Engine::CSession&)>& open);
 
     const int32_t m_iHandle;
     std::atomic<int> m_iTimeoutSeconds = 0;

@@ -100,7 +100,8 @@ void CPlayerManager::JudgeStorage(std::string_view storeInfo, int streamId)
         return;
     }
     const bool urlAllows = m_bIsSmsUrl || m_iOptimizeCapability == QV_OPTIMIZE_SUPPORTED;
-    const bool optimised = urlAllows && StorageAllowsOptimising(*deviceType, DigitAfter(storeInfo, "deviceVersion").value_or(0));
+    const bool optimised =
+        urlAllows && StorageAllowsOptimising(*deviceType, DigitAfter(storeInfo, "deviceVersion").value_or(0));
     SetOptimised(optimised, streamId);
     if (optimised)
     {

@@ -17,7 +17,8 @@ void EndEnvironmentSdks();
 /// Loads and starts the SDK that a QVStreamMode needs, once for each environment. 0 also when it needs none.
 int InitEnvDLL(int streamMode);
 
-/// Loads the gateway library for good; it has no start. No stream mode asks for it: the gateway starts play through KLS.
+/// Loads the gateway library for good; it has no start. No stream mode asks for it: the gateway starts play through
+/// KLS.
 int LoadPXG_SDK();
 
 /// Starts the Kwomo SDK, or gives the running one the new addresses and token.

@@ -115,7 +115,8 @@ void CPlayerManager::StreamMsg(StreamMsgKind kind, int code, const void* param1,
     }
     else if (kind == StreamMsgKind::KlsError)
     {
-        ReportBrokenStream(QV_STATUS_TYPE_STREAM, code, param2 != nullptr ? AsText(param2) : kBrokenStreamText, streamId);
+        ReportBrokenStream(QV_STATUS_TYPE_STREAM, code, param2 != nullptr ? AsText(param2) : kBrokenStreamText,
+                           streamId);
     }
     else if (kind != StreamMsgKind::Rivlet && code == kStreamKeyMessage && (param1 != nullptr || param2 != nullptr))
     {

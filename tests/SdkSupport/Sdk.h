@@ -13,6 +13,9 @@ namespace Test
 {
 
 constexpr const char* kVantorSdk = "Vantor_SDK/libVantorSDK.so";
+constexpr const char* kKlsSdk = "KLSClient_SDK/libKLSClient.so";
+constexpr const char* kRivletSdk = "Rivlet_SDK/libRivlet.so";
+constexpr const char* kGatewaySdk = "PXG_SDK/libquellix.so";
 
 /// A source SDK, loaded as a host loads it, so that the plug-in shares it. `sdk->FailCall(...)` reaches its control,
 /// which is reset at both ends of this object's life. Throws when the library cannot be loaded.
