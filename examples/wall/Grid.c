@@ -1,0 +1,120 @@
+#include "Grid.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+enum
+{
+    kFirstWidth = 1280,
+    kFirstHeight = 720,
+    kSentByClient = 0x80 ///< A flag in an event's type.
+};
+
+static xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    const xcb_intern_atom_cookie_t request = xcb_intern_atom(connection, 0, (uint16_t)strlen(name), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, request, NULL);
+    const xcb_atom_t atom = reply != NULL ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return atom;
+}
+
+static xcb_window_t MakeWindow(xcb_connection_t* connection, const xcb_screen_t* screen, xcb_window_t parent,
+                               uint32_t events)
+{
+    const xcb_window_t window = xcb_generate_id(connection);
+    const uint32_t values[] = {screen->black_pixel, events};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, parent, 0, 0, kFirstWidth, kFirstHeight, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
+                      values);
+    return window;
+}
+
+// The library notices a tile's new size by itself.
+static void LayOut(const Grid* grid, int width, int height)
+{
+    int columns = 1;
+    while (columns * columns < grid->tileCount)
+    {
+        ++columns;
+    }
+    const int rows = (grid->tileCount + columns - 1) / columns;
+    const uint32_t tileWidth = width > columns ? (uint32_t)(width / columns) : 1;
+    const uint32_t tileHeight = height > rows ? (uint32_t)(height / rows) : 1;
+
+    for (int tile = 0; tile < grid->tileCount; ++tile)
+    {
+        const uint32_t place[] = {tile % columns * tileWidth, tile / columns * tileHeight, tileWidth, tileHeight};
+        xcb_configure_window(
+            grid->connection, grid->tiles[tile],
+            XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, place);
+    }
+}
+
+bool OpenGrid(Grid* grid, int tileCount)
+{
+    static const char kTitle[] = "Quorvid wall";
+
+    xcb_connection_t* connection = xcb_connect(NULL, NULL);
+    if (xcb_connection_has_error(connection))
+    {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    *grid = (Grid){.connection = connection,
+                   .window = MakeWindow(connection, screen, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY),
+                   .closeRequest = Atom(connection, "WM_DELETE_WINDOW"),
+                   .tileCount = tileCount};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, grid->window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        sizeof kTitle - 1, kTitle);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, grid->window, Atom(connection, "WM_PROTOCOLS"),
+                        XCB_ATOM_ATOM, 32, 1, &grid->closeRequest);
+
+    for (int tile = 0; tile < tileCount; ++tile)
+    {
+        grid->tiles[tile] = MakeWindow(connection, screen, grid->window, XCB_EVENT_MASK_NO_EVENT);
+    }
+    LayOut(grid, kFirstWidth, kFirstHeight);
+    xcb_map_subwindows(connection, grid->window);
+    xcb_map_window(connection, grid->window);
+
+    // The library draws over a connection of its own, so wait until the server has caught up.
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), NULL));
+    return true;
+}
+
+static bool HandleEvent(Grid* grid, const xcb_generic_event_t* event)
+{
+    switch (event->response_type & ~kSentByClient)
+    {
+    case XCB_CONFIGURE_NOTIFY:
+    {
+        const xcb_configure_notify_event_t* resize = (const xcb_configure_notify_event_t*)event;
+        LayOut(grid, resize->width, resize->height);
+        xcb_flush(grid->connection);
+        return true;
+    }
+    case XCB_CLIENT_MESSAGE:
+        return ((const xcb_client_message_event_t*)event)->data.data32[0] != grid->closeRequest;
+    case XCB_DESTROY_NOTIFY:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool HandleGridEvents(Grid* grid)
+{
+    bool open = true;
+    for (xcb_generic_event_t* event; open && (event = xcb_poll_for_event(grid->connection)) != NULL; free(event))
+    {
+        open = HandleEvent(grid, event);
+    }
+    return open && !xcb_connection_has_error(grid->connection);
+}
+
+void CloseGrid(Grid* grid)
+{
+    xcb_disconnect(grid->connection);
+}

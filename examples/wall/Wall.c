@@ -1,0 +1,155 @@
+// A wall of cameras: the smallest useful host of the library.
+//
+//     wall                    shows the cameras of $QV_MEDIA_DIR, else of media/ beside the library
+//     wall rtsp://... ...     shows these streams, one tile each
+//
+// It says on stdout what becomes of each tile, and ends when its window is closed, or on SIGTERM or SIGINT.
+
+#include "Cameras.h"
+#include "Grid.h"
+
+#include <quorvid/quorvid.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/signalfd.h>
+
+/// What the messages call each tile. They outlive the players, whose callbacks read them.
+static char g_names[kMaxTiles][256];
+
+static bool Fail(const char* reason)
+{
+    fprintf(stderr, "wall: %s\n", reason);
+    return false;
+}
+
+// Runs on the library's threads.
+static void OnStatus(int handle, int status, int type, int errorCode, const char* text, int length, void* user)
+{
+    (void)handle;
+    (void)type;
+    const char* name = user;
+    if (status == QV_STATUS_FIRST_PICTURE)
+    {
+        printf("%s plays\n", name);
+    }
+    else if (status == QV_STATUS_STREAM_FAILED || status == QV_STATUS_STREAM_ABNORMAL)
+    {
+        printf("%s failed with 0x%08x: %.*s\n", name, (unsigned)errorCode, length, text);
+    }
+}
+
+static char* NameTile(int tile, const QVRealStreamParam* request)
+{
+    char* name = g_names[tile];
+    if (request->pUrl == NULL)
+    {
+        snprintf(name, sizeof *g_names, "tile %d (camera %u)", tile + 1, request->noChannel);
+        return name;
+    }
+    const char* loginEnd = strrchr(request->pUrl, '@'); // What comes before it may hold a password.
+    snprintf(name, sizeof *g_names, "tile %d (%s)", tile + 1, loginEnd != NULL ? loginEnd + 1 : request->pUrl);
+    return name;
+}
+
+static void StartTile(char* name, const QVRealStreamParam* request)
+{
+    const int handle = QV_CreateInstance(QV_PLAY_LIVE);
+    QV_SetMsgInfoCallBack(handle, OnStatus, name);
+    const int result = QV_StartRealPlay(handle, request);
+    if (result != QV_OK)
+    {
+        printf("%s failed with 0x%08x\n", name, (unsigned)result);
+    }
+}
+
+static int RequestUrls(QVRealStreamParam* requests, char** urls)
+{
+    int count = 0;
+    for (; urls[count] != NULL && count < kMaxTiles; ++count)
+    {
+        requests[count] =
+            (QVRealStreamParam){.eStreamMode = QV_MODE_KLS, .pUrl = urls[count], .iUrlLen = (int)strlen(urls[count])};
+    }
+    return count;
+}
+
+static int RequestFolder(QVRealStreamParam* requests)
+{
+    unsigned cameras[kMaxTiles];
+    const int count = ListCameras(cameras, kMaxTiles);
+    const int login = LogInToDevice();
+    for (int tile = 0; tile < count; ++tile)
+    {
+        requests[tile] =
+            (QVRealStreamParam){.eStreamMode = QV_MODE_DEVICE, .LoginID = login, .noChannel = cameras[tile]};
+    }
+    return count;
+}
+
+/// A descriptor that becomes readable at a signal to end. Call it before any thread starts: they inherit the mask.
+static int CatchEndSignals(void)
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigprocmask(SIG_BLOCK, &signals, NULL);
+    return signalfd(-1, &signals, SFD_CLOEXEC);
+}
+
+static void WaitForTheEnd(Grid* grid, int endSignal)
+{
+    struct pollfd inputs[] = {{.fd = endSignal, .events = POLLIN},
+                              {.fd = xcb_get_file_descriptor(grid->connection), .events = POLLIN}};
+    while (inputs[0].revents == 0 && HandleGridEvents(grid))
+    {
+        poll(inputs, sizeof inputs / sizeof *inputs, -1);
+    }
+}
+
+static bool OpenWall(Grid* grid, char** urls)
+{
+    QVRealStreamParam requests[kMaxTiles];
+    const int count = urls[0] != NULL ? RequestUrls(requests, urls) : RequestFolder(requests);
+    if (count == 0)
+    {
+        return Fail("there are no cameras: put video files named 1.mp4, 2.mp4 ... into $QV_MEDIA_DIR");
+    }
+    if (!OpenGrid(grid, count))
+    {
+        return Fail("there is no display");
+    }
+    printf("window %u has %d tiles\n", grid->window, count);
+    for (int tile = 0; tile < count; ++tile)
+    {
+        requests[tile].hHandle = grid->tiles[tile];
+        StartTile(NameTile(tile, &requests[tile]), &requests[tile]);
+    }
+    return true;
+}
+
+int main(int count, char** arguments)
+{
+    (void)count;
+    setvbuf(stdout, NULL, _IOLBF, 0);
+    const int endSignal = CatchEndSignals();
+
+    Grid grid;
+    const bool open = QV_InitEnv(0) == QV_OK ? OpenWall(&grid, arguments + 1) : Fail("the library did not start");
+    if (open)
+    {
+        WaitForTheEnd(&grid, endSignal);
+    }
+
+    // This destroys every player, so nothing draws in the windows when they go.
+    QV_UnInitEnv();
+    if (open)
+    {
+        CloseGrid(&grid);
+    }
+    return open ? EXIT_SUCCESS : EXIT_FAILURE;
+}
