@@ -153,4 +153,25 @@ bool CTackStreamFromSDK::SetVideoEffect(const VideoEffect& effect)
     return CConnectHelperFromNetSDK::SetVideoEffect(Handle(), effect);
 }
 
+bool CTackStreamFromSDK::SendDecodeInfo(const std::string& /*info*/, bool /*first*/)
+{
+    LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[iHandle=%d,m_iStreamHandle:%ld] CTackStreamFromSDK::SendDecodeInfo failed!",
+             m_stLogInfo.Handle(), StreamHandle());
+    return false;
+}
+
+int CTackStreamFromSDK::GetLossRate(int isLossRateDisplay, double* /*lossRate*/)
+{
+    LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED,
+             "[iHandle=%d,m_iStreamHandle:%ld,iIsLossRateDisplay=%d] CTackStreamFromSDK::GetLossRate failed!",
+             m_stLogInfo.Handle(), StreamHandle(), isLossRateDisplay);
+    return -1;
+}
+
+void CTackStreamFromSDK::GetConfigValue(StreamConfigValue& /*value*/)
+{
+    LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[iHandle=%d,m_iStreamHandle:%ld] CTackStreamFromSDK::GetConfigValue failed!",
+             m_stLogInfo.Handle(), StreamHandle());
+}
+
 } // namespace PreviewLogical

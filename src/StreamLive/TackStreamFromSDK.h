@@ -18,6 +18,11 @@ public:
     bool GetVideoEffect(VideoEffect& effect) override;
     bool SetVideoEffect(const VideoEffect& effect) override;
 
+    /// A device has no server to ask or to tell. These refuse as the defaults do, with a line in the log.
+    bool SendDecodeInfo(const std::string& info, bool first) override;
+    int GetLossRate(int isLossRateDisplay, double* lossRate) override;
+    void GetConfigValue(StreamConfigValue& value) override;
+
 private:
     void ResetCallBack(std::int64_t handle) override;
 

@@ -122,6 +122,11 @@ int CTakeStream::WithSource(const char* name, const std::function<int(CTakeStrea
     return control(*source);
 }
 
+bool CTakeStream::AskSource(const char* name, const std::function<bool(CTakeStreamBaseImpl&)>& control)
+{
+    return WithSource(name, [&](auto& source) { return control(source) ? QV_OK : -1; }) == QV_OK;
+}
+
 bool CTakeStream::SetTakeStreamSpeed(int speed, bool sync)
 {
     return WithSource(__func__, [&](auto& source) { return source.SetTakeStreamSpeed(speed, sync); }) == QV_OK;
@@ -129,8 +134,28 @@ bool CTakeStream::SetTakeStreamSpeed(int speed, bool sync)
 
 bool CTakeStream::PauseTakeStream(bool pause, bool sync)
 {
-    return WithSource(__func__, [&](auto& source) { return source.PauseTakeStream(pause, sync) ? QV_OK : -1; }) ==
-           QV_OK;
+    return AskSource(__func__, [&](auto& source) { return source.PauseTakeStream(pause, sync); });
+}
+
+bool CTakeStream::SetDownloadStreamSpeed(std::uint32_t speed)
+{
+    return AskSource(__func__, [&](auto& source) { return source.SetDownloadStreamSpeed(speed); });
+}
+
+void CTakeStream::SetGlobalRtspTimeout(int seconds)
+{
+    WithSource(__func__, [&](auto& source) {
+        source.SetGlobalRtspTimeout(seconds);
+        return QV_OK;
+    });
+}
+
+bool CTakeStream::GetTakeStreamPos(int& position)
+{
+    return AskSource(__func__, [&](auto& source) {
+        position = source.GetTakeStreamPos();
+        return true;
+    });
 }
 
 int CTakeStream::SetExtractFrame(int extractFrame, const char* time, int extractType)
@@ -146,6 +171,11 @@ int CTakeStream::SeekByTime(const QVTime* begin, const QVTime* end)
 int CTakeStream::SeekReverseByTime(const QVTime* begin, const QVTime* end)
 {
     return WithSource(__func__, [&](auto& source) { return source.SeekReverseByTime(begin, end); });
+}
+
+int CTakeStream::SeekReverseByTimeEx(const char* begin, const char* end)
+{
+    return WithSource(__func__, [&](auto& source) { return source.SeekReverseByTimeV20(begin, end); });
 }
 
 int CTakeStream::SeekByTimeEx(const char* begin, const char* end, int streamId)
@@ -178,6 +208,23 @@ int CTakeStream::GetLastErrorCode()
     return Base::Error::GetLastError().second;
 }
 
+bool CTakeStream::IsStreamHandleValid()
+{
+    return AskSource(__func__, [](auto& source) { return source.IsStreamHandleValid(); });
+}
+
+int CTakeStream::TakeStreamHandle()
+{
+    return WithSource(__func__, [](auto& source) { return source.GetStreamHandle(); });
+}
+
+bool CTakeStream::IsTakeStreamFromSDK()
+{
+    return AskSource(__func__, [](auto& source) {
+        return source.Kind() == TakeStreamSourceKind::DeviceSdk || source.Kind() == TakeStreamSourceKind::Mqc;
+    });
+}
+
 int CTakeStream::GetLossRate(int isLossRateDisplay, double* lossRate)
 {
     LogCall(__func__);
@@ -199,6 +246,13 @@ int CTakeStream::SendDecodeInfo(const std::string& info, bool first)
     LogCall(__func__);
     const Source source = m_pTakeStreamImpl.Load();
     return source ? source->SendDecodeInfo(info, first) : -1;
+}
+
+int CTakeStream::SendLinkDecodeInfo(const std::string& info, bool first)
+{
+    LogCall(__func__);
+    const Source source = m_pTakeStreamImpl.Load();
+    return source ? source->SendLinkDecodeInfo(info, first) : -1;
 }
 
 } // namespace PlaybackLogical

@@ -50,9 +50,13 @@ public:
 
     bool SetTakeStreamSpeed(int speed, bool sync);
     bool PauseTakeStream(bool pause, bool sync);
+    bool SetDownloadStreamSpeed(std::uint32_t speed);
+    void SetGlobalRtspTimeout(int seconds);
+    bool GetTakeStreamPos(int& position);
     int SetExtractFrame(int extractFrame, const char* time, int extractType);
     int SeekByTime(const QVTime* begin, const QVTime* end);
     int SeekReverseByTime(const QVTime* begin, const QVTime* end);
+    int SeekReverseByTimeEx(const char* begin, const char* end);
     /// These two stamp the blocks with `streamId` from before the change on. The source may rewrite `change.iSpeed`.
     int SeekByTimeEx(const char* begin, const char* end, int streamId);
     int ChangeMode(ChangeParam& change, int streamId);
@@ -60,11 +64,17 @@ public:
     /// Why the calling thread's last control answered false.
     static int GetLastErrorCode();
 
-    /// These three wait for no control either.
+    bool IsStreamHandleValid();
+    /// The SDK's handle, or -1.
+    int TakeStreamHandle();
+    bool IsTakeStreamFromSDK();
+
+    /// These four wait for no control either.
     int GetLossRate(int isLossRateDisplay, double* lossRate);
     void GetConfigValue(StreamConfigValue& value);
-    /// -1 without a source.
+    /// Both are -1 without a source. The first queues the report, the second sends it at once.
     int SendDecodeInfo(const std::string& info, bool first);
+    int SendLinkDecodeInfo(const std::string& info, bool first);
 
     /// Opens the one picture session, on the caller's thread. Of `owner` only the common fields count. None of the
     /// picture calls is supported from inside the picture source's own up-call.
@@ -87,6 +97,8 @@ private:
     void LogCall(const char* name) const;
     /// Runs `control` on the stream source, alone. Without a source it answers "no source".
     int WithSource(const char* name, const std::function<int(CTakeStreamBaseImpl&)>& control);
+    /// The same for a control that answers yes or no.
+    bool AskSource(const char* name, const std::function<bool(CTakeStreamBaseImpl&)>& control);
 
     int OpenPictureSource(std::int64_t loginId, const StartPictureParam& request, const TakeStreamParam& owner,
                           const std::string& userName, const std::string& password);

@@ -55,6 +55,10 @@ public:
     bool IsCallingUp() const { return CCallScope::IsInside(&m_pCallBack); }
     [[nodiscard]] std::unique_lock<std::mutex> LockControls() { return std::unique_lock(m_mutexControls); }
 
+    TakeStreamSourceKind Kind() const { return m_eKind; }
+    bool IsStreamHandleValid() const { return m_iStreamHandle != kInvalidHandle; }
+    int GetStreamHandle() const { return static_cast<int>(m_iStreamHandle); }
+
     // An int is 0 or a result code. After false, the thread's last error says why.
 
     /// By default accepted and not passed on: the stream then comes as fast as it is taken.
@@ -110,7 +114,6 @@ protected:
     virtual void OnNeedStop() {}
 
     void* CallbackUser() const { return m_guard.User(); }
-    bool IsStreamHandleValid() const { return m_iStreamHandle != kInvalidHandle; }
     bool IsStopRequested() const { return m_bNeedStop; }
     /// Sleeps, but answers true at once when the stop is asked for.
     bool WaitForStop(std::chrono::milliseconds time);

@@ -87,8 +87,8 @@ void CTakeStreamFromNetSDKImpl::StopTakeStreamEIT()
 {
     if (IsStreamHandleValid() && CanPlayBack())
     {
-        Control(Handle(), LNK_DEV_PLAYPAUSE);
-        CloseStream(Handle());
+        Control(GetStreamHandle(), LNK_DEV_PLAYPAUSE);
+        CloseStream(GetStreamHandle());
     }
 }
 
@@ -117,7 +117,7 @@ void CTakeStreamFromNetSDKImpl::GetStreamFromSDKCallBackV40(std::int32_t /*handl
 CTakeStreamBaseImpl::Progress CTakeStreamFromNetSDKImpl::PollPosition() const
 {
     std::int32_t position = 0;
-    const bool answered = Control(Handle(), LNK_DEV_PLAYGETPOS, nullptr, 0, &position) == QV_OK;
+    const bool answered = Control(GetStreamHandle(), LNK_DEV_PLAYGETPOS, nullptr, 0, &position) == QV_OK;
     if (position == LNK_DEV_POSITION_BROKEN)
     {
         return {.brokenCode = TakeDeviceError().code};
@@ -130,7 +130,7 @@ int CTakeStreamFromNetSDKImpl::SetTakeStreamSpeed(int speed, bool /*sync*/)
 {
     if (IsWeakNetwork(m_struParam) && speed != m_iLastSpeed && CheckControllable(__func__) == QV_OK)
     {
-        Control(Handle(), speed > m_iLastSpeed ? LNK_DEV_PLAYFAST : LNK_DEV_PLAYSLOW);
+        Control(GetStreamHandle(), speed > m_iLastSpeed ? LNK_DEV_PLAYFAST : LNK_DEV_PLAYSLOW);
         m_iLastSpeed = speed;
     }
     return QV_OK;
@@ -139,7 +139,7 @@ int CTakeStreamFromNetSDKImpl::SetTakeStreamSpeed(int speed, bool /*sync*/)
 bool CTakeStreamFromNetSDKImpl::PauseTakeStream(bool pause, bool /*sync*/)
 {
     return CheckControllable(__func__) == QV_OK &&
-           Control(Handle(), pause ? LNK_DEV_PLAYPAUSE : LNK_DEV_PLAYRESTART) == QV_OK;
+           Control(GetStreamHandle(), pause ? LNK_DEV_PLAYPAUSE : LNK_DEV_PLAYRESTART) == QV_OK;
 }
 
 int CTakeStreamFromNetSDKImpl::GetTakeStreamPos()
@@ -149,7 +149,7 @@ int CTakeStreamFromNetSDKImpl::GetTakeStreamPos()
         return code == QV_ERR_SDK_ENTRY_MISSING ? -1 : 0;
     }
     std::int32_t position = 0;
-    if (Control(Handle(), LNK_DEV_PLAYGETPOS, nullptr, 0, &position) != QV_OK || position == LNK_DEV_POSITION_BROKEN)
+    if (Control(GetStreamHandle(), LNK_DEV_PLAYGETPOS, nullptr, 0, &position) != QV_OK || position == LNK_DEV_POSITION_BROKEN)
     {
         TakeDeviceError();
         return LNK_DEV_POSITION_BROKEN;
@@ -159,7 +159,7 @@ int CTakeStreamFromNetSDKImpl::GetTakeStreamPos()
 
 bool CTakeStreamFromNetSDKImpl::SetDownloadStreamSpeed(std::uint32_t speed)
 {
-    return CheckControllable(__func__) == QV_OK && Control(Handle(), LNK_DEV_DOWNLOAD_SPEED, speed) == QV_OK;
+    return CheckControllable(__func__) == QV_OK && Control(GetStreamHandle(), LNK_DEV_DOWNLOAD_SPEED, speed) == QV_OK;
 }
 
 int CTakeStreamFromNetSDKImpl::SetExtractFrame(int extractFrame, const char* time, int extractType)
@@ -177,11 +177,11 @@ int CTakeStreamFromNetSDKImpl::SetExtractFrame(int extractFrame, const char* tim
 
     const LNK_DEV_EXTRACTION extraction{.struTime = DeviceTime(time),
                                         .dwDrawType = static_cast<std::uint32_t>(extractType)};
-    const int code = extractFrame == kExtractionOn ? Control(Handle(), LNK_DEV_EXTRACTION_ON, extraction)
-                                                   : Control(Handle(), LNK_DEV_EXTRACTION_OFF, extraction.struTime);
+    const int code = extractFrame == kExtractionOn ? Control(GetStreamHandle(), LNK_DEV_EXTRACTION_ON, extraction)
+                                                   : Control(GetStreamHandle(), LNK_DEV_EXTRACTION_OFF, extraction.struTime);
     if (code == QV_OK)
     {
-        Control(Handle(), LNK_DEV_PLAYRESTART);
+        Control(GetStreamHandle(), LNK_DEV_PLAYRESTART);
     }
     return code;
 }

@@ -52,7 +52,6 @@ private:
 
     void CloseStream(int handle);
     Progress PollPosition() const;
-    int Handle() const { return static_cast<int>(m_iStreamHandle); }
 
     int FetchThumbnails(int loginId, const LNK_DEV_THUMBNAIL_REQUEST& request);
     void CancelFetch();

@@ -215,7 +215,7 @@ int CTakeStreamFromNetSDKImpl::Drag(const GetPictureParamV20& request)
     if (begin != m_strLastBeginTime || end != m_strLastEndTime)
     {
         const LNK_DEV_TIME_RANGE range{DeviceTime(begin), DeviceTime(end)};
-        if (const int code = Control(Handle(), LNK_DEV_VOD_RESET_PLAYTIME, range))
+        if (const int code = Control(GetStreamHandle(), LNK_DEV_VOD_RESET_PLAYTIME, range))
         {
             return code;
         }
@@ -224,7 +224,7 @@ int CTakeStreamFromNetSDKImpl::Drag(const GetPictureParamV20& request)
     }
 
     const LNK_DEV_TIME position = DeviceTime(Base::BoundedText(request.pSeekTime));
-    return request.iDrag != 0 ? Control(Handle(), LNK_DEV_VOD_DRAG_ING, position) : QV_OK;
+    return request.iDrag != 0 ? Control(GetStreamHandle(), LNK_DEV_VOD_DRAG_ING, position) : QV_OK;
 }
 
 int CTakeStreamFromNetSDKImpl::StopLastGetPictureData(bool pictureMode, const std::string& /*time*/)
@@ -233,7 +233,7 @@ int CTakeStreamFromNetSDKImpl::StopLastGetPictureData(bool pictureMode, const st
     {
         return QV_OK;
     }
-    return pictureMode ? StopPicture(0) : Control(Handle(), LNK_DEV_VOD_DRAG_END, LNK_DEV_TIME{});
+    return pictureMode ? StopPicture(0) : Control(GetStreamHandle(), LNK_DEV_VOD_DRAG_END, LNK_DEV_TIME{});
 }
 
 } // namespace PlaybackLogical

@@ -44,7 +44,7 @@ int CTakeStreamFromNetSDKUrlImpl::StartDownload()
     if (!CanDownload())
     {
         LOG_WARN(m_stLogContext, QV_ERR_SDK_ENTRY_MISSING, "[iHandle=%d,iStreamHandle=%d]ERR_VANTOR_FUN_LOAD_FAILD.",
-                 m_stLogContext.Handle(), Handle());
+                 m_stLogContext.Handle(), GetStreamHandle());
         return QV_ERR_SDK_ENTRY_MISSING;
     }
 
@@ -64,7 +64,7 @@ int CTakeStreamFromNetSDKUrlImpl::StartDownload()
         const DeviceError error = TakeDeviceError();
         LOG_WARN(m_stLogContext, error.code,
                  "[iHandle=%d,iStreamHandle=%d,VantorRealError=%u] StateTakeStream is failed!", m_stLogContext.Handle(),
-                 Handle(), error.sdkCode);
+                 GetStreamHandle(), error.sdkCode);
         return error.code;
     }
     return QV_OK;
@@ -76,14 +76,14 @@ void CTakeStreamFromNetSDKUrlImpl::StopTakeStreamEIT()
     {
         return;
     }
-    if (!Vantor.LNK_DEV_StopDownload(Handle()))
+    if (!Vantor.LNK_DEV_StopDownload(GetStreamHandle()))
     {
         const DeviceError error = TakeDeviceError();
         LOG_WARN(m_stLogContext, error.code, "[iHandle=%d,iStreamHandle=%d,iError=%u] LNK_DEV_StopDownload is failed!",
-                 m_stLogContext.Handle(), Handle(), error.sdkCode);
+                 m_stLogContext.Handle(), GetStreamHandle(), error.sdkCode);
     }
     LOG_INFO(m_stLogContext, "[iHandle=%d,iStreamHandle=%d] StopTakeStreamEIT is success!", m_stLogContext.Handle(),
-             Handle());
+             GetStreamHandle());
 }
 
 std::int32_t CTakeStreamFromNetSDKUrlImpl::DownloadDataCallBack(std::int32_t /*handle*/,
@@ -101,7 +101,7 @@ std::int32_t CTakeStreamFromNetSDKUrlImpl::DownloadDataCallBack(std::int32_t /*h
 CTakeStreamBaseImpl::Progress CTakeStreamFromNetSDKUrlImpl::PollState() const
 {
     std::int32_t percent = 0;
-    const std::int32_t state = Vantor.LNK_DEV_GetDownloadState(Handle(), &percent);
+    const std::int32_t state = Vantor.LNK_DEV_GetDownloadState(GetStreamHandle(), &percent);
     if (state == LNK_DEV_DOWNLOAD_CLOSED && percent != kWholePercent)
     {
         return {.brokenCode = TakeDeviceError().code};
@@ -123,7 +123,7 @@ int CTakeStreamFromNetSDKUrlImpl::GetTakeStreamPos()
         return -1;
     }
     std::int32_t percent = 0;
-    if (Vantor.LNK_DEV_GetDownloadState(Handle(), &percent) == LNK_DEV_DOWNLOAD_UNKNOWN)
+    if (Vantor.LNK_DEV_GetDownloadState(GetStreamHandle(), &percent) == LNK_DEV_DOWNLOAD_UNKNOWN)
     {
         TakeDeviceError();
         return -1;

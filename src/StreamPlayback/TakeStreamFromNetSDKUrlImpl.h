@@ -25,7 +25,6 @@ private:
     /// Answers 0 or a result code.
     int StartDownload();
     Progress PollState() const;
-    int Handle() const { return static_cast<int>(m_iStreamHandle); }
 
     static std::int32_t DownloadDataCallBack(std::int32_t handle, const LNK_DEV_DOWNLOAD_BLOCK* block, void* user);
 

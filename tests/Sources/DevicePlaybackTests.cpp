@@ -1,4 +1,3 @@
-#include "Runtime/Event.h"
 #include "Sources/DeviceTest.h"
 #include "StreamPlayback/TakeStream.h"
 #include "Support/ThisProcess.h"
@@ -81,6 +80,10 @@ TEST_P(EitherDeviceSource, DeliversEveryFrameButNoneBeforeItsStartOrDuringAPause
     EXPECT_TRUE(HoldsFor([&] { return m_player.Seen() == kWholeStream; }, 1200ms));
     EXPECT_EQ(DecodeBytes(m_player.Stream()).numbers, Numbers(0, 99));
     EXPECT_EQ(m_player.StreamIds(), std::set{kStreamId});
+
+    int position = 0;
+    EXPECT_TRUE(m_facade.GetTakeStreamPos(position));
+    EXPECT_EQ(position, 100);
 }
 
 TEST_P(EitherDeviceSource, ReportsABrokenStreamOnce)
