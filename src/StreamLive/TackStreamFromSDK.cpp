@@ -155,8 +155,9 @@ bool CTackStreamFromSDK::SetVideoEffect(const VideoEffect& effect)
 
 bool CTackStreamFromSDK::SendDecodeInfo(const std::string& /*info*/, bool /*first*/)
 {
-    LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[iHandle=%d,m_iStreamHandle:%ld] CTackStreamFromSDK::SendDecodeInfo failed!",
-             m_stLogInfo.Handle(), StreamHandle());
+    LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED,
+             "[iHandle=%d,m_iStreamHandle:%ld] CTackStreamFromSDK::SendDecodeInfo failed!", m_stLogInfo.Handle(),
+             StreamHandle());
     return false;
 }
 
@@ -170,8 +171,9 @@ int CTackStreamFromSDK::GetLossRate(int isLossRateDisplay, double* /*lossRate*/)
 
 void CTackStreamFromSDK::GetConfigValue(StreamConfigValue& /*value*/)
 {
-    LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[iHandle=%d,m_iStreamHandle:%ld] CTackStreamFromSDK::GetConfigValue failed!",
-             m_stLogInfo.Handle(), StreamHandle());
+    LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED,
+             "[iHandle=%d,m_iStreamHandle:%ld] CTackStreamFromSDK::GetConfigValue failed!", m_stLogInfo.Handle(),
+             StreamHandle());
 }
 
 } // namespace PreviewLogical

@@ -149,7 +149,8 @@ int CTakeStreamFromNetSDKImpl::GetTakeStreamPos()
         return code == QV_ERR_SDK_ENTRY_MISSING ? -1 : 0;
     }
     std::int32_t position = 0;
-    if (Control(GetStreamHandle(), LNK_DEV_PLAYGETPOS, nullptr, 0, &position) != QV_OK || position == LNK_DEV_POSITION_BROKEN)
+    if (Control(GetStreamHandle(), LNK_DEV_PLAYGETPOS, nullptr, 0, &position) != QV_OK ||
+        position == LNK_DEV_POSITION_BROKEN)
     {
         TakeDeviceError();
         return LNK_DEV_POSITION_BROKEN;
@@ -177,8 +178,9 @@ int CTakeStreamFromNetSDKImpl::SetExtractFrame(int extractFrame, const char* tim
 
     const LNK_DEV_EXTRACTION extraction{.struTime = DeviceTime(time),
                                         .dwDrawType = static_cast<std::uint32_t>(extractType)};
-    const int code = extractFrame == kExtractionOn ? Control(GetStreamHandle(), LNK_DEV_EXTRACTION_ON, extraction)
-                                                   : Control(GetStreamHandle(), LNK_DEV_EXTRACTION_OFF, extraction.struTime);
+    const int code = extractFrame == kExtractionOn
+                         ? Control(GetStreamHandle(), LNK_DEV_EXTRACTION_ON, extraction)
+                         : Control(GetStreamHandle(), LNK_DEV_EXTRACTION_OFF, extraction.struTime);
     if (code == QV_OK)
     {
         Control(GetStreamHandle(), LNK_DEV_PLAYRESTART);

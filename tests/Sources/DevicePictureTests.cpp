@@ -20,8 +20,8 @@ protected:
     /// A request within the whole recording.
     GetPictureParamV20 Request(int dataType, uint32_t interval, const char* seekTime = "") const
     {
-        GetPictureParamV20 request{.iDatatype = dataType, .iLoginID = m_iLogin, .dwChannel = kCamera,
-                                   .dwIntervalTime = interval, .iDrag = 1};
+        GetPictureParamV20 request{
+            .iDatatype = dataType, .iLoginID = m_iLogin, .dwChannel = kCamera, .dwIntervalTime = interval, .iDrag = 1};
         XRT_Strcpy_s(request.pSeekTime, seekTime);
         XRT_Strcpy_s(request.begin_time, "20240101T000000");
         XRT_Strcpy_s(request.end_time, "20240101T000004");

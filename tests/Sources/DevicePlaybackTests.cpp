@@ -90,7 +90,7 @@ TEST_P(EitherDeviceSource, ReportsABrokenStreamOnce)
 {
     m_sdk->FallSilent(3);
     Start(m_player);
-    ASSERT_TRUE(WaitUntil([&] { return m_player.Blocks() == 3; }));
+    ASSERT_TRUE(m_player.WaitFor("data"));
     m_sdk->BreakStreams();
 
     const std::string broken = Message(ConvertVantorError(LNK_DEV_ERR_STREAM_BROKEN));
