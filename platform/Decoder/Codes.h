@@ -96,9 +96,9 @@ enum GeneralCommand : int
     kCommandRebase = 1,           ///< Releases blocked input. The clock starts again from the members' new data.
     kCommandPause = 2,            ///< 1 pauses the group, 0 resumes it.
     kCommandStep = 3,             ///< Moves the group on by one frame of its fastest member, and holds it.
-    kCommandSyncConfig = 9,       ///< Only stored.
+    kCommandSyncConfig = 9,       ///< Accepted, and changes nothing.
     kCommandShowBeforePause = 10, ///< 1: the next pause first shows each member's first new picture.
-    kCommandDeviceSource = 11,    ///< Only stored.
+    kCommandDeviceSource = 11,    ///< Accepted, and changes nothing.
 };
 
 } // namespace FRAMIX

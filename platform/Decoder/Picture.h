@@ -9,7 +9,7 @@ namespace FRAMIX
 {
 
 /// The bytes of a watermark packet, which many pictures share.
-using Watermark = std::shared_ptr<const std::vector<uint8_t>>;
+using WatermarkBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
 /// A picture in eight-bit planes Y, U and V, the last two of half the width and height, rounded up.
 ///
@@ -32,7 +32,7 @@ struct Picture
     bool fullRange = false; ///< Luma runs from 0 to 255, and not from 16 to 235.
     bool bt709 = false;     ///< The colours are BT.709's, and not BT.601's.
     int64_t timeMs = 0;
-    Watermark watermark;         ///< Null if it has none.
+    WatermarkBytes watermark;    ///< Null if it has none.
     std::shared_ptr<void> owner; ///< Keeps the pixels alive.
 
     int PlaneWidth(int plane) const { return plane == kY ? width : (width + 1) / 2; }

@@ -3,17 +3,21 @@
 #include "Decoder/Codes.h"
 #include "Decoder/Types.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace FRAMIX
 {
 
 class CEngine;
+class CPlayback;
 class CScreen;
+struct ShownPicture;
 
 /// What a stream and a file player have in common: an engine that plays frames, and a screen that shows its pictures.
 ///
@@ -49,7 +53,7 @@ public:
 
     // Windows and regions. A change shows before the call returns, also while paused, and outlives a stop.
 
-    /// Sets region 0, and with `window` also moves it there.
+    /// Sets region 0, which stays in the main window whatever `window` says.
     bool SetDisplayRegion(float left, float top, float right, float bottom, WindowId window = kNoWindow);
     /// Shows a region in `window`, or ends that when `enable` is 0. Region 0 stays in the main window, and goes back to
     /// the whole picture.
@@ -86,14 +90,32 @@ protected:
     /// Leaves `code` for `GetLastError`, and answers false.
     static bool Refuse(ErrorCode code);
 
-    /// Keeps a setting that has no effect here.
-    void Store(const std::string& name, int64_t value);
+    /// 0, or the code of the refusal that has just been made.
+    static int ToCode(bool done);
+    static int64_t ToSeconds(int64_t timeMs);
+
+    /// Refuses while stopped.
+    bool WithPlayback(const std::function<void(CPlayback&)>& act) const;
+    /// Refuses before the first picture.
+    std::optional<ShownPicture> Shown() const;
+
+    /// Refuses a `StretchSetting` that is not one of those that are only stored.
+    bool StoreStretchSetting(int setting, int value);
+    /// Keeps a setting that has no effect here, and answers true.
+    bool Store(const std::string& name, int64_t value);
     std::optional<int64_t> Stored(const std::string& name) const;
 
     CScreen& Screen() const { return *m_pScreen; }
     CEngine& Engine() const { return *m_pEngine; }
 
 private:
+    struct NamedCall;
+
+    bool CallByName(std::string_view name, NamedCall& call);
+    bool GetStreamInfo(NamedCall& call);
+    bool GetDecodeOrDisplayMode(NamedCall& call);
+    bool GetPlayedTimeEx(NamedCall& call);
+
     const std::unique_ptr<CScreen> m_pScreen;
     const std::unique_ptr<CEngine> m_pEngine;
 

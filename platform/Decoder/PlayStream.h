@@ -2,7 +2,9 @@
 
 #include "Decoder/PlayBase.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace FRAMIX
@@ -10,6 +12,7 @@ namespace FRAMIX
 
 class CStateQueue;
 class CStreamInput;
+class CSyncGroup;
 
 class CPlayStateCallBack
 {
@@ -130,8 +133,16 @@ public:
     int SetSmallEagleEyeRotate(const SRTRANSFERPARAM& param);
 
 private:
+    void SetInput(std::shared_ptr<CStreamInput> input);
+
     const std::unique_ptr<CStateQueue> m_pStates;
-    const std::unique_ptr<CStreamInput> m_pInput;
+
+    std::mutex m_mtxInput;
+    std::shared_ptr<CStreamInput> m_pInput; ///< Null while stopped. Guarded by `m_mtxInput`.
+
+    std::mutex m_mtxGroup;                ///< Comes before the group's lock.
+    std::shared_ptr<CSyncGroup> m_pGroup; ///< Guarded by `m_mtxGroup`.
+    std::atomic<bool> m_bInGroup = false; ///< The same for queries, which must not wait for a group's command.
 };
 
 } // namespace FRAMIX

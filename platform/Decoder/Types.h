@@ -19,6 +19,9 @@ using ::SVAC_STREAM_INFO;
 using WindowId = uint64_t;
 inline constexpr WindowId kNoWindow = 0;
 
+/// What a time is answered with when there is none.
+inline constexpr int64_t kNoTime = -1;
+
 /// The length with which `InputStreamData` marks the end of a stream.
 inline constexpr uint32_t kEndMark = 0xFFFFFFFF;
 

@@ -7,7 +7,8 @@
 namespace FRAMIX
 {
 
-struct Size
+/// Aligned so that it can be atomic without a lock.
+struct alignas(8) Size
 {
     int width = 0;
     int height = 0;

@@ -38,7 +38,7 @@ public:
     int SetMainWindow(WindowId window);
     /// Gives the main window if there is none, else a copy of it.
     int AddWindow(WindowId window);
-    /// Without a window the region stays where it is.
+    /// Without a window the region stays where it is, and so does region 0 always.
     int SetRegion(int region, const Area& area, WindowId window);
     int RemoveRegion(int region);
     int SetRotation(int region, int rotation);
@@ -74,9 +74,11 @@ private:
         Look look;
     };
 
+    int ChangeRegion(int64_t region, const std::function<void(Region&)>& change);
+
     // These need `m_mtxScreen`.
     int Attach(CView& view, WindowId window);
-    const Picture& Processed(EffectStage stage);
+    Picture Processed(EffectStage stage);
     int DrawAll();
     int DrawRegion(int number, CView& view, const Look& look);
     int DrawZoom();

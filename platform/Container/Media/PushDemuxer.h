@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Container/Frame.h"
+#include "Runtime/Thread.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+namespace Container
+{
+
+/// A `CDemuxer` for a caller who is handed the bytes, and cannot be asked for them. FFmpeg only pulls, so it runs on a
+/// thread of its own, in turns with the caller. Not thread-safe.
+class CPushDemuxer
+{
+public:
+    CPushDemuxer();
+    ~CPushDemuxer() { Finish(); }
+
+    /// The frames that `block` completes. Bytes that are no container give none.
+    std::vector<Frame> Push(ByteView block);
+    /// The last frames. Nothing comes after them.
+    std::vector<Frame> Finish();
+
+    /// As for `CDemuxer`; 0 until the first frames have come.
+    uint16_t SystemFormat() const;
+
+private:
+    void Demux();
+    size_t Read(std::span<uint8_t> buffer);
+
+    mutable std::mutex m_mtxTurn; ///< Guards the members down to the thread.
+    std::condition_variable m_cvTurn;
+    ByteView m_unread; ///< Of the caller's block.
+    std::vector<Frame> m_vFrames;
+    uint16_t m_uSystemFormat = 0;
+    bool m_bCallersTurn = true;
+    bool m_bInputEnded = false;
+    bool m_bDemuxerEnded = false;
+
+    XRT_Thread m_thread;
+};
+
+} // namespace Container

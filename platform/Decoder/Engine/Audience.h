@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Decoder/Engine/Items.h"
+#include "Decoder/Engine/PlayObserver.h"
+#include "Decoder/Types.h"
+
+#include <mutex>
+#include <vector>
+
+namespace FRAMIX
+{
+
+/// Those who get an engine's pictures and sound besides the screen: the host's callbacks and the observers.
+/// Thread-safe. It calls them with no lock held.
+class CAudience
+{
+public:
+    void SetDecodedCallback(DecDataCallBack callback, void* user);
+    void SetShownCallback(DisplayCallBackYUV callback, void* user);
+    void AddObserver(std::shared_ptr<CPlayObserver> observer);
+
+    void TellPlayed(const Picture& picture, int frameRate) const;
+    void TellShown(const Picture& picture) const;
+    void TellSound(const std::vector<CodedFramePtr>& frames, bool audible) const;
+    void TellSilence() const;
+    void TellStop() const;
+
+private:
+    template <typename Function>
+    struct Callback
+    {
+        Function function = nullptr;
+        void* user = nullptr;
+    };
+
+    template <typename T>
+    T Read(const T& member) const
+    {
+        const std::lock_guard lock(m_mtxAudience);
+        return member;
+    }
+
+    mutable std::mutex m_mtxAudience; ///< Guards all members.
+    Callback<DecDataCallBack> m_decoded;
+    Callback<DisplayCallBackYUV> m_shown;
+    std::vector<std::shared_ptr<CPlayObserver>> m_vObservers;
+};
+
+} // namespace FRAMIX

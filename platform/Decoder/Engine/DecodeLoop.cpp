@@ -1,0 +1,448 @@
+#include "Decoder/Engine/DecodeLoop.h"
+
+#include "Decoder/Codes.h"
+
+#include <ranges>
+#include <thread>
+#include <utility>
+
+namespace FRAMIX
+{
+namespace
+{
+
+using Container::TimeSpan;
+
+constexpr int kUsualThreads = 4;
+constexpr int kMaxThreads = 16;
+
+constexpr size_t kLiveLookAhead = 2;
+/// A live stream whose input lags by so much at so many key frames in a row gets frame threads.
+constexpr int64_t kLiveBacklogMs = 1000;
+constexpr int kLateKeyFramesForThreads = 3;
+
+/// The frames of a GOP are kept up to these sizes. A live stream rarely needs them again.
+constexpr size_t kMaxLiveGopBytes = 2 << 20;
+constexpr size_t kMaxRecordedGopBytes = 128 << 20;
+
+/// One backward pass keeps a 1080p GOP of two seconds. The next begins when half of it has been shown.
+constexpr size_t kPassBytes = 160 << 20;
+constexpr size_t kMinPassSize = 4;
+constexpr size_t kMaxPassSize = 100;
+
+int ThreadCount(int asked)
+{
+    const int usual = std::min(kUsualThreads, static_cast<int>(std::thread::hardware_concurrency()));
+    return std::clamp(asked > 0 ? asked : usual, 1, kMaxThreads);
+}
+
+size_t PassSize(const Picture& picture)
+{
+    const size_t bytes = static_cast<size_t>(picture.width) * picture.height * 3 / 2;
+    return std::clamp(kPassBytes / bytes, kMinPassSize, kMaxPassSize);
+}
+
+/// How many frames must be decoded to reach the last that is wanted.
+template <typename Predicate>
+size_t CountThroughLast(const std::vector<CodedFramePtr>& frames, Predicate isWanted)
+{
+    const auto last = std::find_if(frames.rbegin(), frames.rend(), [&](const auto& frame) { return isWanted(*frame); });
+    return static_cast<size_t>(frames.rend() - last);
+}
+
+} // namespace
+
+CDecodeLoop::CDecodeLoop(Pipeline& pipeline)
+    : m_pipeline(pipeline), m_deliver([this](DecodedPicture picture) { Deliver(std::move(picture)); })
+{
+    // Each frame thread delays the picture by a frame.
+    m_decoder.SetThreads(pipeline.IsLive() ? 1 : ThreadCount(pipeline.setup.decodeThreads));
+}
+
+void CDecodeLoop::Run()
+{
+    while (const std::optional<InputItem> item = TakeItem())
+    {
+        std::visit([this](const auto& content) { Handle(content); }, *item);
+        ReportFailure();
+    }
+}
+
+std::optional<InputItem> CDecodeLoop::TakeItem()
+{
+    Pipeline& pipe = m_pipeline;
+    std::unique_lock lock(pipe.mutex);
+    pipe.isDecoding = false;
+    pipe.decoderMayGo.wait(lock, [&] { return pipe.isStopping || !pipe.input.IsEmpty(); });
+    if (pipe.isStopping)
+    {
+        return std::nullopt;
+    }
+    pipe.isDecoding = true;
+    const Orders orders{.clears = pipe.clears,
+                        .turns = pipe.turns,
+                        .direction = pipe.direction,
+                        .gate = pipe.gate,
+                        .settings = pipe.settings,
+                        .isDragging = pipe.isDragging,
+                        .isBehind = pipe.IsLive() && !pipe.isHeld && pipe.input.BacklogMs() > kLiveBacklogMs};
+    InputItem item = pipe.input.Pop();
+    lock.unlock();
+
+    pipe.inputMayGo.notify_all();
+    Follow(orders);
+    return item;
+}
+
+void CDecodeLoop::Follow(const Orders& orders)
+{
+    const Orders before = std::exchange(m_orders, orders);
+    if (orders.clears == before.clears && orders.turns == before.turns)
+    {
+        return;
+    }
+    if (before.direction == Direction::Backward && orders.direction == Direction::Forward)
+    {
+        m_decoder.Close(); // It would keep the buffers of a whole pass.
+    }
+    m_decoder.Discard();
+    m_gop.sent = 0;
+    m_gop.doneMs.reset();
+    m_gop.isOpen = m_gop.isOpen && m_gop.HasKeyFrame() && orders.clears == before.clears;
+    m_playedBackward = {};
+    if (orders.clears != before.clears)
+    {
+        m_requestedMs.reset();
+        m_bKeyFrameRequested = false;
+    }
+}
+
+void CDecodeLoop::Handle(const CodedFramePtr& frame)
+{
+    if (frame->IsKey())
+    {
+        BeginGop(frame);
+    }
+    else if (m_gop.isOpen)
+    {
+        AddToGop(frame);
+    }
+    if (m_gop.isOpen && !m_requestedMs && !IsBackward())
+    {
+        PlayForward();
+    }
+    LimitGop();
+}
+
+void CDecodeLoop::Handle(const FlushMark& /*mark*/)
+{
+    if (m_gop.isOpen && m_requestedMs)
+    {
+        ShowRequested();
+        m_gop.isOpen = false;
+    }
+    else if (IsBackward())
+    {
+        FinishGop();
+    }
+    Drain();
+}
+
+void CDecodeLoop::Handle(const EndMark& mark)
+{
+    Handle(FlushMark{});
+
+    const std::lock_guard lock(m_pipeline.mutex);
+    if (m_pipeline.clears == m_orders.clears)
+    {
+        m_pipeline.output.emplace_back(mark);
+        m_pipeline.wakeup.Ring();
+    }
+}
+
+void CDecodeLoop::Handle(const PictureRequest& request)
+{
+    Handle(FlushMark{});
+    m_gop.isOpen = false;
+    m_requestedMs = request.timeMs;
+    if (request.fromLastGop && m_gop.HasKeyFrame())
+    {
+        ShowRequested();
+    }
+}
+
+void CDecodeLoop::Handle(const KeyFrameRequest& /*request*/)
+{
+    m_requestedMs.reset();
+    m_bKeyFrameRequested = true;
+}
+
+void CDecodeLoop::BeginGop(const CodedFramePtr& keyFrame)
+{
+    const bool followsKeyFrame = m_gop.isOpen && m_gop.frames.size() == 1 && m_gop.HasKeyFrame();
+    if (m_gop.isOpen && m_requestedMs && !MayBeInLaterGop(*m_requestedMs, *keyFrame))
+    {
+        ShowRequested();
+        m_gop.isOpen = !m_orders.isDragging;
+    }
+    if (!m_requestedMs)
+    {
+        FinishGop();
+    }
+    if (m_gop.sent < m_gop.frames.size())
+    {
+        Drain(); // The frames that lead an open GOP would refer to what the codec has not seen.
+    }
+    KeepUpWithLive();
+    m_gop = {.isOpen = true};
+    AddToGop(keyFrame);
+
+    // Where only key frames are played, one that waited in the codec for the next would come seconds late.
+    const bool isUrgent = std::exchange(m_bKeyFrameRequested, false) || m_orders.isDragging;
+    const bool standsAlone = !IsBackward() && (followsKeyFrame || m_orders.settings.keyFramesOnly);
+    if (!m_requestedMs && (isUrgent || (standsAlone && IsWanted(*keyFrame))))
+    {
+        ShowAlone(keyFrame->timeMs, isUrgent);
+    }
+}
+
+void CDecodeLoop::AddToGop(const CodedFramePtr& frame)
+{
+    m_gop.frames.push_back(frame);
+    m_gop.times.Add(frame->timeMs);
+    m_gop.bytes += frame->data.size();
+}
+
+void CDecodeLoop::FinishGop()
+{
+    if (!std::exchange(m_gop.isOpen, false))
+    {
+        return;
+    }
+    if (IsBackward())
+    {
+        PlayBackward();
+    }
+    else
+    {
+        PlayForward();
+    }
+}
+
+void CDecodeLoop::LimitGop()
+{
+    if (!m_gop.isOpen || m_gop.bytes <= (m_pipeline.IsLive() ? kMaxLiveGopBytes : kMaxRecordedGopBytes))
+    {
+        return;
+    }
+    if (m_gop.sent == m_gop.frames.size())
+    {
+        m_gop.frames.clear();
+        m_gop.bytes = 0;
+        m_gop.sent = 0;
+        return;
+    }
+    Handle(FlushMark{});
+    m_gop.isOpen = false;
+}
+
+void CDecodeLoop::KeepUpWithLive()
+{
+    if (m_iLateKeyFrames == kLateKeyFramesForThreads)
+    {
+        return;
+    }
+    m_iLateKeyFrames = m_orders.isBehind ? m_iLateKeyFrames + 1 : 0;
+    if (m_iLateKeyFrames == kLateKeyFramesForThreads)
+    {
+        Drain();
+        m_decoder.Close();
+        m_decoder.SetThreads(ThreadCount(m_pipeline.setup.decodeThreads));
+    }
+}
+
+void CDecodeLoop::PlayForward()
+{
+    const size_t count = CountThroughLast(m_gop.frames, [&](const CodedFrame& frame) { return IsWanted(frame); });
+    for (; m_gop.sent < count && IsStillWanted(); ++m_gop.sent)
+    {
+        const CodedFramePtr& frame = m_gop.frames[m_gop.sent];
+        m_decoder.Decode(frame, IsWanted(*frame) ? PictureUse() : CVideoDecoder::Use::Reference, m_deliver);
+    }
+}
+
+void CDecodeLoop::PlayBackward()
+{
+    if (m_gop.times.beginMs > m_playedBackward.endMs)
+    {
+        m_playedBackward = {};
+    }
+    TimeSpan rest;
+    for (const CodedFramePtr& frame : m_gop.frames)
+    {
+        if (IsWanted(*frame) && !m_playedBackward.Holds(frame->timeMs))
+        {
+            rest.Add(frame->timeMs);
+        }
+    }
+    m_playedBackward.Add(m_gop.times.beginMs);
+    m_playedBackward.Add(m_gop.times.endMs);
+
+    while (!rest.IsEmpty())
+    {
+        if (std::unique_lock lock(m_pipeline.mutex); !AwaitRoom(lock, m_uPassSize / 2))
+        {
+            return;
+        }
+        std::deque<DecodedPicture> newest = DecodeNewest(rest);
+        rest.endMs = newest.empty() ? rest.beginMs - 1 : newest.front().picture.timeMs - 1;
+
+        const std::lock_guard lock(m_pipeline.mutex);
+        for (DecodedPicture& picture : newest | std::views::reverse)
+        {
+            Enqueue(std::move(picture));
+        }
+    }
+}
+
+std::deque<DecodedPicture> CDecodeLoop::DecodeNewest(TimeSpan part)
+{
+    std::deque<DecodedPicture> newest;
+    DecodePart(part, [&](DecodedPicture decoded) {
+        m_uPassSize = PassSize(decoded.picture);
+        newest.push_back(std::move(decoded));
+        while (newest.size() > m_uPassSize)
+        {
+            newest.pop_front();
+        }
+    });
+    return newest;
+}
+
+bool CDecodeLoop::MayBeInLaterGop(int64_t requestedMs, const CodedFrame& nextKeyFrame) const
+{
+    return IsBackward() ? m_gop.times.beginMs > requestedMs : nextKeyFrame.timeMs <= requestedMs;
+}
+
+void CDecodeLoop::ShowRequested()
+{
+    int64_t bestMs = m_gop.times.beginMs;
+    for (const CodedFramePtr& frame : m_gop.frames)
+    {
+        if (frame->timeMs <= *m_requestedMs)
+        {
+            bestMs = std::max(bestMs, frame->timeMs);
+        }
+    }
+    m_requestedMs.reset();
+    ShowAlone(bestMs, true);
+}
+
+void CDecodeLoop::ShowAlone(int64_t timeMs, bool isUrgent)
+{
+    DecodePart({timeMs, timeMs}, [&](DecodedPicture picture) {
+        picture.isUrgent = isUrgent;
+        Deliver(std::move(picture));
+    });
+    m_gop.doneMs = timeMs;
+}
+
+void CDecodeLoop::DecodePart(TimeSpan part, const CVideoDecoder::Sink& sink)
+{
+    Drain();
+    const auto isInPart = [&](const CodedFrame& frame) { return part.Holds(frame.timeMs); };
+    const size_t count = CountThroughLast(m_gop.frames, isInPart);
+    const CVideoDecoder::Use use = part.beginMs == part.endMs ? CVideoDecoder::Use::Picture : PictureUse();
+    for (size_t index = 0; index < count && IsStillWanted(); ++index)
+    {
+        const CodedFramePtr& frame = m_gop.frames[index];
+        m_decoder.Decode(frame, isInPart(*frame) ? use : CVideoDecoder::Use::Reference, sink);
+    }
+    m_decoder.Drain(sink);
+}
+
+void CDecodeLoop::Drain()
+{
+    m_decoder.Drain(m_deliver);
+    for (const CodedFramePtr& frame : m_gop.frames | std::views::take(std::exchange(m_gop.sent, 0)))
+    {
+        m_gop.doneMs = std::max(m_gop.doneMs.value_or(frame->timeMs), frame->timeMs);
+    }
+    m_gop.isOpen = m_gop.isOpen && m_gop.HasKeyFrame();
+}
+
+bool CDecodeLoop::IsBackward() const
+{
+    return m_orders.direction == Direction::Backward && !m_orders.isDragging;
+}
+
+bool CDecodeLoop::IsWanted(const CodedFrame& frame) const
+{
+    const Direction direction = IsBackward() ? Direction::Backward : Direction::Forward;
+    const bool isDone = m_gop.doneMs && Beyond(frame.timeMs, *m_gop.doneMs, direction) <= 0;
+    const bool isHidden = !m_orders.isDragging && m_orders.gate.Hides(frame.timeMs, direction);
+    return !isDone && !isHidden && (frame.IsKey() || !m_orders.settings.keyFramesOnly);
+}
+
+CVideoDecoder::Use CDecodeLoop::PictureUse() const
+{
+    return m_orders.settings.skipsBFrames ? CVideoDecoder::Use::PictureUnlessB : CVideoDecoder::Use::Picture;
+}
+
+void CDecodeLoop::Deliver(DecodedPicture picture)
+{
+    const size_t lookAhead = m_pipeline.IsLive() ? kLiveLookAhead : m_orders.settings.lookAhead;
+    std::unique_lock lock(m_pipeline.mutex);
+    AwaitRoom(lock, lookAhead - 1);
+    Enqueue(std::move(picture));
+}
+
+void CDecodeLoop::Enqueue(DecodedPicture picture)
+{
+    if (IsVoid())
+    {
+        return;
+    }
+    picture.isUrgent |= m_orders.isDragging;
+    picture.isSparse = m_orders.settings.keyFramesOnly || m_orders.settings.skipsBFrames;
+    m_pipeline.reports.NoteDecodedPicture();
+    m_pipeline.output.emplace_back(std::move(picture));
+    if (m_pipeline.output.size() == 1)
+    {
+        m_pipeline.wakeup.Ring();
+        m_pipeline.progress.notify_all();
+    }
+}
+
+bool CDecodeLoop::AwaitRoom(std::unique_lock<std::mutex>& lock, size_t maxQueued)
+{
+    m_pipeline.decoderMayGo.wait(lock, [&] { return IsVoid() || m_pipeline.output.size() <= maxQueued; });
+    return !IsVoid();
+}
+
+bool CDecodeLoop::IsVoid() const
+{
+    return m_pipeline.isStopping || m_pipeline.clears != m_orders.clears || m_pipeline.turns != m_orders.turns;
+}
+
+bool CDecodeLoop::IsStillWanted() const
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    return !IsVoid();
+}
+
+void CDecodeLoop::ReportFailure()
+{
+    if (!m_decoder.TakeFailure())
+    {
+        return;
+    }
+    const std::lock_guard lock(m_pipeline.mutex);
+    m_pipeline.reports.NoteDecodeError();
+    if (!std::exchange(m_gop.hasFailed, true))
+    {
+        m_pipeline.Raise(kStateRuntimeError, kErrorDecode);
+    }
+}
+
+} // namespace FRAMIX

@@ -1,0 +1,160 @@
+#include "Decoder/Engine/Intake.h"
+
+namespace FRAMIX
+{
+namespace
+{
+
+/// A live stream that lags by more goes on with the key frame that has just come.
+constexpr int64_t kMaxLiveBacklogMs = 3000;
+/// One that piles up more does not wait for a key frame to drop it.
+constexpr size_t kMaxLiveBacklogBytes = 32 << 20;
+
+} // namespace
+
+std::optional<CIntake::Ticket> CIntake::Admit(bool awaitsRoom)
+{
+    Pipeline& pipe = m_pipeline;
+    std::unique_lock lock(pipe.mutex);
+    pipe.reports.NoteInput(!pipe.IsAtWork() && !pipe.isHeld && !pipe.inputHasEnded && pipe.lastPlayedMs);
+
+    const Ticket ticket = m_uTicket;
+    const uint64_t releases = m_uReleases;
+    const auto mayGo = [&] {
+        const bool isReleased = IsDiscarding() || m_uTicket != ticket || m_uReleases != releases;
+        return isReleased || !awaitsRoom || pipe.IsLive() || pipe.input.Bytes() < pipe.setup.inputCapacity;
+    };
+    pipe.inputMayGo.wait(lock, mayGo);
+
+    if (IsDiscarding())
+    {
+        ++m_uTicket;
+        pipe.input.AwaitKeyFrame();
+    }
+    return m_uTicket == ticket ? std::optional(ticket) : std::nullopt;
+}
+
+bool CIntake::Push(Ticket ticket, InputBatch batch)
+{
+    Pipeline& pipe = m_pipeline;
+    std::unique_lock lock(pipe.mutex);
+    if (ticket != m_uTicket || pipe.isStopping)
+    {
+        return false;
+    }
+    for (auto& item : batch.items)
+    {
+        std::visit([this](auto& content) { Take(std::move(content)); }, item);
+    }
+    m_format.system = batch.items.empty() ? m_format.system : batch.systemFormat;
+    m_uReceivedBytes += batch.bytes;
+    if (batch.endsStream)
+    {
+        pipe.input.Push(EndMark{m_iStreamId, m_uReceivedBytes});
+        pipe.inputHasEnded = true;
+        ++pipe.pendingEndMarks;
+    }
+    pipe.RaiseQualityReportIfDue();
+
+    const bool hasWork = !pipe.input.IsEmpty();
+    lock.unlock();
+    if (hasWork)
+    {
+        pipe.decoderMayGo.notify_one();
+    }
+    return true;
+}
+
+void CIntake::Take(CodedFrame frame)
+{
+    Pipeline& pipe = m_pipeline;
+    frame.endOffset += m_uReceivedBytes;
+    if (frame.IsVideo())
+    {
+        DropLiveBacklog(frame);
+        m_format.video = frame.IsKey() ? frame.codecs.video : m_format.video;
+        pipe.reports.NoteVideoFrame(frame.IsKey());
+        pipe.inputHasEnded = false;
+        pipe.input.Push(std::make_shared<const CodedFrame>(std::move(frame)));
+    }
+    else if (pipe.direction == Direction::Forward)
+    {
+        pipe.sound.Push(std::make_shared<const CodedFrame>(std::move(frame)));
+        if (pipe.IsLive())
+        {
+            pipe.wakeup.Ring();
+        }
+    }
+}
+
+void CIntake::Take(FlushMark mark)
+{
+    m_pipeline.input.Push(mark);
+}
+
+void CIntake::Take(InputBatch::Damage /*damage*/)
+{
+    m_pipeline.reports.NoteDamagedInput();
+    m_pipeline.input.AwaitKeyFrame();
+}
+
+void CIntake::DropLiveBacklog(const CodedFrame& frame)
+{
+    CInputQueue& input = m_pipeline.input;
+    if (m_pipeline.IsLive() &&
+        (input.Bytes() > kMaxLiveBacklogBytes || (frame.IsKey() && input.BacklogMs() > kMaxLiveBacklogMs)))
+    {
+        m_pipeline.reports.NoteDroppedFrames(input.DropFrames());
+    }
+}
+
+void CIntake::SetValve(Valve valve, bool isClosed)
+{
+    Pipeline& pipe = m_pipeline;
+    const std::lock_guard lock(pipe.mutex);
+    (valve == Valve::Refusal ? m_bRefused : m_bThrowing) = isClosed;
+    if (isClosed)
+    {
+        ++m_uReleases; // The valve may be open again before the blocked call looks at it.
+    }
+    else if (valve == Valve::ThrowFlag && pipe.staleUntil)
+    {
+        // The group's command has left this member's data as it was.
+        pipe.staleUntil.reset();
+        pipe.owed.firstPicture = false;
+    }
+    pipe.WakeAll();
+}
+
+void CIntake::Release()
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    ++m_uReleases;
+    m_pipeline.inputMayGo.notify_all();
+}
+
+void CIntake::SetStreamId(int streamId)
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    m_iStreamId = streamId;
+}
+
+uint64_t CIntake::UnplayedBytes() const
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    return m_uReceivedBytes - m_pipeline.playedBytes;
+}
+
+StreamFormat CIntake::Format() const
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    return m_format;
+}
+
+void CIntake::Reset()
+{
+    ++m_uTicket;
+    m_pipeline.playedBytes = m_uReceivedBytes;
+}
+
+} // namespace FRAMIX

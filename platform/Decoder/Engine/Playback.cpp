@@ -1,0 +1,333 @@
+#include "Decoder/Engine/Playback.h"
+
+#include "Decoder/Engine/DecodeLoop.h"
+#include "Decoder/Engine/Presenter.h"
+
+#include <utility>
+
+namespace FRAMIX
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+
+/// A step waits so long for data. While frames are being decoded it waits that long again, up to so many times.
+constexpr Clock::duration kStepPatience = 1s;
+constexpr int kMaxStepWaits = 10;
+
+/// A callback that keeps the presenter for longer may be waiting for our caller.
+constexpr Clock::duration kSettlePatience = 1s;
+
+/// How long a member of a sync group expects the data that was announced.
+constexpr Clock::duration kNewDataPatience = 3s;
+
+} // namespace
+
+CPlayback::CPlayback(PlaySetup setup, CScreen& screen, const CAudience& audience)
+    : m_pipeline(std::move(setup), screen, audience), m_intake(m_pipeline)
+{}
+
+bool CPlayback::Launch()
+{
+    return m_decoder.Start("qv-decode", [this] { CDecodeLoop(m_pipeline).Run(); }) &&
+           m_presenter.Start("qv-present", [this] { CPresenter(m_pipeline).Run(); });
+}
+
+void CPlayback::Halt()
+{
+    std::unique_lock lock(m_pipeline.mutex);
+    m_pipeline.isStopping = true;
+    DropUnshown();
+    m_pipeline.clock->NoteAbsent(&m_pipeline.wakeup);
+    m_pipeline.progress.wait(lock, [&] { return !m_pipeline.isDrawing; });
+}
+
+void CPlayback::Join()
+{
+    m_decoder.Join();
+    m_presenter.Join();
+}
+
+void CPlayback::Configure(const PlaySettings& settings)
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    m_pipeline.settings = settings;
+    m_pipeline.wakeup.Ring();
+}
+
+void CPlayback::SetClock(std::shared_ptr<CPlayClock> clock)
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    m_pipeline.clock->NoteAbsent(&m_pipeline.wakeup);
+    m_pipeline.clock = clock ? std::move(clock) : std::make_shared<CPlayClock>();
+    m_pipeline.staleUntil.reset();
+    m_pipeline.wakeup.Ring();
+}
+
+void CPlayback::Raise(int state, int code)
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    m_pipeline.Raise(state, code);
+}
+
+void CPlayback::Clear()
+{
+    std::unique_lock lock(m_pipeline.mutex);
+    DropUnshown();
+    Settle(lock);
+}
+
+void CPlayback::StartFrom(std::optional<int64_t> timeMs)
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    m_pipeline.gate = {.fromMs = timeMs};
+    m_pipeline.owesRenderOver = true;
+    m_pipeline.wakeup.Ring();
+}
+
+void CPlayback::StartWith(InputItem request)
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    m_pipeline.gate = {};
+    m_pipeline.owesRenderOver = true;
+    m_pipeline.input.Push(std::move(request));
+    m_pipeline.decoderMayGo.notify_one();
+}
+
+void CPlayback::GoOnFromShown(bool goesOn)
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    m_pipeline.gate.afterMs = goesOn && m_pipeline.shown ? std::optional(m_pipeline.shown->timeMs) : std::nullopt;
+    m_pipeline.wakeup.Ring();
+}
+
+void CPlayback::SetDragging(bool isDragging)
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    m_pipeline.isDragging = isDragging;
+    m_pipeline.wakeup.Ring();
+}
+
+void CPlayback::SetSpeed(int speed)
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    if (std::exchange(m_pipeline.speed, speed) != speed)
+    {
+        m_pipeline.clock->Resume();
+        m_pipeline.wantsSilence = true;
+        m_pipeline.wakeup.Ring();
+    }
+}
+
+void CPlayback::SetDirection(Direction direction, bool holds)
+{
+    Pipeline& pipe = m_pipeline;
+    const std::lock_guard lock(pipe.mutex);
+    if (std::exchange(pipe.direction, direction) != direction)
+    {
+        ++pipe.turns;
+        // Who goes on from the shown picture sends the data anew. Others may have sent that of the new direction
+        // already.
+        pipe.gate.afterMs ? DropUnshown() : DropPictures();
+    }
+    if (!holds)
+    {
+        m_bPauseFlag = m_bFrameFlag = false;
+        EndHold();
+    }
+}
+
+void CPlayback::Pause()
+{
+    std::unique_lock lock(m_pipeline.mutex);
+    m_bPauseFlag = true;
+    m_pipeline.owed.firstPicture |= m_bShowsBeforePause.exchange(false);
+    BeginHold();
+    Settle(lock);
+}
+
+void CPlayback::Resume()
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    m_bPauseFlag = m_bFrameFlag = false;
+    EndHold();
+}
+
+bool CPlayback::Step()
+{
+    Pipeline& pipe = m_pipeline;
+    const std::lock_guard oneAtATime(m_mtxStep);
+    std::unique_lock lock(pipe.mutex);
+    m_bFrameFlag = true;
+    pipe.staleUntil.reset();
+    pipe.owed.step = true;
+    BeginHold();
+
+    const uint64_t stepsBefore = pipe.stepsDone;
+    const auto isOver = [&] {
+        return pipe.stepsDone != stepsBefore || pipe.isStopping || (pipe.owed.step && pipe.HasEnded());
+    };
+    for (int waits = 0; waits < kMaxStepWaits && !IsPresenting(); ++waits)
+    {
+        if (pipe.progress.wait_for(lock, kStepPatience, isOver) || !pipe.owed.step || !pipe.IsAtWork())
+        {
+            break;
+        }
+    }
+    // A step that is left standing would move the picture after its caller has given up, or has repeated it.
+    return !std::exchange(pipe.owed.step, false);
+}
+
+int CPlayback::Speed() const
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    return m_pipeline.speed;
+}
+
+Direction CPlayback::GetDirection() const
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    return m_pipeline.direction;
+}
+
+std::optional<ShownPicture> CPlayback::Shown() const
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    return m_pipeline.shown;
+}
+
+bool CPlayback::IsSkippingFrames() const
+{
+    const auto isSparse = [](const OutputItem& item) {
+        return std::holds_alternative<DecodedPicture>(item) && std::get<DecodedPicture>(item).isSparse;
+    };
+
+    const std::lock_guard lock(m_pipeline.mutex);
+    return m_pipeline.settings.keyFramesOnly || m_pipeline.settings.skipsBFrames ||
+           std::ranges::any_of(m_pipeline.output, isSparse);
+}
+
+bool CPlayback::HasEnded() const
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    return m_pipeline.HasEnded();
+}
+
+void CPlayback::ExpectNewData()
+{
+    m_intake.Release();
+    std::unique_lock lock(m_pipeline.mutex);
+    m_pipeline.staleUntil = Clock::now() + kNewDataPatience;
+    Settle(lock);
+}
+
+bool CPlayback::ExpectsNewData() const
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    return m_pipeline.staleUntil.has_value();
+}
+
+void CPlayback::Hold(bool showsFirstNew)
+{
+    Pipeline& pipe = m_pipeline;
+    const std::lock_guard lock(pipe.mutex);
+    pipe.owed.firstPicture |= showsFirstNew && (pipe.staleUntil || !pipe.lastPlayedMs);
+    BeginHold();
+}
+
+void CPlayback::Release()
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    EndHold();
+}
+
+std::optional<CPlayback::Position> CPlayback::AwaitPosition(Clock::time_point deadline)
+{
+    Pipeline& pipe = m_pipeline;
+    std::unique_lock lock(pipe.mutex);
+    const auto isKnown = [&] { return (pipe.NextPicture() && !pipe.owed.firstPicture) || pipe.HasEnded(); };
+    pipe.progress.wait_until(lock, deadline, [&] { return pipe.isStopping || isKnown(); });
+    if (pipe.NextPicture() == nullptr || !pipe.shown)
+    {
+        return std::nullopt;
+    }
+    return Position{pipe.direction, pipe.lastPlayedMs.value_or(pipe.shown->timeMs), pipe.NextPicture()->picture.timeMs};
+}
+
+void CPlayback::ShowThrough(int64_t timeMs)
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    m_pipeline.owed.throughMs = timeMs;
+    m_pipeline.wakeup.Ring();
+}
+
+void CPlayback::AwaitShownThrough(Clock::time_point deadline)
+{
+    Pipeline& pipe = m_pipeline;
+    std::unique_lock lock(pipe.mutex);
+    std::optional<int64_t>& throughMs = pipe.owed.throughMs;
+    const auto isThere = [&] {
+        return !throughMs || (pipe.lastPlayedMs && Beyond(*pipe.lastPlayedMs, *throughMs, pipe.direction) >= 0);
+    };
+    pipe.progress.wait_until(lock, deadline, [&] { return pipe.isStopping || pipe.HasEnded() || isThere(); });
+    throughMs.reset();
+    Settle(lock);
+}
+
+void CPlayback::DropUnshown()
+{
+    Pipeline& pipe = m_pipeline;
+    ++pipe.clears;
+    m_intake.Reset();
+    pipe.input.Clear();
+    pipe.output.clear();
+    pipe.pendingEndMarks = 0;
+    pipe.inputHasEnded = false;
+    pipe.finishedStream.reset();
+    pipe.staleUntil.reset();
+    pipe.owesRenderOver = true;
+    DropPictures();
+}
+
+void CPlayback::DropPictures()
+{
+    Pipeline& pipe = m_pipeline;
+    std::erase_if(pipe.output, [](const OutputItem& item) { return std::holds_alternative<DecodedPicture>(item); });
+    pipe.undrawn.reset();
+    pipe.sound.Clear();
+    pipe.wantsSilence = true;
+    pipe.lastPlayedMs.reset();
+    pipe.owed.throughMs.reset();
+    pipe.clock->Rebase();
+    pipe.WakeAll();
+}
+
+void CPlayback::BeginHold()
+{
+    m_pipeline.wantsSilence |= !std::exchange(m_pipeline.isHeld, true);
+    m_pipeline.wakeup.Ring();
+}
+
+void CPlayback::EndHold()
+{
+    m_pipeline.owed.firstPicture = false;
+    if (std::exchange(m_pipeline.isHeld, false))
+    {
+        m_pipeline.clock->Resume();
+        m_pipeline.wakeup.Ring();
+    }
+}
+
+void CPlayback::Settle(std::unique_lock<std::mutex>& lock)
+{
+    Pipeline& pipe = m_pipeline;
+    pipe.wakeup.Ring();
+    if (!IsPresenting())
+    {
+        const uint64_t nextRound = pipe.roundsBegun + 1;
+        pipe.progress.wait_for(lock, kSettlePatience, [&] { return pipe.isStopping || pipe.roundsDone >= nextRound; });
+    }
+}
+
+} // namespace FRAMIX

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Decoder/Engine/Intake.h"
+#include "Decoder/Engine/Pipeline.h"
+#include "Runtime/Thread.h"
+
+#include <atomic>
+
+namespace FRAMIX
+{
+
+/// One run of an engine, from a start to its stop: a pipeline, its two threads, and the controls. Any thread may call
+/// it, also after the stop, when the calls have no effect.
+class CPlayback
+{
+public:
+    /// Where a member of a sync group stands.
+    struct Position
+    {
+        Direction direction = Direction::Forward;
+        int64_t playedMs = 0;
+        int64_t nextMs = 0;
+    };
+
+    CPlayback(PlaySetup setup, CScreen& screen, const CAudience& audience);
+
+    // For the engine
+
+    /// False if there is no thread to be had.
+    bool Launch();
+    /// Nothing is drawn or raised after it has returned. A picture callback may still be running.
+    void Halt();
+    void Join();
+    bool IsPresenting() const { return m_presenter.IsCurrent(); }
+    void Wake() { m_pipeline.wakeup.Ring(); }
+    void Configure(const PlaySettings& settings);
+    /// Null gives it a clock of its own.
+    void SetClock(std::shared_ptr<CPlayClock> clock);
+
+    /// Raises a state in its order among the others.
+    void Raise(int state, int code = 0);
+
+    // Input
+
+    CIntake& Intake() { return m_intake; }
+    /// Drops all that has not been shown.
+    void Clear();
+    /// Play begins at or beyond this time; without one, with the first picture.
+    void StartFrom(std::optional<int64_t> timeMs);
+    /// Play begins with the picture that the request names. It takes its place in the input.
+    void StartWith(InputItem request);
+    /// Play goes on beyond the shown picture, or else wherever the start time says.
+    void GoOnFromShown(bool goesOn);
+    void SetDragging(bool isDragging);
+
+    // Play
+
+    void SetSpeed(int speed);
+    /// Turns, and ends pause and frame mode unless it `holds`.
+    void SetDirection(Direction direction, bool holds = false);
+    /// Once it returns, the picture changes no more but for one that `ShowBeforePause` has asked for.
+    void Pause();
+    /// Ends the pause and frame mode.
+    void Resume();
+    /// Enters frame mode, and returns when the next picture shows. False if none comes soon.
+    bool Step();
+    void ShowBeforePause(bool shows) { m_bShowsBeforePause = shows; }
+
+    // What the callers are told. These two flags have no effect of their own.
+
+    void SetPauseFlag(bool pause) { m_bPauseFlag = pause; }
+    void SetFrameFlag(bool frame) { m_bFrameFlag = frame; }
+    bool PauseFlag() const { return m_bPauseFlag; }
+    bool FrameFlag() const { return m_bFrameFlag; }
+
+    int Speed() const;
+    Direction GetDirection() const;
+    std::optional<ShownPicture> Shown() const;
+    bool IsSkippingFrames() const;
+    bool HasEnded() const;
+
+    // For the sync group. None of these touches the flags.
+
+    /// What is queued waits, and the other members with it, until this one has been cleared or told to go on.
+    void ExpectNewData();
+    bool ExpectsNewData() const;
+    /// With `showsFirstNew`, a member that has shown nothing since its data was renewed still shows one picture.
+    void Hold(bool showsFirstNew);
+    void Release();
+    /// Waits for the next picture. Nothing if none comes, or none has been played.
+    std::optional<Position> AwaitPosition(Clock::time_point deadline);
+    /// Shows the pictures up to that time, although it is held.
+    void ShowThrough(int64_t timeMs);
+    void AwaitShownThrough(Clock::time_point deadline);
+
+private:
+    // These need the pipeline's lock.
+    void DropUnshown();
+    void DropPictures();
+    void BeginHold();
+    void EndHold();
+    /// Waits until the presenter has followed what was just changed, or a callback keeps it for too long.
+    void Settle(std::unique_lock<std::mutex>& lock);
+
+    Pipeline m_pipeline;
+    CIntake m_intake;
+
+    std::mutex m_mtxStep; ///< One step at a time. Comes before the pipeline's lock.
+    std::atomic<bool> m_bShowsBeforePause = false;
+    std::atomic<bool> m_bPauseFlag = false;
+    std::atomic<bool> m_bFrameFlag = false;
+
+    XRT_Thread m_decoder;
+    XRT_Thread m_presenter;
+};
+
+} // namespace FRAMIX

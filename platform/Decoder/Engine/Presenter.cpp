@@ -1,0 +1,373 @@
+#include "Decoder/Engine/Presenter.h"
+
+#include "Decoder/Codes.h"
+#include "Decoder/Render/Screen.h"
+
+#include <cmath>
+#include <utility>
+
+namespace FRAMIX
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+
+/// No screen shows more pictures than this allows.
+constexpr Clock::duration kFastDrawInterval = 8ms;
+/// Beyond its own frame interval.
+constexpr Clock::duration kLongGroupWait = 1s;
+
+/// Longer gaps are jumps in time. Key frames that are played alone lie further apart than other pictures.
+constexpr int64_t kMaxGapMs = 5000;
+constexpr int64_t kMaxKeyFrameGapMs = 30000;
+
+/// Sound is handed over so long before it is due, and still when it has begun so long ago.
+constexpr int64_t kSoundLeadMs = 80;
+constexpr int64_t kSoundLagMs = 40;
+constexpr Container::TimeSpan kAllTimes{std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+
+constexpr double kMsPerSecond = 1000;
+
+} // namespace
+
+void CPresenter::Run()
+{
+    std::unique_lock lock(m_pipeline.mutex);
+    while (!m_pipeline.isStopping)
+    {
+        const Round round = Plan();
+        ++m_pipeline.roundsBegun;
+        lock.unlock();
+
+        Perform(round);
+
+        lock.lock();
+        Conclude(round);
+        if (!round.played && !round.drawn && !m_pipeline.isStopping)
+        {
+            lock.unlock();
+            m_pipeline.wakeup.Sleep(round.sleep);
+            lock.lock();
+        }
+    }
+    m_pipeline.clock->NoteAbsent(&m_pipeline.wakeup);
+}
+
+CPresenter::Round CPresenter::Plan()
+{
+    Pipeline& pipe = m_pipeline;
+    Round round{.isAudible = pipe.speed == QV_SPEED_NORMAL && !pipe.isHeld && !pipe.isDragging,
+                .silences = std::exchange(pipe.wantsSilence, false),
+                .clears = pipe.clears};
+    PassMarksAndHiddenPictures();
+
+    const bool isStale = IsStale(round);
+    const DecodedPicture* const next = isStale ? nullptr : pipe.NextPicture();
+    const bool isOwed = next != nullptr && TakeIfOwed(*next, round);
+    if (!isOwed && (next == nullptr || pipe.isHeld))
+    {
+        TellClockOfNoPicture(isStale);
+    }
+    else if (isOwed || AskClock(*next, round))
+    {
+        Play(round, isOwed);
+    }
+
+    const bool endFollows = !pipe.output.empty() && pipe.NextPicture() == nullptr;
+    PlanDrawing(round, isOwed || pipe.isHeld || endFollows);
+    if (pipe.IsLive())
+    {
+        round.sound = pipe.sound.Take(kAllTimes);
+    }
+    round.frameRate = m_iFrameRate;
+    return round;
+}
+
+void CPresenter::PassMarksAndHiddenPictures()
+{
+    Pipeline& pipe = m_pipeline;
+    while (!pipe.output.empty())
+    {
+        if (const DecodedPicture* next = pipe.NextPicture())
+        {
+            if (next->isUrgent || !pipe.gate.Hides(next->picture.timeMs, pipe.direction))
+            {
+                return;
+            }
+        }
+        else if (pipe.undrawn)
+        {
+            return; // The last picture shows before its stream ends.
+        }
+        else
+        {
+            PassEndMark(std::get<EndMark>(pipe.output.front()));
+        }
+        pipe.output.pop_front();
+        pipe.decoderMayGo.notify_one();
+    }
+}
+
+void CPresenter::PassEndMark(const EndMark& mark)
+{
+    Pipeline& pipe = m_pipeline;
+    --pipe.pendingEndMarks;
+    pipe.playedBytes = std::max(pipe.playedBytes, mark.endOffset);
+    if (pipe.setup.raisesFinished && !pipe.isDragging && pipe.finishedStream != mark.streamId)
+    {
+        pipe.finishedStream = mark.streamId;
+        pipe.Raise(kStateFinished, mark.streamId);
+    }
+}
+
+bool CPresenter::IsStale(Round& round)
+{
+    std::optional<Clock::time_point>& until = m_pipeline.staleUntil;
+    if (!until)
+    {
+        return false;
+    }
+    const Clock::duration left = *until - Clock::now();
+    if (left <= 0s)
+    {
+        until.reset();
+        return false;
+    }
+    round.WakeIn(left);
+    return true;
+}
+
+bool CPresenter::TakeIfOwed(const DecodedPicture& next, Round& round)
+{
+    OwedPictures& owed = m_pipeline.owed;
+    if (owed.throughMs && Beyond(next.picture.timeMs, *owed.throughMs, m_pipeline.direction) > 0)
+    {
+        owed.throughMs.reset();
+    }
+    if (std::exchange(owed.firstPicture, false) || next.isUrgent || owed.throughMs)
+    {
+        return true;
+    }
+    round.isStep = std::exchange(owed.step, false);
+    return round.isStep;
+}
+
+bool CPresenter::AskClock(const DecodedPicture& next, Round& round)
+{
+    Pipeline& pipe = m_pipeline;
+    if (pipe.IsLive() || pipe.settings.showsAtOnce)
+    {
+        pipe.clock->NoteAbsent(&pipe.wakeup);
+        return true;
+    }
+
+    using Verdict = CPlayClock::Verdict;
+    const Verdict verdict =
+        pipe.clock->Ask(&pipe.wakeup, {next.picture.timeMs, pipe.direction, pipe.speed, MaxGapMs(next)});
+    if (verdict.askAgainIn)
+    {
+        round.WakeIn(*verdict.askAgainIn);
+    }
+    if (verdict.kind == Verdict::NotItsTurn)
+    {
+        NoteGroupWait(next, round);
+    }
+    m_bCatchingUp = verdict.kind == Verdict::Overdue;
+    return verdict.kind == Verdict::Due || verdict.kind == Verdict::Overdue;
+}
+
+void CPresenter::NoteGroupWait(const DecodedPicture& next, Round& round)
+{
+    const Clock::time_point now = Clock::now();
+    if (!m_longWaitAt)
+    {
+        const int64_t gapMs = std::abs(next.picture.timeMs - m_pipeline.lastPlayedMs.value_or(next.picture.timeMs));
+        m_longWaitAt = now + kLongGroupWait + AtSpeed(std::min(gapMs, MaxGapMs(next)), m_pipeline.speed);
+    }
+    if (now < *m_longWaitAt)
+    {
+        round.WakeIn(*m_longWaitAt - now);
+    }
+    else if (!std::exchange(m_bRaisedGroupWait, true))
+    {
+        m_pipeline.Raise(kStateGroupWait);
+    }
+}
+
+void CPresenter::TellClockOfNoPicture(bool isStale)
+{
+    Pipeline& pipe = m_pipeline;
+    m_longWaitAt.reset();
+    if (isStale)
+    {
+        pipe.clock->NoteStarved(&pipe.wakeup, std::nullopt, pipe.direction);
+    }
+    else if (pipe.isHeld || pipe.isDragging || pipe.HasEnded())
+    {
+        pipe.clock->NoteAbsent(&pipe.wakeup);
+    }
+    else
+    {
+        pipe.clock->NoteStarved(&pipe.wakeup, pipe.lastPlayedMs, pipe.direction);
+    }
+}
+
+void CPresenter::Play(Round& round, bool isOwed)
+{
+    Pipeline& pipe = m_pipeline;
+    const DecodedPicture& decoded = pipe.undrawn.emplace(std::get<DecodedPicture>(std::move(pipe.output.front())));
+    pipe.output.pop_front();
+    pipe.decoderMayGo.notify_one();
+
+    const int64_t timeMs = decoded.picture.timeMs;
+    const int64_t gapMs = std::abs(timeMs - pipe.lastPlayedMs.value_or(timeMs));
+    if (decoded.frameRate > 0)
+    {
+        m_iFrameRate = decoded.frameRate;
+    }
+    else if (gapMs > 0 && !decoded.isKey && !decoded.isSparse)
+    {
+        m_iFrameRate = static_cast<int>(std::lround(kMsPerSecond / static_cast<double>(gapMs)));
+    }
+    if (isOwed)
+    {
+        pipe.clock->Place(timeMs, pipe.direction);
+    }
+    if (!pipe.IsLive() && pipe.direction == Direction::Forward)
+    {
+        const DecodedPicture* const next = pipe.NextPicture();
+        const int64_t untilMs = std::clamp(next != nullptr ? next->picture.timeMs : timeMs, timeMs, timeMs + kMaxGapMs);
+        round.sound = pipe.sound.Take({timeMs - kSoundLagMs, untilMs + kSoundLeadMs}, pipe.playedBytes);
+    }
+
+    round.played = decoded.picture;
+    pipe.lastPlayedMs = timeMs;
+    pipe.gate = {};
+    pipe.finishedStream.reset();
+    m_bLastWasKey = decoded.isKey;
+    m_longWaitAt.reset();
+    if (std::exchange(m_bRaisedGroupWait, false))
+    {
+        pipe.Raise(kStateGroupResume);
+    }
+}
+
+void CPresenter::PlanDrawing(Round& round, bool atOnce)
+{
+    Pipeline& pipe = m_pipeline;
+    if (!pipe.undrawn)
+    {
+        return;
+    }
+    const Clock::duration early = m_lastDrawn + DrawInterval() - Clock::now();
+    if (early > 0s && !atOnce && !pipe.owesRenderOver)
+    {
+        round.WakeIn(early);
+        return;
+    }
+    NoteShown(*pipe.undrawn, round);
+    round.drawn = std::move(pipe.undrawn->picture);
+    pipe.undrawn.reset();
+    pipe.isDrawing = true;
+}
+
+void CPresenter::NoteShown(const DecodedPicture& decoded, Round& round)
+{
+    Pipeline& pipe = m_pipeline;
+    const Picture& picture = decoded.picture;
+    round.isFirstPicture = !pipe.shown;
+    pipe.shown = {.timeMs = picture.timeMs,
+                  .firstTimeMs = pipe.shown ? pipe.shown->firstTimeMs : picture.timeMs,
+                  .width = picture.width,
+                  .height = picture.height,
+                  .frameRate = m_iFrameRate};
+    pipe.playedBytes = std::max(pipe.playedBytes, decoded.endOffset);
+    round.endsRendering = std::exchange(pipe.owesRenderOver, false);
+}
+
+void CPresenter::Perform(const Round& round)
+{
+    const CAudience& audience = m_pipeline.audience;
+    Draw(round);
+    if (round.silences)
+    {
+        audience.TellSilence();
+    }
+    audience.TellSound(round.sound, round.isAudible);
+    if (round.played && !IsStopping())
+    {
+        audience.TellPlayed(*round.played, round.frameRate);
+    }
+    // A callback may have stopped the stream.
+    if (round.drawn && !IsStopping())
+    {
+        audience.TellShown(*round.drawn);
+    }
+}
+
+void CPresenter::Draw(const Round& round)
+{
+    int code = kErrorResource;
+    try
+    {
+        code = round.drawn ? m_pipeline.screen.Show(*round.drawn) : m_pipeline.screen.RepairDamage();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A window may be larger than memory allows. The stop waits for us, so we go on.
+    }
+    if (round.drawn)
+    {
+        m_lastDrawn = Clock::now();
+    }
+
+    const std::lock_guard lock(m_pipeline.mutex);
+    m_pipeline.isDrawing = false;
+    m_pipeline.progress.notify_all();
+    if (code != 0)
+    {
+        m_pipeline.Raise(kStateRuntimeError, code);
+    }
+}
+
+void CPresenter::Conclude(const Round& round)
+{
+    Pipeline& pipe = m_pipeline;
+    if (round.isFirstPicture)
+    {
+        pipe.Raise(kStateFirstPicture);
+        pipe.Raise(kStateFirstScreenReport, 0, pipe.reports.FirstScreenText());
+    }
+    if (round.endsRendering && round.clears == pipe.clears)
+    {
+        pipe.Raise(kStateRenderOver);
+    }
+    if (round.drawn)
+    {
+        pipe.RaiseQualityReportIfDue();
+    }
+    pipe.stepsDone += round.isStep ? 1 : 0;
+    ++pipe.roundsDone;
+    pipe.progress.notify_all();
+}
+
+bool CPresenter::IsStopping() const
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    return m_pipeline.isStopping;
+}
+
+int64_t CPresenter::MaxGapMs(const DecodedPicture& next) const
+{
+    return next.isKey && m_bLastWasKey ? kMaxKeyFrameGapMs : kMaxGapMs;
+}
+
+Clock::duration CPresenter::DrawInterval() const
+{
+    const int maxRate = m_pipeline.settings.maxDrawRate;
+    const bool isFast = m_pipeline.speed > QV_SPEED_NORMAL || m_bCatchingUp;
+    return std::max(maxRate > 0 ? Clock::duration(1s) / maxRate : 0s, isFast ? kFastDrawInterval : 0s);
+}
+
+} // namespace FRAMIX

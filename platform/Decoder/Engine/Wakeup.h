@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+namespace FRAMIX
+{
+
+using Clock = std::chrono::steady_clock;
+
+/// Lets one thread sleep until there may be work for it. It may be rung under any lock.
+class CWakeup
+{
+public:
+    void Ring()
+    {
+        {
+            const std::lock_guard lock(m_mtxRung);
+            m_bRung = true;
+        }
+        m_cvRung.notify_one();
+    }
+
+    /// Returns at once if it has been rung since the last sleep.
+    void Sleep(std::optional<Clock::duration> atMost)
+    {
+        std::unique_lock lock(m_mtxRung);
+        const auto isRung = [&] { return m_bRung; };
+        if (atMost)
+        {
+            m_cvRung.wait_for(lock, *atMost, isRung);
+        }
+        else
+        {
+            m_cvRung.wait(lock, isRung);
+        }
+        m_bRung = false;
+    }
+
+private:
+    std::mutex m_mtxRung;
+    std::condition_variable m_cvRung;
+    bool m_bRung = false;
+};
+
+} // namespace FRAMIX

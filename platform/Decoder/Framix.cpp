@@ -1,0 +1,68 @@
+#include "Decoder/Framix.h"
+
+#include "Container/Media/FFmpeg.h"
+#include "Runtime/File.h"
+#include "Runtime/Process.h"
+
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace FRAMIX
+{
+namespace
+{
+
+/// The restarts that tests have injected.
+struct InjectedRestarts
+{
+    std::mutex mutex; ///< Guards the others.
+    std::set<int> deviceTypes;
+    std::optional<std::string> folder;
+};
+
+InjectedRestarts g_injected;
+
+} // namespace
+
+bool FramixInit(version /*hostVersion*/)
+{
+    Container::SilenceFFmpeg();
+    const std::lock_guard lock(g_injected.mutex);
+    g_injected.folder = XRT_GetEnv("QV_TEST_DECODE_RESTART");
+    return true;
+}
+
+void FramixUninit()
+{
+    const std::lock_guard lock(g_injected.mutex);
+    g_injected.deviceTypes.clear();
+    g_injected.folder.reset();
+}
+
+bool FramixRestart(int deviceType, version /*hostVersion*/, bool& restarted)
+{
+    const std::lock_guard lock(g_injected.mutex);
+    const std::optional<std::string>& folder = g_injected.folder;
+    const std::string path = folder.value_or("") + "/" + std::to_string(deviceType);
+    if (g_injected.deviceTypes.erase(deviceType) == 0 && !(folder && XRT_FileExists(path) && XRT_DeleteFile(path) == 0))
+    {
+        return false;
+    }
+    restarted = true;
+    return true;
+}
+
+void FramixGetDecodeProgressPid(int& ownPid, int& decodePid)
+{
+    ownPid = XRT_GetProcessId();
+    decodePid = 0;
+}
+
+void FramixInjectRestart(int deviceType)
+{
+    const std::lock_guard lock(g_injected.mutex);
+    g_injected.deviceTypes.insert(deviceType);
+}
+
+} // namespace FRAMIX

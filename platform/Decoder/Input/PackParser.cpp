@@ -1,0 +1,48 @@
+#include "Decoder/Input/PackParser.h"
+
+#include "Container/Head.h"
+
+namespace FRAMIX
+{
+
+void CPackParser::Parse(Container::ByteView block, InputBatch& batch)
+{
+    batch.systemFormat = Container::kSystemProgramStream;
+    m_reader.Append(block);
+    while (true)
+    {
+        const uint64_t damagedBefore = m_reader.DamagedPacks();
+        const std::optional<Container::Pack> pack = m_reader.Next();
+        if (m_reader.DamagedPacks() != damagedBefore)
+        {
+            batch.items.emplace_back(InputBatch::Damage{});
+        }
+        if (!pack)
+        {
+            return;
+        }
+        if (pack->isFlush)
+        {
+            batch.items.emplace_back(FlushMark{});
+            continue;
+        }
+        // A pack that lay behind a damaged one may have ended before this block.
+        const size_t endOffset = block.size() - std::min(block.size(), m_reader.Pending().size());
+        batch.items.emplace_back(CodedFrame{pack->ToFrame(), Share(pack->watermark), endOffset});
+    }
+}
+
+WatermarkBytes CPackParser::Share(Container::ByteView watermark)
+{
+    if (watermark.empty())
+    {
+        return nullptr;
+    }
+    if (!m_pWatermark || !std::ranges::equal(*m_pWatermark, watermark))
+    {
+        m_pWatermark = std::make_shared<const Container::Bytes>(watermark.begin(), watermark.end());
+    }
+    return m_pWatermark;
+}
+
+} // namespace FRAMIX

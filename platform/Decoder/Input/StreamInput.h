@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Decoder/Engine/Playback.h"
+#include "Decoder/Input/StreamParser.h"
+
+#include <memory>
+#include <mutex>
+
+namespace FRAMIX
+{
+
+/// Feeds the bytes of one started stream to its playback. The head says how they are read. Thread-safe.
+class CStreamInput
+{
+public:
+    /// An ordinary container's first picture gets `startMs`.
+    CStreamInput(std::shared_ptr<CPlayback> playback, Container::ByteView head, int64_t startMs);
+
+    // Both answer false for what has been discarded.
+    bool Feed(Container::ByteView block);
+    bool End();
+
+private:
+    /// After a hole in the input it is a new one. Needs `m_mtxParser`.
+    CStreamParser& ParserFor(CIntake::Ticket ticket);
+
+    const std::shared_ptr<CPlayback> m_pPlayback;
+    const Container::Bytes m_vHead;
+    const int64_t m_iStartMs;
+
+    std::mutex m_mtxParser; ///< Guards the next two. Never held while input is blocked.
+    std::unique_ptr<CStreamParser> m_pParser;
+    CIntake::Ticket m_uTicket = 0;
+};
+
+} // namespace FRAMIX

@@ -1,0 +1,361 @@
+#include "Decoder/Render/Screen.h"
+
+#include "Decoder/Codes.h"
+
+#include <libyuv/planar_functions.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace FRAMIX
+{
+namespace
+{
+
+constexpr uint32_t kOutlineColor = 0xFFFF0000; // Red.
+constexpr int kOutlineWidth = 2;
+
+bool IsRegion(int64_t region)
+{
+    return region >= 0 && region < QV_REGION_COUNT;
+}
+
+void PaintOutline(const Canvas& canvas, const ViewGeometry& geometry, const Area& area)
+{
+    const Point first = geometry.ToWindow({area.left, area.top});
+    const Point second = geometry.ToWindow({area.right, area.bottom});
+    const auto [left, right] = std::minmax({static_cast<int>(first.x), static_cast<int>(second.x)});
+    const auto [top, bottom] = std::minmax({static_cast<int>(first.y), static_cast<int>(second.y)});
+    const int width = right - left;
+    const int height = bottom - top;
+    const int line = std::min({kOutlineWidth, width, height});
+
+    const auto fill = [&](int x, int y, int columns, int rows) {
+        libyuv::ARGBRect(canvas.pixels, canvas.stride, x, y, columns, rows, kOutlineColor);
+    };
+    fill(left, top, width, line);
+    fill(left, bottom - line, width, line);
+    fill(left, top, line, height);
+    fill(right - line, top, line, height);
+}
+
+} // namespace
+
+int CScreen::Open(WindowId mainWindow, const std::string& fontPath, std::function<void()> onDamage)
+{
+    const std::lock_guard lock(m_mtxScreen);
+    CView main;
+    if (const int code = main.Attach(mainWindow, onDamage); code != 0)
+    {
+        return code;
+    }
+    m_onDamage = std::move(onDamage);
+    m_strFontPath = fontPath;
+
+    m_mapRegions[QV_REGION_MAIN].view = std::move(main);
+    ForEachView([&](CView& view) {
+        if (!view.IsDrawable() && view.Attach(view.Id(), m_onDamage) != 0)
+        {
+            view = CView(); // The host has destroyed it since the last stop.
+        }
+    });
+    return 0;
+}
+
+void CScreen::Close()
+{
+    const std::lock_guard lock(m_mtxScreen);
+    m_onDamage = nullptr;
+    m_decoded.reset();
+    m_vProcessed.clear();
+    m_mapRegions[QV_REGION_MAIN].view = CView();
+    m_vCopies.clear();
+    ForEachView([](CView& view) { view.Release(); });
+}
+
+int CScreen::Show(const Picture& picture)
+{
+    const std::lock_guard lock(m_mtxScreen);
+    m_decoded = picture;
+    m_vProcessed.clear();
+    return DrawAll();
+}
+
+int CScreen::RepairDamage()
+{
+    const std::lock_guard lock(m_mtxScreen);
+    bool isDamaged = false;
+    ForEachView([&](const CView& view) { isDamaged |= view.IsDamaged(); });
+    return isDamaged ? DrawAll() : 0;
+}
+
+int CScreen::SetMainWindow(WindowId window)
+{
+    const std::lock_guard lock(m_mtxScreen);
+    return Attach(m_mapRegions[QV_REGION_MAIN].view, window);
+}
+
+int CScreen::AddWindow(WindowId window)
+{
+    const std::lock_guard lock(m_mtxScreen);
+    if (!m_onDamage)
+    {
+        return kErrorNotStarted;
+    }
+    if (window == kNoWindow)
+    {
+        return kErrorWindow;
+    }
+    CView& main = m_mapRegions[QV_REGION_MAIN].view;
+    std::erase_if(m_vCopies, [&](const CView& copy) { return !copy.IsDrawable() || copy.Id() == window; });
+    const bool isMain = main.Id() == kNoWindow || main.Id() == window;
+    return Attach(isMain ? main : m_vCopies.emplace_back(), window);
+}
+
+int CScreen::SetRegion(int region, const Area& area, WindowId window)
+{
+    if (!IsRegion(region) || !area.IsValid())
+    {
+        return kErrorParameter;
+    }
+    const std::lock_guard lock(m_mtxScreen);
+    auto& [view, look] = m_mapRegions[region];
+    if (region != QV_REGION_MAIN && window == kNoWindow && view.Id() == kNoWindow)
+    {
+        return kErrorWindow;
+    }
+
+    const Area before = std::exchange(look.area, area);
+    if (region == QV_REGION_MAIN || window == kNoWindow || window == view.Id())
+    {
+        DrawAll();
+        return 0;
+    }
+    const int code = Attach(view, window);
+    if (code != 0)
+    {
+        look.area = before;
+    }
+    return code;
+}
+
+int CScreen::RemoveRegion(int region)
+{
+    return ChangeRegion(region, [&](Region& removed) {
+        removed.look.area = {};
+        if (region != QV_REGION_MAIN)
+        {
+            removed.view = CView();
+        }
+    });
+}
+
+int CScreen::SetRotation(int region, int rotation)
+{
+    if (rotation < QV_ROTATE_NONE || rotation > QV_ROTATE_270)
+    {
+        return kErrorParameter;
+    }
+    return ChangeRegion(region, [&](Region& changed) { changed.look.rotation = rotation; });
+}
+
+int CScreen::SetColor(const COLOR_PARAM& color)
+{
+    if (std::max({color.brightness, color.contrast, color.saturation, color.hue}) > QV_COLOR_MAX)
+    {
+        return kErrorParameter;
+    }
+    const Color values{static_cast<int>(color.brightness), static_cast<int>(color.contrast),
+                       static_cast<int>(color.saturation), static_cast<int>(color.hue)};
+    return ChangeRegion(color.region_num, [&](Region& changed) { changed.look.color = values; });
+}
+
+int CScreen::SetZoom(WindowId window, bool outline)
+{
+    const std::lock_guard lock(m_mtxScreen);
+    const bool before = std::exchange(m_bOutlineAsked, outline);
+    const int code = Attach(m_zoom, window);
+    if (code != 0)
+    {
+        m_bOutlineAsked = before;
+    }
+    return code;
+}
+
+void CScreen::EnableZoomOutline(bool enable)
+{
+    const std::lock_guard lock(m_mtxScreen);
+    m_bOutlineEnabled = enable;
+    DrawAll();
+}
+
+void CScreen::EnableOverlays(bool enable)
+{
+    const std::lock_guard lock(m_mtxScreen);
+    m_bOverlaysEnabled = enable;
+    DrawAll();
+}
+
+void CScreen::SetEffect(EffectStage stage, std::shared_ptr<CPictureEffect> effect)
+{
+    const std::lock_guard lock(m_mtxScreen);
+    m_effects[static_cast<size_t>(stage)] = std::move(effect);
+    m_vProcessed.clear();
+    DrawAll();
+}
+
+void CScreen::AddOverlay(std::shared_ptr<COverlay> overlay)
+{
+    const std::lock_guard lock(m_mtxScreen);
+    m_vOverlays.push_back(std::move(overlay));
+    DrawAll();
+}
+
+int CScreen::SetView(const std::shared_ptr<CViewSource>& source, WindowId window)
+{
+    const std::lock_guard lock(m_mtxScreen);
+    const auto [entry, isNew] = m_mapFurtherViews.try_emplace(source);
+    const int code = Attach(entry->second, window);
+    if (code != 0 && isNew)
+    {
+        m_mapFurtherViews.erase(entry);
+    }
+    return code;
+}
+
+void CScreen::RemoveView(const std::shared_ptr<CViewSource>& source)
+{
+    const std::lock_guard lock(m_mtxScreen);
+    m_mapFurtherViews.erase(source);
+    DrawAll();
+}
+
+int CScreen::Redraw()
+{
+    const std::lock_guard lock(m_mtxScreen);
+    m_vProcessed.clear();
+    return DrawAll();
+}
+
+std::optional<Picture> CScreen::Shown(EffectStage stage)
+{
+    const std::lock_guard lock(m_mtxScreen);
+    return m_decoded ? std::optional(Processed(stage)) : std::nullopt;
+}
+
+std::string CScreen::FontPath() const
+{
+    const std::lock_guard lock(m_mtxScreen);
+    return m_strFontPath;
+}
+
+int CScreen::ChangeRegion(int64_t region, const std::function<void(Region&)>& change)
+{
+    if (!IsRegion(region))
+    {
+        return kErrorParameter;
+    }
+    const std::lock_guard lock(m_mtxScreen);
+    change(m_mapRegions[static_cast<int>(region)]);
+    DrawAll();
+    return 0;
+}
+
+int CScreen::Attach(CView& view, WindowId window)
+{
+    const int code = view.Attach(window, m_onDamage);
+    if (!m_onDamage)
+    {
+        view.Release(); // It was opened only to see that it is good.
+    }
+    if (code == 0)
+    {
+        DrawAll();
+    }
+    return code;
+}
+
+Picture CScreen::Processed(EffectStage stage)
+{
+    const auto last = static_cast<size_t>(stage);
+    while (m_vProcessed.size() <= last)
+    {
+        const Picture& input = m_vProcessed.empty() ? *m_decoded : m_vProcessed.back();
+        const std::shared_ptr<CPictureEffect>& effect = m_effects[m_vProcessed.size()];
+        m_vProcessed.push_back(effect ? effect->Apply(input) : input);
+    }
+    return m_vProcessed[last];
+}
+
+int CScreen::DrawAll()
+{
+    if (!m_decoded)
+    {
+        return 0;
+    }
+    int code = 0;
+    for (auto& [number, region] : m_mapRegions)
+    {
+        code = std::max(code, DrawRegion(number, region.view, region.look));
+    }
+    for (CView& copy : m_vCopies)
+    {
+        code = std::max(code, DrawRegion(QV_REGION_MAIN, copy, m_mapRegions[QV_REGION_MAIN].look));
+    }
+    for (auto& [source, view] : m_mapFurtherViews)
+    {
+        code = std::max(code, DrawFurtherView(*source, view));
+    }
+    return std::max(code, DrawZoom());
+}
+
+int CScreen::DrawRegion(int number, CView& view, const Look& look)
+{
+    if (!view.IsDrawable())
+    {
+        return 0;
+    }
+    const auto paintOverlays = [&](const Canvas& canvas, const ViewGeometry& geometry) {
+        for (const std::shared_ptr<COverlay>& overlay : m_vOverlays)
+        {
+            overlay->Paint(number, canvas, geometry);
+        }
+    };
+    return view.Draw(Processed(EffectStage::Watermark), look,
+                     m_bOverlaysEnabled ? CView::Decorate(paintOverlays) : nullptr);
+}
+
+int CScreen::DrawZoom()
+{
+    if (!m_zoom.IsDrawable())
+    {
+        return 0;
+    }
+    const Look& main = m_mapRegions[QV_REGION_MAIN].look;
+    const auto paintOutline = [&](const Canvas& canvas, const ViewGeometry& geometry) {
+        PaintOutline(canvas, geometry, main.area);
+    };
+    return m_zoom.Draw(Processed(EffectStage::Watermark), {Area{}, main.rotation, main.color},
+                       m_bOutlineAsked && m_bOutlineEnabled ? CView::Decorate(paintOutline) : nullptr);
+}
+
+int CScreen::DrawFurtherView(CViewSource& source, CView& view)
+{
+    return view.IsDrawable() ? view.Draw(source.Render(Processed(EffectStage::Enhancement), view.WindowSize()), {}) : 0;
+}
+
+void CScreen::ForEachView(const std::function<void(CView&)>& visit)
+{
+    for (auto& [number, region] : m_mapRegions)
+    {
+        visit(region.view);
+    }
+    std::ranges::for_each(m_vCopies, visit);
+    for (auto& [source, view] : m_mapFurtherViews)
+    {
+        visit(view);
+    }
+    visit(m_zoom);
+}
+
+} // namespace FRAMIX
