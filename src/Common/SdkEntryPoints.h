@@ -6,6 +6,7 @@
 #include "quorvid/sdk/dahua.h"
 #include "quorvid/sdk/gateway.h"
 #include "quorvid/sdk/grexa.h"
+#include "quorvid/sdk/kasmorph.h"
 #include "quorvid/sdk/kcv.h"
 #include "quorvid/sdk/kls.h"
 #include "quorvid/sdk/kwomo.h"
@@ -113,7 +114,17 @@ struct DahuaEntries : CSdkLibrary
 inline DahuaEntries Dahua;
 
 struct KasmorphEntries : CSdkLibrary
-{};
+{
+    ENTRY_POINT(KASMO_Create);
+    ENTRY_POINT(KASMO_CreateEx);
+    ENTRY_POINT(KASMO_Release);
+    ENTRY_POINT(KASMO_InputData);
+    ENTRY_POINT(KASMO_InputPrivateData);
+    ENTRY_POINT(KASMO_Start);
+    ENTRY_POINT(KASMO_GetTransPercent);
+    ENTRY_POINT(KASMO_Stop);
+    ENTRY_POINT(KASMO_RegisterDetailDataCallBack);
+};
 inline KasmorphEntries Kasmorph;
 
 struct RivletEntries : CSdkLibrary

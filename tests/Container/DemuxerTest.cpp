@@ -1,5 +1,5 @@
-#include "Container/ByteOrder.h"
 #include "Container/Media/Demuxer.h"
+#include "Container/ByteOrder.h"
 #include "Container/PackWriter.h"
 #include "Support/Clip.h"
 #include "Support/Ffmpeg.h"

@@ -171,7 +171,7 @@ TEST(Watermark, TravelsInItsPackAndIsCheckedOnArrival)
     Bytes buffer = WriteWatermark(mark);
     ASSERT_EQ(buffer.size(), 376u);
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 33),
-              (Bytes{2, 0, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'T', 'E', 'X', 'T', 0,  0, 1, 0,   1,
+              (Bytes{2, 0, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'T', 'E', 'X', 'T', 0, 0, 1, 0,   1,
                      0, 1, 0,    2,    0,    0x11, 200,  0,    0,   1,   1,   44,  0, 0, 0, 0x21}));
 
     CPackReader reader;

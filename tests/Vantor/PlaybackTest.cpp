@@ -192,7 +192,8 @@ TEST_F(Playback, ThumbnailsAreTheKeyFramesOfEachInterval)
         int beginMs, endMs;
         uint32_t interval;
         std::vector<int> types, numbers;
-    } cases[] = {{500, 9'000, 2, {1, 0, 0, 1000}, {0, 50}}, {3'999, 3'999, 0, {1, 0, 1000}, {75}}, {4'000, 9'000, 1, {1002}}};
+    } cases[] = {
+        {500, 9'000, 2, {1, 0, 0, 1000}, {0, 50}}, {3'999, 3'999, 0, {1, 0, 1000}, {75}}, {4'000, 9'000, 1, {1002}}};
     for (const auto& each : cases)
     {
         m_blocks.Clear();
