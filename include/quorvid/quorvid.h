@@ -32,6 +32,7 @@
 #include "quorvid/callbacks.h"
 #include "quorvid/configuration.h"
 #include "quorvid/environment.h"
+#include "quorvid/link_quality.h"
 #include "quorvid/live.h"
 
 #endif

@@ -14,6 +14,12 @@ public:
     using Setting = std::atomic<int>;
     static constexpr int kNotSet = -1;
     static constexpr int kStreamControlNotSet = -2;
+    /// Values of `m_iIsqualityAnalys`.
+    static constexpr int kAnalyseAlways = 1;
+    static constexpr int kAnalyseWithFirstScreen = 2;
+    /// Values of `m_iMediaConfig`.
+    static constexpr int kReportPlayQuality = 1;
+    static constexpr int kReportFirstScreenToo = 2;
 
     static inline Setting m_iUdpMinPort = kNotSet;
     static inline Setting m_iUdpMaxPort = kNotSet;

@@ -7,6 +7,9 @@
 #include "Base/VpConfig.h"
 #include "Common/SdkEntryPoints.h"
 #include "Decoder/Framix.h"
+#include "LinkQuality/HardwareReportSender.h"
+#include "LinkQuality/LqmDataMgr.h"
+#include "LinkQuality/MediaClusterCommon.h"
 #include "PlayerCore/SdkRegistry.h"
 #include "Runtime/Process.h"
 
@@ -26,8 +29,7 @@ constexpr uint32_t kCrashDumpType = 0x9B67;
 void InitEnvironmentVariables()
 {
     const std::string host = XRT_GetProgramName();
-    // Changing the environment races with any thread that reads it, so a later start leaves it alone.
-    if (host.empty() || (XRT_GetEnv("QVENV") != host && !XRT_SetEnv("QVENV", host)))
+    if (host.empty() || !XRT_SetEnv("QVENV", host))
     {
         LOG_DEBUG("InitEnvironmentVariables is Fails!");
         return;
@@ -55,7 +57,25 @@ void InstallCrashDumps()
     }
 }
 
-PlayQualityTexts ReadPlayQualityTexts()
+void StartHardwareReports()
+{
+    auto& reporter = LQM_PROCESS::CMediaClusterCommon::instance();
+    const bool wanted =
+        CVpConfig::m_iIsqualityAnalys == CVpConfig::kAnalyseAlways || CVpConfig::m_iIsOpenConfig_sendDelaydata == 1;
+    if (wanted && reporter.Start() == 0)
+    {
+        reporter.SetReportCallBack(pQVMediaClusterCommonInfoFunc);
+        LOG_INFO("m_CMediaClusterCommon.SetMsgCallBack called.");
+    }
+}
+
+void StopHardwareReports()
+{
+    LQM_PROCESS::CMediaClusterCommon::instance().Stop();
+    LQM_PROCESS::CMediaClusterCommon::instance().SetReportCallBack(nullptr);
+}
+
+LQM_PROCESS::PlayQualityTexts ReadPlayQualityTexts()
 {
     const auto text = [](const char* key) { return Base::GetLanguageText("PlayQuality", key); };
     return {text("AnalyzeError"), text("DecodeErr"), text("MaxInputTime"), text("InputErrNum")};
@@ -84,6 +104,7 @@ int CEnvironment::InitEnv(int version)
 
     std::ranges::for_each(MessageLoops(), &Base::CMessageLoopBase::Start);
     m_thDumpWatcher.Start([this](const CCancelToken& token) { WholeStreamDumpWatcher(token); });
+    StartHardwareReports();
     curl_global_init(CURL_GLOBAL_ALL);
     InstallCrashDumps();
     m_playQualityTexts.Store(ReadPlayQualityTexts());
@@ -96,7 +117,9 @@ void CEnvironment::UnInitEnv()
     LOG_INFO("UnInitEnv is called.");
     m_thDumpWatcher.Join();
     Fallox_Remove();
+    LQM_PROCESS::CLqmDataMgr::instance().Uninit();
     std::ranges::for_each(MessageLoops(), &Base::CMessageLoopBase::Stop);
+    StopHardwareReports();
     EndEnvironmentSdks();
     FRAMIX::FramixUninit();
     LOG_INFO("UnInitEnv End!");

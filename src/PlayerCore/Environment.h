@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Guarded.h"
+#include "LinkQuality/PlayQuality.h"
 #include "PlayerCore/BackgroundTask.h"
 #include "PlayerCore/PortRanges.h"
 
@@ -10,15 +11,6 @@
 
 namespace QuorvidPluginManager
 {
-
-/// The labels of the problems that the play-quality report names.
-struct PlayQualityTexts
-{
-    std::string analyzeError;
-    std::string decodeError;
-    std::string maxInputTime;
-    std::string inputErrNum;
-};
 
 /// What all players of the process share. The handle table starts and ends it, one call at a time and with no player
 /// alive; all else may be called from any thread.
@@ -38,7 +30,7 @@ public:
     int EnvVersion() const { return m_iEnvVersion; }
     /// The version of the plug-in and of its decode layer; empty before the first start.
     std::string VersionText() const { return m_strVersion.Load(); }
-    PlayQualityTexts GetPlayQualityTexts() const { return m_playQualityTexts.Load(); }
+    LQM_PROCESS::PlayQualityTexts GetPlayQualityTexts() const { return m_playQualityTexts.Load(); }
 
     /// While a vendor's decode process restarts, its players drop their blocks and report nothing.
     void SetLockPMCallbackFlag(int deviceType);
@@ -57,7 +49,7 @@ private:
 
     std::atomic<int> m_iEnvVersion = 0;
     Guarded<std::string> m_strVersion;
-    Guarded<PlayQualityTexts> m_playQualityTexts;
+    Guarded<LQM_PROCESS::PlayQualityTexts> m_playQualityTexts;
     Guarded<CPortRanges> m_portRanges;
     DeviceTypeFlags m_bLockPMCallbackFlag{};
     DeviceTypeFlags m_bDecodePlaySucc{};

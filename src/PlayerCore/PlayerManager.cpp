@@ -95,6 +95,7 @@ void CPlayerManager::CloseSource()
         m_pTakeStream->StopPicture(0);
         m_pTakeStream->StopTakeStream();
     }
+    EndLinkReports();
     LOG_INFO(m_stLogInfo, "[ihandle=%d] StopTakeStream!", Handle());
 }
 

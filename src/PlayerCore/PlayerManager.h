@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/LogContext.h"
+#include "Common/LqmReceiver.h"
 #include "Common/PlayCtrlOwner.h"
 #include "Common/RealStreamObserver.h"
 #include "Common/StreamDataCallback.h"
@@ -75,6 +76,7 @@ class CNamedCall;
 class CPlayerManager final : public PreviewLogical::CRealStreamObserver,
                              public PlaybackLogical::CStreamDataCallback,
                              public CPlayCtrlOwner,
+                             public CLqmReceiver,
                              private HostCallbacks,
                              private Settings,
                              private SessionFlags,
@@ -216,6 +218,41 @@ private:
 
     // ---- PlayerCore: link quality
     // ------------------------------------------------------------------------------------
+public:
+    int SetLQMDataCallBack(QVLQMDataFunc function, void* user);
+    /// Asks the server for the whole result, which comes through the callback.
+    int GetLQMData();
+    void CallBackLqmInfo(const std::string& result) override;
+
+private:
+    // A KLS server's messages.
+    void OnReportSwitch(int wanted, const int* rate);
+    void OnLinkInfo(const char* text);
+    void OnLinkData(const char* text);
+    void OnLinkConfig(const char* text, int streamId);
+    void OnQualityConfig(const char* text);
+    void StartLinkDetection();
+
+    /// Answers whether a callback was set before.
+    bool ReplaceLqmCallBack(const HostCallback<QVLQMDataFunc>& callback);
+    void SamplePlayExperience(const std::string& result);
+    /// No result is being delivered when it returns, and none follows.
+    void StopLinkSession();
+    /// For a stop, once its source can send no more messages. The last player to do so shuts link detection down.
+    void EndLinkDetection();
+    /// The same, and the host's callback is cleared.
+    void EndLinkReports();
+
+    // Reports to the server.
+    void SendLinkDecodeInfo(const std::string& info, bool fromSamples);
+    void SendPlayQuality(const Json::Value& periods, bool fromSamples);
+    /// For the statuses of the first picture and of the decoder's first-screen text.
+    void ReportFirstScreen(int status, const std::string& text);
+    void SendVideoDiagnosis(const std::string& firstFrameInfo);
+    Json::Value DescribeStream();
+    bool HasDahuaTag() const;
+    StreamConfigValue GetSourceConfigValue() const;
+    void SendToServer(const std::string& text, bool isFirstScreen = false) const;
 
     // ---- StreamPath: what all starts and stops share
     // -----------------------------------------------------------------

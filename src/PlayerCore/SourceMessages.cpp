@@ -15,15 +15,19 @@ void CPlayerManager::MsgCallBack(int messageType, const void* param1, const void
         LOG_WARN(m_stLogInfo, "MsgCallBack called : msg type = %d and klsclient's msg param1 is NULL ", messageType);
         return;
     }
-    const auto* const text = static_cast<const char*>(param1);
+    const auto* text = static_cast<const char*>(param1);
     switch (messageType)
     {
     case KLS_MSGNOTIFY_ENABLE_INFO:
+        return OnReportSwitch(*static_cast<const int*>(param1), static_cast<const int*>(param2));
     case KLS_MSGNOTIFY_LINK_INFO:
+        return OnLinkInfo(text);
     case KLS_MSGNOTIFY_LQM_DATA:
+        return OnLinkData(text);
     case KLS_MSGNOTIFY_LQM_CONF:
+        return OnLinkConfig(text, streamId);
     case KLS_MSGNOTIFY_QUALITY_CONF:
-        return;
+        return OnQualityConfig(text);
     case KLS_MSGNOTIFY_PLAY_REFERENCE:
         return TakePlayReference(text, streamId);
     default:

@@ -73,7 +73,12 @@ bool CPlayerManager::ReactTo(Status& status)
         m_memBufPool->SetCheckStream();
         return false;
     case QV_STATUS_QUALITY_INFO:
+        SendLinkDecodeInfo(status.text, false);
+        return false;
+    case QV_STATUS_FIRST_PICTURE:
     case QV_STATUS_FIRST_SCREEN_INFO:
+        ReportFirstScreen(status.status, status.text);
+        return status.status == QV_STATUS_FIRST_PICTURE;
     case QV_STATUS_NEXT_DECODE_TIME_INFO:
         return false;
     case QV_STATUS_PROCESS_EXCEPTION:

@@ -392,6 +392,7 @@ int CPlayerManager::StopPlayVideo()
     MarkDecoderStopped();
     m_thCheckVkeyBuffer.Join();
     CloseStreamDump();
+    EndLinkReports();
     const int result = StopPlay(QV_PLAY_LIVE, device_type, true);
     EndTrace();
     LOG_INFO(m_stLogInfo, "[ihandle=%d,device_type=%d] StopPlayVideo  Success!", Handle(), GetDeviceType());

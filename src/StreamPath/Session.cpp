@@ -88,6 +88,7 @@ int CPlayerManager::StopStream()
         {
             StopRecordedStream();
         }
+        EndLinkDetection();
         EndTrace();
     }
     if (!IsLive())

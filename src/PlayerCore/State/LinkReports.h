@@ -1,9 +1,13 @@
 #pragma once
 
 #include "Common/Guarded.h"
+#include "LinkQuality/LinkResultFilter.h"
+#include "LinkQuality/PlayQuality.h"
+#include "LinkQuality/SessionKey.h"
 #include "PlayerCore/State/HostCallbacks.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace QuorvidPluginManager
 {
@@ -11,11 +15,20 @@ namespace QuorvidPluginManager
 /// The player's share in the link-quality and play-quality reports. Each member guards itself.
 struct LinkReports
 {
+    /// The link-quality lock: held across a whole delivery, so that the host is never called after it has cleared its
+    /// callback. A source's messages never take it, since a stop waits for them.
+    std::mutex m_mtxLinkQuality;
     Guarded<HostCallback<QVLQMDataFunc>> m_lqmCallBack;
 
+    const LQM_PROCESS::SessionKey m_uSessionKey = LQM_PROCESS::NewSessionKey();
+    Guarded<std::string> m_strLqmRequest; ///< What the link tool was asked, to end the session with.
+    std::atomic<int> m_iLqmCycle = 2;     ///< Seconds between two measurements.
+    Guarded<LQM_PROCESS::CLinkResultFilter> m_linkResults;
+    Guarded<LQM_PROCESS::CPlayQuality> m_playQuality;
+
     std::atomic<bool> m_bIsFinishFirstSend = false; ///< This stream's first-screen report has been sent.
-    std::atomic<bool> m_bSendecodeInfo = false;
-    std::atomic<bool> m_bSendQualieyInfo = false;
+    std::atomic<bool> m_bSendecodeInfo = false;     ///< The server wants the decoder's figures.
+    std::atomic<bool> m_bSendQualieyInfo = false;   ///< The server wants play-quality reports.
 };
 
 } // namespace QuorvidPluginManager
