@@ -31,8 +31,15 @@
 /* The functions, by family. */
 #include "quorvid/callbacks.h"
 #include "quorvid/configuration.h"
+#include "quorvid/display.h"
+#include "quorvid/enhancement.h"
 #include "quorvid/environment.h"
+#include "quorvid/fisheye.h"
 #include "quorvid/link_quality.h"
 #include "quorvid/live.h"
+#include "quorvid/overlays.h"
+#include "quorvid/panorama.h"
+#include "quorvid/snapshots.h"
+#include "quorvid/sound.h"
 
 #endif

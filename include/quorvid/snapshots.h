@@ -13,9 +13,9 @@ extern "C" {
 #endif
 
 /**
- * Saves one picture, or begins a series, which goes on after the call until it is complete, play stops or another
- * series begins. The first file exists when the call returns. The folder is created. A file is named by the area, the
- * camera and the picture's time, and never replaces another; a name that holds "/" is QV_ERR_PARAMS.
+ * Saves one picture, or begins a series, which goes on after the call until it is complete or play stops. The first
+ * file exists when the call returns. The folder is created. A file is named by the area, the camera and the picture's
+ * time ("Hall_Door_20240101T120000.040Z.jpg"), and never replaces another. A name that holds "/" is QV_ERR_PARAMS.
  *
  * enumSnapMode is a QVSnapMode other than QV_SNAP_RECTANGLE, and enumSnapsSaveType a QVSnapSaveType. The record's
  * rectangle is not used.

@@ -1,10 +1,13 @@
 // The functions that are called by name, through `Tptm_Interface`.
 
 #include "Base/Json.h"
+#include "Decoder/Effects.h"
 #include "Decoder/Engine/Engine.h"
 #include "Decoder/PlayBase.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 
 namespace FRAMIX
 {
@@ -13,6 +16,19 @@ namespace
 
 constexpr int kSoftwareDecoding = 0;
 constexpr int kSoftwareDisplay = 0;
+
+/// -1, which names nothing, unless the parameter is a whole number.
+int IntParam(const Json::Value& params, unsigned index)
+{
+    return Base::JsonInt(Base::JsonElement(params, index), "paramvalue").value_or(-1);
+}
+
+/// The shortest text that reads back as the same value, whatever the host's locale.
+std::string ToText(double value)
+{
+    std::array<char, 32> text{};
+    return {text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr};
+}
 
 } // namespace
 
@@ -53,6 +69,9 @@ bool CPlayBase::CallByName(std::string_view name, NamedCall& call)
         {"Movi9_GetStreamInfo", &CPlayBase::GetStreamInfo},
         {"Movi9_GetDecodeOrDisplayMode", &CPlayBase::GetDecodeOrDisplayMode},
         {"Movi9_GetPlayedTimeEx", &CPlayBase::GetPlayedTimeEx},
+        {"Movi9_SetPanoramaDisplayEffect", &CPlayBase::SetPanoramaDisplayEffect},
+        {"Movi9_GetPanoramaSphereViewParam", &CPlayBase::GetPanoramaSphereViewParam},
+        {"Movi9_SetPanoramaSphereViewParam", &CPlayBase::SetPanoramaSphereViewParam},
     });
     for (const auto& [known, function] : kFunctions)
     {
@@ -91,6 +110,28 @@ bool CPlayBase::GetPlayedTimeEx(NamedCall& call)
         const std::optional<ShownPicture> shown = playback.Shown();
         call.resultCode = shown ? std::abs(shown->timeMs - shown->firstTimeMs) : 0;
     });
+}
+
+bool CPlayBase::SetPanoramaDisplayEffect(NamedCall& call)
+{
+    return CheckAndRedraw(UseEffects().panorama->SetMode(IntParam(call.params, 0)));
+}
+
+bool CPlayBase::GetPanoramaSphereViewParam(NamedCall& call)
+{
+    const std::optional<double> value = UseEffects().panorama->GetViewParam(IntParam(call.params, 0));
+    if (!value)
+    {
+        return Refuse(kErrorParameter);
+    }
+    call.values = {ToText(*value)};
+    return true;
+}
+
+bool CPlayBase::SetPanoramaSphereViewParam(NamedCall& call)
+{
+    const double value = Base::JsonNumber(Base::JsonElement(call.params, 1), "paramvalue").value_or(NAN);
+    return CheckAndRedraw(UseEffects().panorama->SetViewParam(IntParam(call.params, 0), value));
 }
 
 } // namespace FRAMIX

@@ -37,6 +37,8 @@ struct Picture
 
     int PlaneWidth(int plane) const { return plane == kY ? width : (width + 1) / 2; }
     int PlaneHeight(int plane) const { return plane == kY ? height : (height + 1) / 2; }
+    /// The value that black has in a plane.
+    uint8_t Black(int plane) const { return plane != kY ? 128 : fullRange ? 0 : 16; }
 };
 
 /// A picture of the given size with the time, colours and watermark of `like`. Its pixels are not set. Its planes

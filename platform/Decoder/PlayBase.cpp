@@ -1,6 +1,7 @@
 #include "Decoder/PlayBase.h"
 
 #include "Base/StringUtil.h"
+#include "Decoder/Effects.h"
 #include "Decoder/Engine/Engine.h"
 #include "Decoder/Render/Screen.h"
 
@@ -15,7 +16,10 @@ thread_local int t_lastError = 0;
 
 } // namespace
 
-CPlayBase::CPlayBase() : m_pScreen(std::make_unique<CScreen>()), m_pEngine(std::make_unique<CEngine>(*m_pScreen)) {}
+CPlayBase::CPlayBase() : m_pScreen(std::make_unique<CScreen>()), m_pEngine(std::make_unique<CEngine>(*m_pScreen))
+{
+    m_pScreen->SetEffect(EffectStage::Watermark, std::make_shared<CWatermarkEffect>(m_pScreen->TextPainter()));
+}
 
 CPlayBase::~CPlayBase() = default;
 

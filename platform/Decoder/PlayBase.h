@@ -17,6 +17,9 @@ namespace FRAMIX
 class CEngine;
 class CPlayback;
 class CScreen;
+struct Area;
+struct Effects;
+struct SnapshotParam;
 struct ShownPicture;
 
 /// What a stream and a file player have in common: an engine that plays frames, and a screen that shows its pictures.
@@ -71,6 +74,38 @@ public:
     /// Draws it again at the size that the windows really have.
     bool WndResolutionChange(int width, int height);
 
+    // Sound. A stop closes it, and keeps the volume.
+
+    /// Unless it is shared, the other streams and files are silent until it is closed. A missing device is no refusal.
+    bool OpenSound(bool share);
+    void CloseSound(bool share);
+    bool SetVolume(uint16_t volume);
+    uint16_t GetVolume() const;
+
+    // Graphs, as docs/overlay-graphs.md describes them, and enhancement. These too show at once, and outlive a stop.
+
+    /// Replaces all graphs of a region.
+    bool SetRegion(unsigned region, const std::string& xml);
+    bool DrawGraph(unsigned region, int& id, const std::string& xml);
+    /// Replaces a graph, or without `keep` removes it.
+    bool ModGraph(unsigned region, int id, const std::string& xml, bool keep);
+    /// -1 for a refusal.
+    int GetGraphNum(unsigned region) const;
+    /// Takes one `QV_ENHANCE_` bit.
+    bool SetVideoEnhance(int module, bool enable);
+    bool SetEnhanceParamConfig(const VIE_MODULE_PARAM& param);
+    /// Enhances only these pixels of the shown picture, and the same part of those that follow.
+    bool SetEnhanceRegion(const QVRect& rect);
+
+    // Snapshots of the shown picture, at its own size, with its enhancement and its watermark
+
+    /// The first file exists when the call returns. A series goes on until it is complete or play stops.
+    bool Snapshot(const SnapshotParam& param);
+    /// Saves one picture of a `QVSnapSaveType`, at `stem` with the type's extension.
+    bool SnapshotByCBFunc(const std::string& stem, int saveType);
+    /// The file of the calling thread's last snapshot, or the first of its series. Empty after a refusal.
+    std::string GetLastSnapshotPath() const;
+
     // Only stored, since the stream format carries no private data of a camera.
 
     bool RenderPrivateData(int type, bool show);
@@ -105,6 +140,13 @@ protected:
     bool Store(const std::string& name, int64_t value);
     std::optional<int64_t> Stored(const std::string& name) const;
 
+    /// Makes the effects, if this is their first use.
+    Effects& UseEffects() const;
+    /// `Check`, after drawing the picture again if `code` is 0.
+    bool CheckAndRedraw(int code);
+    /// Pixels of the shown picture in fractions of it. Nothing, and a refusal, before the first.
+    std::optional<Area> ToArea(const QVRect& rect) const;
+
     CScreen& Screen() const { return *m_pScreen; }
     CEngine& Engine() const { return *m_pEngine; }
 
@@ -115,9 +157,14 @@ private:
     bool GetStreamInfo(NamedCall& call);
     bool GetDecodeOrDisplayMode(NamedCall& call);
     bool GetPlayedTimeEx(NamedCall& call);
+    bool SetPanoramaDisplayEffect(NamedCall& call);
+    bool GetPanoramaSphereViewParam(NamedCall& call);
+    bool SetPanoramaSphereViewParam(NamedCall& call);
 
     const std::unique_ptr<CScreen> m_pScreen;
     const std::unique_ptr<CEngine> m_pEngine;
+    mutable std::once_flag m_onceEffects;
+    mutable std::unique_ptr<Effects> m_pEffects;
 
     mutable std::mutex m_mtxStored;
     std::map<std::string, int64_t> m_mapStored; ///< Guarded by `m_mtxStored`.

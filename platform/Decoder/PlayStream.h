@@ -113,6 +113,35 @@ public:
     /// Hosts give `flag` either way, and it changes nothing.
     bool SetDisplayCallBackYUV(DisplayCallBackYUV callback, bool flag, void* user);
 
+    /// Reports the level of the decoded sound, open or not, after each `intervalMs` of it. It waits for a report that
+    /// another thread is making.
+    bool RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBack callback, void* user, uint32_t intervalMs,
+                                         void* reserved);
+
+    // Fisheye views, as quorvid/fisheye.h describes them. They show at once, and outlive a stop.
+
+    bool FishEyeEnable();
+    bool FishEyeDisable();
+    bool FishEyeSetDecodeType(bool gpuDecode);
+    /// The new view's sub-port, or -1 for a refusal.
+    int FishEyeSetParam(int correctType, int placeType, WindowId window, int decodeType);
+    bool FishEyeDelPort(unsigned port);
+    bool FishEyeSetWnd(unsigned port, WindowId window);
+    bool FishEyeSetParamOnly(unsigned port, const FishEyeFecParam& param);
+    bool FishEyeGetParam(unsigned port, FishEyeFecParam& param) const;
+    bool FishEyeSetCurrentPTZPort(unsigned port);
+    bool FishEyeGetCurrentPTZPort(FISHEYEPTZPoint& point, unsigned& port) const;
+    bool FishEyeSetPTZOutLineShowMode(int mode);
+    bool FishEyeSetViewParam(unsigned port, int type, float value);
+    bool FishEyeGetViewParam(unsigned port, int type, float& value) const;
+    bool FishEyeGetSpecialViewParam(unsigned port, int specialView, int type, float& value) const;
+    bool FishEyeSetCorrectEffect(unsigned port, int effect, float value);
+    bool FishEyeSetDisplayRegion(unsigned port, unsigned type, unsigned region, const QVRect& rect, WindowId window,
+                                 int enable);
+    bool FishEyePTZ2WindowEx(unsigned fromPort, unsigned toPort, FishEyetagPTZParam refOrigin,
+                             FishEyetagPTZParam refWindow, FishEyetagPTZParam place, float& x, float& y) const;
+    bool FishEyeScan(unsigned port, float angle, float& x, float& y, int placeType);
+
     // Only stored, since the stream format carries no private data of a camera.
 
     bool SetAdditionDataCallBack(int syncType, AdditionDataCallBack callback, void* user);
@@ -129,6 +158,7 @@ public:
     int SetIVSDataCallBack(const char* libraryPath, bool set);
     bool SetInitVerifySignatureParams(const SVAC_X509CertInfo& certificate, const std::string& gbIdentity);
     bool GetSvacStreamInfo(SVAC_STREAM_INFO* info);
+    bool FishEyeSet3DModelParam(unsigned port, int type, float value);
     bool SetSmallEagleEyeMode(int mode);
     int SetSmallEagleEyeRotate(const SRTRANSFERPARAM& param);
 

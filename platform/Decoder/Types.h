@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvid/effect_types.h"
+#include "quorvid/fisheye_types.h"
 #include "quorvid/picture_types.h"
 
 #include <cstdint>

@@ -157,6 +157,10 @@ int CPlayCtrl::RePlayStartPlay(int64_t startTime, const std::string& keyType)
         LOG_WARN(m_stLogInfo, result, "[ihandle=%d] RePlayStartPlay is failed!", Handle());
         return result;
     }
+    if (m_bSoundOpen)
+    {
+        call->OpenSound(m_bSoundShared);
+    }
     LOG_INFO(m_stLogInfo, "[ihandle=%d] RePlayStartPlay is Success!", Handle());
     return QV_OK;
 }
@@ -194,6 +198,10 @@ int CPlayCtrl::StopPlay()
     if (!call)
     {
         return QV_ERR_NO_DECODER;
+    }
+    if (m_bSoundOpen.exchange(false))
+    {
+        call->CloseSound(m_bSoundShared);
     }
     call->Stop();
     play_status = false;

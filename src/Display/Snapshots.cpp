@@ -1,7 +1,7 @@
 // Saving the shown picture.
 
 #include "Base/Json.h"
-#include "Decoder/SnapshotParam.h"
+#include "Decoder/Snapshot/SnapshotParam.h"
 #include "Display/DisplayCall.h"
 
 namespace QuorvidPluginManager

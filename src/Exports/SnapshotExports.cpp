@@ -1,7 +1,7 @@
 // The functions of quorvid/snapshots.h.
 
 #include "Base/StringUtil.h"
-#include "Decoder/SnapshotParam.h"
+#include "Decoder/Snapshot/SnapshotParam.h"
 #include "Exports/CallFrame.h"
 
 #include <utility>
@@ -58,24 +58,31 @@ int QV_Snapshot(int iHandle, const QVSnapshotParam* pParam, char* sPicturePath, 
     }
     const QVSnapshotParam& param = *pParam;
     LOG_INFO("[iHandle=%d, iPathLen=%d, sPicturePath=%p, enumSnapMode=%d, iSnapTimes=%d, iSnap=%d, "
-"szSystemCfgPath=%.*s, szAreaName=%.*s, szCameraName=%.*s, enumSnapsSaveType=%d, left=%f, right=%f, "
-"top=%f, bottom=%f, bSmallEagleEyeAbility=%d] QV_Snapshot Called.", iHandle, iPathLen, static_cast<void*>(sPicturePath), param.enumSnapMode, param.iSnapTimes, param.iSnap, QV_TEXT_SIZE, param.szSystemCfgPath, QV_TEXT_SIZE, param.szAreaName, QV_TEXT_SIZE, param.szCameraName, param.enumSnapsSaveType, param.left, param.right, param.top, param.bottom, param.bSmallEagleEyeAbility);
+             "szSystemCfgPath=%.*s, szAreaName=%.*s, szCameraName=%.*s, enumSnapsSaveType=%d, left=%f, right=%f, "
+             "top=%f, bottom=%f, bSmallEagleEyeAbility=%d] QV_Snapshot Called.",
+             iHandle, iPathLen, static_cast<void*>(sPicturePath), param.enumSnapMode, param.iSnapTimes, param.iSnap,
+             QV_TEXT_SIZE, param.szSystemCfgPath, QV_TEXT_SIZE, param.szAreaName, QV_TEXT_SIZE, param.szCameraName,
+             param.enumSnapsSaveType, param.left, param.right, param.top, param.bottom, param.bSmallEagleEyeAbility);
     return WithoutThrowing([&] {
         const FRAMIX::SnapshotParam request = ToRequest(param);
         if (request.mode == QV_SNAP_RECTANGLE || !request.HasValidMode())
         {
             return QV_ERR_PARAMS;
         }
-        return TakeSnapshot(iHandle, sPicturePath, iPathLen, [&](CPlayerManager& player, std::string& path) { return player.Snapshot(request, path); });
+        return TakeSnapshot(iHandle, sPicturePath, iPathLen,
+                            [&](CPlayerManager& player, std::string& path) { return player.Snapshot(request, path); });
     });
 }
 
 int QV_Snapshot_V20(int iHandle, const char* pSnapParamJson, char* sPicturePath, int iPathLen)
 {
-    LOG_INFO("[iHandle=%d, pSnapParamJson=%s, sPicturePath=%p, iPathLen=%d] QV_Snapshot_V20 Called.", iHandle, Base::TextOrEmpty(pSnapParamJson), static_cast<void*>(sPicturePath), iPathLen);
+    LOG_INFO("[iHandle=%d, pSnapParamJson=%s, sPicturePath=%p, iPathLen=%d] QV_Snapshot_V20 Called.", iHandle,
+             Base::TextOrEmpty(pSnapParamJson), static_cast<void*>(sPicturePath), iPathLen);
     if (!pSnapParamJson)
     {
         return QV_ERR_PARAMS;
     }
-    return TakeSnapshot(iHandle, sPicturePath, iPathLen, [&](CPlayerManager& player, std::string& path) { return player.Snapshot_V20(pSnapParamJson, path); });
+    return TakeSnapshot(iHandle, sPicturePath, iPathLen, [&](CPlayerManager& player, std::string& path) {
+        return player.Snapshot_V20(pSnapParamJson, path);
+    });
 }

@@ -20,7 +20,14 @@ struct Point
 {
     float x = 0;
     float y = 0;
+
+    bool operator==(const Point&) const = default;
 };
+
+constexpr Point MakePoint(double x, double y)
+{
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
 
 /// A part of a picture, in fractions of it.
 struct Area
@@ -32,6 +39,8 @@ struct Area
 
     /// Whether it is not empty, lies within the picture and is made of numbers.
     bool IsValid() const { return 0 <= left && left < right && right <= 1 && 0 <= top && top < bottom && bottom <= 1; }
+
+    bool operator==(const Area&) const = default;
 };
 
 /// A window's pixels while they are being made: four bytes each, in the order blue, green, red, 255.

@@ -50,7 +50,7 @@ int CScreen::Open(WindowId mainWindow, const std::string& fontPath, std::functio
         return code;
     }
     m_onDamage = std::move(onDamage);
-    m_strFontPath = fontPath;
+    m_text.SetFontPath(fontPath);
 
     m_mapRegions[QV_REGION_MAIN].view = std::move(main);
     ForEachView([&](CView& view) {
@@ -243,10 +243,17 @@ std::optional<Picture> CScreen::Shown(EffectStage stage)
     return m_decoded ? std::optional(Processed(stage)) : std::nullopt;
 }
 
-std::string CScreen::FontPath() const
+std::optional<Picture> CScreen::ShownBy(const std::shared_ptr<CViewSource>& source)
 {
     const std::lock_guard lock(m_mtxScreen);
-    return m_strFontPath;
+    if (!m_decoded)
+    {
+        return std::nullopt;
+    }
+    const Picture picture = Processed(EffectStage::Enhancement);
+    const auto found = m_mapFurtherViews.find(source);
+    const bool hasWindow = found != m_mapFurtherViews.end() && found->second.IsDrawable();
+    return source->Render(picture, hasWindow ? found->second.WindowSize() : Size{picture.width, picture.height});
 }
 
 int CScreen::ChangeRegion(int64_t region, const std::function<void(Region&)>& change)
@@ -311,7 +318,7 @@ int CScreen::DrawAll()
 
 int CScreen::DrawRegion(int number, CView& view, const Look& look)
 {
-    if (!view.IsDrawable())
+    if (!view.IsDrawable() || IsTakenByFurtherView(view))
     {
         return 0;
     }
@@ -323,6 +330,11 @@ int CScreen::DrawRegion(int number, CView& view, const Look& look)
     };
     return view.Draw(Processed(EffectStage::Watermark), look,
                      m_bOverlaysEnabled ? CView::Decorate(paintOverlays) : nullptr);
+}
+
+bool CScreen::IsTakenByFurtherView(const CView& view) const
+{
+    return std::ranges::any_of(m_mapFurtherViews, [&](const auto& entry) { return entry.second.Id() == view.Id(); });
 }
 
 int CScreen::DrawZoom()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Decoder/Paint/TextPainter.h"
 #include "Decoder/Render/Hooks.h"
 #include "Decoder/Render/View.h"
 #include "Decoder/Types.h"
@@ -53,7 +54,7 @@ public:
     /// Null empties the stage.
     void SetEffect(EffectStage stage, std::shared_ptr<CPictureEffect> effect);
     void AddOverlay(std::shared_ptr<COverlay> overlay);
-    /// Shows what `source` makes in a window of its own, or moves it there.
+    /// Shows what `source` makes in a window, or moves it there. A region in that window gives way meanwhile.
     int SetView(const std::shared_ptr<CViewSource>& source, WindowId window);
     /// Nothing is drawn in its window after the call.
     void RemoveView(const std::shared_ptr<CViewSource>& source);
@@ -62,8 +63,10 @@ public:
 
     /// The shown picture as it leaves `stage`; nothing before the first.
     std::optional<Picture> Shown(EffectStage stage = EffectStage::Watermark);
-    /// That of the last `Open`.
-    std::string FontPath() const;
+    /// What `source` makes of it, at the size of its window, or without one at the picture's.
+    std::optional<Picture> ShownBy(const std::shared_ptr<CViewSource>& source);
+    /// Paints in the font of the last `Open`. It is for the hooks, and only while the screen is calling them.
+    CTextPainter& TextPainter() { return m_text; }
 
 private:
     static constexpr size_t kStageCount = static_cast<size_t>(EffectStage::Count);
@@ -81,13 +84,14 @@ private:
     Picture Processed(EffectStage stage);
     int DrawAll();
     int DrawRegion(int number, CView& view, const Look& look);
+    bool IsTakenByFurtherView(const CView& view) const;
     int DrawZoom();
     int DrawFurtherView(CViewSource& source, CView& view);
     void ForEachView(const std::function<void(CView&)>& visit);
 
     mutable std::mutex m_mtxScreen;   ///< Guards all members.
     std::function<void()> m_onDamage; ///< Empty while closed.
-    std::string m_strFontPath;
+    CTextPainter m_text;
 
     std::optional<Picture> m_decoded;
     std::vector<Picture> m_vProcessed; ///< What the first stages have made of `m_decoded`, as far as it was needed.

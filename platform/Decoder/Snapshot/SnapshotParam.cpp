@@ -1,4 +1,4 @@
-#include "Decoder/SnapshotParam.h"
+#include "Decoder/Snapshot/SnapshotParam.h"
 
 #include "quorvid/effect_types.h"
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Decoder/Enhance/FilterChain.h"
+#include "Decoder/Enhance/Modules.h"
+#include "Decoder/Render/Hooks.h"
+
+#include <mutex>
+
+namespace FRAMIX
+{
+
+/// Runs the enhancement modules that are switched on. Any thread may call it. An `int` result is 0 or an `ErrorCode`.
+class CEnhancer final : public CPictureEffect
+{
+public:
+    /// Takes one `QV_ENHANCE_` bit.
+    int Enable(int module, bool enable);
+    int Configure(const VIE_MODULE_PARAM& change);
+    /// Leaves the rest of the picture as it is.
+    int Confine(const Area& area);
+
+    Picture Apply(const Picture& picture) override;
+
+private:
+    std::mutex m_mtxSettings; ///< Guards all members.
+    VIE_MODULE_PARAM m_settings = DefaultEnhancement();
+    int m_iModules = 0;
+    Area m_area;
+    std::optional<CFilterChain> m_chain;
+};
+
+} // namespace FRAMIX

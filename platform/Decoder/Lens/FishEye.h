@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Decoder/Lens/FishEyeHooks.h"
+#include "Decoder/Types.h"
+
+#include <map>
+
+namespace FRAMIX
+{
+
+class CScreen;
+
+/// The fisheye views of one stream, by their sub-ports. Any thread may call it, and a change is drawn before the call
+/// returns. An `int` result is 0 or an `ErrorCode`.
+class CFishEye
+{
+public:
+    explicit CFishEye(CScreen& screen);
+
+    void Enable();
+    /// Deletes all views.
+    void Disable();
+
+    int AddView(int kind, int mount, WindowId window, unsigned& port);
+    int DeleteView(unsigned port);
+    int SetWindow(unsigned port, WindowId window);
+    /// Shows a part of the view in `window`, or without one in its own. Without `area` that ends.
+    int SetPart(unsigned port, const std::optional<Area>& area, WindowId window);
+
+    std::optional<CFishEyeView> View(unsigned port) const;
+    /// Keeps what `change` makes of a copy of the view, if it answers true.
+    int ChangeView(unsigned port, const std::function<bool(CFishEyeView&)>& change);
+    /// What the view shows; nothing for an unknown one, and before the first picture.
+    std::optional<Picture> Shown(unsigned port) const;
+    /// Where view `to` shows what view `from` shows at `place`. Either may be `QV_FISHEYE_ORIGINAL`.
+    std::optional<Point> Map(unsigned from, unsigned to, Point place) const;
+
+    int SetCurrentPort(unsigned port);
+    /// 0 when there is no PTZ view.
+    unsigned CurrentPort() const;
+    /// Takes a `FishEyeTagFECShowMode`.
+    int SetOutlineMode(int mode);
+
+private:
+    struct Port
+    {
+        std::shared_ptr<CFishEyeSource> whole;
+        std::shared_ptr<CFishEyeSource> part; ///< Null unless a part has a window of its own.
+    };
+
+    // These need `m_mtxPorts`.
+    Port* Find(unsigned port);
+    void RemovePart(Port& port);
+    void Publish();
+
+    CScreen& m_screen;
+    const std::shared_ptr<CFishEyeOutlines> m_pOutlines;
+
+    mutable std::mutex m_mtxPorts; ///< Guards the members below. It comes before the screen's lock.
+    bool m_bEnabled = false;
+    std::map<unsigned, Port> m_mapPorts;
+    unsigned m_uLastPort = 0;
+    unsigned m_uCurrentPort = 0;
+    int m_iOutlineMode = QV_FISHEYE_OUTLINE_NONE;
+};
+
+} // namespace FRAMIX

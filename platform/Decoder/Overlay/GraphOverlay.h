@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Decoder/Overlay/Graph.h"
+#include "Decoder/Paint/Mask.h"
+#include "Decoder/Render/Hooks.h"
+
+#include <map>
+#include <mutex>
+
+namespace FRAMIX
+{
+
+class CTextPainter;
+
+/// The host's graphs, region by region. Any thread may call it. An `int` result is 0 or an `ErrorCode`.
+class CGraphOverlay final : public COverlay
+{
+public:
+    explicit CGraphOverlay(CTextPainter& text) : m_text(text) {}
+
+    int Add(unsigned region, std::string_view xml, int& id);
+    int Replace(unsigned region, int id, std::string_view xml);
+    int Remove(unsigned region, int id);
+    int ReplaceAll(unsigned region, std::string_view xml);
+    /// Nothing for a region that there cannot be.
+    std::optional<int> Count(unsigned region) const;
+
+    void Paint(int region, const Canvas& canvas, const ViewGeometry& geometry) override;
+
+private:
+    /// A text as it was last painted.
+    struct Lettering
+    {
+        int height = 0;
+        std::string fontPath;
+        Mask mask;
+    };
+
+    struct Entry
+    {
+        unsigned region = 0;
+        Graph shapes;
+        std::map<size_t, Lettering> letterings; ///< By the shape's index.
+    };
+
+    // These need `m_mtxGraphs`.
+    Entry* Find(unsigned region, int id);
+    size_t CountIn(unsigned region) const;
+    int Insert(unsigned region, Graph graph);
+    const Mask& Letter(const Shape& shape, Lettering& lettering, int windowHeight);
+
+    CTextPainter& m_text;
+
+    mutable std::mutex m_mtxGraphs;   ///< Guards the members below.
+    std::map<int, Entry> m_mapGraphs; ///< By id, which is also the order of painting.
+    int m_iLastId = 0;
+};
+
+} // namespace FRAMIX

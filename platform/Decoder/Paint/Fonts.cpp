@@ -1,0 +1,109 @@
+#include "Decoder/Paint/Fonts.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <mutex>
+
+namespace FRAMIX
+{
+namespace
+{
+
+template <typename T>
+using FcPtr = std::unique_ptr<T, void (*)(T*)>;
+
+struct FontFile
+{
+    std::string path;
+    int index = 0;
+};
+
+/// The system's best plain font for a character. It need not have it.
+FontFile FindSystemFont(char32_t character)
+{
+    // The configuration is ours and not Fontconfig's current one, which belongs to the host.
+    static std::mutex s_mtxConfig;
+    const std::scoped_lock lock(s_mtxConfig);
+    const FcPtr<FcConfig> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+    const FcPtr<FcCharSet> characters(FcCharSetCreate(), FcCharSetDestroy);
+    const FcPtr<FcPattern> wanted(FcPatternCreate(), FcPatternDestroy);
+    if (!config || !characters || !wanted)
+    {
+        return {};
+    }
+    FcCharSetAddChar(characters.get(), character);
+    FcPatternAddCharSet(wanted.get(), FC_CHARSET, characters.get());
+    FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddBool(wanted.get(), FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(config.get(), wanted.get(), FcMatchPattern);
+    FcDefaultSubstitute(wanted.get());
+
+    FcResult result{};
+    const FcPtr<FcPattern> match(FcFontMatch(config.get(), wanted.get(), &result), FcPatternDestroy);
+    FcChar8* path = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch)
+    {
+        return {};
+    }
+    FontFile file = {reinterpret_cast<const char*>(path)};
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &file.index);
+    return file;
+}
+
+} // namespace
+
+CFonts::CFonts(const std::string& hostFontPath)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) == 0)
+    {
+        m_pLibrary.reset(library);
+    }
+    if (FacePtr face = Open(hostFontPath, 0))
+    {
+        m_vFaces.push_back(std::move(face));
+    }
+}
+
+FT_Face CFonts::For(char32_t character)
+{
+    if (FT_Face face = FindOpen(character))
+    {
+        return face;
+    }
+    if (m_setSought.insert(character).second)
+    {
+        const FontFile file = FindSystemFont(character);
+        FacePtr face = Open(file.path, file.index);
+        if (face && (m_vFaces.empty() || FT_Get_Char_Index(face.get(), character) != 0))
+        {
+            return m_vFaces.emplace_back(std::move(face)).get();
+        }
+    }
+    return m_vFaces.empty() ? nullptr : m_vFaces.front().get();
+}
+
+CFonts::FacePtr CFonts::Open(const std::string& path, int index) const
+{
+    FT_Face opened = nullptr;
+    if (!m_pLibrary || path.empty() || FT_New_Face(m_pLibrary.get(), path.c_str(), index, &opened) != 0)
+    {
+        return nullptr;
+    }
+    FacePtr face(opened);
+    return FT_IS_SCALABLE(opened) ? std::move(face) : nullptr;
+}
+
+FT_Face CFonts::FindOpen(char32_t character) const
+{
+    for (const FacePtr& face : m_vFaces)
+    {
+        if (FT_Get_Char_Index(face.get(), character) != 0)
+        {
+            return face.get();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace FRAMIX

@@ -1,0 +1,54 @@
+#include "Decoder/Sound/LevelMeter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace FRAMIX
+{
+namespace
+{
+
+constexpr double kFullScale = 32768;
+constexpr double kMsPerSecond = 1000;
+
+float ToDecibels(double amplitude)
+{
+    return std::max(static_cast<float>(20 * std::log10(amplitude / kFullScale)), QV_LEVEL_SILENCE);
+}
+
+} // namespace
+
+void CLevelMeter::SetListener(const Listener& listener)
+{
+    const std::scoped_lock lock(m_mtxListener);
+    m_listener = listener;
+    m_tally = {};
+    m_bHasListener = listener.callback != nullptr;
+}
+
+void CLevelMeter::Measure(const Samples& samples, int64_t timeMs)
+{
+    const std::scoped_lock lock(m_mtxListener);
+    if (!m_listener.callback)
+    {
+        return;
+    }
+    for (const int value : samples.values)
+    {
+        m_tally.squares += value * value;
+        m_tally.peak = std::max(m_tally.peak, std::abs(value));
+    }
+    m_tally.count += samples.values.size();
+    m_tally.ms +=
+        kMsPerSecond * static_cast<double>(samples.values.size()) / samples.format.channels / samples.format.rate;
+    if (m_tally.ms >= m_listener.intervalMs)
+    {
+        const Tally tally = std::exchange(m_tally, {});
+        OUT_PUT_DB_INFO level = {ToDecibels(std::sqrt(tally.squares / static_cast<double>(tally.count))),
+                                 ToDecibels(tally.peak), timeMs};
+        m_listener.callback(m_listener.handle, &level, m_listener.user);
+    }
+}
+
+} // namespace FRAMIX
