@@ -2,8 +2,8 @@
 
 #include "Base/Singleton.h"
 #include "Common/DeviceError.h"
-#include "Common/HandleLogRegistry.h"
 #include "Common/SdkEntryPoints.h"
+#include "StreamLive/HandleLogRegistry.h"
 
 namespace PreviewLogical
 {
@@ -12,7 +12,7 @@ namespace
 
 using SdkEntryPoints::Vantor;
 
-struct DeviceHandleLogs : CHandleLogRegistry<int>
+struct DeviceHandleLogs : CHandleLogRegistry
 {};
 
 DeviceHandleLogs& HandleLogs()
