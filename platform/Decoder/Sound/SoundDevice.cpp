@@ -2,7 +2,9 @@
 
 #include "Base/Log.h"
 
+extern "C" { // ALSA leaves snd_lib_error_set_local outside its own such block.
 #include <alsa/asoundlib.h>
+}
 
 #include <algorithm>
 
