@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Decoder/PlayLocalFile.h"
+#include "quorvid/types.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace PlayModuleFile
+{
+
+/// What a file is started with. `FRAMIX::CPlayLocalFile::StartPlayFile` says what each field does.
+struct FileStart
+{
+    QVWindow window = 0;
+    std::string path;
+    bool flag = false;
+    int64_t startTime = 0;
+    FRAMIX::LOGINFO logInfo;
+    std::string key;
+    std::string keyType;
+    int lastSeconds = 0;
+    bool secondFlag = false;
+    std::array<int, 4> settings{};
+    int deviceType = QVDeviceType_Zvx;
+};
+
+/// One file player of the instant-replay manager. It keeps no state and writes no log, and any thread may call it.
+///
+/// Each operation does what that of `FRAMIX::CPlayLocalFile` does. A query answers what the player does, and every
+/// other `int` is QV_OK or the player's code. If the player could not be made, those are "none" and QV_ERR_NO_DECODER.
+class CPlayCtrlFile
+{
+public:
+    explicit CPlayCtrlFile(FRAMIX::CLocalFilePlayStateCallBack* callback);
+
+    // Start and stop
+
+    int StartPlayFile(const FileStart& start);
+    void StopPlay();
+    bool IsPlay() const;
+    int GetDecoderCompany() const;
+    int GetLastError() const;
+
+    // Speed, steps and direction
+
+    int Pause(bool pause);
+    bool IsPause() const;
+    int Frame();
+    int FrameBack();
+    bool IsFrame() const;
+    int Fast();
+    int Slow();
+    int Normal();
+    int GetPlaySpeed() const;
+    int SetPlayDirection(bool backward);
+    int ThrowBFrame(unsigned count);
+    int SetStretchPlay(int setting, int value);
+
+    // Position and times
+
+    int SetPlayPos(int percent);
+    int GetPlayPos() const;
+    int SetPlayedTimeEx(unsigned time);
+    unsigned GetPlayedTime() const;
+    unsigned GetRecordTime() const;
+    int64_t GetBegTime() const;
+    int64_t GetEndTime() const;
+    int64_t GetFileTime() const;
+    int64_t GetOSDTime() const;
+    int64_t GetCurPlaySysTime() const;
+    int SetFirstFrameTime(int64_t time);
+
+    // The picture and its windows
+
+    int GetPictureSize(unsigned& width, unsigned& height) const;
+    int GetFrameRate(unsigned& frameRate) const;
+    int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);
+    int RefreshPlay();
+    int WndResolutionChange(int width, int height);
+    int SetDisplayRegion(float left, float top, float right, float bottom);
+    int SetDisplayRegionEx(int region, float left, float top, float right, float bottom, QVWindow window, int enable);
+    int SetRotate(int region, int rotation);
+    int SetColorParam(const COLOR_PARAM& color);
+    int EnterDigitalZoom(QVWindow window, bool outline);
+    int LeaveDigtalZoom();
+    int RegisterDrawFun(bool cancel, bool zoomOutline);
+
+    // A camera's private data
+
+    int OpenRenderPrivateData(int type, bool open);
+    int RenderPrivateData(int type, bool show);
+    int RenderPrivateDataEx(int type, int subType, bool show);
+
+    // Sound
+
+    int OpenSound(bool share);
+    void CloseSound(bool share);
+    int SetVolume(uint16_t volume);
+    int GetVolume() const;
+
+    // Graphs, enhancement and snapshots
+
+    int SetRegion(unsigned region, const std::string& xml);
+    int DrawGraph(unsigned region, int& id, const std::string& xml);
+    int ModGraph(unsigned region, int id, const std::string& xml, bool keep);
+    int GetGraphNum(unsigned region) const;
+    int SetVideoEnhance(int module, bool enable);
+    int SetEnhanceParamConfig(const VIE_MODULE_PARAM& param);
+    int SetEnhanceRegion(const QVRect& rect);
+    int Snapshot(const FRAMIX::SnapshotParam& param);
+    int SnapshotByCBFunc(const std::string& stem, int saveType);
+    std::string GetLastSnapshotPath() const;
+
+private:
+    /// Calls an operation of the player that answers true, or not 0, when it is done.
+    template <typename Operation, typename... Arguments>
+    int Forward(Operation operation, Arguments&&... arguments) const;
+
+    std::unique_ptr<FRAMIX::CPlayLocalFile> m_pPlayer;
+};
+
+} // namespace PlayModuleFile
