@@ -13,4 +13,15 @@ bool CPlayerManager::IsFrame()
     return isFrame;
 }
 
+int CPlayerManager::GetCurTaskSpeed()
+{
+    constexpr int kFastestSourceSpeed = 6;
+    const int speed = GetPlayCtrl().GetCurrentSpeed();
+    if (std::abs(speed) > kFastestSourceSpeed)
+    {
+        return QV_SPEED_NORMAL;
+    }
+    return std::min(m_iFluidMode == 0 ? speed + 1 : speed, kFastestSourceSpeed);
+}
+
 } // namespace QuorvidPluginManager

@@ -1,0 +1,182 @@
+#include "HostSupport/Player.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace Test
+{
+namespace
+{
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr int kUnknownHandle = 500;
+
+/// Every call has good arguments, so only the handle can be wrong.
+std::vector<std::pair<const char*, int>> CallAllWith(int handle)
+{
+    const QVRealStreamParam live{};
+    const QVPxgRealStreamParam gateway{};
+    const QVKwomoRealStreamParam kwomo{};
+    double lossRate = 0;
+#define CALL(call)  \
+    {               \
+#call, call \
+    }
+    return {CALL(QV_DestroyInstance(handle)),
+            CALL(QV_StartRealPlay(handle, &live)),
+            CALL(QV_StartRealPlayPXG(handle, &gateway)),
+            CALL(QV_StartRealPlayKwomo(handle, &kwomo)),
+            CALL(QV_StartRealPlayMQC(handle, 1, "{}", 2)),
+            CALL(QV_StartRealPlayMuticast(handle, 1, 0, "{}")),
+            CALL(QV_StopRealPlay(handle)),
+            CALL(QV_StartPlayHandle(handle, 1)),
+            CALL(QV_SetStreamDataCallBack(handle, nullptr, nullptr)),
+            CALL(QV_SetPictureDataCallBack(handle, nullptr, nullptr)),
+            CALL(QV_SetDecDataCallBack(handle, nullptr, nullptr)),
+            CALL(QV_SetDisplayCallBackYUV(handle, nullptr, 0, nullptr)),
+            CALL(QV_SetAdditionDataCallBack(handle, 0, nullptr, nullptr)),
+            CALL(QV_RegisterAudioDataVolumeCallBack(handle, nullptr, nullptr, 0, nullptr)),
+            CALL(QV_SetIVSDataCallBack(handle, "x", 1)),
+            CALL(QV_SetGeneralConfig(handle, nullptr, 0)),
+            CALL(QV_SetTokenParams(handle, nullptr, 0)),
+            CALL(QV_SetDelayPlayTime(handle, 10000)),
+            CALL(QV_SetConfigFontPath(handle, "x")),
+            CALL(QV_GetLossRate(handle, &lossRate, 0))};
+#undef CALL
+}
+
+TEST(Arguments, AFailedLookupIsEveryCallsAnswer)
+{
+    CHost host(CHost::NotStarted{});
+    for (const auto& [call, result] : CallAllWith(1))
+    {
+        EXPECT_EQ(result, QV_ERR_NOT_INITIALISED) << call;
+    }
+    EXPECT_EQ(QV_CreateInstance(QV_PLAY_LIVE), -1);
+    EXPECT_EQ(QV_SetDeviceSource(1, 0), -1);
+    EXPECT_EQ(QV_SetInsertAVKEYBase64Ex(1, "", "", ""), QV_ERR_INVALID_HANDLE);
+    EXPECT_EQ(QV_SetConfigFontPath(-1, nullptr), QV_ERR_INVALID_HANDLE);
+    EXPECT_EQ(QV_SetDisplayEngine(1, 0), QV_ERR_UNSUPPORTED);
+
+    host.Start();
+    for (const int handle : {0, kUnknownHandle, 1000, 1001})
+    {
+        for (const auto& [call, result] : CallAllWith(handle))
+        {
+            EXPECT_EQ(result, QV_ERR_INVALID_HANDLE) << call << " with " << handle;
+        }
+        QV_SetMsgInfoCallBack(handle, nullptr, nullptr);
+    }
+}
+
+TEST(Arguments, BadOnesAreRefusedBeforeTheLookup)
+{
+    const CHost host;
+    const int handle = kUnknownHandle;
+    const std::vector<int> results = {QV_StartRealPlay(handle, nullptr),
+                                      QV_StartRealPlayPXG(handle, nullptr),
+                                      QV_StartRealPlayKwomo(handle, nullptr),
+                                      QV_StartRealPlayMQC(handle, 1, nullptr, 2),
+                                      QV_StartRealPlayMQC(handle, 1, "{}", 0),
+                                      QV_StartRealPlayMQC(-1, 1, "{}", 2),
+                                      QV_StartRealPlayMuticast(handle, 1, 0, nullptr),
+                                      QV_StartRealPlayMuticast(handle, 1, 3, "{}"),
+                                      QV_SetIVSDataCallBack(handle, nullptr, 1),
+                                      QV_SetConfigFontPath(handle, nullptr),
+                                      QV_SetDelayPlayTime(handle, 10001),
+                                      QV_GetLossRate(handle, nullptr, 0),
+                                      QV_SetInitVerifySignatureParams(handle, nullptr),
+                                      QV_SetInsertAVKEYBase64Ex(handle, "key", nullptr, ""),
+                                      QV_GetSvacStreamInfo(handle, nullptr)};
+    EXPECT_THAT(results, testing::Each(QV_ERR_PARAMS));
+}
+
+TEST(Arguments, LiveCallsLeaveAPlaybackPlayerAlone)
+{
+    CHost host;
+    CPlayer player(host, QV_PLAY_BACK);
+    const std::string json = R"({"sUrl": "rtmp://local/1"})";
+    EXPECT_EQ(player.StartLive(1), QV_ERR_PARAMS);
+    EXPECT_EQ(QV_StartRealPlayMQC(player.Handle(), 1, json.c_str(), static_cast<int>(json.size())), QV_ERR_PARAMS);
+    EXPECT_EQ(QV_StopRealPlay(player.Handle()), QV_ERR_UNSUPPORTED);
+    EXPECT_THAT(player.Statuses(), testing::IsEmpty());
+}
+
+TEST(Arguments, ACertificateNeedsDataForItsSize)
+{
+    CHost host;
+    const CPlayer player(host);
+    for (const VerifySignatureParam& bad :
+         {VerifySignatureParam{.CertificateData = "x", .CertificateSize = -1},
+          VerifySignatureParam{.CertificateSize = 1}, VerifySignatureParam{.CrlData = "x", .CrlSize = -1},
+          VerifySignatureParam{.CrlSize = 1}})
+    {
+        EXPECT_EQ(QV_SetInitVerifySignatureParams(player.Handle(), &bad), QV_ERR_PARAMS);
+    }
+}
+
+TEST(Arguments, SecretsStayOutOfTheLog)
+{
+    CHost host;
+    CPlayer player(host);
+    const VerifySignatureParam certificate{
+        .CertificateData = "s3cret", .CertificateSize = 6, .CrlData = "s3cret", .CrlSize = 6};
+    QV_SetInitVerifySignatureParams(player.Handle(), &certificate);
+    QV_SetInsertAVKEYBase64Ex(player.Handle(), "s3cret", "s3cret", "gb");
+    QV_SetTokenParams(player.Handle(), "s3cret", 6);
+    QV_InitEnv_Kwomo(nullptr, nullptr, "s3cret");
+    EXPECT_EQ(player.Configure(R"({"generalconfig": {"SetRecordEncryptKey": "s3cret"}, "TakeStreamSDK": {
+        "Http": {"HttpAuthorization": {"Authorization": "s3cret", "Date": "s3cret"}},
+        "KLSClient": {"PictureParam": {"username": "s3cret", "password": "s3cret"}}}})"),
+              QV_OK);
+    QVRealStreamParam request{.eStreamMode = QV_MODE_KLS};
+    SetUrl(request, "rtsp://admin:s3cret@local/1");
+    SetText(request.szDeviceUserName, "s3cret");
+    SetText(request.szExtraText, "s3cret");
+    SetText(request.szSecretKey, "s3cret");
+    EXPECT_EQ(player.StartLive(request), QV_OK);
+    EXPECT_EQ(QV_StopRealPlay(player.Handle()), QV_OK);
+
+    EXPECT_THAT(host.Log(), HasSubstr("QV_StartRealPlay Called!"));
+    EXPECT_THAT(host.Log(), Not(HasSubstr("s3cret")));
+}
+
+TEST(Queries, TheVersionIsWrittenWithoutATerminator)
+{
+    const CHost host;
+    std::string version(8, '#');
+    int capability = 0;
+    EXPECT_EQ(QV_GetVersionInfo(version.data(), 5, &capability), QV_ERR_BUFFER_TOO_SMALL);
+    EXPECT_EQ(version, "########");
+    EXPECT_EQ(capability, 7);
+    EXPECT_EQ(QV_GetVersionInfo(version.data(), 8, &capability), QV_OK);
+    EXPECT_THAT(version, testing::MatchesRegex(R"([0-9]+\.[0-9]+\.[0-9]+#+)"));
+    EXPECT_EQ(QV_GetVersionInfo(nullptr, 8, &capability), QV_ERR_PARAMS);
+}
+
+TEST(Queries, AUrlsMarkSaysWhetherPlaybackIsOptimised)
+{
+    constexpr int kRefused = -1;
+    const std::pair<std::string, int> cases[] = {
+        {"rtsp://a/mark/bWVkaWFPcHRpbWl6ZT0xJnN0b3JhZ2VPcHRpbWl6ZT0x/more", QV_OPTIMIZE_SUPPORTED},
+        {"rtsp://a/mark/bWVkaWFPcHRpbWl6ZT0xJnN0b3JhZ2VPcHRpbWl6ZT0w", QV_OPTIMIZE_NOT_SUPPORTED},
+        {"rtsp://a/mark/bWVkaWFPcHRpbWl6ZT0xJnN0b3JhZ2VPcHRpbWl6AAAA", QV_OPTIMIZE_UNKNOWN}, // One setting only.
+        {"rtsp://a/mark/bWVkaWFPcHRpbWl6ZT0xJnN0b3JhZ2VPcHRpbWl6ZT0", QV_OPTIMIZE_UNKNOWN},  // One character short.
+        {"rtsp://a/1", QV_OPTIMIZE_UNKNOWN},
+        {"rtsp://a/mark/" + std::string(44, '!'), kRefused},
+    };
+    for (const auto& [url, expected] : cases)
+    {
+        int type = kRefused;
+        const int length = static_cast<int>(url.size());
+        EXPECT_EQ(QV_OptimizeCapability(url.c_str(), length - 1, &type), QV_ERR_PARAMS);
+        EXPECT_EQ(QV_OptimizeCapability(url.c_str(), length, &type), expected == kRefused ? QV_ERR_PARAMS : QV_OK);
+        EXPECT_EQ(type, expected) << url;
+    }
+}
+
+} // namespace
+} // namespace Test
