@@ -1,0 +1,67 @@
+#include "RtspServer/RtspServer.h"
+
+#include <csignal>
+#include <stdexcept>
+
+namespace Test
+{
+namespace
+{
+
+/// It takes the clips' H.265, but under another name.
+constexpr const char* kH265Payloader = "capssetter caps=video/x-h265,stream-format=hvc1 ! rtph265pay";
+
+std::string Pipeline(const RtspServerSpec& spec)
+{
+    if (spec.motionJpeg)
+    {
+        return "( videotestsrc ! video/x-raw,format=I420,width=160,height=120 ! jpegenc ! rtpjpegpay name=pay0 )";
+    }
+    const Sound sound = spec.clip.sound;
+    const std::string video = spec.clip.codec == Codec::H264 ? "rtph264pay" : kH265Payloader;
+    const std::string audio = sound == Sound::Aac ? "rtpmp4gpay" : sound == Sound::ALaw ? "rtppcmapay" : "rtppcmupay";
+    return "( filesrc location=\"" + ClipPath(spec.clip) + "\" ! qtdemux name=file file.video_0 ! queue ! " + video +
+           " name=pay0 pt=96" + (sound != Sound::None ? " file.audio_0 ! queue ! " + audio + " name=pay1" : "") + " )";
+}
+
+Command ServerCommand(const RtspServerSpec& spec)
+{
+    const char* login = spec.login == RtspLogin::None ? "none" : spec.login == RtspLogin::Basic ? "basic" : "digest";
+    return {SERVE_RTSP,    std::to_string(spec.port), spec.udpOnly ? "udp" : "any", login, spec.user, spec.password,
+            Pipeline(spec)};
+}
+
+} // namespace
+
+CRtspServer::CRtspServer(const RtspServerSpec& spec) : m_process(ServerCommand(spec))
+{
+    const auto listens = [this] { return m_process.Output().find('\n') != std::string::npos; };
+    if (!WaitUntil([&] { return listens() || !m_process.IsRunning(); }) || !listens())
+    {
+        throw std::runtime_error("The RTSP server did not start: " + m_process.Errors());
+    }
+    m_uPort = static_cast<uint16_t>(std::stoi(m_process.Output()));
+}
+
+std::string CRtspServer::Url(const std::string& login) const
+{
+    return "rtsp://" + login + (login.empty() ? "" : "@") + "127.0.0.1:" + std::to_string(m_uPort) + "/camera";
+}
+
+void CRtspServer::Kill()
+{
+    m_process.Signal(SIGKILL);
+    m_process.Wait();
+}
+
+void CRtspServer::Freeze()
+{
+    m_process.Signal(SIGSTOP);
+}
+
+void CRtspServer::Thaw()
+{
+    m_process.Signal(SIGCONT);
+}
+
+} // namespace Test
