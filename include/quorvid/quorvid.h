@@ -31,6 +31,7 @@
 /* The functions, by family. */
 #include "quorvid/callbacks.h"
 #include "quorvid/configuration.h"
+#include "quorvid/control.h"
 #include "quorvid/display.h"
 #include "quorvid/enhancement.h"
 #include "quorvid/environment.h"
@@ -39,6 +40,7 @@
 #include "quorvid/live.h"
 #include "quorvid/overlays.h"
 #include "quorvid/panorama.h"
+#include "quorvid/playback.h"
 #include "quorvid/snapshots.h"
 #include "quorvid/sound.h"
 

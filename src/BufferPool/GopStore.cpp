@@ -176,11 +176,12 @@ bool CGopStore::ConcatStreams(GopNode& gop)
     return beyondEdgeMs > 0 || (m_bInputStream ? ReplaceCutBack(gop) : CompleteCutFront(gop));
 }
 
-/// Drops the back GOP if it was cut and `gop` is more of it. An output that has sent it goes on where it ended.
+/// Drops the back GOP if `gop` is more of it: its source was cut, or its range ended within it. An output that has sent
+/// it goes on where it ended.
 bool CGopStore::ReplaceCutBack(const GopNode& gop)
 {
     const GopNode& back = m_dGopNode.back();
-    if (back.bWholeRight || gop.uLength < back.uLength || gop.EntryCount() < back.EntryCount())
+    if (gop.uLength < back.uLength + (back.bWholeRight ? 1 : 0) || gop.EntryCount() < back.EntryCount())
     {
         return false;
     }

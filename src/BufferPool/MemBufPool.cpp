@@ -15,7 +15,6 @@ bool CMemBufPool::Init(MemBufDataCallBack onData, MemBufLevelCallBack onLevel, M
     const Lock lock(m_mtxPool);
     LOG_INFO(m_stLogInfo, "[ihandle=%d,m_bInit=%d,strFile=%s] Init is Called.", m_stLogInfo.Handle(), m_bInit,
              folder.c_str());
-    m_bWaitForRoom = true;
     if (m_bInit)
     {
         return true;

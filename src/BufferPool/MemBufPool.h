@@ -40,7 +40,8 @@ public:
     /// ahead of the output, it waits for room. A code says that the caller has to feed the decoder itself.
     int InputData(int type, const uint8_t* data, uint32_t length, bool reverse, int streamId);
 
-    /// Lets the input pass without waiting for room until the next Init, so that its source can be stopped.
+    /// Lets the input pass without waiting for room until the next head, PushData or Clear, so that its source can be
+    /// stopped.
     void ReleaseInput();
 
     /// While it is off, InputData refuses everything.

@@ -203,6 +203,7 @@ void CMemBufPool::RestartAnalysis()
     m_iKeyFramesToReport = kKeyFramesToReport;
     m_tLastKeyFrame = 0;
     ++m_uAnalyses;
+    m_bWaitForRoom = true;
     m_cvRoom.notify_all();
 }
 

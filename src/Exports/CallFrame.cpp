@@ -21,6 +21,12 @@ void LogEscapedException()
     }
 }
 
+int RefuseNullRecord(const char* call, int handle)
+{
+    LOG_INFO(QV_ERR_PARAMS, "[iHandle=%d] %s Called!", handle, call);
+    return QV_ERR_PARAMS;
+}
+
 bool HasTimeShape(const char (&text)[QV_TIME_SIZE])
 {
     constexpr size_t kBasicT = 8;
@@ -32,6 +38,23 @@ bool HasTimeShape(const char (&text)[QV_TIME_SIZE])
     const auto has = [&time](size_t at, char separator) { return at < time.size() && time[at] == separator; };
     return (has(kBasicT, 'T') && time.size() <= kBasicMaxSize) ||
            (has(kExtendedT, 'T') && has(kExtendedZoneColon, ':'));
+}
+
+bool AcceptTimeText(const char* call, int handle, const char (&text)[QV_TIME_SIZE])
+{
+    const bool accepted = HasTimeShape(text);
+    if (!accepted)
+    {
+        LOG_WARN(QV_ERR_PARAMS, "[ihandle=%d, pBeginTime:%s] %s params error.", handle, Base::BoundedText(text).c_str(),
+                 call);
+    }
+    return accepted;
+}
+
+std::string TimeForLog(const QVTime& time)
+{
+    return Base::Format("%u-%u-%u %u:%u:%u", time.dwYear, time.dwMonth, time.dwDay, time.dwHour, time.dwMinutes,
+                        time.dwSeconds);
 }
 
 } // namespace QuorvidPluginManager

@@ -78,6 +78,9 @@ int WithPlayerIf(bool argumentsAreGood, int handle, Call call)
     return argumentsAreGood ? WithPlayer(handle, call) : QV_ERR_PARAMS;
 }
 
+/// Writes the entry line of a call whose record is null, and answers its code.
+int RefuseNullRecord(const char* call, int handle);
+
 /// Any pointer, also to a function, as "%p" takes it.
 template <typename Pointer>
 const void* Address(Pointer pointer)
@@ -88,5 +91,10 @@ const void* Address(Pointer pointer)
 /// Whether a time text has one of the two ISO 8601 shapes: "20161010T010000" with at most one more character, or
 /// "2016-10-10T01:00:00.000+08:00". Only the separators that tell them apart are looked at.
 bool HasTimeShape(const char (&text)[QV_TIME_SIZE]);
+
+/// The same, with the call's rejection line when it has not.
+bool AcceptTimeText(const char* call, int handle, const char (&text)[QV_TIME_SIZE]);
+
+std::string TimeForLog(const QVTime& time);
 
 } // namespace QuorvidPluginManager

@@ -9,12 +9,6 @@ using Base::TextOrEmpty;
 namespace
 {
 
-int RefuseNullRecord(const char* call, int handle)
-{
-    LOG_INFO(QV_ERR_PARAMS, "[iHandle=%d] %s Called!", handle, call);
-    return QV_ERR_PARAMS;
-}
-
 unsigned LowBits(QVWindow window)
 {
     return static_cast<unsigned>(window);

@@ -55,8 +55,8 @@ void CPlayerManager::CloseAll()
     CloseSource();
 
     // Each of these may be waiting for the control lock, or be inside a callback.
-    for (CBackgroundTask* task :
-         {&m_thWaitPlayHandle, &m_thSyncGroup, &m_thTakeCheckBuffer, &m_thCheckDecoderBuffer, &m_thCheckVkeyBuffer})
+    StopFlowControl();
+    for (CBackgroundTask* task : {&m_thWaitPlayHandle, &m_thSyncGroup, &m_thCheckDecoderBuffer, &m_thCheckVkeyBuffer})
     {
         task->Join();
     }

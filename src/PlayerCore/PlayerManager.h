@@ -4,6 +4,7 @@
 #include "Common/LqmReceiver.h"
 #include "Common/PlayCtrlOwner.h"
 #include "Common/RealStreamObserver.h"
+#include "Common/Records.h"
 #include "Common/StreamDataCallback.h"
 #include "PlayerCore/ControlLock.h"
 #include "PlayerCore/State/Capabilities.h"
@@ -28,11 +29,15 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 class CVpConfig;
+struct DeviceTakeStreamParam;
+struct KLSTakeStreamParam;
 struct RealStreamParam;
+struct TakeStreamParam;
 
 namespace BufferPool
 {
@@ -65,6 +70,10 @@ class CRealStreamWrapper;
 
 namespace QuorvidPluginManager
 {
+
+struct FlowOrder;
+struct RecordedStart;
+struct TimeRange;
 
 class CNamedCall;
 
@@ -301,6 +310,43 @@ private:
 
     // ---- StreamPath: recorded starts and stops
     // -----------------------------------------------------------------------
+public:
+    /// The player takes its own stream again with `external` false. RecordedStart.h tells how a start is made.
+    int PlayBackEx(bool external, const QVBackStreamParam& request, const StreamOperateParam& operate = {});
+    int StartStream(const QVStreamParam& request);
+    int StopPlayBack();
+
+private:
+    /// Closes the running stream, and readies player, decoder and pool for the new one. False when the pool holds all
+    /// that is asked for: it then plays out, and no source is to be opened.
+    bool PrepareRecorded(RecordedStart& start);
+    void FillSourceParam(TakeStreamParam& param, const RecordedStart& start);
+    DeviceTakeStreamParam DeviceSourceParam(const RecordedStart& start, std::string user, std::string password);
+    KLSTakeStreamParam KlsSourceParam(const RecordedStart& start, std::string user, std::string password);
+    /// The whole of a host's stop. The texts are those of its two statuses.
+    int StopRecorded(const char* stoppedText, const char* failedText);
+
+    // Their steps.
+    enum class BufferedPart;
+    BufferedPart FindBufferedPart(const RecordedStart& start);
+    void SkipBufferedPart(RecordedStart& start);
+    void CloseRunningSource(bool clearPool);
+    void ForgetLastPlayback(const RecordedStart& start);
+    void EnterRecordedState(RecordedStart& start);
+    void AimDecoder(const RecordedStart& start);
+    void SetStartTime(RecordedStart& start);
+    void SetUpPool(const RecordedStart& start);
+    template <typename Param>
+    Param RangeSourceParam(const RecordedStart& start, std::string user, std::string password);
+    /// False when no stream was open.
+    bool CloseRecorded();
+    void ResetPlayState();
+
+    int RefusePlayBackEx(const QVBackStreamParam& request);
+    void OpenSourceByMode(const RecordedStart& start, const QVBackStreamParam& request);
+    int RefuseStartStream(const QVStreamParam& request);
+    void OpenLiveStream(const QVStreamParam& request);
+    void OpenRecordedStream(const QVStreamParam& request);
 
     // ---- StreamPath: the gateway, MQC, Kwomo and cloud playbacks
     // -----------------------------------------------------
@@ -312,24 +358,53 @@ private:
     void SavePlayParam(QVBackStreamParam request);
     void SavePlayParam(QVBackCloudParam request);
     void SavePlayParam(KwomoPlayBackParam request);
-    int64_t GetUtcTimeT(const std::string& time) const;
     void ForgetSavedRequest();
     void SaveRange(std::string begin, std::string end);
     /// The URL, which may be null, without its seek time. Notes what the URL says about seeking.
     std::string StripSeekTime(const char* url);
     void OptimizeCapability(const char* url, int length);
 
+    /// Milliseconds, with the time read in the zone of the host's start, whatever zone its text names. -1 when there is
+    /// no time, 0 when it cannot be read.
+    int64_t GetUtcTimeT(std::string_view text) const;
+    int64_t GetUtcTimeT(const QVTime& time) const;
+    /// In the form and the zone of the host's start.
+    std::string TimeText(int64_t timeMs) const;
+    /// The same, but where the form has no milliseconds, rounded so that a stream from there overlaps the buffer.
+    std::string EdgeTimeText(int64_t timeMs, bool reverse) const;
+    /// Adds the device's clock error, and writes the text as TimeText does. False leaves it as it was.
+    bool TimeAlignment(std::string& text) const;
+    /// Adds the device's clock error, unless that leads out of the saved range.
+    int64_t TimeCorrection(int64_t timeMs) const;
+    /// The shown picture's time; before the first picture of a start or a seek, the time that was asked for.
+    int64_t PlayTime() const;
+    /// The earlier or the later of two texts; 0 unless both can be read.
+    int64_t GetMinOrMaxTime(bool greatest, const std::string& begin, const std::string& end) const;
+
+    /// With its earlier time first.
+    TimeRange SavedRange() const;
+    bool HasSavedRange() const;
+    bool IsInOpenStreamTime(int64_t timeMs) const;
+    /// Whether the time lies beyond the saved range, in the direction of play.
+    bool IsReturnFinish(bool reverse, int64_t timeMs) const;
+    /// The saved range, in the order that the source takes for this direction.
+    TimeRange WholeRange(bool reverse) const;
+    /// What is left of that from a time on, and at least a second. From a time outside it, the whole.
+    TimeRange AssemblyTime(bool reverse, int64_t timeMs) const;
+
     // ---- StreamPath: intake and decoder feeding
     // ----------------------------------------------------------------------
 private:
     /// Every head, block and mark of a stream comes here. Takes the data lock.
-    void DataCallBack(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
-    /// Gives one block to the decoder; a head may start it anew. Takes the feed lock.
+    void DataCallBack(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId,
+                      BlockOrigin origin = BlockOrigin::Source);
+    /// Gives one block to the decoder; a head may start it anew. Takes the feed lock, but not for a head that does not.
     void DoDecodeProgress(int dataType, const uint8_t* data, uint32_t size, int streamId);
 
     // The intake's steps. Those that answer a bool say whether the block goes on.
     struct Block;
     void DumpBlock(const Block& block);
+    bool IsUnwanted(const Block& block) const;
     bool AdmitBlock(const Block& block);
     bool AdmitHead(const Block& block);
     bool AdmitData(const Block& block);
@@ -364,6 +439,59 @@ public:
 
     // ---- StreamPath: flow control and re-takes
     // -----------------------------------------------------------------------
+public:
+    int SetReTakeStreamParam(const ReTakeStreamParam& record);
+
+private:
+    /// Readies the pool, and with its first use starts the flow-control thread.
+    void StartFlowControl();
+    void StopFlowControl();
+    void MemBufLevel(float level);
+    /// Measures the device's clock error on a stream's first two key frames.
+    void MemFirstIFrameTime(int64_t timeMs, int gopSeconds, bool deep);
+    void RunFlowControl(const CCancelToken& token);
+
+    // All from here on is called under the control lock.
+    void CheckBuffer();
+    void SetTakeCheckBuffer(const FlowOrder& order);
+    void PauseSource(bool pause);
+    /// Takes the stream again from the buffer's edge in the direction of play, or ends the play there.
+    void TakeStream();
+    /// Nothing when the buffer reaches as far as the source can give.
+    std::optional<int64_t> PositionBeyondBuffer(bool reverse);
+    /// The start of the pool's outermost GOP in that direction; 0 when it is empty.
+    int64_t BufferEdge(bool reverse) const;
+    /// Takes nothing more from the source. What it has given stays in the pool.
+    void CutSource();
+    void WaitForBlockInHand();
+    /// Sends the end mark in place of the source, which is cut.
+    void EndAtBufferEdge(bool reverse, int streamId);
+
+    bool CanServeFromPool() const;
+    /// Empties the decoder and holds the pool's output, until ServeFromShownPicture.
+    void ParkOutput();
+    void ServeFromShownPicture();
+    void ResendStreamSameDirection();
+
+    /// Cuts the source, empties pool and decoder, and notes the play time in m_tSwitchTime. The decoder then discards
+    /// its input until a new stream, an EndAtBufferEdge or an AcceptPresentStream.
+    void DropBufferedVideo();
+    /// Makes the next head or new-stream mark clear the buffers.
+    void AwaitClear();
+    bool IsClearAwaited() const;
+    /// Drops what the running source sends until its new-stream mark; if that may stay away, for a while at most.
+    void AwaitNewPosition(bool markMayStayAway);
+    /// Goes on with whatever the source sends next.
+    void AcceptPresentStream();
+
+    /// QV_OK if the source can be asked for another position, and with `reverse` for a backward stream.
+    int RefuseReTake(const char* name, bool reverse);
+    /// Asks for the stream from another position. With bIsClearBuf it follows a DropBufferedVideo, else a CutSource.
+    int RefetchStream(const StreamOperateParam& operate);
+    int MoveRunningSource(const StreamOperateParam& operate);
+    int ReopenStream(const StreamOperateParam& operate);
+    int ReopenByMode(StreamOperateParam operate, int64_t position);
+    void ApplyReTakeStreamParam();
 
     // ---- StreamPath: the watermark
     // -----------------------------------------------------------------------------------
@@ -373,15 +501,108 @@ public:
 
     // ---- PlaybackControl: speed, pause and steps
     // ---------------------------------------------------------------------
+public:
+    /// `external`, here and below, says that the host is asking.
+    int Pause(bool external, bool pause);
+    int Slow();
+    int Fast();
+    int Normal();
+    /// Answers the speed that took effect, and 0 when none did. A failure's code goes to `error`.
+    int SetSpeed(int speed, int decodeType, int throwFrame, int& error);
+    /// The speed, or QV_ERR_NOT_PLAYING.
+    int GetPlaySpeed();
+    /// Takes a QVFrameState and a QVFrameExit.
+    int Frame(bool forward, int state, int mode);
+
+private:
+    int StepSpeed(const char* name, int step);
+    int SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, int& error);
+    int ReTakeAtSpeed(int speed);
+    void SetSreamSpeed(int speed);
+    /// Lets the pool send key frames only, if it is to at the present speed.
+    void ChoosePoolFrames(bool stepping);
+    bool IsSkippingFrames();
+    /// The speed to ask of a new source.
+    int GetCurTaskSpeed();
+    int AdaptDecodeType(int decodeType, int speed) const;
+
+    int FrameEx(bool external, bool forward, int state, int mode);
+    int RefuseStep(bool reverse);
+    void NoteStepRequest(bool external, bool stepping, int mode);
+    int PrepareStep(bool reverse, bool& rerouted);
+    StreamOperateParam StepModeChange(int playMode) const;
+    void HoldForStep();
+    int StepUntilMoved();
+    int LeaveFrameMode(bool external, int mode);
+    int ResumeFromSteps();
+    void ForgetStateBeforeSteps();
 
     // ---- PlaybackControl: queries and decoder settings
     // ---------------------------------------------------------------
+public:
+    bool GetPauseStatus();
+    bool GetFrameStatus();
+    bool isReversePlay() const { return m_bReverseStatus; }
+    /// The bytes that the decoder has not shown yet.
+    int GetRemainBuffer();
+    /// What the decoder answers, or a code.
+    int GetPlayedTimeEx();
+
+    void StartUnDecode() { m_bIsDecode = false; }
+    void StopUnDecode() { m_bIsDecode = true; }
+    bool IsDecode() const { return m_bIsDecode; }
+
+    bool RefreshPlay();
+    bool ThrowBFrame(unsigned count);
+    int SetDecodeFrameType(int type);
+    int SetDecoderBuffer(int size);
+    void SetGlobalRtspTimeout(int seconds);
+    void SetErrTimeChange(int tolerance);
+    int ForceIFrame();
+    int SetSupplementaryTimeZone(int zone);
+    int GetSupplementaryTimeZone(int* zone);
+
 private:
+    bool IsPause();
     bool IsFrame();
-    int GetCurTaskSpeed();
+    /// Whether the decoder plays. If not, the operation's refusal is logged.
+    bool IsPlayingFor(const char* name) const;
+    int RefuseLive(const char* name) const;
+    int RefuseTimeZoneCall(const char* name) const;
 
     // ---- PlaybackControl: seeks and modes
     // ----------------------------------------------------------------------------
+public:
+    int SeekByTime(const QVTime& begin, const QVTime* end);
+    /// A `url` that begins with "rtsp:" replaces the saved one.
+    int SeekByTimeV40(bool external, const std::string& time, const std::string& url = {});
+    int SetExtractFrame(int extractFrame, const char* time, int extractType);
+    /// Takes a QVPlayMode, and the speed for the source.
+    int ChangeModeV20(int mode, int speed);
+    /// Turns the decoder alone, and ends pause and frame mode.
+    int ReversePlay(bool external, bool reverse);
+
+private:
+    // A refusal is QV_OK when the operation may go ahead. They all come before it changes anything.
+    int RefuseMove(const char* name, const CControlScope& control);
+    int RefuseReverse(const char* name, int streamMode) const;
+    /// The same where the source itself would have to run backward.
+    int RefuseReverseSource(const char* name, int streamMode) const;
+    int RefuseTurn(const char* name, bool reverse);
+
+    // These are called under the control lock.
+    void LiftHoldForSeek();
+    int SeekByTimeEx(const std::string& time, int streamId);
+    bool PoolServesTurn() const;
+    bool SourceDropsFramesAt(int speed) const;
+    /// The turn itself, after RefuseTurn: out of the pool if it can serve it, else by a re-take from the play time.
+    int ChangeModeV20Ex(StreamOperateParam change, bool forStep);
+    void TurnDecoder(bool reverse, bool precise, bool forStep);
+    /// Has an optimised source send other frames from the play time on, for steps or after them.
+    int SmootchSwitchChangeMode(StreamOperateParam change, bool fluid);
+    /// Has the running source change its mode at a time, and awaits its new-stream mark.
+    int ChangeMode(StreamOperateParam change);
+    int SetSourceMode(const StreamOperateParam& change);
 
     // ---- PlaybackControl: sync groups
     // --------------------------------------------------------------------------------

@@ -125,8 +125,6 @@ void CPlayerManager::FeedHead(std::span<const uint8_t> bytes, int streamId)
         KeepDecoderForEqualHead(streamId);
         return;
     }
-    // Taken only now: an equal head must not wait behind data that is blocked in a paused decoder.
-    const std::scoped_lock lock(m_mtxFeed);
     if (bytes.data() != nullptr)
     {
         KeepHead(CStreamHead(bytes));
@@ -210,6 +208,8 @@ void CPlayerManager::NoteHeadFormats(const CStreamHead& head)
 void CPlayerManager::RestartDecoder(const CStreamHead& head, int streamId)
 {
     CPlayCtrl& control = GetPlayCtrl();
+    control.SetThrowErrStreamFlag(FRAMIX::kThrowInput); // Blocked input holds the feed lock. The start takes this back.
+    const std::scoped_lock lock(m_mtxFeed);
     const bool plays = control.GetPlayStatus();
     const bool hadSound = plays && control.IsOpenSound();
     const bool sharedSound = control.IsSoundShared();

@@ -17,8 +17,6 @@ using HeadKind = CStreamHead::Kind;
 /// How long data is dropped for a new-stream mark that a source may never send.
 constexpr uint64_t kNewStreamMarkWaitMs = 2000;
 constexpr std::chrono::milliseconds kDecoderBufferCheckPeriod{200};
-/// Above this speed, a seamless switch plays key frames only.
-constexpr int kFastestFullSpeed = 4;
 
 uint64_t Tick()
 {
@@ -42,7 +40,8 @@ struct CPlayerManager::Block
     }
 };
 
-void CPlayerManager::DataCallBack(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId)
+void CPlayerManager::DataCallBack(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId,
+                                  BlockOrigin origin)
 {
     LOG_DEBUG(m_stLogInfo, "[ihandle=%d, iDataType:%d, uSize:%u, bReverseStream:%d] DataCallBack start.", Handle(),
               dataType, size, reverse);
@@ -63,7 +62,7 @@ void CPlayerManager::DataCallBack(int dataType, const uint8_t* data, uint32_t si
     {
         m_tLastDataTime = XRT_TimeNow() / 1000;
     }
-    if (AdmitBlock(block))
+    if ((origin == BlockOrigin::Player || !IsUnwanted(block)) && AdmitBlock(block))
     {
         RouteBlock(block);
         CalculateStreamRate(block);
@@ -95,6 +94,13 @@ void CPlayerManager::DumpBlock(const Block& block)
     m_pStreamDump->WriteMp4File(block.type, bytes.data(), bytes.size());
 }
 
+bool CPlayerManager::IsUnwanted(const Block& block) const
+{
+    const SourceIntake intake = m_eSourceIntake;
+    return intake == SourceIntake::Cut ||
+           (intake == SourceIntake::Repositioning && block.type == QV_STREAM_PLAYBACK_FINISH);
+}
+
 bool CPlayerManager::AdmitBlock(const Block& block)
 {
     switch (block.type)
@@ -120,9 +126,7 @@ bool CPlayerManager::AdmitBlock(const Block& block)
 
 bool CPlayerManager::AdmitHead(const Block& block)
 {
-    PrepareNewStream(m_bSeamlessSwitchClearBuffer && playctrl_param_object.Update([](PlayCtrlParam& param) {
-        return std::exchange(param.IsClearDecoderBuffer, false);
-    }));
+    PrepareNewStream(m_bSeamlessSwitchClearBuffer && IsClearAwaited());
     ResumeFromFetchedPicture();
     BeginNewStream();
 
@@ -203,7 +207,6 @@ void CPlayerManager::OnEndMark(const Block& block)
 
 void CPlayerManager::PrepareNewStream(bool clearBuffers)
 {
-    m_pSeekUrl.Store({});
     if (clearBuffers)
     {
         ClearStreamBuffers();
@@ -212,14 +215,13 @@ void CPlayerManager::PrepareNewStream(bool clearBuffers)
     {
         m_memBufPool->PushData(true);
     }
-    if (m_bSmootchSwitchMode == 1 && GetCurTaskSpeed() > kFastestFullSpeed && !IsFrame())
-    {
-        m_memBufPool->SetIFrame(true);
-    }
+    ChoosePoolFrames(IsFrame());
 }
 
 void CPlayerManager::BeginNewStream()
 {
+    SourceIntake awaited = SourceIntake::Repositioning;
+    m_eSourceIntake.compare_exchange_strong(awaited, SourceIntake::Open);
     m_bStreamBreak = false;
     m_bNewStreamPending = true;
     m_iSeekExTime = 0;
@@ -235,6 +237,8 @@ void CPlayerManager::ClearStreamBuffers()
     PlayModule::CPlayCtrl& control = GetPlayCtrl();
     control.ClearBuf(0);
     control.SetStreamStartTime(FRAMIX::kStartAtSecond, m_tStarTime, false);
+    m_bSeekRenderOver = false;
+    playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
 }
 
@@ -304,7 +308,7 @@ void CPlayerManager::NoteSourceAbilities(const CStreamHead& head, int streamId)
 // The pool can cut only the own format into GOPs, and is of no use where the server drops the frames itself.
 void CPlayerManager::ChooseFluidControl(const CStreamHead& head)
 {
-    if (m_iFluidMode == -1 || !m_bPictrueMode)
+    if (m_iFluidMode == kNoFluidControl || !m_bPictrueMode || m_StreamMode == QV_MODE_NO_DECODE)
     {
         return;
     }
@@ -329,7 +333,6 @@ void CPlayerManager::CalculateStreamRate(const Block& block)
 {
     constexpr float kBitsPerByte = 8;
     constexpr float kBitsPerKilobit = 1024;
-    constexpr uint64_t kMsPerSecond = 1000;
 
     if (block.type == QV_STREAM_HEAD)
     {

@@ -38,22 +38,24 @@ void CPlayerManager::SavePlayParam(const QVPlayBackParam& request)
 void CPlayerManager::SavePlayParam(QVBackStreamParam request)
 {
     m_szUrl = StripSeekTime(request.pUrl);
-    request.pUrl = m_szUrl.c_str();
-    request.iUrlLen = static_cast<int>(m_szUrl.size());
+    request.pUrl = nullptr;
     request.eMethod = 0;
     request.iFileSize = 0;
 
     ForgetSavedRequest();
     m_playBackParam = request;
     m_bReverseSave = request.bReverse != 0;
-    SaveRange(BoundedText(request.pBeginTime), BoundedText(request.pEndTime));
+
+    const auto textOf = [this](const auto& text, const QVTime& time) {
+        return text[0] == '\0' && GetUtcTimeT(time) > 0 ? TimeText(GetUtcTimeT(time)) : BoundedText(text);
+    };
+    SaveRange(textOf(request.pBeginTime, request.stBeginTime), textOf(request.pEndTime, request.stEndTime));
 }
 
 void CPlayerManager::SavePlayParam(QVBackCloudParam request)
 {
     m_szUrl = std::string(Base::TextOrEmpty(request.cInfoID));
-    request.cInfoID = m_szUrl.c_str();
-    request.iLen = static_cast<int>(m_szUrl.size());
+    request.cInfoID = nullptr;
 
     ForgetSavedRequest();
     m_cloudPlayBackParam = request;
@@ -76,6 +78,8 @@ void CPlayerManager::ForgetSavedRequest()
     m_playBackParam = {};
     m_cloudPlayBackParam = {};
     m_kwomoPlayBackParam = {};
+    m_tmStartTimeSave = 0;
+    m_tmEndTimeSave = 0;
 }
 
 void CPlayerManager::SaveRange(std::string begin, std::string end)

@@ -7,6 +7,20 @@
 namespace QuorvidPluginManager
 {
 
+/// What is taken from a recorded stream's source.
+enum class SourceIntake
+{
+    Open,
+    Repositioning, ///< It has been asked for another position: the end of the old one counts no more.
+    Cut,           ///< Nothing. Whatever mark it still sends, it has not ended.
+};
+
+enum class BlockOrigin
+{
+    Source,
+    Player,
+};
+
 /// The state of the blocks' way in.
 struct Intake
 {
@@ -17,6 +31,7 @@ struct Intake
     uint64_t m_uRateBytes = 0;
     uint64_t m_tRateTick = 0;
 
+    std::atomic<SourceIntake> m_eSourceIntake = SourceIntake::Open;
     std::atomic<int> m_iStreamID = 0;                      ///< Counts the takes of a recorded stream.
     std::atomic<bool> m_bStreamBreak = false;              ///< Data is dropped until a head or a new-stream mark.
     std::atomic<uint64_t> m_iSeekExTime = 0;               ///< When a new stream was asked for; 0 if none is due.

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "Common/RequestDefaults.h"
-
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 namespace QuorvidPluginManager
 {
@@ -34,11 +31,7 @@ struct PlayState
 
     std::atomic<int> m_iBeforeSeekState = kWasPlaying;
     std::atomic<bool> m_bSeekRenderOver = false; ///< The first picture after a seek has been shown.
-    std::atomic<int64_t> m_tSwitchTime = 0;      ///< Where the last seamless switch took place, in milliseconds.
-
-    std::mutex m_mutexSpeedStep; ///< Makes one step of reading the speed and setting the next.
-    ChangeParamV20 m_stChangeParamV20 =
-        kDefaultChangeParamV20; ///< The host's last mode change. Guarded by the control lock.
+    std::atomic<int64_t> m_tSwitchTime = 0;      ///< Where the last start, seek or turn was to begin, in ms.
 };
 
 } // namespace QuorvidPluginManager

@@ -6,27 +6,40 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace QuorvidPluginManager
 {
 
+inline constexpr int64_t kMsPerSecond = 1000;
+
+/// What the host has set for later re-takes, with copies of the texts that the record points to.
+struct PendingReTake
+{
+    ReTakeStreamParam record;
+    std::optional<std::string> url;
+    std::optional<std::string> id;
+};
+
 /// The request of the running playback, which re-takes start from.
 struct SavedRequest
 {
-    // Guarded by the control lock. One of the three records is valid, and its URL or identifier points into m_szUrl.
+    // Guarded by the control lock. One of the three records is valid. Its URL or identifier is m_szUrl, and its range
+    // the one below: a restart puts both into a copy.
     QVBackStreamParam m_playBackParam = kDefaultBackStreamParam;
     QVBackCloudParam m_cloudPlayBackParam = kDefaultBackCloudParam;
     KwomoPlayBackParam m_kwomoPlayBackParam = kDefaultKwomoPlayBackParam;
     std::string m_szUrl;
-    std::string m_pBeginTime; ///< The open range.
+    std::string m_strStartAuthorization; ///< The HTTP authorisation that the start was made with; a secret.
+    std::string m_pBeginTime;            ///< The open range.
     std::string m_pEndTime;
     std::string m_strEndTimeText; ///< Where the present take ends.
     QVTime m_stBeginTime{};
     QVTime m_stEndTime{};
 
     // Each of these guards itself.
-    Guarded<std::string> m_pSeekUrl;              ///< The URL of the last re-take, until its stream arrives.
+    Guarded<std::optional<PendingReTake>> m_pendingReTake;
     Guarded<std::string> m_strTimeZone{"+08:00"}; ///< The zone of the host's times; empty means UTC.
     std::atomic<int> m_iTimeType = -1;            ///< The form of the host's time texts.
     std::atomic<int64_t> m_tStarTime = 0;         ///< Where the taken stream is to begin, in seconds.

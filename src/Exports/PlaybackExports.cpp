@@ -1,0 +1,79 @@
+#include "Exports/CallFrame.h"
+
+#include "Base/StringUtil.h"
+
+using namespace QuorvidPluginManager;
+using Base::BoundedText;
+using Base::TextOrEmpty;
+
+namespace
+{
+
+/// The second entry line of a start, and its check of the begin time, which may be empty.
+template <typename Request>
+bool AcceptTimes(const char* call, int handle, const Request& request)
+{
+    LOG_INFO("[iHandle=%d, stBeginTime=%s, stEndTime=%s] %s Called!", handle, TimeForLog(request.stBeginTime).c_str(),
+             TimeForLog(request.stEndTime).c_str(), call);
+    return request.pBeginTime[0] == '\0' || AcceptTimeText(call, handle, request.pBeginTime);
+}
+
+} // namespace
+
+int QV_StartPlayBackEx(int iHandle, const QVBackStreamParam* pParam)
+{
+    if (pParam == nullptr)
+    {
+        return RefuseNullRecord(__func__, iHandle);
+    }
+    LOG_INFO("[iHandle=%d, hHandle=%u, pUrl=%s, iUrlLen=%d, eMethod=%d, iFileSize=%d, LoginID=%d, noChannel=%u, "
+             "enumStreamType=%d, enumProtocolType=%d, pBeginTime=%s, pEndTime=%s, eStreamMode=%d, "
+             "IsSmallEagleEyeAbility=%d, bReverse=%d, szDeviceUserName length=%zu, IsClearDecoderBuffer=%d, "
+             "IsCheckDecoderFinish=%d] QV_StartPlayBackEx Called!",
+             iHandle, static_cast<unsigned>(pParam->hHandle), TextOrEmpty(pParam->pUrl), pParam->iUrlLen,
+             pParam->eMethod, pParam->iFileSize, pParam->LoginID, pParam->noChannel, pParam->enumStreamType,
+             pParam->enumProtocolType, BoundedText(pParam->pBeginTime).c_str(), BoundedText(pParam->pEndTime).c_str(),
+             pParam->eStreamMode, pParam->IsSmallEagleEyeAbility, pParam->bReverse,
+             BoundedText(pParam->szDeviceUserName).size(), pParam->IsClearDecoderBuffer, pParam->IsCheckDecoderFinish);
+    LOG_INFO("[iHandle=%d, bEnablePlayConvert=%d, byResolution=%d, dwVideoBitrate=%u, dwVideoFrameRate=%u] "
+             "QV_StartPlayBackEx Called!",
+             iHandle, pParam->bEnablePlayConvert, pParam->byResolution, pParam->dwVideoBitrate,
+             pParam->dwVideoFrameRate);
+    if (!AcceptTimes(__func__, iHandle, *pParam))
+    {
+        return QV_ERR_PARAMS;
+    }
+    return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.PlayBackEx(true, *pParam); });
+}
+
+int QV_StopPlayBack(int iHandle)
+{
+    LOG_INFO("[iHandle=%d] QV_StopPlayBack Called!", iHandle);
+    return WithPlayer(iHandle, [](CPlayerManager& player) { return player.StopPlayBack(); });
+}
+
+int QV_StartStream(int iHandle, const QVStreamParam* pParam)
+{
+    if (pParam == nullptr)
+    {
+        return RefuseNullRecord(__func__, iHandle);
+    }
+    LOG_INFO("[iHandle=%d, pUrl=%s, iUrlLen=%d, LoginID=%d, noChannel=%u, enumStreamType=%d, enumProtocolType=%d, "
+             "pBeginTime=%s, pEndTime=%s, eStreamMode=%d, bReverse=%d, szDeviceUserName length=%zu, eMethod=%d, "
+             "iFileSize=%d] QV_StartStream Called!",
+             iHandle, TextOrEmpty(pParam->pUrl), pParam->iUrlLen, pParam->LoginID, pParam->noChannel,
+             pParam->enumStreamType, pParam->enumProtocolType, BoundedText(pParam->pBeginTime).c_str(),
+             BoundedText(pParam->pEndTime).c_str(), pParam->eStreamMode, pParam->bReverse,
+             BoundedText(pParam->szDeviceUserName).size(), pParam->eMethod, pParam->iFileSize);
+    if (!AcceptTimes(__func__, iHandle, *pParam))
+    {
+        return QV_ERR_PARAMS;
+    }
+    return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.StartStream(*pParam); });
+}
+
+int QV_StopStream(int iHandle)
+{
+    LOG_INFO("[iHandle=%d] QV_StopStream Called!", iHandle);
+    return WithPlayer(iHandle, [](CPlayerManager& player) { return player.StopStream(); });
+}

@@ -1,0 +1,240 @@
+// Frame mode: single steps in either direction, and the way back into play.
+
+#include "BufferPool/MemBufPool.h"
+#include "DecodeAdapter/PlayCtrl.h"
+#include "Decoder/Codes.h"
+#include "PlaybackControl/ControlValues.h"
+#include "PlayerCore/PlayerManager.h"
+#include "quorvid/control.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <thread>
+
+namespace QuorvidPluginManager
+{
+namespace
+{
+
+using PlayModule::CPlayCtrl;
+
+constexpr int kStepRounds = 20;
+constexpr std::chrono::milliseconds kStepRoundPause{20};
+
+} // namespace
+
+int CPlayerManager::Frame(bool forward, int state, int mode)
+{
+    LOG_INFO(m_stLogInfo, "[iHandle=%d, bFlag=%d, iState=%d, iMode=%d] Frame is Called.", Handle(), forward, state,
+             mode);
+    const int result = FrameEx(true, forward, state, mode);
+    LOG_INFO(m_stLogInfo, "[iHandle=%d, bFlag=%d, iState=%d, iMode=%d] Frame returned %d.", Handle(), forward, state,
+             mode, result);
+    return result;
+}
+
+int CPlayerManager::FrameEx(bool external, bool forward, int state, int mode)
+{
+    if ((state != QV_FRAME_LEAVE && state != QV_FRAME_STEP) || mode < QV_FRAME_EXIT_AS_BEFORE ||
+        mode > QV_FRAME_EXIT_BACKWARD)
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_PARAMS,
+                 "[iHandle=%d, iState:%d, iMode=%d] FrameEx params error: iState must be 0 or 1, iMode must be 0-3.",
+                 Handle(), state, mode);
+        return QV_ERR_PARAMS;
+    }
+    if (!IsPlayingFor("FrameEx"))
+    {
+        return QV_ERR_NOT_PLAYING;
+    }
+    if (IsLive())
+    {
+        return RefuseLive("FrameEx");
+    }
+
+    bool rerouted = false;
+    {
+        const CControlScope control(m_control);
+        if (!control)
+        {
+            return QV_ERR_UNSUPPORTED;
+        }
+        if (state == QV_FRAME_LEAVE)
+        {
+            return LeaveFrameMode(external, mode);
+        }
+        if (const int refusal = RefuseStep(!forward); refusal != QV_OK)
+        {
+            return refusal;
+        }
+        NoteStepRequest(external, true, mode);
+        if (const int result = PrepareStep(!forward, rerouted); result != QV_OK)
+        {
+            return result;
+        }
+    }
+    // The picture may need an order of the flow control, so the lock is free while the step waits for it.
+    return rerouted && !m_bFrameMode ? StepUntilMoved() : GetPlayCtrl().Frame();
+}
+
+int CPlayerManager::RefuseStep(bool reverse)
+{
+    if (reverse && device_type == QVDeviceType_Dahua)
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[iHandle=%d] FrameEx failed: ZJOV does not support frame back.",
+                 Handle());
+        return QV_ERR_UNSUPPORTED;
+    }
+    if (reverse == m_bPlayReverseStatus)
+    {
+        return QV_OK;
+    }
+    if (m_iFluidMode == kNoFluidControl && !m_bOptimize_mode)
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d, m_bPlayReverseStatus:%d, bFlag:%d] Frame is UnSpport.",
+                 Handle(), !reverse, !reverse);
+        return QV_ERR_UNSUPPORTED;
+    }
+    return RefuseTurn("FrameEx", reverse);
+}
+
+void CPlayerManager::NoteStepRequest(bool external, bool stepping, int mode)
+{
+    if (external && (!stepping || GetPlayCtrl().GetGroupIndex() != CPlayCtrl::kNoGroup))
+    {
+        m_bFrameMode = stepping;
+        m_PauseStatus = stepping;
+    }
+    if (mode == QV_FRAME_EXIT_FORWARD || mode == QV_FRAME_EXIT_BACKWARD)
+    {
+        m_bReverseStatus = mode == QV_FRAME_EXIT_BACKWARD;
+    }
+}
+
+// Sees to it that the decoder is given every frame next to the shown one, in the step's direction.
+int CPlayerManager::PrepareStep(bool reverse, bool& rerouted)
+{
+    const bool enters = !IsFrame();
+    const bool lacksFrames = m_bSynClearBuf.exchange(false) || (enters && IsSkippingFrames());
+    if (enters)
+    {
+        m_bFrameBeforeSpeed = GetPlayCtrl().GetCurrentSpeed();
+        m_bFrameBeforeReverseStatus = m_bPlayReverseStatus.load();
+        GetPlayCtrl().SetDecodeFrameType(kDecodeForSteps);
+        ChoosePoolFrames(true);
+    }
+    if (!m_memBufPool->GetFluidControl())
+    {
+        PauseSource(false);
+    }
+    const bool turns = reverse != m_bPlayReverseStatus;
+    rerouted = turns || lacksFrames;
+    if (!rerouted)
+    {
+        return QV_OK;
+    }
+
+    const bool pooled = m_iFluidMode != kNoFluidControl;
+    const StreamOperateParam change = StepModeChange(PlayMode(reverse, false));
+    if (m_bOptimize_mode && (!pooled || (enters && SourceDropsFramesAt(m_bFrameBeforeSpeed))))
+    {
+        return SmootchSwitchChangeMode(change, pooled);
+    }
+    if (turns)
+    {
+        return ChangeModeV20Ex(change, true);
+    }
+    HoldForStep();
+    ResendStreamSameDirection();
+    return QV_OK;
+}
+
+StreamOperateParam CPlayerManager::StepModeChange(int playMode) const
+{
+    return {.iMode = playMode,
+            .iSpeed = std::clamp(m_bFrameBeforeSpeed.load(), kSlowestSourceSpeed, kFastestSourceSpeed),
+            .iStreamID = m_iStreamID};
+}
+
+void CPlayerManager::HoldForStep()
+{
+    GetPlayCtrl().Pause(true);
+    GetPlayCtrl().SetFrame(true);
+}
+
+// A stream that was taken again may begin with the picture that is shown, or be slow to come. At the edge of the range
+// no picture comes, which is no failure.
+int CPlayerManager::StepUntilMoved()
+{
+    CPlayCtrl& control = GetPlayCtrl();
+    const int64_t before = control.GetCurPlaySysTime();
+    int result = control.Frame();
+    for (int round = 1; round < kStepRounds && result == QV_OK && control.GetCurPlaySysTime() == before; ++round)
+    {
+        std::this_thread::sleep_for(kStepRoundPause);
+        result = control.Frame();
+    }
+    LOG_INFO(m_stLogInfo, "[iHandle=%d, iResult=%d, time_st:%" PRId64 ", time_ed:%" PRId64 "] Frame is end.", Handle(),
+             result, before, control.GetCurPlaySysTime());
+    return result;
+}
+
+int CPlayerManager::LeaveFrameMode(bool external, int mode)
+{
+    if (!IsFrame())
+    {
+        m_bFrameMode = m_bFrameMode && !external;
+        return QV_OK;
+    }
+    const bool reverse =
+        mode == QV_FRAME_EXIT_BACKWARD || (mode != QV_FRAME_EXIT_FORWARD && m_bFrameBeforeReverseStatus);
+    const bool turns = reverse != m_bPlayReverseStatus;
+    LOG_INFO(m_stLogInfo,
+             "[iHandle=%d, m_bOptimize_mode:%d, m_bFrameBeforeSpeed:%d, m_bFrameBeforeReverseStatus:%d, "
+             "m_bPlayReverseStatus:%d] FrameEx is quit.",
+             Handle(), m_bOptimize_mode.load(), m_bFrameBeforeSpeed.load(), m_bFrameBeforeReverseStatus.load(),
+             m_bPlayReverseStatus.load());
+    if (const int refusal = turns ? RefuseTurn("FrameEx", reverse) : QV_OK; refusal != QV_OK)
+    {
+        return refusal;
+    }
+    NoteStepRequest(external, false, mode);
+    m_iBeforeSeekState = kWasPlaying;
+
+    const bool dropsFrames = SourceDropsFramesAt(m_bFrameBeforeSpeed);
+    const StreamOperateParam change = StepModeChange(PlayMode(reverse, dropsFrames));
+    int result = QV_OK;
+    if (m_bOptimize_mode && (m_iFluidMode == kNoFluidControl || dropsFrames))
+    {
+        result = SmootchSwitchChangeMode(change, false);
+    }
+    else if (turns)
+    {
+        result = ChangeModeV20Ex(change, true);
+    }
+    const int resumed = ResumeFromSteps();
+    return result != QV_OK ? result : resumed;
+}
+
+int CPlayerManager::ResumeFromSteps()
+{
+    CPlayCtrl& control = GetPlayCtrl();
+    ChoosePoolFrames(false);
+    control.SetDecodeFrameType(m_iDecodeType);
+    const int result = ReversePlay(false, m_bPlayReverseStatus);
+    if (m_uDecodeId.Load().starts_with("dahu"))
+    {
+        control.SetSpeedTo(m_bFrameBeforeSpeed, m_iDecodeType, 0, nullptr); // That decoder forgets its speed.
+    }
+    ForgetStateBeforeSteps();
+    return result;
+}
+
+void CPlayerManager::ForgetStateBeforeSteps()
+{
+    m_bFrameBeforeSpeed = QV_SPEED_NORMAL;
+    m_bFrameBeforeReverseStatus = false;
+    m_iBeforeSeekState = kWasPlaying;
+}
+
+} // namespace QuorvidPluginManager

@@ -1,0 +1,295 @@
+// Turns. The direction lives in three places: m_bReverseStatus is the host's wish, m_bPlayReverseStatus the decoder's
+// and m_bStreamReverse the source's. A turn that the pool serves leaves the source to the flow control.
+
+#include "BufferPool/MemBufPool.h"
+#include "DecodeAdapter/PlayCtrl.h"
+#include "Decoder/Codes.h"
+#include "PlaybackControl/ControlValues.h"
+#include "PlayerCore/PlayerManager.h"
+#include "Runtime/BoundedCopy.h"
+#include "StreamPath/RecordedStart.h"
+#include "StreamPlayback/TakeStream.h"
+
+namespace QuorvidPluginManager
+{
+namespace
+{
+
+constexpr int kGpuEngine = 1;
+constexpr uint32_t kD3d9Display = 2;
+constexpr int kTurnInPlace = 2;
+
+constexpr bool IsValidChange(int mode, int speed)
+{
+    const bool knownMode = IsKeyFrameMode(mode) || mode == QV_PLAY_MODE_FORWARD || mode == QV_PLAY_MODE_BACKWARD ||
+                           mode == QV_PLAY_MODE_BACKWARD_IN_PLACE;
+    return knownMode && speed >= kSlowestSourceSpeed && speed <= kFastestSourceSpeed;
+}
+
+} // namespace
+
+int CPlayerManager::RefuseReverse(const char* name, int streamMode) const
+{
+    const char* const obstacle = streamMode == QV_MODE_KWOMO                                       ? "KWOMO"
+                                 : streamMode == QV_MODE_MQC                                       ? "MQC"
+                                 : m_iProtocolType == kRvqTransport                                ? "RVQ"
+                                 : m_iDecodeEngine == kGpuEngine && m_uDisplayType == kD3d9Display ? "D3D9 and GPU"
+                                 : m_iReverseAbility == 0                                          ? "The stream"
+                                                                                                   : nullptr;
+    if (obstacle == nullptr)
+    {
+        return QV_OK;
+    }
+    LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d] %s failed. %s is not support reverseplay.", Handle(), name,
+             obstacle);
+    return QV_ERR_UNSUPPORTED;
+}
+
+int CPlayerManager::RefuseReverseSource(const char* name, int streamMode) const
+{
+    if (IsDownloadMode(streamMode))
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d] %s is not support reverseplay.", Handle(), name);
+        return QV_ERR_UNSUPPORTED;
+    }
+    return RefuseReverse(name, streamMode);
+}
+
+int CPlayerManager::RefuseTurn(const char* name, bool reverse)
+{
+    if (!stream_play_status)
+    {
+        return QV_ERR_NOT_PLAYING;
+    }
+    if (reverse && !IsSessionMode(m_StreamMode) && m_szStreamHead.Load().GetKind() == CStreamHead::Kind::Gateway)
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED,
+                 "[iHandle=%d, device_type=%d] %s failed: ZJOV stream header does not support reverse playback.",
+                 Handle(), GetDeviceType(), name);
+        return QV_ERR_UNSUPPORTED;
+    }
+    if (!PoolServesTurn())
+    {
+        return RefuseReTake(name, reverse);
+    }
+    return reverse ? RefuseReverse(name, m_StreamMode) : QV_OK;
+}
+
+bool CPlayerManager::PoolServesTurn() const
+{
+    return m_bSmootchSwitchMode != kTurnsByReTake && CanServeFromPool();
+}
+
+bool CPlayerManager::SourceDropsFramesAt(int speed) const
+{
+    return speed >= kKeyFrameSpeed && m_bSmootchSwitchMode != kPoolServesSpeeds;
+}
+
+int CPlayerManager::ChangeModeV20(int mode, int speed)
+{
+    LOG_INFO(m_stLogInfo,
+             "[ihandle=%d, m_bReverseStatus=%d, m_bPlayReverseStatus:%d, m_StreamMode:%d, iMode:%d, iSpeed:%d] "
+             "ChangeModeV20 is Called.",
+             Handle(), m_bReverseStatus.load(), m_bPlayReverseStatus.load(), m_StreamMode.load(), mode, speed);
+    if (!IsValidChange(mode, speed))
+    {
+        LOG_WARN(
+            m_stLogInfo, QV_ERR_PARAMS,
+            "[ihandle=%d] ChangeModeV20 params error: mode must be 1-3 or 10-11, speed must be -4 to 6, got mode=%d, "
+            "speed=%d.",
+            Handle(), mode, speed);
+        return QV_ERR_PARAMS;
+    }
+    const CControlScope control(m_control);
+    const bool reverse = IsBackwardMode(mode);
+    const bool turns = reverse != m_bPlayReverseStatus;
+    int result = RefuseMove("ChangeModeV20", control);
+    if (result == QV_OK && turns)
+    {
+        result = RefuseTurn("ChangeModeV20", reverse);
+    }
+    if (result != QV_OK)
+    {
+        return result;
+    }
+
+    m_bReverseStatus = reverse;
+    if (turns)
+    {
+        const int streamId = ++m_iStreamID;
+        LOG_INFO(m_stLogInfo,
+                 "[ihandle=%d, m_iStreamID:%d] ChangeModeV20: stream ID incremented for mode change operation.",
+                 Handle(), streamId);
+        result = ChangeModeV20Ex({.iMode = mode, .iSpeed = speed, .iStreamID = streamId}, false);
+    }
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, iMode=%d,ReverseStatus=%d] KeyNode_ChangeModeV20 returned %d.", Handle(), mode,
+             reverse, result);
+    return result;
+}
+
+int CPlayerManager::ChangeModeV20Ex(StreamOperateParam change, bool forStep)
+{
+    const bool reverse = IsBackwardMode(change.iMode);
+    const bool seamless = PoolServesTurn();
+    LOG_INFO(m_stLogInfo,
+             "[ihandle=%d, bFrame=%d, seamless=%d] KeyNode_ChangeModeV20Ex: direction will change from %d to %d.",
+             Handle(), forStep, seamless, m_bPlayReverseStatus.load(), reverse);
+    seamless ? ParkOutput() : DropBufferedVideo();
+    TurnDecoder(reverse, seamless, forStep);
+
+    if (seamless)
+    {
+        m_pTakeStream->ResetStreamID(change.iStreamID); // The source's end is of interest again after a turn back.
+        ServeFromShownPicture();
+        m_hCheckBuffer.Set();
+        return QV_OK;
+    }
+
+    if (!forStep && change.iMode != QV_PLAY_MODE_BACKWARD_IN_PLACE &&
+        SourceDropsFramesAt(GetPlayCtrl().GetCurrentSpeed()))
+    {
+        change.iMode = PlayMode(reverse, true);
+        LOG_INFO(m_stLogInfo, "[iHandle=%d] ChangeModeV20Ex: high speed mode adjusted iMode to %d.", Handle(),
+                 change.iMode);
+    }
+    change.bIsClearBuf = true;
+    change.pSeekTime = TimeText(m_tSwitchTime);
+    const int result = RefetchStream(change);
+    LOG_INFO(m_stLogInfo, "[ihandle=%d] ChangeModeV20Ex: RefetchStream returned %d.", Handle(), result);
+    return result;
+}
+
+// The decoder is empty. A step keeps it held; any other turn ends pause and frame mode.
+void CPlayerManager::TurnDecoder(bool reverse, bool precise, bool forStep)
+{
+    const bool endsSteps = !forStep && IsFrame();
+    GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchSwitchMode,
+                                 precise ? FRAMIX::kSwitchPrecise : FRAMIX::kSwitchStartOver);
+    ReversePlay(false, reverse);
+    m_memBufPool->SetOutput(reverse);
+    if (forStep)
+    {
+        HoldForStep();
+        return;
+    }
+    if (endsSteps)
+    {
+        ResumeFromSteps();
+    }
+    m_iBeforeSeekState = kWasPlaying;
+    if (GetPlayCtrl().GetGroupIndex() == PlayModule::CPlayCtrl::kNoGroup)
+    {
+        m_PauseStatus = false;
+        m_bFrameMode = false;
+    }
+}
+
+int CPlayerManager::SmootchSwitchChangeMode(StreamOperateParam change, bool fluid)
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, iMode=%d, iSpeed:%d, bFluid=%d] SmootchSwitchChangeMode is called.", Handle(),
+             change.iMode, change.iSpeed, fluid);
+    const bool reverse = IsBackwardMode(change.iMode);
+    DropBufferedVideo();
+    m_memBufPool->SetFluidControl(fluid);
+    TurnDecoder(reverse, false, true);
+    if (!fluid && HasSavedRange() && !IsInOpenStreamTime(m_tSwitchTime + m_timeErr * kMsPerSecond))
+    {
+        EndAtBufferEdge(reverse, change.iStreamID);
+        return QV_OK;
+    }
+
+    change.bIsClearBuf = true;
+    change.pSeekTime = TimeText(m_tSwitchTime);
+    const int result = ChangeMode(change);
+    if (result != QV_OK)
+    {
+        AcceptPresentStream();
+    }
+    return result;
+}
+
+int CPlayerManager::ChangeMode(StreamOperateParam change)
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, iMode=%d, iSpeed:%d, pSeekTime:%s, bSmootchSwitch=%d] ChangeMode is called.",
+             Handle(), change.iMode, change.iSpeed, change.pSeekTime.c_str(), !change.bIsClearBuf);
+    change.iSpeed = std::clamp(change.iSpeed, kSlowestSourceSpeed, kFastestSourceSpeed);
+    TimeAlignment(change.pSeekTime);
+    m_tStarTime = GetUtcTimeT(change.pSeekTime) / kMsPerSecond;
+
+    // A source that turns in place sends no mark, and neither does that of a Dahua stream.
+    AwaitNewPosition(m_strPlayFormType.Load().starts_with("third"));
+    if (change.iMode == QV_PLAY_MODE_BACKWARD_IN_PLACE)
+    {
+        AcceptPresentStream();
+    }
+    const int result = SetSourceMode(change);
+    if (result == QV_OK)
+    {
+        m_bStreamPause = false; // A mode change ends the source's pause.
+        if (device_type == QVDeviceType_Dahua)
+        {
+            AcceptPresentStream();
+        }
+    }
+    return result;
+}
+
+int CPlayerManager::SetSourceMode(const StreamOperateParam& change)
+{
+    ChangeParam param{.iMode = change.iMode, .iDropI = change.iDropI, .iSpeed = change.iSpeed};
+    XRT_Strcpy_s(param.pSeekTime, change.pSeekTime);
+    if (const int result = m_pTakeStream->ChangeMode(param, change.iStreamID); result != QV_OK)
+    {
+        LOG_WARN(m_stLogInfo, result, "[ihandle=%d] ChangeMode is Fails.", Handle());
+        return result;
+    }
+    m_iStreamSpeed = change.iSpeed;
+    m_bStreamReverse = IsBackwardMode(change.iMode);
+    m_bFrameDrop = IsKeyFrameMode(change.iMode);
+    LOG_INFO(m_stLogInfo,
+             "[ihandle=%d, m_iStreamSpeed:%d, m_bStreamReverse:%d, m_bFrameDrop:%d] ChangeMode is Success.", Handle(),
+             change.iSpeed, m_bStreamReverse.load(), m_bFrameDrop.load());
+    return QV_OK;
+}
+
+int CPlayerManager::ReversePlay(bool external, bool reverse)
+{
+    LOG_INFO(
+        m_stLogInfo,
+        "[ihandle=%d, bExternal:%d, bReverse=%d, m_bReverseStatus:%d, m_bPlayReverseStatus:%d] ReversePlay is called.",
+        Handle(), external, reverse, m_bReverseStatus.load(), m_bPlayReverseStatus.load());
+    if (IsLive())
+    {
+        return RefuseLive("ReversePlay");
+    }
+    const CControlScope control(m_control);
+    if (!control && reverse != m_bPlayReverseStatus)
+    {
+        return QV_ERR_UNSUPPORTED;
+    }
+    if (external)
+    {
+        m_bReverseStatus = reverse;
+        m_PauseStatus = false;
+        m_bFrameMode = false;
+        m_iBeforeSeekState = kWasPlaying;
+        if (!m_memBufPool->GetFluidControl())
+        {
+            PauseSource(false);
+        }
+    }
+
+    GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0);
+    const QVWindow window = playctrl_param_object.Get(&PlayCtrlParam::m_hPlayWnd);
+    const int result = GetPlayCtrl().ReversePlay(reverse, window, kTurnInPlace);
+    if (result == QV_OK)
+    {
+        m_bPlayReverseStatus = reverse;
+        playctrl_param_object.Set(&PlayCtrlParam::bResverPlay, reverse);
+    }
+    LOG_INFO(m_stLogInfo, "[ihandle=%d,bReverse=%d] ReversePlay is %s.", Handle(), reverse,
+             result == QV_OK ? "Success" : "Fails");
+    return result;
+}
+
+} // namespace QuorvidPluginManager

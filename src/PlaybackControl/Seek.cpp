@@ -1,0 +1,214 @@
+// Seeks. Each drops what is buffered; the head or mark of the new position then lets the decoder go on.
+
+#include "BufferPool/MemBufPool.h"
+#include "DecodeAdapter/PlayCtrl.h"
+#include "Decoder/Codes.h"
+#include "PlaybackControl/ControlValues.h"
+#include "PlayerCore/PlayerManager.h"
+#include "StreamPath/RecordedStart.h"
+#include "StreamPlayback/TakeStream.h"
+
+#include <algorithm>
+#include <cinttypes>
+
+namespace QuorvidPluginManager
+{
+namespace
+{
+
+constexpr uint32_t kFirstYear = 1970;
+
+/// The other sources seek only by time texts.
+constexpr bool SeeksByRecords(int streamMode)
+{
+    return IsKlsMode(streamMode) || streamMode == QV_MODE_RIVLET || streamMode == QV_MODE_CLOUD;
+}
+
+} // namespace
+
+int CPlayerManager::RefuseMove(const char* name, const CControlScope& control)
+{
+    if (IsLive())
+    {
+        return RefuseLive(name);
+    }
+    const int refusal = !control ? QV_ERR_UNSUPPORTED : stream_play_status ? QV_OK : QV_ERR_NOT_PLAYING;
+    if (refusal != QV_OK)
+    {
+        LOG_WARN(m_stLogInfo, refusal, "[iHandle=%d] %s is Fails!", Handle(), name);
+    }
+    return refusal;
+}
+
+int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const std::string& url)
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, bExternal:%d, BeginTime:%s] SeekByTimeV40 Start.", Handle(), external,
+             time.c_str());
+    const CControlScope control(m_control);
+    const bool reverse = m_bReverseStatus;
+    int result = RefuseMove("SeekByTimeV40", control);
+    result = result != QV_OK ? result : RefuseReTake("SeekByTimeV40", reverse);
+    const int64_t position = GetUtcTimeT(time);
+    if (result != QV_OK || position <= 0)
+    {
+        return result != QV_OK ? result : QV_ERR_PARAMS;
+    }
+
+    if (external)
+    {
+        LOG_INFO(m_stLogInfo, "[ihandle=%d, m_iStreamID:%d] SeekByTimeV40: stream ID incremented for seek operation.",
+                 Handle(), m_iStreamID + 1);
+        ++m_iStreamID;
+    }
+    DropBufferedVideo();
+    m_tSwitchTime = position;
+    m_memBufPool->SetOutput(reverse);
+    if (external)
+    {
+        LiftHoldForSeek();
+    }
+    if (url.starts_with("rtsp:"))
+    {
+        m_szUrl = url;
+        LOG_INFO(m_stLogInfo, "[ihandle=%d,url=%s] SeekByTimeV40: RTSP URL stored for stream stitching.", Handle(),
+                 url.c_str());
+    }
+
+    const int speed = GetPlayCtrl().GetCurrentSpeed();
+    result = RefetchStream({.iMode = PlayMode(reverse, SourceDropsFramesAt(speed)),
+                            .iSpeed = std::clamp(speed, kSlowestSourceSpeed, kFastestSourceSpeed),
+                            .bIsClearBuf = true,
+                            .pSeekTime = TimeText(position),
+                            .iStreamID = m_iStreamID});
+    LOG_INFO(m_stLogInfo, "[ihandle=%d] SeekByTimeV40: RefetchStream returned %d.", Handle(), result);
+    return result;
+}
+
+// The decoder runs, in the host's direction, until the new stream brings the hold back. To the host it stays held.
+void CPlayerManager::LiftHoldForSeek()
+{
+    const int state = IsFrame() ? kWasStepping : IsPause() || m_PauseStatus ? kWasPaused : kWasPlaying;
+    if (state == kWasStepping || m_bPlayReverseStatus != m_bReverseStatus)
+    {
+        ReversePlay(false, m_bReverseStatus);
+    }
+    if (state == kWasStepping)
+    {
+        LOG_INFO(m_stLogInfo, "[ihandle=%d] SeekByTimeV40: currently in frame mode, exiting frame mode first.",
+                 Handle());
+        GetPlayCtrl().SetFrame(true);
+        m_bFrameMode = false;
+    }
+    else if (state == kWasPaused)
+    {
+        LOG_INFO(m_stLogInfo, "[ihandle=%d] SeekByTimeV40: currently in pause mode, exiting pause mode first.",
+                 Handle());
+        Pause(false, false);
+        GetPlayCtrl().SetPause(true);
+        m_PauseStatus = false;
+    }
+    m_iBeforeSeekState = state;
+}
+
+int CPlayerManager::SeekByTimeEx(const std::string& time, int streamId)
+{
+    const int64_t position = TimeCorrection(GetUtcTimeT(time));
+    const std::string text = TimeText(position);
+    LOG_INFO(m_stLogInfo, "[iHandle=%d, m_iTimeType=%d, strTime:%s, m_StreamMode=%d] SeekByTimeEx is Start.", Handle(),
+             m_iTimeType.load(), text.c_str(), m_StreamMode.load());
+
+    // The new position's mark reads the start time, and may come before the call returns.
+    const int64_t startBefore = m_tStarTime.exchange(position / kMsPerSecond);
+    const std::string form = m_strPlayFormType.Load();
+    AwaitNewPosition(form.empty() || form.starts_with("third"));
+    if (const int result = m_pTakeStream->SeekByTimeEx(text.c_str(), nullptr, streamId); result != QV_OK)
+    {
+        m_tStarTime = startBefore;
+        LOG_WARN(m_stLogInfo, result, "[iHandle=%d,BeginTime=%s] SeekByTime is Failed.", Handle(), time.c_str());
+        return result;
+    }
+    m_bStreamPause = false; // A seek ends the source's pause.
+    LOG_INFO(m_stLogInfo, "[iHandle=%d,m_tStarTime=%" PRId64 "] SeekByTime is Success.", Handle(),
+             position / kMsPerSecond);
+
+    if (device_type == QVDeviceType_Dahua)
+    {
+        GetPlayCtrl().ClearBuf(0);
+        GetPlayCtrl().SetStreamStartTime(FRAMIX::kStartAtSecond, position / kMsPerSecond, false);
+    }
+    return QV_OK;
+}
+
+int CPlayerManager::SeekByTime(const QVTime& begin, const QVTime* end)
+{
+    LOG_INFO(m_stLogInfo, "[iHandle=%d] QV_SeekByTime is Called.", Handle());
+    const CControlScope control(m_control);
+    if (const int refusal = RefuseMove("SeekByTime", control); refusal != QV_OK)
+    {
+        return refusal;
+    }
+    if (!SeeksByRecords(m_StreamMode))
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d,device_type=%d] StreamMode %d unsurport seek!", Handle(),
+                 GetDeviceType(), m_StreamMode.load());
+        return QV_ERR_UNSUPPORTED;
+    }
+    if (!IsPlayingFor("SeekByTime") || begin.dwYear < kFirstYear || (end != nullptr && end->dwYear < kFirstYear))
+    {
+        return QV_ERR_NOT_PLAYING;
+    }
+    if (!m_pTakeStream->PauseTakeStream(true, true))
+    {
+        const int error = PlaybackLogical::CTakeStream::GetLastErrorCode();
+        LOG_WARN(m_stLogInfo, error, "[iHandle=%d] PauseTakeStream is Fails.", Handle());
+        return error;
+    }
+
+    DropBufferedVideo();
+    m_tSwitchTime = GetUtcTimeT(begin);
+    m_tStarTime = 0;
+    AwaitNewPosition(true);
+    const bool reverse = m_bOptimize_mode && m_bReverseStatus;
+    const int result = reverse ? m_pTakeStream->SeekReverseByTime(&begin, end) : m_pTakeStream->SeekByTime(&begin, end);
+    if (result != QV_OK)
+    {
+        AcceptPresentStream();
+    }
+    m_pTakeStream->PauseTakeStream(false, true);
+    m_bStreamPause = false;
+    LOG_INFO(m_stLogInfo, "[iHandle=%d] SeekByTime is %s.", Handle(), result == QV_OK ? "Success" : "Fails");
+    return result;
+}
+
+// The source begins anew with a head or a mark, and the buffers are cleared there. Nothing is lost if it refuses.
+int CPlayerManager::SetExtractFrame(int extractFrame, const char* time, int extractType)
+{
+    if (IsLive())
+    {
+        return QV_ERR_NO_SOURCE;
+    }
+    const CControlScope control(m_control);
+    const bool restarts = control && m_StreamMode != QV_MODE_KWOMO && !IsClearAwaited();
+    const bool keptHeads = m_bSeamlessSwitchClearBuffer;
+    const SourceIntake intake = m_eSourceIntake;
+    if (restarts)
+    {
+        m_tStarTime = 0;
+        AwaitClear();
+        m_eSourceIntake = intake == SourceIntake::Cut ? SourceIntake::Repositioning : intake;
+    }
+
+    const int result = control ? m_pTakeStream->SetExtractFrame(extractFrame, time, extractType) : QV_ERR_UNSUPPORTED;
+    if (restarts && result != QV_OK)
+    {
+        playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
+        m_bSeamlessSwitchClearBuffer = keptHeads;
+        m_eSourceIntake = intake;
+    }
+    m_hCheckBuffer.Set();
+    LOG_INFO(m_stLogInfo, "[ihandle=%d,iExtractFrame=%d,iExtractType=%d,pTime=%s] SetExtractFrame is %s!", Handle(),
+             extractFrame, extractType, time != nullptr ? time : "", result == QV_OK ? "succeed" : "failed");
+    return result;
+}
+
+} // namespace QuorvidPluginManager

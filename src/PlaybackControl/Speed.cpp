@@ -1,0 +1,304 @@
+// Speed and pause, which concern the decoder, the pool and the source together.
+
+#include "Base/VpConfig.h"
+#include "BufferPool/MemBufPool.h"
+#include "DecodeAdapter/PlayCtrl.h"
+#include "Decoder/Codes.h"
+#include "PlaybackControl/ControlValues.h"
+#include "PlayerCore/PlayerManager.h"
+#include "Runtime/BoundedCopy.h"
+#include "StreamPlayback/TakeStream.h"
+#include "quorvid/control.h"
+
+#include <algorithm>
+
+namespace QuorvidPluginManager
+{
+namespace
+{
+
+using PlayModule::CPlayCtrl;
+
+/// Below this speed every frame shows, so what the decoder has skipped ahead of the picture is needed again.
+constexpr int kSkippingSpeed = 3;
+
+/// Above this speed a recording may be decoded adaptively.
+constexpr int kFastestPlainSpeed = 1;
+
+constexpr int kAnyFrames = -1;
+
+} // namespace
+
+int CPlayerManager::Pause(bool external, bool pause)
+{
+    LOG_INFO(m_stLogInfo, "[iHandle=%d, bExternal:%d bPause=%d] Pause is Called.", Handle(), external, pause);
+    if (external)
+    {
+        m_PauseStatus = pause;
+    }
+    if (external && !pause)
+    {
+        m_iBeforeSeekState = kWasPlaying; // A seek that is under way must not bring the pause back.
+    }
+
+    // With the pool, the source goes on until the flow control holds it.
+    const bool sourceFollows =
+        !IsLive() && !m_memBufPool->GetFluidControl() && m_pTakeStream->PauseTakeStream(pause, true);
+    if (sourceFollows)
+    {
+        m_bStreamPause = pause;
+        LOG_INFO(m_stLogInfo, "[iHandle=%d, bPause:%d] PauseTakeStream End.", Handle(), pause);
+    }
+    CPlayCtrl& control = GetPlayCtrl(QV_PLAY_BACK, device_type);
+    control.SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0);
+    const int result = sourceFollows && !m_bIsDecode && !m_bPlay ? QV_OK : control.Pause(pause);
+    LOG_INFO(m_stLogInfo, "[iHandle=%d] Pause %s.", Handle(), result == QV_OK ? "is succeed" : "failed");
+    return result;
+}
+
+int CPlayerManager::Slow()
+{
+    return StepSpeed("Slow", -1);
+}
+
+int CPlayerManager::Fast()
+{
+    return StepSpeed("Fast", 1);
+}
+
+// At either end of the scale the speed stays, which is no failure.
+int CPlayerManager::StepSpeed(const char* name, int step)
+{
+    if (!IsPlayingFor(name))
+    {
+        return QV_ERR_NOT_PLAYING;
+    }
+    if (IsLive())
+    {
+        return RefuseLive(name);
+    }
+    const CControlScope control(m_control);
+    if (GetPlayCtrl().IsPause())
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_BUSY, "[ihandle=%d] playCtrl is suspended,%s is not supported !", Handle(), name);
+        return QV_ERR_BUSY;
+    }
+    const int speed = GetPlayCtrl().GetCurrentSpeed() + step;
+    int error = QV_OK;
+    if (speed >= QV_SPEED_MIN && speed <= kFastestSourceSpeed)
+    {
+        SetSpeed(speed, QV_DECODE_UNCHANGED, kAnyFrames, error);
+    }
+    LOG_INFO(m_stLogInfo, "[iHandle=%d,CurSpeed=%d] %s is %s.", Handle(), speed, name,
+             error == QV_OK ? "Success" : "Fails");
+    return error;
+}
+
+int CPlayerManager::Normal()
+{
+    if (!IsPlayingFor("Normal"))
+    {
+        return QV_ERR_NOT_PLAYING;
+    }
+    if (IsLive())
+    {
+        return QV_OK;
+    }
+
+    const CControlScope control(m_control);
+    int result = QV_OK;
+    if (IsFrame())
+    {
+        result = FrameEx(false, true, QV_FRAME_LEAVE, QV_FRAME_EXIT_AS_BEFORE);
+    }
+    else if (IsPause())
+    {
+        result = Pause(true, false);
+    }
+    if (result == QV_OK)
+    {
+        SetSpeed(QV_SPEED_NORMAL, m_iDecodeType, kAnyFrames, result);
+    }
+    if (result == QV_OK)
+    {
+        result = ReversePlay(true, m_bPlayReverseStatus);
+    }
+    LOG_INFO(m_stLogInfo, "[iHandle=%d] Normal is %s.", Handle(), result == QV_OK ? "Success" : "Fails");
+    return result;
+}
+
+int CPlayerManager::SetSpeed(int speed, int decodeType, int throwFrame, int& error)
+{
+    LOG_INFO(m_stLogInfo,
+             "[ihandle=%d,iSpeed=%d,decode_type=%d,throw_frame=%d,m_bSmootchSwitchMode=%d,"
+             "CVpConfig::m_iIsOpenConfig_PlayBackAdapt=%d] SetSpeed is called.",
+             Handle(), speed, decodeType, throwFrame, m_bSmootchSwitchMode.load(),
+             CVpConfig::m_iIsOpenConfig_PlayBackAdapt.load());
+    if (IsLive())
+    {
+        error = RefuseLive("SetSpeed");
+        return 0;
+    }
+    // A callback of the source does not get the lock, and may set a speed all the same.
+    const CControlScope control(m_control);
+    if (bIsStartStream)
+    {
+        SetSreamSpeed(speed);
+        return 0;
+    }
+
+    const bool inRange = speed >= QV_SPEED_MIN && speed <= QV_SPEED_MAX && decodeType >= -1 && throwFrame >= -1;
+    decodeType = AdaptDecodeType(decodeType, speed);
+    if (speed >= kKeyFrameSpeed && decodeType == kDecodeForSteps)
+    {
+        decodeType = QV_DECODE_KEY_FRAMES;
+        LOG_INFO(m_stLogInfo, "[iHandle=%d] Speed 32 must set decode_type is %d.", Handle(), decodeType);
+    }
+    m_iDecodeType = decodeType;
+    SetDecodeFrameType(decodeType);
+    if (!inRange)
+    {
+        error = QV_ERR_PARAMS;
+        LOG_WARN(m_stLogInfo, error, "[ihandle=%d,iSpeed:%d,decode_type=%d,throw_frame=%d] SetSpeed is Fails!",
+                 Handle(), speed, decodeType, throwFrame);
+        return 0;
+    }
+    return SetStreamAndDecoderSpeed(speed, decodeType, throwFrame, error);
+}
+
+int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, int& error)
+{
+    CPlayCtrl& control = GetPlayCtrl();
+    const int current = control.GetCurrentSpeed();
+    if (speed == current)
+    {
+        LOG_INFO(m_stLogInfo, "[iHandle=%d] SetSpeedTo is unChange", Handle());
+        return 0;
+    }
+
+    const bool mayReTake = m_control.IsHeldByThisThread();
+    const bool poolServes =
+        m_bSmootchSwitchMode == kPoolServesSpeeds && m_iFluidMode != kNoFluidControl && device_type == QVDeviceType_Zvx;
+    const bool retakes = stream_play_status && m_bPlay && m_bOptimize_mode && !poolServes &&
+                         (current >= kKeyFrameSpeed) != (speed >= kKeyFrameSpeed);
+    if (control.IsPause() || (retakes && !mayReTake))
+    {
+        error = control.IsPause() ? QV_ERR_BUSY : QV_ERR_UNSUPPORTED;
+        LOG_WARN(m_stLogInfo, error, "[ihandle=%d] playCtrl is suspended,Slow is not supported !", Handle());
+        return 0;
+    }
+    const bool resends = !retakes && mayReTake && speed < kSkippingSpeed && IsSkippingFrames() && CanServeFromPool();
+
+    // The picture stands while the speed changes, so that the play goes on from the frame that is shown.
+    if (retakes)
+    {
+        DropBufferedVideo();
+    }
+    else if (resends)
+    {
+        ParkOutput();
+    }
+    const int actual = control.SetSpeedTo(speed, decodeType, throwFrame, &error);
+    if (retakes)
+    {
+        error = ReTakeAtSpeed(speed);
+    }
+    else if (error == QV_OK)
+    {
+        poolServes ? ChoosePoolFrames(IsFrame()) : SetSreamSpeed(speed);
+    }
+    if (resends)
+    {
+        ServeFromShownPicture();
+    }
+
+    m_bSyncGroupSpeed = speed;
+    m_hCheckBuffer.Set();
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, iResult:%d, error=%d] SetSpeedTo End.", Handle(), actual, error);
+    return actual;
+}
+
+// An optimised source leaves the frames out itself, and the pool then has no part in it.
+int CPlayerManager::ReTakeAtSpeed(int speed)
+{
+    const bool keyFramesOnly = speed >= kKeyFrameSpeed;
+    if (m_iFluidMode != kNoFluidControl && device_type == QVDeviceType_Zvx)
+    {
+        m_memBufPool->SetFluidControl(!keyFramesOnly);
+        m_memBufPool->SetOutput(m_bPlayReverseStatus);
+    }
+    return RefetchStream({.iMode = PlayMode(m_bPlayReverseStatus, keyFramesOnly),
+                          .iSpeed = std::clamp(speed, kSlowestSourceSpeed, kFastestSourceSpeed),
+                          .bIsClearBuf = true,
+                          .pSeekTime = TimeText(m_tSwitchTime),
+                          .iStreamID = m_iStreamID});
+}
+
+void CPlayerManager::SetSreamSpeed(int speed)
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, iSpeed=%d, m_bOptimize_mode=%d, m_iDecodeType=%d] SetSreamSpeed is called.",
+             Handle(), speed, m_bOptimize_mode.load(), m_iDecodeType.load());
+    if (!m_bOptimize_mode && playctrl_param_object.Get(&PlayCtrlParam::streamMode) == DecodeStreamMode::KwomoOrRivlet)
+    {
+        // These sources learn a speed through a mode change. One that refuses it plays on as it did.
+        const int64_t position = bIsStartStream ? m_tStarTime * kMsPerSecond : PlayTime();
+        SetSourceMode({.iMode = PlayMode(m_bStreamReverse, false),
+                       .iSpeed = speed,
+                       .pSeekTime = TimeText(position),
+                       .iStreamID = m_iStreamID});
+    }
+    else if (!m_memBufPool->GetFluidControl())
+    {
+        m_pTakeStream->SetTakeStreamSpeed(speed, false);
+        m_iStreamSpeed = speed;
+    }
+}
+
+void CPlayerManager::ChoosePoolFrames(bool stepping)
+{
+    if (m_bSmootchSwitchMode == kPoolServesSpeeds)
+    {
+        m_memBufPool->SetIFrame(!stepping && GetPlayCtrl().GetCurrentSpeed() >= kKeyFrameSpeed);
+    }
+}
+
+bool CPlayerManager::IsSkippingFrames()
+{
+    int skipping = 0;
+    GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchQuerySkipping, 0, skipping);
+    return skipping == 1;
+}
+
+int CPlayerManager::GetPlaySpeed()
+{
+    if (!IsPlayingFor("GetPlaySpeed"))
+    {
+        return QV_ERR_NOT_PLAYING;
+    }
+    const CPlayCtrl& control = GetPlayCtrl(QV_PLAY_BACK, device_type);
+    return control.GetGroupIndex() == CPlayCtrl::kNoGroup ? control.GetCurrentSpeed() : m_bSyncGroupSpeed.load();
+}
+
+int CPlayerManager::GetCurTaskSpeed()
+{
+    const int speed = GetPlayCtrl().GetCurrentSpeed();
+    if (std::abs(speed) > kFastestSourceSpeed)
+    {
+        return QV_SPEED_NORMAL;
+    }
+    return std::min(m_iFluidMode == 0 ? speed + 1 : speed, kFastestSourceSpeed);
+}
+
+int CPlayerManager::AdaptDecodeType(int decodeType, int speed) const
+{
+    const int adapt = IsLive() ? CVpConfig::m_iIsOpenConfig_RealAdapt : CVpConfig::m_iIsOpenConfig_PlayBackAdapt;
+    const bool fastEnough = IsLive() || speed > kFastestPlainSpeed;
+    if (adapt == 1 && fastEnough)
+    {
+        return kDecodeAdaptive;
+    }
+    const bool ruledOut = adapt == 0 || (adapt == CVpConfig::kNotSet && !fastEnough);
+    return decodeType == kDecodeAdaptive && ruledOut ? QV_DECODE_ALL_FRAMES : decodeType;
+}
+
+} // namespace QuorvidPluginManager

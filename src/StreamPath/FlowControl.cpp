@@ -1,0 +1,252 @@
+// Keeps the pool filled: pauses, resumes and paces the source, and takes it again when the play has turned.
+//
+// The pool's level reports only wake the flow-control thread. That thread judges and acts in one step under the control
+// lock, so no order can be lost, or outlive the stream that it was meant for.
+
+#include "Base/VpConfig.h"
+#include "BufferPool/MemBufPool.h"
+#include "DecodeAdapter/PlayCtrl.h"
+#include "Decoder/Codes.h"
+#include "PlayerCore/PlayerManager.h"
+#include "StreamPath/FlowRules.h"
+#include "StreamPath/RecordedStart.h"
+#include "StreamPlayback/TakeStream.h"
+
+#include <cinttypes>
+#include <cstdlib>
+
+namespace QuorvidPluginManager
+{
+namespace
+{
+
+// An offset of the first key frame counts as the device's clock error only between these, in seconds.
+constexpr int kLeastClockError = 5;
+constexpr int kGreatestClockError = 3600;
+
+} // namespace
+
+void CPlayerManager::StartFlowControl()
+{
+    const bool ranBefore = m_memBufPool->IsInit();
+    const bool runs = m_memBufPool->Init(
+        [this](int type, const uint8_t* data, uint32_t size, int streamId) {
+            DoDecodeProgress(type, data, size, streamId);
+        },
+        [this](float level, int) { MemBufLevel(level); },
+        [this](int64_t timeMs, int gopSeconds, bool deep) { MemFirstIFrameTime(timeMs, gopSeconds, deep); },
+        m_strBufferStreamPath.Load());
+    if (runs && !ranBefore && !m_thTakeCheckBuffer.Start([this](const CCancelToken& token) { RunFlowControl(token); }))
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_CREATE_FAILED, "[ihandle=%d] Failed to create SetTakeCheckBuffer thread",
+                 Handle());
+        m_memBufPool->UnInit();
+    }
+}
+
+void CPlayerManager::StopFlowControl()
+{
+    m_thTakeCheckBuffer.Cancel();
+    m_hCheckBuffer.Set();
+    m_thTakeCheckBuffer.Join();
+}
+
+void CPlayerManager::MemBufLevel(float level)
+{
+    if (level > 0.0F)
+    {
+        m_hCheckBuffer.Set();
+    }
+}
+
+void CPlayerManager::RunFlowControl(const CCancelToken& token)
+{
+    while (!token.IsCancelled())
+    {
+        m_hCheckBuffer.Wait();
+        const CControlScope control(m_control);
+        m_hCheckBuffer.Reset();
+        if (stream_play_status && !m_bIsClosing && m_memBufPool->GetFluidControl())
+        {
+            CheckBuffer();
+        }
+    }
+}
+
+void CPlayerManager::CheckBuffer()
+{
+    // What is about to be cleared must not hold back the head that clears it.
+    const bool obsolete = IsClearAwaited();
+    const bool cut = m_eSourceIntake == SourceIntake::Cut;
+    const FlowState state{.fullRules = m_iFluidMode == 0 || m_iFluidMode == 1,
+                          .level = obsolete ? BufferPool::kEmptyLevel : m_memBufPool->GetLevel(),
+                          .endBuffered = m_memBufPool->HasEnded(m_bPlayReverseStatus),
+                          .decoderSpeed = GetPlayCtrl().GetCurrentSpeed(),
+                          .sourceServesPlay = !cut && (obsolete || m_bStreamReverse == m_bPlayReverseStatus),
+                          .sourceEnded = cut || m_memBufPool->HasEnded(m_bStreamReverse),
+                          .sourcePaused = m_bStreamPause,
+                          .sourceSpeed = m_iStreamSpeed};
+    if (const std::optional<FlowOrder> order = JudgeFlow(state))
+    {
+        LOG_DEBUG(m_stLogInfo,
+                  "[ihandle=%d, iPercent:%f, iSpeed:%d, m_iStreamSpeed:%d, m_bStreamPause=%d, m_bStreamReverse:%d, "
+                  "m_bPlayReverseStatus:%d] CheckBuffer iPercent.",
+                  Handle(), state.level, state.decoderSpeed, state.sourceSpeed, state.sourcePaused,
+                  m_bStreamReverse.load(), m_bPlayReverseStatus.load());
+        SetTakeCheckBuffer(*order);
+    }
+}
+
+// What the source refuses is ordered again at the next level report.
+void CPlayerManager::SetTakeCheckBuffer(const FlowOrder& order)
+{
+    LOG_INFO(
+        m_stLogInfo,
+        "[ihandle=%d, bPause:%d, iSpeed=%d, m_iStreamSpeed:%d, m_bStreamPause=%d, bTakeStream=%d] SetTakeCheckBuffer "
+        "is called.",
+        Handle(), order.bPause, order.iSpeed, m_iStreamSpeed.load(), m_bStreamPause.load(), order.bTakeStream);
+    PauseSource(order.bPause);
+    if (order.iSpeed != m_iStreamSpeed && m_pTakeStream->SetTakeStreamSpeed(order.iSpeed, true))
+    {
+        m_iStreamSpeed = order.iSpeed;
+    }
+    if (order.bTakeStream)
+    {
+        TakeStream();
+    }
+}
+
+void CPlayerManager::PauseSource(bool pause)
+{
+    if (pause == m_bStreamPause)
+    {
+        return;
+    }
+    const bool done = m_pTakeStream->PauseTakeStream(pause, true);
+    if (done)
+    {
+        m_bStreamPause = pause;
+    }
+    LOG_INFO(m_stLogInfo, "[ihandle=%d] PauseTakeStream is %s.", Handle(), done ? "succeed" : "failed");
+}
+
+void CPlayerManager::TakeStream()
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d] TakeStream is Called.", Handle());
+    if (!m_memBufPool->IsSmootchSwitch())
+    {
+        return; // Nothing has come yet that a new stream could join on to.
+    }
+    ApplyReTakeStreamParam();
+    CutSource();
+    GetPlayCtrl().SetStreamStartTime(FRAMIX::kStartEndTime, m_memBufPool->GetPlayEndtime(), m_strTimeZone.Load());
+
+    const bool reverse = m_bPlayReverseStatus;
+    const std::optional<int64_t> position = PositionBeyondBuffer(reverse);
+    if (position)
+    {
+        m_bSeamlessSwitchClearBuffer = false; // The decoder goes on with the head that it has.
+    }
+    if (!position || RefetchStream({.iMode = reverse ? QV_PLAY_MODE_BACKWARD : QV_PLAY_MODE_FORWARD,
+                                    .iSpeed = m_iStreamSpeed,
+                                    .pSeekTime = EdgeTimeText(*position, reverse),
+                                    .iStreamID = m_iStreamID}) != QV_OK)
+    {
+        EndAtBufferEdge(reverse, m_iStreamID);
+    }
+    LOG_INFO(m_stLogInfo, "[ihandle=%d] TakeStream is End.", Handle());
+}
+
+std::optional<int64_t> CPlayerManager::PositionBeyondBuffer(bool reverse)
+{
+    const int64_t edge = BufferEdge(reverse);
+    const TimeRange range = SavedRange();
+    LOG_INFO(m_stLogInfo,
+             "[ihandle=%d, bReverse:%d, tmEndTime:%" PRId64 ", tmEndTimeEnd:%" PRId64 ", m_tmStartTimeSave:%" PRId64
+             ", m_tmEndTimeSave:%" PRId64 ", m_timeErr:%d] ChangeModeV20 param.",
+             Handle(), reverse, edge, m_memBufPool->GetTmEndTimeEnd(), range.begin, range.end, m_timeErr.load());
+    if (edge <= 0 || (reverse && (IsDownloadMode(m_StreamMode) || !HasSavedRange())))
+    {
+        return std::nullopt;
+    }
+    if (!HasSavedRange())
+    {
+        return edge;
+    }
+    if (IsDownloadMode(m_StreamMode))
+    {
+        return std::min(edge, range.end); // The file goes on beyond the range, and comes whole again.
+    }
+    const int64_t deviceEdge = edge + m_timeErr * kMsPerSecond;
+    return (reverse ? deviceEdge <= range.begin : deviceEdge >= range.end) ? std::nullopt : std::optional(edge);
+}
+
+int64_t CPlayerManager::BufferEdge(bool reverse) const
+{
+    return reverse ? m_memBufPool->GetTmStartTime() : m_memBufPool->GetTmEndTime();
+}
+
+void CPlayerManager::CutSource()
+{
+    m_eSourceIntake = SourceIntake::Cut;
+    m_memBufPool->ReleaseInput();
+    WaitForBlockInHand();
+    m_memBufPool->PushData(false);
+}
+
+void CPlayerManager::WaitForBlockInHand()
+{
+    const std::scoped_lock lock(m_mtxData);
+    m_bStreamBreak = true;
+    m_iSeekExTime = 0;
+}
+
+void CPlayerManager::EndAtBufferEdge(bool reverse, int streamId)
+{
+    m_eSourceIntake = SourceIntake::Cut;
+    PauseSource(true);
+    playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
+    SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
+    m_bCheckDecoderBuffer = false;
+    DataCallBack(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, reverse, streamId, BlockOrigin::Player);
+}
+
+// A first key frame that lies far from the time asked for shows that the device's clock is off. It may also only open a
+// long GOP, which the gap to the second one tells.
+void CPlayerManager::MemFirstIFrameTime(int64_t timeMs, int gopSeconds, bool deep)
+{
+    if (const int configured = CVpConfig::s_iTimeCorrection; configured != CVpConfig::kNotSet)
+    {
+        m_iTimeCorrection = configured;
+    }
+    const int64_t askedFor = m_tStarTime.exchange(0);
+    const bool measures = m_iTimeCorrection == 1 && !IsDownloadMode(m_StreamMode);
+    const int offset = measures && askedFor != 0 ? static_cast<int>(askedFor - timeMs / kMsPerSecond) : 0;
+
+    if (const int tolerance = m_iErrTimeChange.exchange(-1); tolerance != -1)
+    {
+        m_iFirstFrameTimeErr = 0;
+        if (measures && askedFor != 0 && std::abs(offset) >= std::abs(int64_t{tolerance}))
+        {
+            m_timeErr = offset;
+        }
+    }
+    else if (gopSeconds == 0)
+    {
+        m_iFirstFrameTimeErr = offset;
+    }
+    else if (const int size = std::abs(m_iFirstFrameTimeErr); deep)
+    {
+        m_timeErr = size > std::abs(gopSeconds) ? m_iFirstFrameTimeErr.load() : 0;
+    }
+    else if (size > std::abs(gopSeconds) && size >= kLeastClockError && size <= kGreatestClockError)
+    {
+        m_timeErr = m_iFirstFrameTimeErr.load();
+    }
+    LOG_INFO(m_stLogInfo,
+             "[ihandle=%d, m_tStarTime:%" PRId64 ", time:%" PRId64
+             ", m_timeErr:%d, m_iTimeCorrection=%d] KeyNode_MemFirstIFrameTime is End!",
+             Handle(), askedFor, timeMs, m_timeErr.load(), m_iTimeCorrection.load());
+}
+
+} // namespace QuorvidPluginManager

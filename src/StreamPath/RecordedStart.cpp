@@ -1,0 +1,389 @@
+// What all starts and stops of a recording share.
+
+#include "StreamPath/RecordedStart.h"
+
+#include "Base/TimeUtil.h"
+#include "Base/Trace.h"
+#include "Base/VpConfig.h"
+#include "BufferPool/MemBufPool.h"
+#include "DecodeAdapter/PlayCtrl.h"
+#include "Decoder/Codes.h"
+#include "PlayerCore/PlayerManager.h"
+#include "Runtime/Clock.h"
+#include "StreamPlayback/TakeStream.h"
+
+#include <cinttypes>
+
+namespace QuorvidPluginManager
+{
+namespace
+{
+
+using Base::TimeUtil::ISOTimeToTimeT;
+
+constexpr std::string_view kSeekTimeKey = "seekTime=";
+
+/// The text of the time at which play begins: backward, that is the later of the two.
+std::string& OpeningTime(RecordedStart& start)
+{
+    const bool fromEnd = start.reverse && ISOTimeToTimeT(start.endTime) >= ISOTimeToTimeT(start.beginTime);
+    return fromEnd ? start.endTime : start.beginTime;
+}
+
+} // namespace
+
+/// How much of a request the pool holds already.
+enum class CPlayerManager::BufferedPart
+{
+    None,
+    Beginning,
+    All,
+};
+
+std::string SeekTimeOf(std::string_view url)
+{
+    constexpr size_t kLongestTime = 29;
+    const size_t key = url.find(kSeekTimeKey);
+    const std::string_view time = key == url.npos ? "" : url.substr(key + kSeekTimeKey.size(), kLongestTime);
+    return std::string(time.substr(0, time.find('&')));
+}
+
+std::string WithSeekTime(std::string url, std::string_view time)
+{
+    if (!url.ends_with('?') && !url.ends_with('&'))
+    {
+        url += url.find('?') == url.npos ? '?' : '&';
+    }
+    return url.append(kSeekTimeKey).append(time);
+}
+
+int TransportOf(std::string_view url)
+{
+    return url.find("RVQ") != url.npos ? kRvqTransport : 0;
+}
+
+bool CPlayerManager::PrepareRecorded(RecordedStart& start)
+{
+    start.streamId = start.bExternal ? ++m_iStreamID : start.operate.iStreamID;
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, m_iStreamID:%d] %s is param.", Handle(), start.streamId, start.name);
+
+    // What is buffered for one direction cannot be followed by a stream in the other.
+    start.clearDecoderBuffer = start.clearDecoderBuffer || start.reverse != m_bPlayReverseStatus;
+
+    const BufferedPart buffered = FindBufferedPart(start);
+    if (buffered == BufferedPart::All)
+    {
+        LOG_INFO(m_stLogInfo, "[ihandle=%d] %s is not need run!", Handle(), start.name);
+        CutSource();
+        EndAtBufferEdge(start.reverse, start.streamId);
+        return false;
+    }
+
+    CloseRunningSource(start.clearDecoderBuffer);
+    if (start.bExternal || start.clearDecoderBuffer)
+    {
+        PlayBeforSet(start.beginTime);
+    }
+    if (buffered == BufferedPart::Beginning)
+    {
+        SkipBufferedPart(start);
+    }
+    if (start.bExternal)
+    {
+        ForgetLastPlayback(start);
+    }
+    EnterRecordedState(start);
+    AimDecoder(start);
+    SetStartTime(start);
+    SetUpPool(start);
+    return true;
+}
+
+// A host that keeps the buffers may ask for a range of which the pool holds the beginning, or all.
+CPlayerManager::BufferedPart CPlayerManager::FindBufferedPart(const RecordedStart& start)
+{
+    if (!start.bExternal || start.clearDecoderBuffer || !m_memBufPool->GetFluidControl() ||
+        !SeekTimeOf(start.url).empty())
+    {
+        return BufferedPart::None;
+    }
+    const int64_t edge = TimeCorrection(BufferEdge(start.reverse));
+    const int64_t earliest = GetMinOrMaxTime(false, start.beginTime, start.endTime);
+    const int64_t latest = GetMinOrMaxTime(true, start.beginTime, start.endTime);
+    LOG_INFO(m_stLogInfo,
+             "[ihandle=%d, strBeginTime=%s, strEndTime=%s, tStreamContrlTime=%" PRId64
+             "] changemode time compare in %s!",
+             Handle(), start.beginTime.c_str(), start.endTime.c_str(), edge, start.name);
+    if (edge <= 0 || earliest == 0)
+    {
+        return BufferedPart::None;
+    }
+    if (start.reverse ? edge <= earliest : edge >= latest)
+    {
+        return BufferedPart::All;
+    }
+    return earliest < edge && edge < latest ? BufferedPart::Beginning : BufferedPart::None;
+}
+
+// The new stream joins on to the pool as a re-take does, so that no frame plays twice.
+void CPlayerManager::SkipBufferedPart(RecordedStart& start)
+{
+    m_memBufPool->PushData(false);
+    m_memBufPool->GetPlayEndtime();
+    OpeningTime(start) = EdgeTimeText(TimeCorrection(BufferEdge(start.reverse)), start.reverse);
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, strBeginTime=%s, strEndTime=%s] %s use membuf time!", Handle(),
+             start.beginTime.c_str(), start.endTime.c_str(), start.name);
+}
+
+void CPlayerManager::CloseRunningSource(bool clearPool)
+{
+    // Release the source first, wherever it is blocked: stopping it waits for its delivery.
+    m_eSourceIntake = SourceIntake::Cut;
+    m_memBufPool->ReleaseInput();
+    if (clearPool || !m_memBufPool->GetFluidControl())
+    {
+        SetThrowErrStreamFlag(FRAMIX::kThrowInput);
+    }
+    if (stream_play_status.exchange(false))
+    {
+        StopPlayStream();
+    }
+    if (clearPool)
+    {
+        SetThrowErrStreamFlag(FRAMIX::kThrowInput); // The source's last head may have taken it back.
+        m_memBufPool->Clear(false);
+    }
+    SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
+
+    m_thCheckDecoderBuffer.Cancel();
+    m_bCheckDecoderBuffer = false;
+    m_bStreamBreak = true;
+    m_iSeekExTime = 0;
+    m_bStreamPause = false;
+    m_eSourceIntake = SourceIntake::Open;
+}
+
+void CPlayerManager::ForgetLastPlayback(const RecordedStart& start)
+{
+    if (m_bClearDecoderBufferSave.exchange(start.clearDecoderBuffer))
+    {
+        m_iReverseAbility = -1;
+    }
+    m_iDecodeType = QV_DECODE_ALL_FRAMES;
+    m_bReverseStatus = start.reverse;
+    m_bIsOutOfTime = false;
+    m_pendingReTake.Store(std::nullopt);
+    OptimizeCapability(start.url.c_str(), static_cast<int>(start.url.size()));
+}
+
+void CPlayerManager::EnterRecordedState(RecordedStart& start)
+{
+    start.taskSpeed = GetCurTaskSpeed();
+    m_iStreamSpeed = start.taskSpeed;
+    m_bStreamReverse = start.reverse;
+    m_bFrameDrop = false;
+    m_StreamMode = start.streamMode;
+    m_stBeginTime = start.stBeginTime;
+    m_stEndTime = start.stEndTime;
+    m_dwStartTick = XRT_GetTimeTick();
+    m_bSetAVKey = false;
+    m_bIsFinishFirstSend = false;
+    if (start.clearDecoderBuffer)
+    {
+        m_timeErr = 0;
+        m_bSeamlessSwitchClearBuffer = true;
+        m_bSeekRenderOver = false;
+    }
+    bIsStartStream = start.streamOnly;
+    m_bIsDecode = start.decode;
+    stream_play_status = true;
+}
+
+// The decoder goes on through the new stream's head, unless it runs the wrong way or draws in another window.
+void CPlayerManager::AimDecoder(const RecordedStart& start)
+{
+    const bool turns = m_bPlayReverseStatus.exchange(start.reverse) != start.reverse;
+    const bool moves = start.bExternal && start.clearDecoderBuffer && start.window != m_hStartedWnd;
+    if (turns || moves)
+    {
+        m_szStreamHead.Store({});
+        m_szDecodeHead.Store({});
+        m_szStartedHead.Store({});
+        m_PauseStatus = false;
+    }
+    playctrl_param_object.Update([&](PlayCtrlParam& param) {
+        param.m_hPlayWnd = start.bExternal ? start.window : param.m_hPlayWnd;
+        param.m_bIsPreview = false;
+        param.bResverPlay = start.reverse;
+        param.streamMode = start.decoderMode;
+        param.IsSmallEagleEyeAbility = start.smallEagleEye;
+        param.IsClearDecoderBuffer = start.clearDecoderBuffer && start.decode;
+        param.IsCheckDecoderFinish = start.checkDecoderFinish && start.decode;
+        param.m_strSecretKey = start.secretKey;
+    });
+}
+
+// Only a request by texts hides the pictures before its time. One by QVTime shows from the key frame on.
+void CPlayerManager::SetStartTime(RecordedStart& start)
+{
+    int64_t askedFor = GetUtcTimeT(start.reverse ? start.stEndTime : start.stBeginTime);
+    if (!start.beginTime.empty() && !start.endTime.empty())
+    {
+        const bool seeksOnceOpen = start.operate.iOperateType != OperateType::None;
+        const std::string seekTime = seeksOnceOpen ? start.operate.pSeekTime : SeekTimeOf(start.url);
+        askedFor = GetUtcTimeT(seekTime.empty() ? OpeningTime(start) : seekTime);
+        m_strEndTimeText = start.endTime;
+        m_tStarTime = askedFor / kMsPerSecond;
+        LOG_INFO(m_stLogInfo, "[ihandle=%d, m_tStarTime=%" PRId64 ", begin_time=%s] PlayBack Params", Handle(),
+                 m_tStarTime.load(), start.beginTime.c_str());
+    }
+    if (start.clearDecoderBuffer || !m_bSeekRenderOver)
+    {
+        m_tSwitchTime = askedFor;
+    }
+}
+
+// A pool whose ring cannot be made passes no data, and the stream goes straight to the decoder.
+void CPlayerManager::SetUpPool(const RecordedStart& start)
+{
+    m_memBufPool->SetLinkInfo(Handle(), m_stLogInfo.Prefix());
+    const int configured = CVpConfig::m_iIsOpenStreamControl;
+    if (configured != CVpConfig::kStreamControlNotSet)
+    {
+        m_iFluidMode = configured;
+    }
+    if (m_iFluidMode != kNoFluidControl)
+    {
+        StartFlowControl();
+        m_memBufPool->SetTimeType(m_iTimeType, m_strTimeZone.Load());
+        m_memBufPool->SetOutput(start.reverse);
+    }
+    m_memBufPool->SetFluidControl(m_iFluidMode != kNoFluidControl && start.decode);
+    LOG_INFO(m_stLogInfo, "[ihandle=%d,m_iFluidMode=%d, CVpConfig::m_iIsOpenStreamControl=%d] buffer_stream init.",
+             Handle(), m_iFluidMode.load(), configured);
+}
+
+void CPlayerManager::FillSourceParam(TakeStreamParam& param, const RecordedStart& start)
+{
+    param.pFuncCallBack = this;
+    param.tBeginTime = Base::TimeUtil::DVRTime2TimeT(start.stBeginTime);
+    param.tEndTime = Base::TimeUtil::DVRTime2TimeT(start.stEndTime);
+    param.bReverseStream = start.reverse;
+    param.stLogContext = m_stLogInfo;
+    param.stOperateParam = start.operate;
+    param.iStreamID = start.streamId;
+}
+
+template <typename Param>
+Param CPlayerManager::RangeSourceParam(const RecordedStart& start, std::string user, std::string password)
+{
+    Param param;
+    FillSourceParam(param, start);
+    param.strURL = start.url;
+    param.strDeviceLoginName = std::move(user);
+    param.strDevicePassword = std::move(password);
+    param.strToken = token_value.Load();
+    param.bTokenEnable = !param.strToken.empty();
+    param.strBeginTime = start.beginTime;
+    param.strEndTime = start.endTime;
+    param.iTaskSpeed = start.taskSpeed;
+    param.iRtspTimeout = stream_timeout;
+    LOG_INFO(m_stLogInfo,
+             "[ihandle=%d] PlayBack Params: pBeginTime : %s, pEndTime : %s, sUrl is length: %zu, iTaskSpeed=%d, "
+             "is_token_enable %s",
+             Handle(), start.beginTime.c_str(), start.endTime.c_str(), start.url.size(), start.taskSpeed,
+             param.bTokenEnable ? "true" : "false");
+    return param;
+}
+
+DeviceTakeStreamParam CPlayerManager::DeviceSourceParam(const RecordedStart& start, std::string user,
+                                                        std::string password)
+{
+    return RangeSourceParam<DeviceTakeStreamParam>(start, std::move(user), std::move(password));
+}
+
+KLSTakeStreamParam CPlayerManager::KlsSourceParam(const RecordedStart& start, std::string user, std::string password)
+{
+    auto param = RangeSourceParam<KLSTakeStreamParam>(start, std::move(user), std::move(password));
+    param.i64TraceContext = Base::Trace::Current();
+    if (!start.streamOnly)
+    {
+        param.strURL = WithQueryFlags(start.url);
+    }
+    if (start.streamMode == QV_MODE_NO_DECODE)
+    {
+        param.enumMode = TakeMode::Download;
+    }
+    else if (!start.streamOnly)
+    {
+        param.sUserWaterContent = m_strWaterConfig.Load();
+        param.eStreamMode = start.streamMode;
+    }
+    return param;
+}
+
+int CPlayerManager::StopPlayBack()
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d] StopPlayBack is called!", Handle());
+    return StopRecorded("Stop Stream Succ", "Stop Stream Fail");
+}
+
+int CPlayerManager::StopRecorded(const char* stoppedText, const char* failedText)
+{
+    if (IsLive() || CCallbackScope::IsInside(m_control))
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d,device_type=%d]  StopPlay of playctrl is Failed%s!",
+                 Handle(), GetDeviceType(), IsLive() ? ", PlayType is Wrong" : "");
+        return QV_ERR_UNSUPPORTED;
+    }
+
+    // The host is told when the control lock is free again, so that it can start anew from the status.
+    if (!CloseRecorded())
+    {
+        CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_STOP_FAILED, QV_ERR_NOT_PLAYING, failedText, 0);
+        LOG_WARN(m_stLogInfo, QV_ERR_NOT_PLAYING, "[iHandle=%d,DeviceType=%d] StopPlayBack is Fail.", Handle(),
+                 GetDeviceType());
+        return QV_ERR_NOT_PLAYING;
+    }
+    CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_STOPPED, QV_OK, stoppedText, 0);
+    LOG_INFO(m_stLogInfo, "[iHandle=%d,devicetype=%d]StopPlayBack is Success.", Handle(), GetDeviceType());
+    return QV_OK;
+}
+
+bool CPlayerManager::CloseRecorded()
+{
+    const CControlScope control(m_control);
+    const bool wasOpen = stream_play_status;
+    m_pTakeStream->StopPicture(0);
+    if (wasOpen)
+    {
+        m_bIsDecode = false;
+        MarkDecoderStopped();
+        CloseRunningSource(true);
+        MarkDecoderStopped(); // The source's last head may have started the decoder again.
+        StopPlay(play_type, device_type, true);
+        m_memBufPool->Clear(true);
+    }
+    ResetPlayState();
+    EndTrace();
+    return wasOpen;
+}
+
+void CPlayerManager::ResetPlayState()
+{
+    bIsStartStream = false;
+    m_timeErr = 0;
+    m_iDecodeType = QV_DECODE_ALL_FRAMES;
+    m_PauseStatus = false;
+    m_bFrameMode = false;
+    m_bSyncGroupSpeed = QV_SPEED_NORMAL;
+    m_bStreamReverse = false;
+    m_bFrameDrop = false;
+    m_bSeamlessSwitchClearBuffer = true;
+    m_bSeekRenderOver = false;
+    m_iReverseAbility = -1;
+    m_szStartedHead.Store({});
+    ForgetStateBeforeSteps();
+}
+
+} // namespace QuorvidPluginManager
