@@ -233,7 +233,7 @@ typedef struct QVBackCloudParam
     char pEndTime[QV_TIME_SIZE];
     int32_t iDStreamType; /**< A QVPlayMode. */
     int32_t IsSmallEagleEyeAbility;
-    int32_t bRecord; /**< A download: nothing is shown. */
+    int32_t bRecord; /**< Without times: a download of it all. */
     int32_t bReverse;
     int32_t iThreads; /**< How many threads decode. */
     char szDeviceUserName[QV_TEXT_SIZE];

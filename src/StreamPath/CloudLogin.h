@@ -1,0 +1,14 @@
+#pragma once
+
+// Logins to cloud storage. They belong to no player, and only the SDK keeps a list of them.
+
+#include "quorvid/types.h"
+
+namespace QuorvidPluginManager
+{
+
+/// Loads the SDK if need be.
+int LoginDevice(const QVLoginParam& request, int64_t* loginId);
+int LogOutDevice(int64_t loginId);
+
+} // namespace QuorvidPluginManager

@@ -1,0 +1,222 @@
+#include "Vendors/Site.h"
+
+#include "Support/Wait.h"
+
+namespace Test
+{
+namespace
+{
+
+const IniSettings kWithoutPool = {{"IsOpenStreamControl", -1}};
+
+class Recorded : public testing::TestWithParam<Source>
+{
+protected:
+    int Start(const Wish& wish = {}) { return GetParam().start(m_site, m_player, wish); }
+
+    /// Seeks, and waits until that second's first frame has been played.
+    void ExpectSeekLands(int second)
+    {
+        m_player.Forget();
+        ASSERT_EQ(SeekTo(m_player, second), QV_OK);
+        ASSERT_TRUE(m_player.WaitForDecoded(second * kRate)) << testing::PrintToString(m_player.Decoded());
+        EXPECT_EQ(std::ranges::count(m_player.Decoded(), second * kRate - 1), 0);
+    }
+
+    /// The frames of a range of whole GOPs; its end's own frame may come too.
+    void ExpectPlayedToTheEnd(int first, int last)
+    {
+        ASSERT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED)) << testing::PrintToString(m_player.Statuses());
+        std::vector<int> played = m_player.Decoded();
+        std::erase(played, std::max(first, last) + 1);
+        EXPECT_EQ(played, Numbers(first, last));
+        EXPECT_TRUE(HoldsFor([&] {
+            return m_player.Count(QV_STATUS_STREAM_FINISHED) == 1 && m_player.Count(QV_STATUS_DECODE_FINISHED) == 1;
+        })) << testing::PrintToString(m_player.Statuses());
+    }
+
+    CSite m_site{{}, {.bFrames = 2, .gop = 2 * kRate, .frames = kSeconds * kRate}};
+    CPlayer m_player{m_site, QV_PLAY_BACK};
+};
+
+TEST_P(Recorded, PlaysEveryFrameOfTheRangeAlsoOnAHandleThatHasPlayed)
+{
+    ASSERT_EQ(Start({.beginSecond = 1, .endSecond = 2}), QV_OK);
+    ExpectPlayedToTheEnd(25, 49);
+    m_player.Forget();
+    ASSERT_EQ(Start({.beginSecond = 5}), QV_OK);
+    ExpectPlayedToTheEnd(125, 149);
+    EXPECT_EQ(m_player.Window().ShownNumber(), 149);
+}
+
+INSTANTIATE_TEST_SUITE_P(, Recorded,
+                         testing::Values(kCloud, kKwomo, kKwomoBehindDevice, kKwomoWithoutSearch, kDahua, kDahuaByJson,
+                                         kGateway, kCloudThroughKls),
+                         NameOf);
+
+using Seekable = Recorded;
+
+TEST_P(Seekable, SeeksWhilePlayingWhilePausedAndAfterTheEnd)
+{
+    ASSERT_EQ(Start(), QV_OK);
+    ASSERT_TRUE(m_player.WaitForMorePictures());
+    ExpectSeekLands(4);
+    ExpectSeekLands(1);
+
+    ASSERT_EQ(QV_Pause(m_player.Handle(), 1), QV_OK);
+    for (const int second : {3, 2})
+    {
+        ASSERT_EQ(SeekTo(m_player, second), QV_OK);
+        ASSERT_TRUE(m_player.Window().WaitForNumber(second * kRate));
+        EXPECT_TRUE(HoldsFor([&] { return m_player.Window().ShownNumber() == second * kRate; }));
+    }
+    ASSERT_EQ(QV_Pause(m_player.Handle(), 0), QV_OK);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        ExpectSeekLands(5);
+        ASSERT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
+    }
+    ExpectSeekLands(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, Seekable, testing::Values(kCloud, kKwomo, kKwomoWithoutSearch, kDahua, kGateway, kCloudThroughKls), NameOf);
+
+using Reversible = Recorded;
+
+TEST_P(Reversible, PlaysEveryFrameBackwardAndThenForwardAgain)
+{
+    ASSERT_EQ(Start({.beginSecond = 2, .backward = true}), QV_OK);
+    ExpectPlayedToTheEnd(149, 50);
+
+    m_player.Forget();
+    ASSERT_EQ(kKwomo.start(m_site, m_player, {.beginSecond = 5}), QV_OK);
+    m_player.WatchPictures();
+    ExpectPlayedToTheEnd(125, 149);
+}
+
+TEST_P(Reversible, TurnsInMidPlay)
+{
+    ASSERT_EQ(Start(), QV_OK);
+    ASSERT_TRUE(m_player.WaitForDecoded(30));
+    ASSERT_EQ(ChangeMode(m_player, QV_PLAY_MODE_BACKWARD), QV_OK);
+    ASSERT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
+    EXPECT_EQ(m_player.Window().ShownNumber(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, Reversible, testing::Values(kCloud, kDahua, kCloudThroughKls), NameOf);
+
+/// Without the pool the source's own thread is blocked in the paused decoder.
+class Blocked : public testing::TestWithParam<Source>
+{
+protected:
+    void StartAndFillDecoder(const Wish& wish)
+    {
+        ASSERT_EQ(GetParam().start(m_site, m_player, wish), QV_OK);
+        ASSERT_TRUE(m_player.WaitForMorePictures());
+        ASSERT_EQ(QV_Pause(m_player.Handle(), 1), QV_OK);
+        ASSERT_TRUE(WaitUntil([&] {
+            const size_t count = m_player.BlockCount();
+            return HoldsFor([&] { return m_player.BlockCount() == count; });
+        }));
+    }
+
+    CSite m_site{kWithoutPool, {.frames = kSeconds * kRate, .paddedFrameSize = 200'000}};
+    CPlayer m_player{m_site, QV_PLAY_BACK};
+};
+
+TEST_P(Blocked, ASourceIsFreedByANewStartAStopAndADestroy)
+{
+    const auto stop = GetParam().sdk == kCloud.sdk ? QV_StopCloudBack : QV_StopPlayBack;
+    m_player.DropBlockBytes();
+    StartAndFillDecoder({});
+    ASSERT_EQ(GetParam().start(m_site, m_player, {.beginSecond = 2, .clearBuffer = false}), QV_OK);
+    QV_Pause(m_player.Handle(), 0);
+    EXPECT_TRUE(m_player.WaitForDecoded(60));
+    EXPECT_TRUE(m_site.WaitForOpenSessions(GetParam().sdk, 1));
+
+    StartAndFillDecoder({});
+    EXPECT_EQ(stop(m_player.Handle()), QV_OK);
+    EXPECT_TRUE(m_site.WaitForOpenSessions(GetParam().sdk, 0));
+
+    StartAndFillDecoder({});
+    EXPECT_EQ(m_player.Destroy(), QV_OK);
+    EXPECT_TRUE(m_site.WaitForOpenSessions(GetParam().sdk, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(, Blocked, testing::Values(kCloud, kKwomo, kDahua, kMqc, kGateway), NameOf);
+
+using Limited = Recorded;
+
+TEST_P(Limited, RefusesWhatItCannotDoAndLosesNoFrame)
+{
+    const int handle = m_player.Handle();
+    const QVTime time = TimeRecord(1);
+    ASSERT_EQ(Start({.beginSecond = 2}), QV_OK);
+    ASSERT_TRUE(m_player.WaitForMorePictures());
+
+    EXPECT_EQ(QV_SeekByTime(handle, &time, nullptr), QV_ERR_UNSUPPORTED);
+    EXPECT_EQ(QV_SetExtractFrame(handle, 1, TimeText(1).c_str(), 1),
+              GetParam().sdk == kKwomo.sdk ? QV_OK : QV_ERR_UNSUPPORTED);
+    if (GetParam().sdk != kDahua.sdk)
+    {
+        EXPECT_EQ(ChangeMode(m_player, QV_PLAY_MODE_BACKWARD), QV_ERR_UNSUPPORTED);
+        EXPECT_EQ(QV_Frame(handle, 1), QV_ERR_UNSUPPORTED);
+    }
+    if (GetParam().sdk != kMqc.sdk)
+    {
+        ExpectPlayedToTheEnd(50, 149);
+        return;
+    }
+    EXPECT_EQ(SeekTo(m_player, 1), QV_ERR_UNSUPPORTED);
+    ASSERT_TRUE(m_player.WaitForDecoded(140));
+    const std::vector<int> played = m_player.Decoded();
+    EXPECT_EQ(played, Numbers(50, played.back()));
+}
+
+INSTANTIATE_TEST_SUITE_P(, Limited, testing::Values(kKwomo, kDahua, kMqc), NameOf);
+
+TEST(MqcRecording, ReplacesAnOpenStreamEvenOneThatRanBackward)
+{
+    CSite site;
+    site.AddCamera(2, {.mark = 2});
+    CPlayer player(site, QV_PLAY_BACK);
+    ASSERT_EQ(kCloud.start(site, player, {.backward = true}), QV_OK);
+    ASSERT_TRUE(player.WaitForMorePictures());
+
+    ASSERT_EQ(kMqc.start(site, player, {.camera = 2, .beginSecond = 1}), QV_OK);
+    ASSERT_TRUE(player.Window().WaitForMark(2));
+    ASSERT_TRUE(player.WaitForMorePictures(10));
+    std::vector<int> played;
+    for (const SeenFrame& frame : player.DecodedFrames())
+    {
+        if (frame.mark == 2 || !played.empty())
+        {
+            played.push_back(frame.number);
+        }
+    }
+    EXPECT_EQ(played, Numbers(25, played.back()));
+}
+
+TEST(KwomoRecording, KeepsItsRecordInfoAndSpeedForARestart)
+{
+    CSite site;
+    CSdk& sdk = site.Sdk(kKwomoSdk);
+    CPlayer player(site, QV_PLAY_BACK);
+    EXPECT_EQ(kKwomoWithoutSearch.start(site, player, {.backward = true}), QV_ERR_UNSUPPORTED);
+    ASSERT_EQ(kKwomoWithoutSearch.start(site, player, {}), QV_OK);
+    ASSERT_TRUE(player.WaitForMorePictures());
+    ASSERT_EQ(QV_SetSpeed(player.Handle(), -2), -2);
+    sdk->Reset();
+
+    ASSERT_EQ(SeekTo(player, 3), QV_OK);
+    ASSERT_TRUE(player.WaitForDecoded(75));
+    EXPECT_EQ(sdk->Calls("LumaSDK_StartPlayBackNoCheck").at(0).arguments.back(), "5");
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto scales = sdk->Calls("LumaSDK_SetPlayBackScale");
+        return std::ranges::any_of(scales, [](const auto& call) { return call.arguments[0] == "5"; });
+    }));
+}
+
+} // namespace
+} // namespace Test

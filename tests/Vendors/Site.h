@@ -1,0 +1,90 @@
+#pragma once
+
+#include "HostSupport/Host.h"
+#include "HostSupport/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Test
+{
+
+constexpr const char* kCloudSdk = "KCV_SDK/libkcv_sdk.so";
+constexpr const char* kKwomoSdk = "KWOMA_SDK/libLumanet.so";
+constexpr const char* kDahuaSdk = "DaHua_SDK/libdhnetsdk.so";
+constexpr const char* kMqcSdk = "MQCClient_SDK/libMQClient.so";
+constexpr const char* kMulticastSdk = "Grexa_SDK/libGrexa_Client.so";
+
+// The site's secrets, each with a text that a log could not hold by chance.
+constexpr const char* kUser = "operator";
+constexpr const char* kPassword = "pass-zebra";
+constexpr const char* kSafeKey = "safe-zebra";
+constexpr const char* kSecretKey = "secret-zebra";
+constexpr int kCamera = 73519046; ///< For the cloud, this is the record key.
+constexpr int kUnknownCamera = 9;
+
+constexpr int kRate = 25;
+constexpr int kSeconds = 6;
+
+/// A host with an account at every source, and one camera in the zone +08:00 that has recorded for kSeconds.
+class CSite : public CHost
+{
+public:
+    explicit CSite(const IniSettings& settings = {}, const ClipSpec& camera = {.frames = kSeconds * kRate});
+    ~CSite();
+
+    // Each logs in at its first use.
+    int64_t CloudLogin();
+    const std::string& DahuaLogin();
+    void StartKwomo(const CPlayer& player);
+
+    [[nodiscard]] bool WaitForOpenSessions(const char* sdk, size_t count);
+
+private:
+    int64_t m_iCloudLogin = -1;
+    std::string m_strDahuaLogin;
+};
+
+/// That second of the recording, as a host in the cameras' zone writes it.
+std::string TimeText(int second);
+QVTime TimeRecord(int second);
+
+/// The camera's URL, with the site's login.
+std::string UrlOf(const std::string& scheme, int camera);
+
+/// What a test asks of any source. A live source reads only the camera.
+struct Wish
+{
+    int camera = kCamera;
+    int beginSecond = 0;
+    int endSecond = kSeconds;
+    bool backward = false;
+    bool clearBuffer = true;
+};
+
+/// One way to start a stream.
+struct Source
+{
+    const char* name;
+    const char* sdk;
+    int (*start)(CSite& site, CPlayer& player, const Wish& wish);
+};
+
+inline std::string NameOf(const testing::TestParamInfo<Source>& info)
+{
+    return info.param.name;
+}
+
+extern const Source kKwomoLive, kKwomoLiveBehindDevice, kMulticast, kMqcLive, kDahuaLive, kDahuaLiveByJson;
+extern const Source kCloud, kKwomo, kKwomoBehindDevice, kKwomoWithoutSearch, kDahua, kDahuaByJson, kMqc, kGateway,
+    kCloudThroughKls;
+
+/// It points into `key`.
+QVBackCloudParam CloudRequest(CSite& site, CPlayer& player, const std::string& key, const Wish& wish = {});
+int StartGeneral(const CPlayer& player, const std::string& members);
+
+int SeekTo(const CPlayer& player, int second);
+int ChangeMode(const CPlayer& player, QVPlayMode mode);
+
+} // namespace Test
