@@ -30,6 +30,7 @@
 
 /* The functions, by family. */
 #include "quorvid/callbacks.h"
+#include "quorvid/cloud.h"
 #include "quorvid/configuration.h"
 #include "quorvid/control.h"
 #include "quorvid/display.h"
@@ -41,6 +42,7 @@
 #include "quorvid/overlays.h"
 #include "quorvid/panorama.h"
 #include "quorvid/playback.h"
+#include "quorvid/protocols.h"
 #include "quorvid/snapshots.h"
 #include "quorvid/sound.h"
 

@@ -31,11 +31,11 @@ int StartKwomo(int handle, const KwomoPlayBackParam& request, const char* reject
 /// The fields that both Kwomo starts read, for the log.
 std::string DescribeCamera(int handle, const KwomoPlayBackParam& request)
 {
-    return Base::Format("iHandle=%d, hHandle=%" PRIu64 ", iChannelNo=%d, szDevSerial=%s, hasSafeKey=%d, szBeginTime=%s, "
-                        "szEndTime=%s",
-                        handle, request.hHandle, request.iChannelNo, BoundedText(request.szDevSerial).c_str(),
-                        request.szSafeKey[0] != '\0', BoundedText(request.szBeginTime).c_str(),
-                        BoundedText(request.szEndTime).c_str());
+    return Base::Format(
+        "iHandle=%d, hHandle=%" PRIu64 ", iChannelNo=%d, szDevSerial=%s, hasSafeKey=%d, szBeginTime=%s, "
+        "szEndTime=%s",
+        handle, request.hHandle, request.iChannelNo, BoundedText(request.szDevSerial).c_str(),
+        request.szSafeKey[0] != '\0', BoundedText(request.szBeginTime).c_str(), BoundedText(request.szEndTime).c_str());
 }
 
 std::string DescribeRecord(const KwomoRecordInfo& record)
@@ -56,8 +56,8 @@ int QV_LoginDevice(const QVLoginParam* pParam, int64_t* ploginID)
         LOG_INFO("QV_LoginDevice is called.");
         return QV_ERR_PARAMS;
     }
-    LOG_INFO("[iPort=%d, szDeviceIP=%s, szDeviceUserNameLen=%zu, ploginID=%p]QV_LoginDevice is called.%s", pParam->iPort,
-             BoundedText(pParam->szDeviceIP).c_str(), BoundedText(pParam->szDeviceUserName).size(),
+    LOG_INFO("[iPort=%d, szDeviceIP=%s, szDeviceUserNameLen=%zu, ploginID=%p]QV_LoginDevice is called.%s",
+             pParam->iPort, BoundedText(pParam->szDeviceIP).c_str(), BoundedText(pParam->szDeviceUserName).size(),
              static_cast<void*>(ploginID), ploginID == nullptr ? " ploginID == NULL." : "");
     return WithoutThrowing([&] { return LoginDevice(*pParam, ploginID); });
 }
@@ -72,8 +72,7 @@ int QV_StartCloudPlayBack(int iHandle, const QVBackCloudParam* pParam)
 {
     if (pParam == nullptr)
     {
-        LOG_INFO("[iHandle=%d] first video optimize - QV_StartCloudPlayBack Called!", iHandle);
-        return QV_ERR_PARAMS;
+        return RefuseNullRecord(__func__, iHandle);
     }
     const QVBackCloudParam& request = *pParam;
     LOG_INFO("[iHandle=%d, hHandle=%" PRIu64 ", iLen=%d, eStreamMode=%d, iLoginID=%" PRId64 ", iStreamControl=%d, "
@@ -109,8 +108,7 @@ int QV_StartPlayBackKwomo(int iHandle, const KwomoPlayBackParam* pParam)
 {
     if (pParam == nullptr)
     {
-        LOG_INFO("[iHandle=%d] QV_StartPlayBackKwomo Called!", iHandle);
-        return QV_ERR_PARAMS;
+        return RefuseNullRecord(__func__, iHandle);
     }
     // The record of an older host ends after its times.
     KwomoPlayBackParam request = kDefaultKwomoPlayBackParam;
@@ -123,15 +121,15 @@ int QV_StartPlayBackKwomoEx(int iHandle, const KwomoPlayBackParam* pParam, int64
 {
     if (pParam == nullptr)
     {
-        LOG_INFO("[iHandle=%d] QV_StartPlayBackKwomoEx Called!", iHandle);
-        return QV_ERR_PARAMS;
+        return RefuseNullRecord(__func__, iHandle);
     }
     const KwomoPlayBackParam& request = *pParam;
     LOG_INFO("[%s, iEnableKwomoMsgCallback=%d, iKwomoPlaybackSearchType=%d, IsClearDecoderBuffer=%d, "
              "IsCheckDecoderFinish=%d, enumStreamType=%d, enumProtocolType=%d, bReverse=%d, IsSmallEagleEyeAbility=%d, "
              "%s] QV_StartPlayBackKwomoEx Called!",
-             DescribeCamera(iHandle, request).c_str(), request.iEnableKwomoMsgCallback, request.iKwomoPlaybackSearchType,
-             request.IsClearDecoderBuffer, request.IsCheckDecoderFinish, request.enumStreamType, request.enumProtocolType,
-             request.bReverse, request.IsSmallEagleEyeAbility, DescribeRecord(request.stRecordInfo).c_str());
+             DescribeCamera(iHandle, request).c_str(), request.iEnableKwomoMsgCallback,
+             request.iKwomoPlaybackSearchType, request.IsClearDecoderBuffer, request.IsCheckDecoderFinish,
+             request.enumStreamType, request.enumProtocolType, request.bReverse, request.IsSmallEagleEyeAbility,
+             DescribeRecord(request.stRecordInfo).c_str());
     return StartKwomo(iHandle, request, "QV_StartPlayBackKwomoEx params error!");
 }

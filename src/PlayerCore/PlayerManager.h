@@ -34,6 +34,7 @@
 #include <string>
 
 class CVpConfig;
+struct CloudTakeStreamParam;
 struct DeviceTakeStreamParam;
 struct KLSTakeStreamParam;
 struct RealStreamParam;
@@ -350,6 +351,25 @@ private:
 
     // ---- StreamPath: the gateway, MQC, Kwomo and cloud playbacks
     // -----------------------------------------------------
+public:
+    int PlayBackByPXG(const QVPxgBackStreamParam& request);
+    int PlayBackByMQC(QVWindow window, const char* json, int length);
+    int PlayBackByKwomo(const KwomoPlayBackParam& request);
+    int SetTokenParamsKwomo(const char* token);
+    int StartCloudPlayBack(const QVBackCloudParam& request);
+    int StopCloudPlayBack();
+
+    /// Starts a Dahua stream, live or recorded. -1 when the text has an empty value, and the start is made all the
+    /// same.
+    int StartPlayGeneral(const char* configJson);
+
+private:
+    int ReopenKwomo(const StreamOperateParam& operate, int64_t position);
+    void OpenKwomoSource(const KwomoPlayBackParam& request, const std::optional<StreamOperateParam>& reTake);
+    int RefuseCloudStart(const QVBackCloudParam& request);
+    int ReopenCloud(const StreamOperateParam& operate, int64_t position);
+    void OpenCloudSource(RecordedStart& start, const QVBackCloudParam& request);
+    CloudTakeStreamParam CloudSourceParam(const RecordedStart& start, const QVBackCloudParam& request);
 
     // ---- StreamPath: the saved request and its times
     // -----------------------------------------------------------------

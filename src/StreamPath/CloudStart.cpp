@@ -78,7 +78,8 @@ int CPlayerManager::StartCloudPlayBack(const QVBackCloudParam& request)
         return QV_ERR_UNSUPPORTED;
     }
     MakeTraceLogTag();
-    LOG_INFO(m_stLogInfo, "[iHandle=%d, iLen=%d, pBeginTime=%s, pEndTime=%s, eStreamMode=%d] StartCloudPlayBack is called.",
+    LOG_INFO(m_stLogInfo,
+             "[iHandle=%d, iLen=%d, pBeginTime=%s, pEndTime=%s, eStreamMode=%d] StartCloudPlayBack is called.",
              Handle(), request.iLen, BoundedText(request.pBeginTime).c_str(), BoundedText(request.pEndTime).c_str(),
              request.eStreamMode);
     if (const int refusal = RefuseCloudStart(request); refusal != QV_OK)
@@ -123,7 +124,8 @@ int CPlayerManager::RefuseCloudStart(const QVBackCloudParam& request)
     const int result = UsesCloudSdk(request) ? InitEnvDLL(QV_MODE_CLOUD) : QV_OK;
     if (result != QV_OK)
     {
-        LOG_WARN(m_stLogInfo, result, "InitEnvDLL falied stQVBackCloudParam.eStreamMode:%d,iRet:%d", request.eStreamMode, result);
+        LOG_WARN(m_stLogInfo, result, "InitEnvDLL falied stQVBackCloudParam.eStreamMode:%d,iRet:%d",
+                 request.eStreamMode, result);
     }
     return result;
 }
@@ -179,7 +181,8 @@ void CPlayerManager::OpenCloudSource(RecordedStart& start, const QVBackCloudPara
             KlsSourceParam(start, BoundedText(request.szDeviceUserName), BoundedText(request.szExtraText)));
     }
     LOG_INFO(m_stLogInfo,
-             "[iHandle=%d,BeginTime=%s,EndTime=%s,strSeekTime=%s,eStreamMode=%d,iDualStreamType=%d] Start CloudPlayBack,PlayBack Params!",
+             "[iHandle=%d,BeginTime=%s,EndTime=%s,strSeekTime=%s,eStreamMode=%d,iDualStreamType=%d] Start "
+             "CloudPlayBack,PlayBack Params!",
              Handle(), start.beginTime.c_str(), start.endTime.c_str(), seekTime.c_str(), request.eStreamMode,
              m_DualStreamType.load());
 }

@@ -146,7 +146,8 @@ int CPlayerManager::StartPlayGeneral(const char* configJson)
     }
     if (const int result = InitEnvDLL(QV_MODE_DAHUA); result != QV_OK)
     {
-        LOG_WARN(m_stLogInfo, result, "InitEnvDLL falied stuQVBackStreamParam.eStreamMode:QVSStreamMode_DahuaSDK,iRet:%d", result);
+        LOG_WARN(m_stLogInfo, result,
+                 "InitEnvDLL falied stuQVBackStreamParam.eStreamMode:QVSStreamMode_DahuaSDK,iRet:%d", result);
         return result;
     }
     const std::optional<Json::Value> config = Base::ParseJson(configJson);

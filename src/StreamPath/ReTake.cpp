@@ -158,7 +158,9 @@ int CPlayerManager::ReopenStream(const StreamOperateParam& operate)
         EndAtBufferEdge(reverse, operate.iStreamID);
         return QV_OK;
     }
-    const int result = ReopenByMode(operate, position);
+    const int result = m_StreamMode == QV_MODE_CLOUD   ? ReopenCloud(operate, position)
+                       : m_StreamMode == QV_MODE_KWOMO ? ReopenKwomo(operate, position)
+                                                       : ReopenByMode(operate, position);
     LOG_INFO(m_stLogInfo, "[ihandle=%d, iResult:%d] ReopenStream is end.", Handle(), result);
     return result;
 }

@@ -23,14 +23,13 @@ using Base::TimeUtil::ISOTimeToTimeT;
 
 constexpr std::string_view kSeekTimeKey = "seekTime=";
 
-/// The text of the time at which play begins: backward, that is the later of the two.
+} // namespace
+
 std::string& OpeningTime(RecordedStart& start)
 {
     const bool fromEnd = start.reverse && ISOTimeToTimeT(start.endTime) >= ISOTimeToTimeT(start.beginTime);
     return fromEnd ? start.endTime : start.beginTime;
 }
-
-} // namespace
 
 /// How much of a request the pool holds already.
 enum class CPlayerManager::BufferedPart
@@ -102,12 +101,14 @@ bool CPlayerManager::PrepareRecorded(RecordedStart& start)
 // A host that keeps the buffers may ask for a range of which the pool holds the beginning, or all.
 CPlayerManager::BufferedPart CPlayerManager::FindBufferedPart(const RecordedStart& start)
 {
-    if (!start.bExternal || start.clearDecoderBuffer || !m_memBufPool->GetFluidControl() ||
-        !SeekTimeOf(start.url).empty())
+    const bool pooled = m_memBufPool->GetFluidControl();
+    const bool looks =
+        pooled ? start.continuation != Continuation::None : start.continuation == Continuation::FromPoolOrDecoder;
+    if (!start.bExternal || start.clearDecoderBuffer || !looks || !SeekTimeOf(start.url).empty())
     {
         return BufferedPart::None;
     }
-    const int64_t edge = TimeCorrection(BufferEdge(start.reverse));
+    const int64_t edge = TimeCorrection(pooled ? BufferEdge(start.reverse) : GetPlayCtrl().GetCurPlaySysTime());
     const int64_t earliest = GetMinOrMaxTime(false, start.beginTime, start.endTime);
     const int64_t latest = GetMinOrMaxTime(true, start.beginTime, start.endTime);
     LOG_INFO(m_stLogInfo,
@@ -122,7 +123,7 @@ CPlayerManager::BufferedPart CPlayerManager::FindBufferedPart(const RecordedStar
     {
         return BufferedPart::All;
     }
-    return earliest < edge && edge < latest ? BufferedPart::Beginning : BufferedPart::None;
+    return pooled && earliest < edge && edge < latest ? BufferedPart::Beginning : BufferedPart::None;
 }
 
 // The new stream joins on to the pool as a re-take does, so that no frame plays twice.

@@ -9,6 +9,14 @@
 namespace QuorvidPluginManager
 {
 
+/// Where a start that keeps the buffers looks for the part of its range that has come already.
+enum class Continuation
+{
+    None,
+    FromPool,
+    FromPoolOrDecoder, ///< Without the pool, a range that the decoder has played past is not taken again.
+};
+
 /// What every start of a recording says, whatever its source. Such a start reads:
 ///
 ///     take the control lock; check the request; RefuseReverse; InitEnvDLL
@@ -32,6 +40,7 @@ struct RecordedStart
 
     QVWindow window = 0;
     bool clearDecoderBuffer = true; ///< Otherwise the new stream follows what is buffered.
+    Continuation continuation = Continuation::FromPool;
     bool checkDecoderFinish = true;
     bool smallEagleEye = false;
     std::string secretKey;
@@ -73,6 +82,12 @@ constexpr int kRvqTransport = 8;
 
 /// A saved URL or identifier, with its terminator, fits this many bytes.
 constexpr int kUrlCapacity = 1024;
+
+/// `request` has a stream mode that PlayBackEx serves.
+RecordedStart DescribeStart(const char* name, const QVBackStreamParam& request);
+
+/// The text of the time at which play begins: backward, that is the later of the two.
+std::string& OpeningTime(RecordedStart& start);
 
 /// The text after "seekTime="; empty when the URL has none.
 std::string SeekTimeOf(std::string_view url);

@@ -131,6 +131,8 @@ QVBackStreamParam ToBackStreamParam(const QVStreamParam& request)
     return general;
 }
 
+} // namespace
+
 RecordedStart DescribeStart(const char* name, const QVBackStreamParam& request)
 {
     return {.name = name,
@@ -149,8 +151,6 @@ RecordedStart DescribeStart(const char* name, const QVBackStreamParam& request)
             .secretKey = BoundedText(request.szSecretKey),
             .decode = request.eStreamMode != QV_MODE_NO_DECODE};
 }
-
-} // namespace
 
 int CPlayerManager::PlayBackEx(bool external, const QVBackStreamParam& request, const StreamOperateParam& operate)
 {

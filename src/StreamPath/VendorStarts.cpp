@@ -59,7 +59,8 @@ int CPlayerManager::PlayBackByPXG(const QVPxgBackStreamParam& request)
         std::ssize(std::string_view(request.pUrl)) != request.iUrlLen)
     {
         LOG_WARN(m_stLogInfo, QV_ERR_PARAMS,
-                 "[ihandle=%d,play_type=%d,hHandle=%" PRIu64 "] PlayBackByPXG failed,play_type != 1 || hHandle == NULL||pUrl ==NULL!",
+                 "[ihandle=%d,play_type=%d,hHandle=%" PRIu64
+                 "] PlayBackByPXG failed,play_type != 1 || hHandle == NULL||pUrl ==NULL!",
                  Handle(), play_type, request.hHandle);
         return QV_ERR_PARAMS;
     }
@@ -91,7 +92,8 @@ int CPlayerManager::PlayBackByMQC(QVWindow window, const char* json, int length)
     LOG_DEBUG(m_stLogInfo, "[ihandle=%d] PlayBackByMQC is called.", Handle());
     if (IsLive() || json == nullptr || length < 1)
     {
-        LOG_WARN(m_stLogInfo, QV_ERR_PARAMS, "[ihandle=%d,play_type=%d] PlayBackByMQC param error", Handle(), play_type);
+        LOG_WARN(m_stLogInfo, QV_ERR_PARAMS, "[ihandle=%d,play_type=%d] PlayBackByMQC param error", Handle(),
+                 play_type);
         return QV_ERR_PARAMS;
     }
     if (const int result = InitEnvDLL(QV_MODE_MQC); result != QV_OK)
@@ -116,8 +118,8 @@ int CPlayerManager::PlayBackByMQC(QVWindow window, const char* json, int length)
     source.strUrl = Base::JsonText(request, "sUrl").value_or("");
     source.iProtocol = Base::JsonInt(request, "iProtocol").value_or(0);
     m_pTakeStream->TakeStreamFromMQCByTime(source);
-    LOG_INFO(m_stLogInfo, "[ihandle=%d,rtmpUrl=%s,iProtocol=%d] PlayVideoByMQC is called.", Handle(), source.strUrl.c_str(),
-             source.iProtocol);
+    LOG_INFO(m_stLogInfo, "[ihandle=%d,rtmpUrl=%s,iProtocol=%d] PlayVideoByMQC is called.", Handle(),
+             source.strUrl.c_str(), source.iProtocol);
     return QV_OK;
 }
 
@@ -133,9 +135,10 @@ int CPlayerManager::PlayBackByKwomo(const KwomoPlayBackParam& request)
     if (request.bReverse != 0 || IsLive())
     {
         const int refusal = request.bReverse != 0 ? QV_ERR_UNSUPPORTED : QV_ERR_PARAMS;
-        LOG_WARN(m_stLogInfo, refusal, "[ihandle=%d,play_type=%d,hHandle=%" PRIu64 "] PlayBackByKwomo failed%s", Handle(),
-                 play_type, request.hHandle,
-                 request.bReverse != 0 ? ". Not support reverseplay." : ",play_type != 1 || stQVBackStreamParam.hHandle == NULL");
+        LOG_WARN(m_stLogInfo, refusal, "[ihandle=%d,play_type=%d,hHandle=%" PRIu64 "] PlayBackByKwomo failed%s",
+                 Handle(), play_type, request.hHandle,
+                 request.bReverse != 0 ? ". Not support reverseplay."
+                                       : ",play_type != 1 || stQVBackStreamParam.hHandle == NULL");
         return refusal;
     }
     if (request.iKwomoPlaybackSearchType > 0)
@@ -207,8 +210,8 @@ int CPlayerManager::SetTokenParamsKwomo(const char* token)
         return QV_OK;
     }
     const KwomoFailure failure = LastKwomoFailure();
-    LOG_WARN(m_stLogInfo, "[iHandle=%d,iRealErr=%d,ErrDes=%s] LumaSDK_SetAccessToken is failed!", Handle(), failure.code,
-             failure.description);
+    LOG_WARN(m_stLogInfo, "[iHandle=%d,iRealErr=%d,ErrDes=%s] LumaSDK_SetAccessToken is failed!", Handle(),
+             failure.code, failure.description);
     return ConvertKwomoError(failure.code);
 }
 

@@ -16,6 +16,11 @@ constexpr const char* kVantorSdk = "Vantor_SDK/libVantorSDK.so";
 constexpr const char* kKlsSdk = "KLSClient_SDK/libKLSClient.so";
 constexpr const char* kRivletSdk = "Rivlet_SDK/libRivlet.so";
 constexpr const char* kGatewaySdk = "PXG_SDK/libquellix.so";
+constexpr const char* kCloudSdk = "KCV_SDK/libkcv_sdk.so";
+constexpr const char* kKwomoSdk = "KWOMA_SDK/libLumanet.so";
+constexpr const char* kDahuaSdk = "DaHua_SDK/libdhnetsdk.so";
+constexpr const char* kMqcSdk = "MQCClient_SDK/libMQClient.so";
+constexpr const char* kMulticastSdk = "Grexa_SDK/libGrexa_Client.so";
 
 /// A source SDK, loaded as a host loads it, so that the plug-in shares it. `sdk->FailCall(...)` reaches its control,
 /// which is reset at both ends of this object's life. Throws when the library cannot be loaded.

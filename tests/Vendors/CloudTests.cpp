@@ -65,7 +65,8 @@ TEST_F(Cloud, ADownloadIsTheWholeRecordingWithOrWithoutItsHead)
     for (const bool noHead : {false, true})
     {
         m_player.Forget();
-        ASSERT_EQ(m_player.Configure(R"({"generalconfig":{"SetCloudDownLoadNoHead":)" + std::to_string(noHead) + "}}"), QV_OK);
+        ASSERT_EQ(m_player.Configure(R"({"generalconfig":{"SetCloudDownLoadNoHead":)" + std::to_string(noHead) + "}}"),
+                  QV_OK);
         ASSERT_EQ(StartDownload(), QV_OK);
         ASSERT_TRUE(m_player.WaitFor(QV_STATUS_STREAM_FINISHED)) << noHead;
         EXPECT_EQ(m_player.Statuses().front().status, QV_STATUS_STREAM_STARTED);

@@ -56,7 +56,8 @@ TEST_P(Connect, ToAnUnknownCameraIsReportedWithACode)
     // A Kwomo recording fails in its search, which is no failed start.
     const bool searches = GetParam().source == &kKwomo;
     ASSERT_EQ(Start({.camera = kUnknownCamera}), QV_OK);
-    const std::optional<Status> failure = m_player.WaitFor(searches ? QV_STATUS_STREAM_ABNORMAL : QV_STATUS_STREAM_FAILED);
+    const std::optional<Status> failure =
+        m_player.WaitFor(searches ? QV_STATUS_STREAM_ABNORMAL : QV_STATUS_STREAM_FAILED);
     ASSERT_TRUE(failure);
     EXPECT_GT(failure->errorCode, QV_ERR_FIRST);
     EXPECT_GT(failure->text.size(), 4U) << "a message type was read as the text";

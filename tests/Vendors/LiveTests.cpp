@@ -155,9 +155,9 @@ TEST_F(LiveCase, AGeneralStartRefusesBadTextsAndLeavesThePictureRunning)
     ASSERT_TRUE(m_player.WaitForMorePictures());
 
     const std::string login = R"("LoginID":")" + m_site.DahuaLogin() + '"';
-    for (const std::string& members : {std::string(), std::string("broken"), std::string(R"("noChannel":1)"),
-                                       login + R"(,"iPlayType":1)", login + R"(,"iPlayType":2)",
-                                       login + R"(,"SecretKey":")" + std::string(32, 'k') + '"'})
+    for (const std::string& members :
+         {std::string(), std::string("broken"), std::string(R"("noChannel":1)"), login + R"(,"iPlayType":1)",
+          login + R"(,"iPlayType":2)", login + R"(,"SecretKey":")" + std::string(32, 'k') + '"'})
     {
         EXPECT_EQ(StartGeneral(m_player, members), QV_ERR_PARAMS) << members;
     }

@@ -80,7 +80,9 @@ TEST_P(Seekable, SeeksWhilePlayingWhilePausedAndAfterTheEnd)
     ExpectSeekLands(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(, Seekable, testing::Values(kCloud, kKwomo, kKwomoWithoutSearch, kDahua, kGateway, kCloudThroughKls), NameOf);
+INSTANTIATE_TEST_SUITE_P(, Seekable,
+                         testing::Values(kCloud, kKwomo, kKwomoWithoutSearch, kDahua, kGateway, kCloudThroughKls),
+                         NameOf);
 
 using Reversible = Recorded;
 

@@ -65,14 +65,12 @@ int StartDahuaByJson(CSite& site, CPlayer& player, const Wish& wish)
 {
     WatchDahuaPictures(player);
     const auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
-    return StartGeneral(player, R"("LoginID":)" + Quoted(site.DahuaLogin()) +
-                                    R"(,"hHandle":)" + Quoted(std::to_string(player.Window().Id())) +
-                                    R"(,"noChannel":)" + std::to_string(wish.camera) +
-                                    R"(,"pBeginTime":)" + Quoted(TimeText(wish.beginSecond)) +
-                                    R"(,"pEndTime":)" + Quoted(TimeText(wish.endSecond)) +
-                                    R"(,"bReverse":)" + flag(wish.backward) +
-                                    R"(,"IsClearDecoderBuffer":)" + flag(wish.clearBuffer) +
-                                    R"(,"SecretKey":)" + Quoted(kSecretKey));
+    return StartGeneral(
+        player, R"("LoginID":)" + Quoted(site.DahuaLogin()) + R"(,"hHandle":)" +
+                    Quoted(std::to_string(player.Window().Id())) + R"(,"noChannel":)" + std::to_string(wish.camera) +
+                    R"(,"pBeginTime":)" + Quoted(TimeText(wish.beginSecond)) + R"(,"pEndTime":)" +
+                    Quoted(TimeText(wish.endSecond)) + R"(,"bReverse":)" + flag(wish.backward) +
+                    R"(,"IsClearDecoderBuffer":)" + flag(wish.clearBuffer) + R"(,"SecretKey":)" + Quoted(kSecretKey));
 }
 
 int StartDahua(CSite& site, CPlayer& player, const Wish& wish)
@@ -154,11 +152,11 @@ int StartGateway(CSite&, CPlayer& player, const Wish& wish)
 } // namespace
 
 const Source kKwomoLive{"Kwomo", kKwomoSdk, [](CSite& site, CPlayer& player, const Wish& wish) {
-    return StartKwomoLive(site, player, wish, "local");
-}};
+                            return StartKwomoLive(site, player, wish, "local");
+                        }};
 const Source kKwomoLiveBehindDevice{"KwomoBehindDevice", kKwomoSdk, [](CSite& site, CPlayer& player, const Wish& wish) {
-    return StartKwomoLive(site, player, wish, "local-3-4");
-}};
+                                        return StartKwomoLive(site, player, wish, "local-3-4");
+                                    }};
 const Source kMulticast{"Multicast", kMulticastSdk, StartMulticast};
 const Source kMqcLive{"Mqc", kMqcSdk, StartMqcLive};
 const Source kDahuaLive{"Dahua", kDahuaSdk, StartDahuaLive};
@@ -166,14 +164,14 @@ const Source kDahuaLiveByJson{"DahuaByJson", kDahuaSdk, StartDahuaByJson};
 
 const Source kCloud{"Cloud", kCloudSdk, StartCloud};
 const Source kKwomo{"Kwomo", kKwomoSdk, [](CSite& site, CPlayer& player, const Wish& wish) {
-    return StartKwomo(site, player, wish, "local", 0);
-}};
+                        return StartKwomo(site, player, wish, "local", 0);
+                    }};
 const Source kKwomoBehindDevice{"KwomoBehindDevice", kKwomoSdk, [](CSite& site, CPlayer& player, const Wish& wish) {
-    return StartKwomo(site, player, wish, "local-12", kSearchInCloud);
-}};
+                                    return StartKwomo(site, player, wish, "local-12", kSearchInCloud);
+                                }};
 const Source kKwomoWithoutSearch{"KwomoWithoutSearch", kKwomoSdk, [](CSite& site, CPlayer& player, const Wish& wish) {
-    return StartKwomo(site, player, wish, "local", kNoSearch);
-}};
+                                     return StartKwomo(site, player, wish, "local", kNoSearch);
+                                 }};
 const Source kDahua{"Dahua", kDahuaSdk, StartDahua};
 const Source kDahuaByJson{"DahuaByJson", kDahuaSdk, StartDahuaByJson};
 const Source kMqc{"Mqc", kMqcSdk, StartMqc};
