@@ -1,7 +1,10 @@
 # The kinds of target that the tree is made of.
 
-# The folder that a host can copy and use.
+include(GNUInstallDirs)
+
+# The folder that a host can copy and use, and where it is installed. The plug-in finds all else beside itself.
 set(QUORVID_DIST ${CMAKE_BINARY_DIR}/dist)
+set(QUORVID_INSTALLED ${CMAKE_INSTALL_LIBDIR}/quorvid)
 
 # Adds every folder with a CMakeLists.txt that lies directly below one of the given ones.
 function(quorvid_add_folders)
@@ -25,7 +28,7 @@ function(quorvid_take_folder target folder)
     set(links ${CMAKE_BINARY_DIR}/include/${target})
     file(MAKE_DIRECTORY ${links})
     file(CREATE_LINK ${folder} ${links}/${name} SYMBOLIC)
-    target_include_directories(${target} PUBLIC ${links})
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${links}>)
 endfunction()
 
 # quorvid_component(<name> [PUBLIC <libraries>...] [PRIVATE <libraries>...])
@@ -49,6 +52,7 @@ function(quorvid_library name)
     file(CONFIGURE OUTPUT ${script} CONTENT "{ global: ${arg_EXPORTS}; local: *; };\n")
     target_link_options(${name} PRIVATE LINKER:--version-script=${script} LINKER:-z,defs)
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${QUORVID_DIST}/${arg_FOLDER} LINK_DEPENDS ${script})
+    install(TARGETS ${name} EXPORT Quorvid DESTINATION ${QUORVID_INSTALLED}/${arg_FOLDER})
     add_dependencies(dist ${name})
 endfunction()
 
@@ -60,19 +64,24 @@ function(quorvid_sdk name)
 endfunction()
 
 # quorvid_program(<name> [FOLDER <folder in dist>] PRIVATE <libraries>...)
-# A program in dist, made of the present folder.
+# A program in dist, made of the present folder. One with a FOLDER serves the plug-in, and is installed with it.
 function(quorvid_program name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "PRIVATE")
     add_executable(${name})
     quorvid_take_folder(${name} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${arg_PRIVATE})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVID_DIST}/${arg_FOLDER} BUILD_RPATH_USE_ORIGIN ON)
+    if(arg_FOLDER)
+        install(TARGETS ${name} DESTINATION ${QUORVID_INSTALLED}/${arg_FOLDER})
+    endif()
     add_dependencies(dist ${name})
 endfunction()
 
 # Copies a file of the present folder to `destination` in dist.
 function(quorvid_data_file file destination)
     configure_file(${file} ${QUORVID_DIST}/${destination} COPYONLY)
+    cmake_path(GET destination PARENT_PATH folder)
+    install(FILES ${QUORVID_DIST}/${destination} DESTINATION ${QUORVID_INSTALLED}/${folder})
 endfunction()
 
 add_custom_target(dist COMMENT "Everything that a host needs")
