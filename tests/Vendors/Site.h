@@ -10,12 +10,6 @@
 namespace Test
 {
 
-constexpr const char* kCloudSdk = "KCV_SDK/libkcv_sdk.so";
-constexpr const char* kKwomoSdk = "KWOMA_SDK/libLumanet.so";
-constexpr const char* kDahuaSdk = "DaHua_SDK/libdhnetsdk.so";
-constexpr const char* kMqcSdk = "MQCClient_SDK/libMQClient.so";
-constexpr const char* kMulticastSdk = "Grexa_SDK/libGrexa_Client.so";
-
 // The site's secrets, each with a text that a log could not hold by chance.
 constexpr const char* kUser = "operator";
 constexpr const char* kPassword = "pass-zebra";
