@@ -1,0 +1,92 @@
+#include "Effects/EffectsFixture.h"
+
+#include <cmath>
+
+namespace Test
+{
+
+Picture PaintPicture(int width, int height, const std::function<Colour(Spot)>& colourAt)
+{
+    Picture picture = Picture::Filled(width, height);
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            picture.At(x, y) = colourAt({(x + 0.5) / width, (y + 0.5) / height});
+        }
+    }
+    return picture;
+}
+
+std::vector<Spot> SpotsOf(const Picture& picture, Colour colour)
+{
+    std::vector<Spot> spots;
+    for (int y = 0; y < picture.height; ++y)
+    {
+        for (int x = 0; x < picture.width; ++x)
+        {
+            if (picture.At(x, y).IsNear(colour, 60))
+            {
+                spots.push_back({(x + 0.5) / picture.width, (y + 0.5) / picture.height});
+            }
+        }
+    }
+    return spots;
+}
+
+Spot MiddleOf(const Picture& picture, Colour colour)
+{
+    const std::vector<Spot> spots = SpotsOf(picture, colour);
+    Spot sum;
+    for (const Spot spot : spots)
+    {
+        sum = {sum.x + spot.x, sum.y + spot.y};
+    }
+    const auto count = static_cast<double>(spots.size());
+    return {sum.x / count, sum.y / count};
+}
+
+testing::AssertionResult IsAt(const Picture& picture, Colour colour, Spot expected, double tolerance)
+{
+    const Spot middle = MiddleOf(picture, colour);
+    return testing::AssertionResult(std::hypot(middle.x - expected.x, middle.y - expected.y) <= tolerance)
+           << "the colour lies at " << middle.x << ", " << middle.y;
+}
+
+bool IsDecoderCode(int result)
+{
+    return (result - QV_ERR_BASE) >> 16 == QV_MODULE_DECODER;
+}
+
+void CEffectsFixture::Play(const ClipSpec& spec)
+{
+    m_host.AddCamera(1, spec);
+    m_player.Forget();
+    QVBackStreamParam request = {.hHandle = m_player.Window().Id(),
+                                 .LoginID = m_host.LoginId(),
+                                 .noChannel = 1,
+                                 .IsClearDecoderBuffer = 1,
+                                 .IsCheckDecoderFinish = 1};
+    SetText(request.pBeginTime, "2024-01-01T00:00:00.000+00:00");
+    SetText(request.pEndTime, "2024-01-01T00:01:00.000+00:00");
+    ASSERT_EQ(QV_StartPlayBackEx(Handle(), &request), QV_OK);
+    ASSERT_TRUE(m_player.WaitFor(QV_STATUS_FIRST_PICTURE));
+}
+
+void CEffectsFixture::Hold(const ClipSpec& spec)
+{
+    Play(spec);
+    Pause(true);
+}
+
+void CEffectsFixture::Hold(const Picture& still)
+{
+    Hold({.gop = 250, .frames = 250, .rate = 5, .width = still.width, .height = still.height, .still = still});
+}
+
+void CEffectsFixture::Pause(bool pause)
+{
+    ASSERT_EQ(QV_Pause(Handle(), pause), QV_OK);
+}
+
+} // namespace Test
