@@ -33,8 +33,8 @@ QV_API int QV_SetPictureDataCallBack(int iHandle, PictureDataCallBack pFunc, voi
 
 /*
  * The callbacks below belong to the decoder of the present stream's QVDeviceType, and outlive its stops and starts.
- * They run on the threads that play, which a stop waits for: they may ask about their handle, but must not start,
- * stop or steer it. The setters answer QV_OK or the decoder's code.
+ * They run on the threads that play, which a stop waits for: they may ask about their handle and destroy it, while
+ * a start, stop, seek, turn or step answers QV_ERR_UNSUPPORTED. The setters answer QV_OK or the decoder's code.
  */
 
 /** Sets who gets every decoded picture. */

@@ -1,5 +1,6 @@
 #include "Decoder/Framix.h"
 
+#include "Base/Singleton.h"
 #include "Container/Media/FFmpeg.h"
 #include "Runtime/File.h"
 #include "Runtime/Process.h"
@@ -21,7 +22,7 @@ struct InjectedRestarts
     std::optional<std::string> folder;
 };
 
-InjectedRestarts g_injected;
+InjectedRestarts& g_injected = Base::singleton<InjectedRestarts>::instance();
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "Base/Error.h"
 #include "Base/MessageLoop.h"
+#include "Base/Singleton.h"
 #include "Common/LogContext.h"
 #include "Common/Records.h"
 #include "Common/SdkEntryPoints.h"
@@ -13,7 +14,9 @@
 #include <vector>
 
 /// The KLS sessions whose streams are open, live and recorded, oldest first. An entry may be used only under the lock.
-inline std::vector<std::int32_t> g_vKLSSession;
+struct KlsSessionList : std::vector<std::int32_t>
+{};
+inline std::vector<std::int32_t>& g_vKLSSession = Base::singleton<KlsSessionList>::instance();
 inline std::mutex g_mutexKLSSession;
 
 /// Whether a message of the KLS client has this number, and parameters that are more than an error's value.

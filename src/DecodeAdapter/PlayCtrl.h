@@ -247,8 +247,8 @@ private:
     Guarded<std::shared_ptr<FRAMIX::CPlayStream>> m_lease;
 
     static std::mutex m_mtxPlayCtrl;
-    static std::vector<CPlayCtrl*> m_vPlayCtrl; ///< Those that are in a group. Guarded by `m_mtxPlayCtrl`.
-    std::atomic<int> m_iGroupIndex = kNoGroup;  ///< Written under `m_mtxPlayCtrl`.
+    static std::vector<CPlayCtrl*>& m_vPlayCtrl; ///< Those that are in a group. Guarded by `m_mtxPlayCtrl`.
+    std::atomic<int> m_iGroupIndex = kNoGroup;   ///< Written under `m_mtxPlayCtrl`.
 };
 
 } // namespace PlayModule

@@ -2,6 +2,7 @@
 
 #include "DecodeAdapter/PlayCtrl.h"
 
+#include "Base/Singleton.h"
 #include "DecodeAdapter/DecoderCall.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace PlayModule
 {
 
 std::mutex CPlayCtrl::m_mtxPlayCtrl;
-std::vector<CPlayCtrl*> CPlayCtrl::m_vPlayCtrl;
+std::vector<CPlayCtrl*>& CPlayCtrl::m_vPlayCtrl = Base::singleton<std::vector<CPlayCtrl*>>::instance();
 
 int CPlayCtrl::AddToSyncGroup(int group)
 {

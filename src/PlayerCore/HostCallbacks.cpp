@@ -50,15 +50,27 @@ void CPlayerManager::SetHandleMsgInfoCallBack(HandleMsgInfoCallBack function)
     m_pHandleMsgCallBack = function;
 }
 
+std::pair<PlayModule::CPlayCtrl&, DecoderCallbacks&> CPlayerManager::PresentDecoder()
+{
+    const int deviceType = device_type;
+    return {GetPlayCtrl(play_type, deviceType), m_decoderCallbacks.at(deviceType)};
+}
+
 int CPlayerManager::SetDecDataCallBack(DecDataCallBack function, void* user)
 {
-    return LogRegistration(__func__, GetPlayCtrl().SetDecDataCallBack(function, user));
+    const auto [control, callbacks] = PresentDecoder();
+    callbacks.decoded.Store({function, user});
+    return LogRegistration(__func__,
+                           control.SetDecDataCallBack(function ? DecoderCallbacks::OnDecoded : nullptr, &callbacks));
 }
 
 int CPlayerManager::SetDisplayCallBackYUV(DisplayCallBackYUV function, bool enable, void* user)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d, bTrue:%d] SetDisplayCallBackYUV is Called.", Handle(), enable);
-    return LogRegistration(__func__, GetPlayCtrl().SetDisplayCallBackYUV(function, enable, user));
+    const auto [control, callbacks] = PresentDecoder();
+    callbacks.shown.Store({function, user});
+    return LogRegistration(
+        __func__, control.SetDisplayCallBackYUV(function ? DecoderCallbacks::OnShown : nullptr, enable, &callbacks));
 }
 
 int CPlayerManager::SetAdditionDataCallBack(int syncType, AdditionDataCallBack function, void* user)
@@ -94,7 +106,10 @@ int CPlayerManager::SetIVSDataCallBack(const char* libraryPath, bool enable)
 int CPlayerManager::RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBack function, void* user,
                                                     uint32_t mode, void* reserved)
 {
-    const int result = GetPlayCtrl().RegisterAudioDataVolumeCallBack(handle, function, user, mode, reserved);
+    const auto [control, callbacks] = PresentDecoder();
+    callbacks.level.Store({function, user});
+    const int result = control.RegisterAudioDataVolumeCallBack(handle, function ? DecoderCallbacks::OnLevel : nullptr,
+                                                               &callbacks, mode, reserved);
     if (result == QV_OK)
     {
         LOG_INFO(m_stLogInfo, "[iHandle=%d, nMode=%u]RegisterAudioDataVolumeCallBack is Success!", handle, mode);

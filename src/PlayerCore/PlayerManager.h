@@ -7,6 +7,7 @@
 #include "Common/Records.h"
 #include "Common/StreamDataCallback.h"
 #include "PlayerCore/ControlLock.h"
+#include "PlayerCore/DecoderCallbacks.h"
 #include "PlayerCore/State/Capabilities.h"
 #include "PlayerCore/State/DecoderFeed.h"
 #include "PlayerCore/State/HostCallbacks.h"
@@ -175,6 +176,8 @@ public:
 
 private:
     bool RefusesCallBackChange() const;
+    /// The present play control, and what stands between it and the host's callbacks.
+    std::pair<PlayModule::CPlayCtrl&, DecoderCallbacks&> PresentDecoder();
     int LogRegistration(const char* name, int result) const;
 
     // ---- PlayerCore: the status hub and the sources' messages
@@ -742,6 +745,7 @@ private:
     const int play_type;
     LogContext m_stLogInfo;
     CControlLock m_control;
+    std::array<DecoderCallbacks, 2> m_decoderCallbacks{{{m_control}, {m_control}}}; ///< For each device type.
 
     // None of these pointers changes while the player lives.
     const std::unique_ptr<CVpConfig> m_pStreamDump;

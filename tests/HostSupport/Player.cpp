@@ -22,6 +22,7 @@ struct Hooks
 {
     std::function<void(const Status&)> onStatus;
     std::function<void(const Block&)> onBlock;
+    std::function<void(const SeenFrame&)> onDecoded;
 };
 
 SeenFrame ReadFrame(const char* planes, int width, int height, int64_t timeMs)
@@ -93,7 +94,7 @@ public:
     static void OnDecoded(const char* planes, int, FRAME_INFO* info, void* user)
     {
         const SeenFrame frame = ReadFrame(planes, info->iWidth, info->iHeight, info->llTime);
-        static_cast<CRecorder*>(user)->With([&](Record& record) { record.decoded.push_back(frame); });
+        static_cast<CRecorder*>(user)->Add(&Record::decoded, &Hooks::onDecoded, frame);
     }
 
     static void OnShown(DISPLAY_INFO_YUV* info)
@@ -284,6 +285,11 @@ void CPlayer::Forget()
 void CPlayer::OnStatus(std::function<void(const Status&)> hook)
 {
     m_pRecorder->SetHook(&Hooks::onStatus, std::move(hook));
+}
+
+void CPlayer::OnDecoded(std::function<void(const SeenFrame&)> hook)
+{
+    m_pRecorder->SetHook(&Hooks::onDecoded, std::move(hook));
 }
 
 void CPlayer::OnBlock(std::function<void(const Block&)> hook)

@@ -100,6 +100,7 @@ public:
 
     void OnStatus(std::function<void(const Status&)> hook);
     void OnBlock(std::function<void(const Block&)> hook);
+    void OnDecoded(std::function<void(const SeenFrame&)> hook);
 
 private:
     class CRecorder;

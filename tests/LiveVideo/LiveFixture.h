@@ -56,6 +56,7 @@ protected:
         m_host.Device()->SendBlock(QV_STREAM_HEAD, head);
     }
 
+    std::atomic<bool> m_bInCallback = false; ///< For hooks, which can outlive a test's locals.
     CHost m_host;
     CPlayer m_player;
 };

@@ -1,5 +1,7 @@
 #include "Decoder/Engine/SyncGroup.h"
 
+#include "Base/Singleton.h"
+
 #include <array>
 #include <utility>
 
@@ -59,11 +61,13 @@ std::optional<int64_t> StepGoal(const std::vector<Position>& positions, Directio
 
 std::shared_ptr<CSyncGroup> CSyncGroup::Get(int index)
 {
-    static const auto groups = [] {
-        std::array<std::shared_ptr<CSyncGroup>, kSyncGroupCount> all;
+    static const auto& groups = []() -> auto&
+    {
+        auto& all = Base::singleton<std::array<std::shared_ptr<CSyncGroup>, kSyncGroupCount>>::instance();
         std::ranges::generate(all, [] { return std::make_shared<CSyncGroup>(); });
         return all;
-    }();
+    }
+    ();
     return index >= 0 && index < kSyncGroupCount ? groups[index] : nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "Decoder/Render/Display.h"
 
+#include "Base/Singleton.h"
+
 #include <sys/socket.h>
 
 namespace FRAMIX
@@ -24,7 +26,7 @@ void Damage(WindowNews& news)
 std::shared_ptr<CDisplay> CDisplay::Acquire()
 {
     static std::mutex mtxShared;
-    static std::weak_ptr<CDisplay> shared;
+    std::weak_ptr<CDisplay>& shared = Base::singleton<std::weak_ptr<CDisplay>>::instance();
 
     const std::lock_guard lock(mtxShared);
     std::shared_ptr<CDisplay> display = shared.lock();
