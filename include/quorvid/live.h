@@ -26,8 +26,9 @@ extern "C" {
 /** The types of QV_StartRealPlayMuticast. */
 enum
 {
-    QV_MULTICAST_BY_CLIENT = 0,        /**< The multicast client reads the JSON text. */
-    QV_MULTICAST_BY_CLIENT_SECOND = 1, /**< The same, with the client's other session type. */
+    /** The multicast client, which is given this type and the JSON text as they are. Ours reads {"sUrl": URL}. */
+    QV_MULTICAST_BY_CLIENT = 0,
+    QV_MULTICAST_BY_CLIENT_TYPE_1 = 1,
     /** The device SDK: {"ZvxSDKmulticast": {"userID": login, "noChannel": channel, "enumStreamType": type}}. */
     QV_MULTICAST_BY_DEVICE = 2
 };

@@ -42,6 +42,7 @@ protected:
         QV_GetLossRate(Handle(), &lossRate, 0);
         QV_GetFrameRate(Handle(), &frameRate);
         QV_GetOSDTime(Handle());
+        QV_ForceIFrame(Handle());
         return true;
     }
 

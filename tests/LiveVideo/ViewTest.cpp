@@ -220,10 +220,12 @@ TEST_F(LiveView, AHeadInMidStreamChoosesTheDecoder)
     Play(kH264Camera);
     SendGatewayHead("dahua");
     ASSERT_TRUE(m_player.WaitFor(QV_STATUS_FIRST_PICTURE, 2));
+    EXPECT_EQ(QV_GetStreamHeadType(Handle()), QVDeviceType_Dahua);
 
     // The own coding in that container goes back to the first decoder, whose callback is still set.
     SendGatewayHead("db33");
     ASSERT_TRUE(m_player.WaitFor(QV_STATUS_FIRST_PICTURE, 3));
+    EXPECT_EQ(QV_GetStreamHeadType(Handle()), QVDeviceType_Zvx);
     unsigned format = 0;
     EXPECT_EQ(QV_GetVideoFormat(Handle(), &format), QV_OK);
     EXPECT_EQ(format, 0x0100U);
