@@ -28,11 +28,6 @@ int CPlayBase::GetLastError() const
     return t_lastError;
 }
 
-bool CPlayBase::Pause(bool pause)
-{
-    return WithPlayback([&](CPlayback& playback) { pause ? playback.Pause() : playback.Resume(); });
-}
-
 bool CPlayBase::IsPause() const
 {
     const std::shared_ptr<CPlayback> playback = Engine().Playback();
@@ -55,17 +50,6 @@ bool CPlayBase::ThrowBFrame(unsigned count)
 {
     Engine().Configure([&](PlaySettings& settings) { settings.skipsBFrames = count > 0; });
     return true;
-}
-
-int64_t CPlayBase::GetCurPlayTime() const
-{
-    const std::optional<ShownPicture> shown = Shown();
-    return shown ? shown->timeMs : kNoTime;
-}
-
-int64_t CPlayBase::GetOSDTime() const
-{
-    return ToSeconds(GetCurPlayTime());
 }
 
 bool CPlayBase::GetPictureSize(unsigned& width, unsigned& height) const

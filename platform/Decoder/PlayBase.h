@@ -37,8 +37,6 @@ public:
 
     // Play
 
-    /// Holds the picture, or plays on.
-    bool Pause(bool pause);
     bool IsPause() const;
     bool IsFrame() const;
     int GetPlaySpeed() const;
@@ -47,10 +45,6 @@ public:
 
     // The shown picture
 
-    /// Its time in ms since 1970 UTC; -1 before the first.
-    int64_t GetCurPlayTime() const;
-    /// The same in seconds.
-    int64_t GetOSDTime() const;
     bool GetPictureSize(unsigned& width, unsigned& height) const;
     bool GetFrameRate(unsigned& frameRate) const;
 

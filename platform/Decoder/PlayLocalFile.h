@@ -9,7 +9,7 @@
 namespace FRAMIX
 {
 
-class CFileFeeder;
+class CFilePlay;
 class CStateQueue;
 
 class CLocalFilePlayStateCallBack
@@ -65,7 +65,7 @@ public:
 
     // Position. These times are ms from the file's first frame.
 
-    /// Goes to a percentage of the file. Made in a pause or in frame mode, a seek shows its picture and holds it.
+    /// Goes to a percentage of the file. A seek returns when its picture shows, and leaves pause and frame mode as they are.
     bool SetPlayPos(int percent);
     /// -1 while stopped.
     int GetPlayPos() const;
@@ -88,7 +88,7 @@ public:
     int64_t GetCurPlaySysTime() const;
     /// The same in seconds.
     int64_t GetOSDTime() const;
-    /// Says when the first frame was taken, for a file that does not say so itself.
+    /// Says when the first frame was taken, in place of what the file says.
     bool SetFirstFrameTime(int64_t time);
 
     // The two that answer int answer 1 if they were done, else 0.
@@ -101,12 +101,16 @@ public:
     bool OpenRenderPrivateData(int type, bool open);
 
 private:
-    std::shared_ptr<CFileFeeder> Feeder() const;
+    bool SetSpeed(int speed);
+    // Both refuse while stopped.
+    std::shared_ptr<CFilePlay> File() const;
+    bool WithFile(const std::function<void(CFilePlay&)>& act) const;
+    void SetFile(std::shared_ptr<CFilePlay> file);
 
     const std::unique_ptr<CStateQueue> m_pStates;
 
-    mutable std::mutex m_mtxFeeder;
-    std::shared_ptr<CFileFeeder> m_pFeeder; ///< Null while stopped. Guarded by `m_mtxFeeder`.
+    mutable std::mutex m_mtxFile;
+    std::shared_ptr<CFilePlay> m_pFile; ///< Null while stopped. Guarded by `m_mtxFile`.
 };
 
 } // namespace FRAMIX

@@ -39,7 +39,7 @@ PlaySetup ToSetup(const PlayStreamParam& param, CStateQueue& states)
             .gate = {.fromMs = isRecorded ? ToStartMs(param.startTime) : std::nullopt},
             .inputCapacity = std::clamp<size_t>(param.decodedBufSize, kMinInputCapacity, kMaxInputCapacity),
             .decodeThreads = param.decodeThreads,
-            .raisesFinished = param.deviceType != kDahuaDeviceType,
+            .ending = param.deviceType == kDahuaDeviceType ? Ending::Silent : Ending::Raised,
             .logInfo = param.logInfo,
             .raise = [&states](int state, int code, std::string text) { states.Post(state, code, std::move(text)); }};
 }
@@ -222,13 +222,19 @@ bool CPlayStream::Normal(bool /*flag*/)
 bool CPlayStream::ReversePlay(bool backward, WindowId /*window*/, int /*mode*/)
 {
     const Direction direction = backward ? Direction::Backward : Direction::Forward;
-    return WithPlayback([&](CPlayback& playback) { playback.SetDirection(direction); });
+    return WithPlayback([&](CPlayback& playback) { playback.Turn(direction); }) && Pause(false);
+}
+
+bool CPlayStream::Pause(bool pause)
+{
+    return WithPlayback(pause ? &CPlayback::Pause : &CPlayback::Resume);
 }
 
 bool CPlayStream::Frame()
 {
     bool hasMoved = false;
-    return WithPlayback([&](CPlayback& playback) { hasMoved = playback.Step(); }) &&
+    SetFrame(true);
+    return WithPlayback([&](CPlayback& playback) { hasMoved = playback.ShowNext(); }) &&
            (hasMoved || Refuse(kErrorNoNextPicture));
 }
 
@@ -281,6 +287,17 @@ bool CPlayStream::SetDisplayLostFrames(int /*mode*/, int frameRate, int enable)
     }
     Engine().Configure([&](PlaySettings& settings) { settings.maxDrawRate = enable != 0 ? frameRate : 0; });
     return true;
+}
+
+int64_t CPlayStream::GetCurPlayTime() const
+{
+    const std::optional<ShownPicture> shown = Shown();
+    return shown ? shown->timeMs : kNoTime;
+}
+
+int64_t CPlayStream::GetOSDTime() const
+{
+    return ToSeconds(GetCurPlayTime());
 }
 
 bool CPlayStream::AddToSyncGroup(int group)

@@ -74,6 +74,8 @@ public:
     /// Sets the direction, and ends pause and frame mode. Backward, GOPs must come newest first. The picture stays in
     /// its windows.
     bool ReversePlay(bool backward, WindowId window, int mode);
+    /// Holds the picture; or plays on, which also ends frame mode.
+    bool Pause(bool pause);
     /// Enters frame mode, and returns once the next picture shows. `kErrorNoNextPicture` if none comes soon.
     bool Frame();
     /// Changes only what `IsPause` answers.
@@ -88,6 +90,11 @@ public:
     bool SetDisplayBuf(unsigned count);
     /// Draws at most `frameRate` pictures a second while `enable` is not 0. All modes do the same.
     bool SetDisplayLostFrames(int mode, int frameRate, int enable);
+
+    /// The shown picture's time in ms since 1970 UTC; -1 before the first.
+    int64_t GetCurPlayTime() const;
+    /// The same in seconds.
+    int64_t GetOSDTime() const;
 
     // Sync groups
 

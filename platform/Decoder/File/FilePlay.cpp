@@ -1,0 +1,87 @@
+#include "Decoder/File/FilePlay.h"
+
+#include "Decoder/Codes.h"
+
+namespace FRAMIX
+{
+
+bool CFilePlay::Attach(std::shared_ptr<CPlayback> playback)
+{
+    m_pPlayback = playback;
+    return m_feeder.Start(std::move(playback));
+}
+
+void CFilePlay::Begin(std::optional<int64_t> heldMs)
+{
+    m_pPlayback->SetPauseFlag(heldMs.has_value());
+    Seek(heldMs ? Index().FromRecorded(*heldMs) : Index().FirstMs());
+}
+
+void CFilePlay::Seek(int64_t timeMs)
+{
+    const std::lock_guard lock(m_mtxControl);
+    const int64_t pictureMs = Index().PictureAt(timeMs);
+    m_pPlayback->Hold(false);
+    m_feeder.FeedFrom(pictureMs, m_direction,
+                      [&]
+                      {
+                          m_pPlayback->StartFrom(pictureMs);
+                          m_pPlayback->Turn(m_direction);
+                      });
+    m_pPlayback->ShowNext();
+    ReleaseUnlessPaused();
+}
+
+int CFilePlay::Step(Direction direction)
+{
+    const std::lock_guard lock(m_mtxControl);
+    m_pPlayback->SetFrameFlag(true);
+    Turn(direction);
+    if (m_pPlayback->ShowNext())
+    {
+        return 0;
+    }
+    return direction == Direction::Forward && m_pPlayback->HasEnded() ? kErrorEndOfFile : kErrorNoNextPicture;
+}
+
+void CFilePlay::Resume()
+{
+    const std::lock_guard lock(m_mtxControl);
+    Turn(m_direction);
+    m_pPlayback->Resume();
+}
+
+void CFilePlay::SetDirection(Direction direction)
+{
+    const std::lock_guard lock(m_mtxControl);
+    m_direction = direction;
+    Turn(direction);
+    ReleaseUnlessPaused();
+}
+
+void CFilePlay::Turn(Direction direction)
+{
+    if (m_pPlayback->GetDirection() == direction)
+    {
+        return;
+    }
+    m_pPlayback->Hold(false);
+    m_pPlayback->Clear(); // A picture that has been played may have been waiting to be drawn.
+    const std::optional<ShownPicture> shown = m_pPlayback->Shown();
+    m_feeder.FeedFrom(shown ? shown->timeMs : Index().FirstMs(), direction,
+                      [&]
+                      {
+                          m_pPlayback->GoOnFromShown(true);
+                          m_pPlayback->Turn(direction);
+                      });
+}
+
+void CFilePlay::ReleaseUnlessPaused()
+{
+    if (!m_pPlayback->PauseFlag() && !m_pPlayback->FrameFlag())
+    {
+        m_pPlayback->Release();
+    }
+}
+
+} // namespace FRAMIX

@@ -1,0 +1,180 @@
+// Starts, stops and deletions, also against callbacks and other threads.
+
+#include "Decoder/Framix.h"
+#include "Decoder/Viewer.h"
+#include "Runtime/Event.h"
+#include "Support/ThisProcess.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+#include <random>
+#include <thread>
+
+namespace Test
+{
+namespace
+{
+
+using namespace FRAMIX;
+using namespace std::chrono_literals;
+using PlayModule::CPlayCtrl;
+
+TEST(Lifecycle, OnlyAPlayingControlHoldsThreadsAndTheDisplay)
+{
+    const CRecording recording;
+    const CWindow window;
+    CViewer{}.Start(); // The log and the sanitizers take theirs once.
+    ASSERT_TRUE(HoldsFor([] { return true; }, 50ms));
+
+    CViewer viewer;
+    const auto held = [] { return std::pair(CountThreads(), CountDescriptors()); };
+    const auto idle = held();
+    std::vector<CPlayCtrl> others(20);
+    for (CPlayCtrl& ctrl : others)
+    {
+        EXPECT_EQ(ctrl.SetDisplayRegionEx(1, 0, 0, 1, 1, window.Id(), 1), 0);
+        EXPECT_EQ(ctrl.AddToSyncGroup(0), 0);
+        EXPECT_EQ(ctrl.Pause(true), kErrorNotStarted);
+    }
+    const auto isIdle = [&] { return CountThreads() <= idle.first && CountDescriptors() == idle.second; };
+    EXPECT_TRUE(WaitUntil(isIdle));
+
+    viewer.StartAtOnce();
+    viewer.Feed(recording.Whole());
+    ASSERT_TRUE(viewer.WaitFor(QV_STATUS_FIRST_PICTURE));
+    viewer.ctrl.StopPlay();
+    EXPECT_TRUE(WaitUntil(isIdle));
+}
+
+TEST(Lifecycle, APictureCallbackMayStopAndStartItsStream)
+{
+    const CRecording recording;
+    CViewer viewer;
+    viewer.onShown = [&](const DISPLAY_INFO_YUV& info)
+    {
+        if (info.llTime == recording.TimeOf(3))
+        {
+            viewer.StartAtOnce();
+            viewer.Feed(recording.Gops(50, 99));
+        }
+        else if (info.llTime == recording.TimeOf(55))
+        {
+            viewer.ctrl.StopPlay();
+        }
+    };
+    viewer.StartAtOnce();
+    viewer.Feed(recording.Gops(0, 0));
+    EXPECT_TRUE(viewer.window.WaitForNumber(55));
+    EXPECT_TRUE(WaitUntil([&] { return !viewer.ctrl.GetPlayStatus(); }));
+    EXPECT_EQ(viewer.Played(), Numbers(0, 3) + Numbers(50, 55));
+}
+
+TEST(Lifecycle, AStopDropsWaitingStatesAndOnlyTheEndWaitsForARunningOne)
+{
+    XRT_Event entered;
+    XRT_Event mayReturn;
+    CViewer viewer;
+    viewer.onStatus = [&](int)
+    {
+        entered.Set();
+        mayReturn.Wait();
+    };
+    viewer.StartAtOnce();
+    viewer.Feed(CRecording().Whole());
+    entered.Wait();
+    EXPECT_TRUE(WaitUntil([&] { return viewer.LastShown() > 0; }));
+    viewer.ctrl.StopPlay();
+
+    const std::future<void> end = std::async(std::launch::async, [&] { viewer.ctrl.DelMessageFromMap(); });
+    EXPECT_EQ(end.wait_for(100ms), std::future_status::timeout);
+    mayReturn.Set();
+    end.wait();
+    EXPECT_THAT(viewer.StatusOrder(), testing::ElementsAre(QV_STATUS_DECODE_STARTED));
+}
+
+TEST(Lifecycle, TheEndOfDeviceTypeOneIsPolled)
+{
+    CViewer viewer;
+    viewer.param.deviceType = 1;
+    viewer.StartAtOnce();
+    viewer.Feed(CRecording({.bFrames = 2, .sound = Sound::Aac}).Whole());
+    viewer.End();
+    EXPECT_TRUE(WaitUntil([&] { return viewer.ctrl.GetRemainBuffer() == 0; }));
+    EXPECT_TRUE(viewer.Holds(99));
+    EXPECT_EQ(viewer.Count(QV_STATUS_DECODE_FINISHED), 0);
+}
+
+TEST(Lifecycle, ControlsStopsAndDeletionMayRaceInputAndCallbacks)
+{
+    const Bytes stream = CRecording({.bFrames = 2, .sound = Sound::ALaw}).Whole();
+    const CWindow second;
+    for (unsigned round = 0; round < 6; ++round)
+    {
+        CViewer viewer;
+        CPlayCtrl& ctrl = viewer.ctrl;
+        viewer.param.decodedBufSize = 0;
+        viewer.param.kind = round % 3 == 0 ? StreamKind::Live : StreamKind::Recorded;
+        viewer.onStatus = [&](int) { ctrl.GetCurPlaySysTime(); };
+        const std::vector<std::function<void(int)>> controls = {
+            [&](int) { viewer.Start(); },
+            [&](int flag) { flag == 0 ? ctrl.StopPlay() : viewer.Start(); },
+            [&](int) { ctrl.ClearBuf(0); },
+            [&](int flag) { ctrl.Pause(flag == 0); },
+            [&](int flag) { ctrl.ReversePlay(flag == 0, 0, 2); },
+            [&](int flag) { ctrl.SetSpeedTo(7, flag, -1, nullptr); },
+            [&](int) { ctrl.SetStretchPlay(kStretchPlayFromCurrent, 0); },
+            [&](int flag) { ctrl.SetStretchPlay(kStretchDrag, flag); },
+            [&](int flag) { ctrl.SetStreamStartTime(kStartAtPicture, kRecordingBeginMs + 1500, flag == 0); },
+            [&](int flag) { flag == 0 ? ctrl.AddToSyncGroup(2) : ctrl.QuitSyncGroup(); },
+            [&](int flag) { ctrl.SetDisplayRegionEx(1, 0, 0, 0.5F, 1, second.Id(), flag); },
+            [&](int) { ctrl.Frame(); },
+        };
+        const auto feed = [&](const std::stop_token& stop)
+        {
+            while (!stop.stop_requested())
+            {
+                viewer.Feed(stream, 4000);
+                viewer.End();
+                std::this_thread::sleep_for(1ms);
+            }
+        };
+        const auto control = [&](unsigned seed)
+        {
+            std::mt19937 random(seed);
+            for (int count = 0; count < 60; ++count)
+            {
+                controls[random() % controls.size()](static_cast<int>(random() % 2));
+            }
+        };
+
+        ASSERT_EQ(viewer.Start(), 0);
+        const std::jthread feeder(feed);
+        const std::jthread other(control, round + 100);
+        control(round);
+        ctrl.DeletePlayStream();
+    }
+}
+
+TEST(Lifecycle, OnlyAnInjectedRestartIsReportedAndOnlyOnce)
+{
+    const CTempFolder folder;
+    const CScopedVariable variable("QV_TEST_DECODE_RESTART", folder.Path());
+    ASSERT_TRUE(FramixInit(0));
+    bool restarted = false;
+    EXPECT_FALSE(FramixRestart(0, 0, restarted));
+
+    FramixInjectRestart(1);
+    WriteText(folder.PathOf("0"), "");
+    for (const int deviceType : {0, 1})
+    {
+        EXPECT_TRUE(FramixRestart(deviceType, 0, restarted));
+        EXPECT_FALSE(FramixRestart(deviceType, 0, restarted));
+    }
+    FramixInjectRestart(0);
+    FramixUninit();
+    EXPECT_FALSE(FramixRestart(0, 0, restarted));
+}
+
+} // namespace
+} // namespace Test
