@@ -213,10 +213,7 @@ int CPlayStream::SetSpeedTo(int speed, int decodeType, int /*throwFrame*/, int* 
 
 bool CPlayStream::Normal(bool /*flag*/)
 {
-    return WithPlayback([](CPlayback& playback) {
-        playback.SetSpeed(QV_SPEED_NORMAL);
-        playback.Resume();
-    });
+    return WithPlayback([](CPlayback& playback) { playback.SetSpeed(QV_SPEED_NORMAL); }) && Pause(false);
 }
 
 bool CPlayStream::ReversePlay(bool backward, WindowId /*window*/, int /*mode*/)

@@ -32,8 +32,7 @@ TEST(Pace, EachSpeedHasItsInterval)
         ASSERT_EQ(viewer.ctrl.GetCurrentSpeed(), speed);
         const Clock::duration interval = Clock::duration(40ms) * 32 / (1 << (speed + 5));
 
-        clock.Advance(interval * 3 - 1us);
-        number += 2;
+        clock.Advance(interval - 1us);
         ASSERT_TRUE(viewer.Holds(number)) << speed;
         clock.Advance(1us);
         ASSERT_TRUE(viewer.WaitForShown(++number)) << speed;

@@ -256,11 +256,12 @@ TEST(Input, PicturesWhoseReferencesAreLostAreLeftOut)
     for (const int number : Numbers(0, 49))
     {
         Bytes pack = Container::WritePack(recording.Frames()[number]);
-        pack.resize(pack.size() - (number == 10 ? 9 : 0));
+        pack.resize(pack.size() - (number == 10 ? pack.size() / 2 : 0));
+        pack[3] ^= number == 30 ? 0xFF : 0; // No longer the start of a pack.
         viewer.Feed(pack);
     }
     Finish(viewer);
-    EXPECT_EQ(viewer.Shown(), Numbers(0, 9) + Numbers(25, 49));
+    EXPECT_EQ(viewer.Shown(), Numbers(0, 9) + Numbers(25, 29));
 }
 
 TEST(Input, DamageEndsInTheNextGoodPictureAndSaysNothingOnStderr)

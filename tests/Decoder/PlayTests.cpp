@@ -175,23 +175,13 @@ TEST_P(Play, GoingOnHidesWhatIsSentAgainUnlessItIsCancelled)
 {
     using Setting = std::pair<int, int>;
     const std::vector<std::pair<std::vector<Setting>, int>> cases = {
-        {{{kStretchSwitchMode, kSwitchPrecise}}, 3},
-        {{{kStretchPlayFromCurrent, 0}}, 4},
+        {{{kStretchSwitchMode, kSwitchPrecise}}, 1},
+        {{{kStretchPlayFromCurrent, 0}}, 2},
         {{{kStretchPlayFromCurrent, 0}, {kStretchSwitchMode, kSwitchStartOver}}, 0},
     };
     viewer.StartPaused();
     viewer.Feed(recording.Whole());
-    viewer.Step();
-    viewer.Step();
-    // In the present direction it drops nothing.
-    viewer.Turn(false);
-    viewer.ctrl.Pause(true);
-    while (viewer.LastShown() < 2)
-    {
-        viewer.Step();
-    }
-    const int offset = viewer.LastShown() - 2;
-
+    ASSERT_EQ(viewer.Step(), 0);
     for (const auto& [settings, next] : cases)
     {
         viewer.ctrl.ClearBuf(0);
@@ -200,8 +190,19 @@ TEST_P(Play, GoingOnHidesWhatIsSentAgainUnlessItIsCancelled)
             ASSERT_EQ(viewer.ctrl.SetStretchPlay(setting, value), 0);
         }
         viewer.Feed(recording.Whole());
-        EXPECT_EQ(viewer.Step(), next == 0 ? 0 : next + offset);
+        EXPECT_EQ(viewer.Step(), next);
     }
+}
+
+TEST_P(Play, ATurnInThePresentDirectionDropsNothingAndEndsFrameMode)
+{
+    viewer.StartPaused();
+    viewer.ctrl.SetDisplayBuf(kShowAtOnce);
+    viewer.Feed(recording.Whole());
+    viewer.Step();
+    viewer.Turn(false);
+    EXPECT_FALSE(viewer.ctrl.IsFrame() || viewer.ctrl.IsPause());
+    FinishAndExpect(Numbers(0, 99));
 }
 
 TEST_P(Play, AnExactStartTimeShowsItsPictureAndPlayGoesOnFromIt)

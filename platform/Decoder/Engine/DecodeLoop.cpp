@@ -29,6 +29,8 @@ constexpr size_t kMaxRecordedGopBytes = 128 << 20;
 constexpr size_t kPassBytes = 160 << 20;
 constexpr size_t kMinPassSize = 4;
 constexpr size_t kMaxPassSize = 100;
+/// Several long GOPs: what a source may send again when it is taken anew.
+constexpr size_t kMaxRememberedFrames = 4096;
 
 int ThreadCount(int asked)
 {
@@ -109,7 +111,7 @@ void CDecodeLoop::Follow(const Orders& orders)
     m_gop.sent = 0;
     m_gop.doneMs.reset();
     m_gop.isOpen = m_gop.isOpen && m_gop.HasKeyFrame() && orders.clears == before.clears;
-    m_playedBackward = {};
+    m_setPlayedBackward.clear();
     if (orders.clears != before.clears)
     {
         m_requestedMs.reset();
@@ -273,21 +275,7 @@ void CDecodeLoop::PlayForward()
 
 void CDecodeLoop::PlayBackward()
 {
-    if (m_gop.times.beginMs > m_playedBackward.endMs)
-    {
-        m_playedBackward = {};
-    }
-    TimeSpan rest;
-    for (const CodedFramePtr& frame : m_gop.frames)
-    {
-        if (IsWanted(*frame) && !m_playedBackward.Holds(frame->timeMs))
-        {
-            rest.Add(frame->timeMs);
-        }
-    }
-    m_playedBackward.Add(m_gop.times.beginMs);
-    m_playedBackward.Add(m_gop.times.endMs);
-
+    TimeSpan rest = TakeUnplayedBackward();
     while (!rest.IsEmpty())
     {
         if (std::unique_lock lock(m_pipeline.mutex); !AwaitRoom(lock, m_uPassSize / 2))
@@ -303,6 +291,23 @@ void CDecodeLoop::PlayBackward()
             Enqueue(std::move(picture));
         }
     }
+}
+
+TimeSpan CDecodeLoop::TakeUnplayedBackward()
+{
+    TimeSpan unplayed;
+    for (const CodedFramePtr& frame : m_gop.frames)
+    {
+        if (m_setPlayedBackward.insert(frame->timeMs).second && IsWanted(*frame))
+        {
+            unplayed.Add(frame->timeMs);
+        }
+    }
+    while (m_setPlayedBackward.size() > kMaxRememberedFrames)
+    {
+        m_setPlayedBackward.erase(std::prev(m_setPlayedBackward.end()));
+    }
+    return unplayed;
 }
 
 std::deque<DecodedPicture> CDecodeLoop::DecodeNewest(TimeSpan part)

@@ -3,6 +3,8 @@
 #include "Decoder/Engine/Pipeline.h"
 #include "Decoder/Engine/VideoDecoder.h"
 
+#include <set>
+
 namespace FRAMIX
 {
 
@@ -61,6 +63,7 @@ private:
 
     void PlayForward();
     void PlayBackward();
+    Container::TimeSpan TakeUnplayedBackward();
     /// One pass: the newest pictures of `part` that fit the cache, in rising order.
     std::deque<DecodedPicture> DecodeNewest(Container::TimeSpan part);
     bool MayBeInLaterGop(int64_t requestedMs, const CodedFrame& nextKeyFrame) const;
@@ -93,7 +96,7 @@ private:
     bool m_bKeyFrameRequested = false;
     int m_iLateKeyFrames = 0; ///< In a row.
 
-    Container::TimeSpan m_playedBackward; ///< What comes again of this is not shown again.
+    std::set<int64_t> m_setPlayedBackward; ///< The latest frames' times. One that comes again is not shown again.
     size_t m_uPassSize = 0;               ///< How many pictures of the present size one backward pass keeps.
 };
 

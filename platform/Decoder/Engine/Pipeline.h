@@ -18,6 +18,14 @@ namespace FRAMIX
 
 class CScreen;
 
+/// Whether `kStateFinished` follows the last picture.
+enum class Ending
+{
+    Raised,
+    RaisedInPlay, ///< Not while the picture is held.
+    Silent,
+};
+
 /// What holds from a start to its stop.
 struct PlaySetup
 {
@@ -26,7 +34,7 @@ struct PlaySetup
     StartGate gate;
     size_t inputCapacity = 0; ///< In bytes.
     int decodeThreads = 0;    ///< 0 or less: as many as are of use.
-    bool raisesFinished = true;
+    Ending ending = Ending::Raised;
     LOGINFO logInfo;
     CStateQueue::Receiver raise; ///< Gets each `PlayState` under the pipeline's lock, so it only posts it.
 };
@@ -80,7 +88,8 @@ struct Pipeline
     void WakeAll();
     const DecodedPicture* NextPicture() const;
     /// Whether the last picture has been shown, and no data has come since.
-    bool HasEnded() const { return inputHasEnded && pendingEndMarks == 0; }
+    bool HasEnded() const { return inputHasEnded && pendingEndMarks == (IsAtEndMark() ? 1 : 0); }
+    bool IsAtEndMark() const { return !output.empty() && NextPicture() == nullptr; }
     /// Whether frames are on their way to the presenter.
     bool IsAtWork() const { return isDecoding || !input.IsEmpty() || !output.empty(); }
     bool IsLive() const { return setup.kind == StreamKind::Live; }

@@ -120,7 +120,7 @@ void CPlayback::SetSpeed(int speed)
     }
 }
 
-void CPlayback::SetDirection(Direction direction, bool holds)
+void CPlayback::Turn(Direction direction)
 {
     Pipeline& pipe = m_pipeline;
     const std::lock_guard lock(pipe.mutex);
@@ -130,11 +130,6 @@ void CPlayback::SetDirection(Direction direction, bool holds)
         // Who goes on from the shown picture sends the data anew. Others may have sent that of the new direction
         // already.
         pipe.gate.afterMs ? DropUnshown() : DropPictures();
-    }
-    if (!holds)
-    {
-        m_bPauseFlag = m_bFrameFlag = false;
-        EndHold();
     }
 }
 
@@ -154,12 +149,11 @@ void CPlayback::Resume()
     EndHold();
 }
 
-bool CPlayback::Step()
+bool CPlayback::ShowNext()
 {
     Pipeline& pipe = m_pipeline;
     const std::lock_guard oneAtATime(m_mtxStep);
     std::unique_lock lock(pipe.mutex);
-    m_bFrameFlag = true;
     pipe.staleUntil.reset();
     pipe.owed.step = true;
     BeginHold();

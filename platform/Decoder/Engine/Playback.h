@@ -56,14 +56,14 @@ public:
     // Play
 
     void SetSpeed(int speed);
-    /// Turns, and ends pause and frame mode unless it `holds`.
-    void SetDirection(Direction direction, bool holds = false);
+    /// In the present direction it does nothing.
+    void Turn(Direction direction);
     /// Once it returns, the picture changes no more but for one that `ShowBeforePause` has asked for.
     void Pause();
     /// Ends the pause and frame mode.
     void Resume();
-    /// Enters frame mode, and returns when the next picture shows. False if none comes soon.
-    bool Step();
+    /// Holds play, and returns when the next picture shows. False if none comes soon.
+    bool ShowNext();
     void ShowBeforePause(bool shows) { m_bShowsBeforePause = shows; }
 
     // What the callers are told. These two flags have no effect of their own.
@@ -79,7 +79,7 @@ public:
     bool IsSkippingFrames() const;
     bool HasEnded() const;
 
-    // For the sync group. None of these touches the flags.
+    // For the sync group and the file player. None of these touches the flags.
 
     /// What is queued waits, and the other members with it, until this one has been cleared or told to go on.
     void ExpectNewData();

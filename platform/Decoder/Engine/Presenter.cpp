@@ -74,8 +74,7 @@ CPresenter::Round CPresenter::Plan()
         Play(round, isOwed);
     }
 
-    const bool endFollows = !pipe.output.empty() && pipe.NextPicture() == nullptr;
-    PlanDrawing(round, isOwed || pipe.isHeld || endFollows);
+    PlanDrawing(round, isOwed || pipe.isHeld || pipe.IsAtEndMark());
     if (pipe.IsLive())
     {
         round.sound = pipe.sound.Take(kAllTimes);
@@ -96,7 +95,7 @@ void CPresenter::PassMarksAndHiddenPictures()
                 return;
             }
         }
-        else if (pipe.undrawn)
+        else if (pipe.undrawn || (pipe.isHeld && pipe.setup.ending == Ending::RaisedInPlay))
         {
             return; // The last picture shows before its stream ends.
         }
@@ -114,7 +113,7 @@ void CPresenter::PassEndMark(const EndMark& mark)
     Pipeline& pipe = m_pipeline;
     --pipe.pendingEndMarks;
     pipe.playedBytes = std::max(pipe.playedBytes, mark.endOffset);
-    if (pipe.setup.raisesFinished && !pipe.isDragging && pipe.finishedStream != mark.streamId)
+    if (pipe.setup.ending != Ending::Silent && !pipe.isDragging && pipe.finishedStream != mark.streamId)
     {
         pipe.finishedStream = mark.streamId;
         pipe.Raise(kStateFinished, mark.streamId);

@@ -16,7 +16,7 @@ namespace
 using Container::Bytes;
 using Container::ByteView;
 
-constexpr std::array<uint8_t, 8> kMagic = {'Q', 'V', 'S', 'E', 'A', 'L', 'E', 'D'};
+constexpr std::string_view kMagic = "QVSEALED";
 constexpr uint32_t kVersion = 1;
 
 constexpr size_t kVersionAt = 8;
@@ -43,8 +43,8 @@ bool RunGcm(Way way, ByteView key, ByteView header, uint64_t index, bool isLast,
             uint8_t* tag)
 {
     Bytes nonce;
-    Container::AppendBigEndian(nonce, index);
-    Container::AppendBigEndian(nonce, uint32_t{isLast});
+    Container::AppendBigEndian(nonce, index, sizeof(index));
+    Container::AppendBigEndian(nonce, isLast ? 1 : 0, sizeof(uint32_t));
 
     const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> owner(EVP_CIPHER_CTX_new(),
                                                                                 &EVP_CIPHER_CTX_free);
@@ -65,7 +65,7 @@ bool RunGcm(Way way, ByteView key, ByteView header, uint64_t index, bool isLast,
 
 bool CClipCipher::IsEncrypted(ByteView firstBytes)
 {
-    return firstBytes.size() >= kMagic.size() && std::ranges::equal(firstBytes.first(kMagic.size()), kMagic);
+    return Container::StartsWith(firstBytes, kMagic);
 }
 
 CClipCipher::~CClipCipher()
@@ -76,8 +76,8 @@ CClipCipher::~CClipCipher()
 int CClipCipher::Create(const std::string& key)
 {
     m_vHeader.assign(kMagic.begin(), kMagic.end());
-    Container::AppendBigEndian(m_vHeader, kVersion);
-    Container::AppendBigEndian(m_vHeader, kIterations);
+    Container::AppendBigEndian(m_vHeader, kVersion, sizeof(kVersion));
+    Container::AppendBigEndian(m_vHeader, kIterations, sizeof(kIterations));
     m_vHeader.resize(kKeyCheckAt);
     if (RAND_bytes(&m_vHeader[kSaltAt], kSaltSize) != 1 || !DeriveKey(key))
     {

@@ -11,9 +11,11 @@ void CPackParser::Parse(Container::ByteView block, InputBatch& batch)
     m_reader.Append(block);
     while (true)
     {
-        const uint64_t damagedBefore = m_reader.DamagedPacks();
+        const size_t pending = m_reader.Pending().size();
         const std::optional<Container::Pack> pack = m_reader.Next();
-        if (m_reader.DamagedPacks() != damagedBefore)
+        // Packs follow each other without a gap, so what the reader steps over between two is the rest of a lost one.
+        const size_t steppedOver = pending - m_reader.Pending().size() - (pack ? pack->bytes.size() : 0);
+        if (steppedOver > 0 && m_bHasBegun)
         {
             batch.items.emplace_back(InputBatch::Damage{});
         }
@@ -21,6 +23,7 @@ void CPackParser::Parse(Container::ByteView block, InputBatch& batch)
         {
             return;
         }
+        m_bHasBegun = true;
         if (pack->isFlush)
         {
             batch.items.emplace_back(FlushMark{});

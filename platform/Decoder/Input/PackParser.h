@@ -17,6 +17,7 @@ private:
     WatermarkBytes Share(Container::ByteView watermark);
 
     Container::CPackReader m_reader;
+    bool m_bHasBegun = false;
     WatermarkBytes m_pWatermark; ///< The latest.
 };
 
