@@ -40,8 +40,9 @@ PlaySetup FileSetup(const LOGINFO& logInfo, CStateQueue& states)
 } // namespace
 
 CPlayLocalFile::CPlayLocalFile(CLocalFilePlayStateCallBack* callback)
-    : m_pStates(std::make_unique<CStateQueue>([callback](int state, int code, std::string text)
-                                              { callback->UpdateLocalFilePlayState(state, code, std::move(text)); }))
+    : m_pStates(std::make_unique<CStateQueue>([callback](int state, int code, std::string text) {
+          callback->UpdateLocalFilePlayState(state, code, std::move(text));
+      }))
 {
     if (callback == nullptr)
     {

@@ -65,7 +65,8 @@ public:
 
     // Position. These times are ms from the file's first frame.
 
-    /// Goes to a percentage of the file. A seek returns when its picture shows, and leaves pause and frame mode as they are.
+    /// Goes to a percentage of the file. A seek returns when its picture shows, and leaves pause and frame mode as they
+    /// are.
     bool SetPlayPos(int percent);
     /// -1 while stopped.
     int GetPlayPos() const;

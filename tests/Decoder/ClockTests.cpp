@@ -114,7 +114,10 @@ protected:
         }
     }
 
-    static void Command(int command, int value = 0) { ASSERT_EQ(CPlayCtrl::stGeneralInterface(command, kGroup, value), 0); }
+    static void Command(int command, int value = 0)
+    {
+        ASSERT_EQ(CPlayCtrl::stGeneralInterface(command, kGroup, value), 0);
+    }
 
     void FeedFrom(size_t member, int second)
     {
@@ -211,12 +214,10 @@ TEST_F(Group, MembersThatEndOrFallSilentDoNotHoldTheOthers)
     {
         viewer.ctrl.SetSpeedTo(3, -1, -1, nullptr);
     }
-    EXPECT_TRUE(WaitUntil(
-        [&]
-        {
-            clock.Advance(20ms);
-            return viewers[0].Count(QV_STATUS_DECODE_FINISHED) == 1;
-        }));
+    EXPECT_TRUE(WaitUntil([&] {
+        clock.Advance(20ms);
+        return viewers[0].Count(QV_STATUS_DECODE_FINISHED) == 1;
+    }));
     EXPECT_EQ(viewers[0].Played(), ::Test::Numbers(0, 99));
 }
 

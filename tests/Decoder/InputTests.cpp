@@ -64,15 +64,15 @@ TEST(Input, BlockedInputReturnsAtEachRelease)
         viewer.StartPaused();
         std::atomic<bool> isReleased = false;
         std::atomic<size_t> fed = 0;
-        const auto feed = [&]
-        {
+        const auto feed = [&] {
             for (; !isReleased && fed + 10000 < stream.size(); fed += 10000)
             {
                 viewer.ctrl.InputStreamData(&stream[fed], 10000);
             }
         };
         const std::future<void> feeder = std::async(std::launch::async, feed);
-        ASSERT_TRUE(WaitUntil([&] { return HoldsFor([&, before = fed.load()] { return before > 0 && fed == before; }); }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return HoldsFor([&, before = fed.load()] { return before > 0 && fed == before; }); }));
         ASSERT_EQ(feeder.wait_for(0s), std::future_status::timeout);
 
         isReleased = true;
@@ -177,8 +177,7 @@ TEST(Input, LiveInputNeverBlocksAndCatchesUpAtAKeyFrame)
 
 TEST(Input, TheStreamFollowsAnyKnownHeadAndSaysItsOwnFormat)
 {
-    const auto head = [](std::string text)
-    {
+    const auto head = [](std::string text) {
         text.resize(40);
         return Bytes(text.begin(), text.end());
     };
@@ -227,9 +226,12 @@ TEST(Input, TheCodecAndTheSizeMayChangeAtAKeyFrame)
     std::vector<std::array<int64_t, 5>> played;
     std::vector<std::array<int64_t, 4>> shown;
     CViewer viewer;
-    viewer.onPlayed = [&](const FRAME_INFO& info, int size)
-    { played.push_back({info.iWidth, info.iHeight, size, info.llTime, info.iFrameRate}); };
-    viewer.onShown = [&](const DISPLAY_INFO_YUV& info) { shown.push_back({info.iWidth, info.iHeight, info.iSize, info.llTime}); };
+    viewer.onPlayed = [&](const FRAME_INFO& info, int size) {
+        played.push_back({info.iWidth, info.iHeight, size, info.llTime, info.iFrameRate});
+    };
+    viewer.onShown = [&](const DISPLAY_INFO_YUV& info) {
+        shown.push_back({info.iWidth, info.iHeight, info.iSize, info.llTime});
+    };
     viewer.StartAtOnce();
     const CRecording first({.bFrames = 2});
     viewer.Feed(first.Gops(0, 0) + CRecording({.width = 322, .height = 182}).Gops(25, 25) +
@@ -320,19 +322,17 @@ TEST(Reports, HoldWhatWasMeasured)
 
     int longestGap = 0;
     bool hasDecodeError = false;
-    ASSERT_TRUE(WaitUntil(
-        [&]
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const CViewer::Status& status : viewer.Statuses(QV_STATUS_QUALITY_INFO))
         {
-            for (const CViewer::Status& status : viewer.Statuses(QV_STATUS_QUALITY_INFO))
-            {
-                const Json::Value figures = Base::ParseJson(status.text).value()["values"][0];
-                EXPECT_GE(std::stoll(figures["dwstarttime"].asString()), beginMs);
-                EXPECT_GT(figures["dwendtime"].asString(), figures["dwstarttime"].asString());
-                longestGap = std::max(longestGap, figures["iMaxInputTime"].asInt());
-                hasDecodeError |= figures["bDecodeErr"].asBool();
-            }
-            return longestGap >= 1100 && hasDecodeError;
-        }));
+            const Json::Value figures = Base::ParseJson(status.text).value()["values"][0];
+            EXPECT_GE(std::stoll(figures["dwstarttime"].asString()), beginMs);
+            EXPECT_GT(figures["dwendtime"].asString(), figures["dwstarttime"].asString());
+            longestGap = std::max(longestGap, figures["iMaxInputTime"].asInt());
+            hasDecodeError |= figures["bDecodeErr"].asBool();
+        }
+        return longestGap >= 1100 && hasDecodeError;
+    }));
 }
 
 } // namespace

@@ -51,8 +51,7 @@ TEST(Lifecycle, APictureCallbackMayStopAndStartItsStream)
 {
     const CRecording recording;
     CViewer viewer;
-    viewer.onShown = [&](const DISPLAY_INFO_YUV& info)
-    {
+    viewer.onShown = [&](const DISPLAY_INFO_YUV& info) {
         if (info.llTime == recording.TimeOf(3))
         {
             viewer.StartAtOnce();
@@ -75,8 +74,7 @@ TEST(Lifecycle, AStopDropsWaitingStatesAndOnlyTheEndWaitsForARunningOne)
     XRT_Event entered;
     XRT_Event mayReturn;
     CViewer viewer;
-    viewer.onStatus = [&](int)
-    {
+    viewer.onStatus = [&](int) {
         entered.Set();
         mayReturn.Wait();
     };
@@ -130,8 +128,7 @@ TEST(Lifecycle, ControlsStopsAndDeletionMayRaceInputAndCallbacks)
             [&](int flag) { ctrl.SetDisplayRegionEx(1, 0, 0, 0.5F, 1, second.Id(), flag); },
             [&](int) { ctrl.Frame(); },
         };
-        const auto feed = [&](const std::stop_token& stop)
-        {
+        const auto feed = [&](const std::stop_token& stop) {
             while (!stop.stop_requested())
             {
                 viewer.Feed(stream, 4000);
@@ -139,8 +136,7 @@ TEST(Lifecycle, ControlsStopsAndDeletionMayRaceInputAndCallbacks)
                 std::this_thread::sleep_for(1ms);
             }
         };
-        const auto control = [&](unsigned seed)
-        {
+        const auto control = [&](unsigned seed) {
             std::mt19937 random(seed);
             for (int count = 0; count < 60; ++count)
             {

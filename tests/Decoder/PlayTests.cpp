@@ -28,7 +28,8 @@ protected:
     CViewer viewer;
 };
 
-INSTANTIATE_TEST_SUITE_P(, Play, testing::ValuesIn(AllCodings()), [](const auto& test) { return CodingName(test.param); });
+INSTANTIATE_TEST_SUITE_P(, Play, testing::ValuesIn(AllCodings()),
+                         [](const auto& test) { return CodingName(test.param); });
 
 TEST_P(Play, ShowsEveryFrameWhateverTheBlocks)
 {

@@ -141,7 +141,8 @@ void CViewer::OnPlayed(const char* data, int size, FRAME_INFO* info, void* user)
     {
         self.onPlayed(*info, size);
     }
-    const FrameLabel label = ReadLabel(reinterpret_cast<const uint8_t*>(data), info->iWidth, info->iHeight, info->iWidth);
+    const FrameLabel label =
+        ReadLabel(reinterpret_cast<const uint8_t*>(data), info->iWidth, info->iHeight, info->iWidth);
     const std::lock_guard lock(self.m_mtxRecord);
     self.m_vPlayed.push_back(label.number);
 }

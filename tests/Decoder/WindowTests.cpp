@@ -46,8 +46,9 @@ TEST_F(Windows, ThePictureFollowsAResizeAndComesBackAfterAnExposure)
     for (const auto& [width, height] : {std::pair{401, 97}, {64, 301}})
     {
         viewer.window.Resize(width, height);
-        EXPECT_TRUE(WaitUntil(
-            [&] { return viewer.window.ShownNumber() == 25 && viewer.window.Grab().AtFraction(0.99, 0.99).IsNear(kGrey); }));
+        EXPECT_TRUE(WaitUntil([&] {
+            return viewer.window.ShownNumber() == 25 && viewer.window.Grab().AtFraction(0.99, 0.99).IsNear(kGrey);
+        }));
     }
     viewer.window.Expose();
     EXPECT_TRUE(viewer.window.WaitForNumber(25));
@@ -127,7 +128,9 @@ TEST_F(Windows, RotationTurnsClockwise)
         double redX;
         double redY;
     };
-    for (const Case& test : {Case{QV_ROTATE_90, 0.1, 0.1}, {QV_ROTATE_180, 0.9, 0.1}, {QV_ROTATE_270, 0.9, 0.9},
+    for (const Case& test : {Case{QV_ROTATE_90, 0.1, 0.1},
+                             {QV_ROTATE_180, 0.9, 0.1},
+                             {QV_ROTATE_270, 0.9, 0.9},
                              {QV_ROTATE_NONE, 0.1, 0.9}})
     {
         ASSERT_EQ(ctrl.SetRotate(0, test.rotation), 0);
@@ -138,8 +141,7 @@ TEST_F(Windows, RotationTurnsClockwise)
 TEST_F(Windows, EachColourValueDoesItsWork)
 {
     const ::Test::Picture before = viewer.window.Grab();
-    const auto with = [&](const COLOR_PARAM& color, double x)
-    {
+    const auto with = [&](const COLOR_PARAM& color, double x) {
         EXPECT_EQ(ctrl.SetColorParam(color), 0);
         return viewer.window.Grab().AtFraction(x, 0.9);
     };

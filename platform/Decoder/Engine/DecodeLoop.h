@@ -97,7 +97,7 @@ private:
     int m_iLateKeyFrames = 0; ///< In a row.
 
     std::set<int64_t> m_setPlayedBackward; ///< The latest frames' times. One that comes again is not shown again.
-    size_t m_uPassSize = 0;               ///< How many pictures of the present size one backward pass keeps.
+    size_t m_uPassSize = 0;                ///< How many pictures of the present size one backward pass keeps.
 };
 
 } // namespace FRAMIX

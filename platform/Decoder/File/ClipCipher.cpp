@@ -50,7 +50,9 @@ bool RunGcm(Way way, ByteView key, ByteView header, uint64_t index, bool isLast,
                                                                                 &EVP_CIPHER_CTX_free);
     EVP_CIPHER_CTX* const context = owner.get();
     const bool encrypts = way == Way::Encrypt;
-    const auto passTag = [&](int command) { return EVP_CIPHER_CTX_ctrl(context, command, CClipCipher::kTagSize, tag) == 1; };
+    const auto passTag = [&](int command) {
+        return EVP_CIPHER_CTX_ctrl(context, command, CClipCipher::kTagSize, tag) == 1;
+    };
     int size = 0;
     return context != nullptr &&
            EVP_CipherInit_ex(context, EVP_aes_256_gcm(), nullptr, key.data(), nonce.data(), encrypts ? 1 : 0) == 1 &&
@@ -120,7 +122,8 @@ std::optional<Bytes> CClipCipher::Unseal(uint64_t index, bool isLast, ByteView s
     }
     const size_t size = sealed.size() - kTagSize;
     Bytes clear(sealed.begin(), sealed.end());
-    const bool done = RunGcm(Way::Decrypt, m_key, m_vHeader, index, isLast, sealed.first(size), clear.data(), &clear[size]);
+    const bool done =
+        RunGcm(Way::Decrypt, m_key, m_vHeader, index, isLast, sealed.first(size), clear.data(), &clear[size]);
     clear.resize(size);
     return done ? std::optional(std::move(clear)) : std::nullopt;
 }

@@ -60,8 +60,8 @@ int64_t CFileIndex::PictureAt(int64_t timeMs) const
 
 size_t CFileIndex::GopAt(int64_t timeMs) const
 {
-    const auto later =
-        std::ranges::upper_bound(m_vGops, timeMs, {}, [](const Gop& gop) { return gop.recorded.beginMs + gop.shiftMs; });
+    const auto later = std::ranges::upper_bound(m_vGops, timeMs, {},
+                                                [](const Gop& gop) { return gop.recorded.beginMs + gop.shiftMs; });
     return later == m_vGops.begin() ? 0 : static_cast<size_t>(later - m_vGops.begin()) - 1;
 }
 

@@ -22,12 +22,10 @@ void CFilePlay::Seek(int64_t timeMs)
     const std::lock_guard lock(m_mtxControl);
     const int64_t pictureMs = Index().PictureAt(timeMs);
     m_pPlayback->Hold(false);
-    m_feeder.FeedFrom(pictureMs, m_direction,
-                      [&]
-                      {
-                          m_pPlayback->StartFrom(pictureMs);
-                          m_pPlayback->Turn(m_direction);
-                      });
+    m_feeder.FeedFrom(pictureMs, m_direction, [&] {
+        m_pPlayback->StartFrom(pictureMs);
+        m_pPlayback->Turn(m_direction);
+    });
     m_pPlayback->ShowNext();
     ReleaseUnlessPaused();
 }
@@ -68,12 +66,10 @@ void CFilePlay::Turn(Direction direction)
     m_pPlayback->Hold(false);
     m_pPlayback->Clear(); // A picture that has been played may have been waiting to be drawn.
     const std::optional<ShownPicture> shown = m_pPlayback->Shown();
-    m_feeder.FeedFrom(shown ? shown->timeMs : Index().FirstMs(), direction,
-                      [&]
-                      {
-                          m_pPlayback->GoOnFromShown(true);
-                          m_pPlayback->Turn(direction);
-                      });
+    m_feeder.FeedFrom(shown ? shown->timeMs : Index().FirstMs(), direction, [&] {
+        m_pPlayback->GoOnFromShown(true);
+        m_pPlayback->Turn(direction);
+    });
 }
 
 void CFilePlay::ReleaseUnlessPaused()

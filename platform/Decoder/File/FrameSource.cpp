@@ -80,14 +80,12 @@ public:
 
     bool Open()
     {
-        const auto read = [this](std::span<uint8_t> buffer)
-        {
+        const auto read = [this](std::span<uint8_t> buffer) {
             const size_t size = m_file.Read(m_uOffset, buffer);
             m_uOffset += size;
             return size;
         };
-        const auto seek = [this](int64_t offset)
-        {
+        const auto seek = [this](int64_t offset) {
             m_uOffset = static_cast<uint64_t>(offset);
             return true;
         };

@@ -35,6 +35,19 @@ void CPackParser::Parse(Container::ByteView block, InputBatch& batch)
     }
 }
 
+void CPackParser::Finish(InputBatch& batch)
+{
+    // A damaged length leaves the reader waiting for bytes that do not come, while whole packs may lie behind it.
+    while (!m_reader.Pending().empty())
+    {
+        const Container::Bytes rest(m_reader.Pending().begin() + 1, m_reader.Pending().end());
+        m_reader.Clear();
+        m_reader.Append(rest);
+        batch.items.emplace_back(InputBatch::Damage{});
+        Parse({}, batch);
+    }
+}
+
 WatermarkBytes CPackParser::Share(Container::ByteView watermark)
 {
     if (watermark.empty())

@@ -11,7 +11,7 @@ class CPackParser final : public CStreamParser
 {
 public:
     void Parse(Container::ByteView block, InputBatch& batch) override;
-    void Finish(InputBatch& /*batch*/) override {}
+    void Finish(InputBatch& batch) override;
 
 private:
     WatermarkBytes Share(Container::ByteView watermark);
