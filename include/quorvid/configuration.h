@@ -38,6 +38,18 @@ typedef enum QVOptimizeType
  *                        KCVSDK.DualStream.{StreamType, PicStreamType} (0 to 3),
  *                        KLSClient.PictureParam.{username, password}
  *
+ * A WaterConfig burns texts into the pictures of the device, Rivlet, Kwomo, HTTP and cloud streams, and into their
+ * clips in the received format. It takes effect at once; in an ordinary container such as MPEG-TS, with the next start.
+ * One without texts clears the watermark, and one with a member of another type or with more than 409 texts times
+ * offsets leaves it as it is. Both answer QV_CONFIG_KEY_REFUSED.
+ *
+ *     userWaterContent   an array of texts, one below the other
+ *     waterOffset        an array of {OffsetX, OffsetY}, in thousandths of the picture: the texts stand at each
+ *     autoAdaptLineCols  from 0: with a colour, the texts are repeated across the picture, lineSpace and columnSpace
+ *                        further apart; waterOffset may then be left out
+ *     waterFontWidth, waterFontHeight   in pixels of a picture of 704 by 576
+ *     waterFontColor {colorR, colorG, colorB}, waterTransparent (percent), waterRotateAngle (degrees)
+ *
  * @param lenth The text's exact length.
  * @return QV_OK; QV_CONFIG_KEY_REFUSED; or QV_ERR_PARAMS, with nothing changed, for a text that is no JSON object.
  */

@@ -71,6 +71,7 @@ typedef enum PictureTransMode
 #define QV_STREAM_HEAD 1
 #define QV_STREAM_DATA 2
 #define QV_STREAM_OTHER_DATA 3 /**< A further data block of a live stream. */
+#define QV_STREAM_DRAG_DATA 14 /**< The key frame of a position that a device's recording is dragged to. */
 #define QV_STREAM_DISTRIBUTION_BUFF_TIME 19
 #define QV_STREAM_SMART_DISTRIBUTION_FLAG 20
 #define QV_STREAM_PLAYBACK_FINISH 100

@@ -195,22 +195,6 @@ size_t PackHeaderSize(ByteView bytes)
     return isMarked ? kPackHeaderSize + (bytes[kPackHeaderSize - 1] & kStuffingMask) : 0;
 }
 
-/// Whether a pack begins at or after `from`. A start code alone may be chance, so a whole header and the start of a
-/// packet are asked for.
-bool HoldsPackStart(ByteView bytes, size_t from)
-{
-    for (size_t at = FindStartCode(bytes, from, kPackHeader); at + kPackHeaderSize <= bytes.size();
-         at = FindStartCode(bytes, at + 1, kPackHeader))
-    {
-        const size_t size = PackHeaderSize(bytes.subspan(at));
-        if (size != 0 && at + size <= bytes.size() && HasStartCode(bytes.subspan(at + size)))
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 /// Takes the `size` bytes of PES packets at `begin` as the pack's frame.
 Verdict ReadFrame(ByteView bytes, size_t begin, size_t size, size_t& searched, Pack& pack)
 {
@@ -218,7 +202,7 @@ Verdict ReadFrame(ByteView bytes, size_t begin, size_t size, size_t& searched, P
     const ByteView present = bytes.first(std::min(end, bytes.size()));
 
     // A pack that was cut short must not swallow the ones that follow it.
-    if (end > kMaxPackSize || HoldsPackStart(present, std::max(begin, searched)))
+    if (end > kMaxPackSize || FindPackStart(present, std::max(begin, searched)) < present.size())
     {
         return Verdict::Damaged;
     }
@@ -294,6 +278,21 @@ bool MayBeginPack(ByteView bytes)
 }
 
 } // namespace
+
+// A start code alone may be chance, so a whole header and the start of a packet are asked for.
+size_t FindPackStart(ByteView bytes, size_t from)
+{
+    for (size_t at = FindStartCode(bytes, from, kPackHeader); at + kPackHeaderSize <= bytes.size();
+         at = FindStartCode(bytes, at + 1, kPackHeader))
+    {
+        const size_t size = PackHeaderSize(bytes.subspan(at));
+        if (size != 0 && at + size <= bytes.size() && HasStartCode(bytes.subspan(at + size)))
+        {
+            return at;
+        }
+    }
+    return bytes.size();
+}
 
 void Pack::CopyPayload(uint8_t* destination) const
 {

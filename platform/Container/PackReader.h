@@ -25,6 +25,9 @@ struct Pack : FrameInfo
     Frame ToFrame() const;
 };
 
+/// Where the first pack at or after `from` begins, or the size of `bytes`.
+size_t FindPackStart(ByteView bytes, size_t from = 0);
+
 /// Cuts a stream into packs, however its blocks are cut. It steps over a head and over garbage, and after damage it
 /// goes on at the next pack. Not thread-safe.
 class CPackReader

@@ -122,14 +122,19 @@ WatermarkText ReadItem(ByteView item)
 
 } // namespace
 
+size_t WatermarkSize(size_t texts)
+{
+    return kPrefixSize + kHeaderSize + texts * kItemSize;
+}
+
 Bytes WriteWatermark(const Watermark& watermark)
 {
-    Bytes buffer(kPrefixSize + kHeaderSize + watermark.texts.size() * kItemSize);
+    Bytes buffer(WatermarkSize(watermark.texts.size()));
     WriteLittleEndian(buffer, 0, kPrefix);
     WriteHeader(std::span(buffer).subspan(kPrefixSize, kHeaderSize), watermark);
     for (size_t i = 0; i < watermark.texts.size(); ++i)
     {
-        WriteItem(std::span(buffer).subspan(kPrefixSize + kHeaderSize + i * kItemSize, kItemSize), watermark.texts[i]);
+        WriteItem(std::span(buffer).subspan(WatermarkSize(i), kItemSize), watermark.texts[i]);
     }
     return buffer;
 }

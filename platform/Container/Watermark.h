@@ -13,7 +13,7 @@ struct WatermarkText
 {
     int32_t x = 0;    ///< In thousandths of the picture's width.
     int32_t y = 0;    ///< In thousandths of the picture's height.
-    std::string text; ///< In GBK. The buffer keeps the first 127 bytes.
+    std::string text; ///< In GB18030, of which GBK is a part. The buffer keeps the first 127 bytes.
 
     bool operator==(const WatermarkText&) const = default;
 };
@@ -53,6 +53,9 @@ struct Watermark
 
     bool operator==(const Watermark&) const = default;
 };
+
+/// The length of an OSD buffer with so many texts.
+size_t WatermarkSize(size_t texts);
 
 Bytes WriteWatermark(const Watermark& watermark);
 

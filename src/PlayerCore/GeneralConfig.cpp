@@ -218,32 +218,6 @@ int CPlayerManager::SetGeneralConfig(const char* configJson)
     return watermarkAccepted && !reader.HasFailed() ? QV_OK : QV_CONFIG_KEY_REFUSED;
 }
 
-bool CPlayerManager::ConfigureWatermark(const Json::Value& general)
-{
-    constexpr int kLastWaterOpt = 2;
-
-    const Json::Value& watermark = JsonMember(general, "WaterConfig");
-    if (!general.isMember("WaterConfig") || !(watermark.isObject() || watermark.isNull()))
-    {
-        return true;
-    }
-    if (JsonMember(watermark, "userWaterContent").size() == 0)
-    {
-        m_strWaterConfig.Store({});
-        LOG_WARN(m_stLogInfo, "SetGeneralConfig fail,WaterConfig Params error:WaterConfig is NULL,water=!");
-        return false;
-    }
-
-    Json::Value description;
-    description["waterConfig"] = watermark;
-    m_strWaterConfig.Store(Base::WriteStyledJson(description));
-    if (const std::optional<int> option = JsonInt(general, "WaterOpt"))
-    {
-        m_iWaterOpt = 0 <= *option && *option <= kLastWaterOpt ? *option : 0;
-    }
-    return true;
-}
-
 void CPlayerManager::ConfigureSmoothSwitch(const Json::Value& general)
 {
     static constexpr std::array kSwitchModes{0, 1, -1};

@@ -148,7 +148,6 @@ public:
     int GetLossRate(int display, double& lossRate);
 
 private:
-    bool ConfigureWatermark(const Json::Value& general);
     void ConfigureSmoothSwitch(const Json::Value& general);
     void ConfigureInstantBuffer(const Json::Value& group);
     void TakeSourceKey(const std::string& version, const std::string& key);
@@ -213,8 +212,6 @@ private:
                     uint32_t length) override;
     void StreamStatus(PlaybackLogical::SourceStatus status, int errorCode, int streamId) override;
 
-    /// Where the blocks of both kinds of source meet.
-    void TakeBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
     /// A source's numbered message. What the parameters point to depends on the number.
     void MsgCallBack(int messageType, const void* param1, const void* param2, int streamId);
     void ReportSourceFailure(int code, const char* detail, const char* origin, int streamId);
@@ -518,6 +515,24 @@ private:
 
     // ---- StreamPath: the watermark
     // -----------------------------------------------------------------------------------
+private:
+    /// False for a setting that is refused, or that clears the watermark.
+    bool ConfigureWatermark(const Json::Value& general);
+    bool WantsWatermark() const;
+    /// Where the blocks of both kinds of source meet. They go on to the intake, as they are or through the converter.
+    void TakeBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
+    /// For the stops, once the source delivers no more.
+    void CloseTransSession();
+
+    // With the watermark lock held.
+    void ChooseRoad(int dataType, std::span<const uint8_t>& bytes);
+    /// False for a block that the converter has no use for, which must go to the intake as it is.
+    bool KasmorphOper(int dataType, std::span<const uint8_t> bytes);
+    bool OpenTransSession();
+    void pTransFormDataCallBack(const KASMO_OUTPUT& output);
+    void PassOn(int dataType, std::span<const uint8_t> bytes);
+    /// Builds the OSD buffer for the present setting, and gives it to the session. A size of 0 is not known yet.
+    void ConstructOsdBuf(uint32_t width, uint32_t height);
 
     // ---- StreamPath: instant replay, clips and files
     // -----------------------------------------------------------------

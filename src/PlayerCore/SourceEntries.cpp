@@ -37,11 +37,6 @@ void CPlayerManager::StreamData(TakeStreamSourceKind, int dataType, const uint8_
     TakeBlock(dataType, data, length, reverse, streamId);
 }
 
-void CPlayerManager::TakeBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId)
-{
-    DataCallBack(dataType, data, size, reverse, streamId);
-}
-
 void CPlayerManager::OnStreamMsg(const RealStreamMsg& message)
 {
     const CCallbackScope callback(m_control);

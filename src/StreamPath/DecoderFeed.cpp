@@ -15,7 +15,6 @@ namespace
 using HeadKind = CStreamHead::Kind;
 using PlayModule::CPlayCtrl;
 
-constexpr int kOtherStreamData = 14;
 constexpr int kHeadChangedCode = -1;
 
 /// The head as the decoder is to get it.
@@ -70,7 +69,7 @@ void CPlayerManager::DoDecodeProgress(int dataType, const uint8_t* data, uint32_
     {
     case QV_STREAM_DATA:
     case QV_STREAM_OTHER_DATA:
-    case kOtherStreamData:
+    case QV_STREAM_DRAG_DATA:
         if (playFile_status != PlayFileStatus::InstantReplay)
         {
             LOG_DEBUG(m_stLogInfo, "[ihandle=%d, datatype=%d, uSize:%u] InputStreamData start.", Handle(), dataType,

@@ -61,8 +61,9 @@ void CPlayerManager::StopPlayStream()
     {
         m_pTakeStream->StopTakeStream();
     }
-    // Only now can no block start the key thread or a dump file again.
+    // Only now can no block start the key thread, a conversion or a dump file again.
     m_thCheckVkeyBuffer.Join();
+    CloseTransSession();
     CloseStreamDump();
     m_strSecretKeyType.Store(kDefaultSecretKeyType);
     LOG_INFO(m_stLogInfo, "StopPlayStream End.");

@@ -1,18 +1,62 @@
 #pragma once
 
 #include "Common/Guarded.h"
+#include "Common/Records.h"
+#include "PlayerCore/StreamHead.h"
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <string>
+
+struct KASMO_OUTPUT;
 
 namespace QuorvidPluginManager
 {
 
-/// The watermark that is burnt into the stream. Each member guards itself.
+/// Ends a session of the converter, and drops what it still holds.
+struct TransSessionCloser
+{
+    void operator()(void* session) const;
+};
+
+/// The watermark that is burnt into the stream.
 struct Watermark
 {
+    /// The way that the present stream takes to the intake. The decoder has been started for it, so it is not left
+    /// before the next head.
+    enum class Road
+    {
+        Direct,
+        Converted,
+        Lost, ///< Its session could not be opened. Nothing is shown without the watermark.
+    };
+
+    /// What the converter's output is passed on as: like the block that is going in.
+    struct TransFormCallBackUser
+    {
+        int dataType = 0;
+        bool reverse = false;
+        int streamId = 0;
+    };
+
+    // Each guards itself, so that a setting never waits for a delivery.
     Guarded<std::string> m_strWaterConfig; ///< JSON; empty means no watermark.
     std::atomic<int> m_iWaterOpt = 0;
+
+    /// Guards all below. It is held while converted blocks are delivered, so it comes before the data lock.
+    std::mutex m_mtxWatermark;
+    Road m_road = Road::Direct;
+    CStreamHead m_sourceHead;
+    int64_t m_tSourceStart = 0; ///< In ms: the first picture's time, for a source that has no times.
+    std::unique_ptr<void, TransSessionCloser> m_hTransSession;
+    TransFormCallBackUser m_stTransUser;
+
+    // The OSD buffer, and the setting and the picture size that it was built for.
+    OsdBufferInfo m_stWaterOsd;
+    std::string m_strOsdConfig;
+    uint32_t m_iLastOsdWidth = 0;
+    uint32_t m_iLastOsdHeight = 0;
 };
 
 } // namespace QuorvidPluginManager
