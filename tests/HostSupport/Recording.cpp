@@ -33,9 +33,9 @@ std::string TimeText(int second, TimeStyle style)
     return text;
 }
 
-QVTime TimeRecord(int second)
+QVTime TimeRecord(int second, TimeStyle style)
 {
-    const std::tm clock = WallClock(second, 0);
+    const std::tm clock = WallClock(second, style.zoneMinutes);
     const auto field = [](int value) { return static_cast<uint32_t>(value); };
     return {field(clock.tm_year + 1900), field(clock.tm_mon + 1), field(clock.tm_mday),
             field(clock.tm_hour),        field(clock.tm_min),     field(clock.tm_sec)};

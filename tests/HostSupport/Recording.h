@@ -17,7 +17,7 @@ struct TimeStyle
 };
 
 std::string TimeText(int second, TimeStyle style = {});
-QVTime TimeRecord(int second);
+QVTime TimeRecord(int second, TimeStyle style = {});
 
 /// The request for a camera's recording on the device, without a window. Another mode also needs its URL.
 QVBackStreamParam RecordingRequest(const CHost& host, int camera, int beginSecond, int endSecond, TimeStyle style = {});

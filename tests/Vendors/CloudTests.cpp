@@ -97,8 +97,14 @@ TEST_F(Cloud, FailedReadsAreTriedAgainAndAtLastReported)
     EXPECT_TRUE(m_player.WaitFor(QV_STATUS_STREAM_ABNORMAL));
 }
 
-TEST_F(Cloud, NoDataIsTakenForAHead)
+TEST_F(Cloud, FramesLargerThanAReadAndBlocksOfAHeadsSizeArriveWhole)
 {
+    m_site.AddCamera(2, {.frames = 10, .paddedFrameSize = 600'000});
+    ASSERT_EQ(Start(CloudRequest(m_site, m_player, "2")), QV_OK);
+    ASSERT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
+    EXPECT_EQ(m_player.Decoded(), Numbers(0, 9));
+
+    m_player.Forget();
     m_sdk->CutBlocks(KCV_HEAD_SIZE);
     ASSERT_EQ(Start(CloudRequest(m_site, m_player, kKey, {.beginSecond = 5})), QV_OK);
     ASSERT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
@@ -127,14 +133,45 @@ TEST_F(Cloud, BadRequestsLeaveThePictureRunning)
 
 TEST_F(Cloud, ASeekTimeInTheKeyServesTheFirstStartOnly)
 {
-    StartAndWaitForPictures(kKey + "?seekTime=" + TimeText(5));
+    StartAndWaitForPictures(kKey + "?seekTime=" + TimeText(5, kSiteTime));
     ASSERT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
     EXPECT_EQ(m_player.Decoded(), Numbers(125, 149));
 
     m_player.Forget();
-    ASSERT_EQ(SeekTo(m_player, 2), QV_OK);
+    ASSERT_EQ(Seek(m_player, 2, kSiteTime), QV_OK);
     ASSERT_TRUE(m_player.WaitForMorePictures());
     EXPECT_EQ(m_player.Decoded().front(), 50);
+}
+
+TEST_F(Cloud, AReTakePlaysTheRecordingThatTheHostHasNamedSince)
+{
+    m_site.AddCamera(2, {.mark = 2});
+    ASSERT_EQ(Start(CloudRequest(m_site, m_player, "2", {.endSecond = 2})), QV_OK);
+    ASSERT_TRUE(m_player.WaitForMorePictures());
+
+    ReTakeStreamParam next{.byID = kKey.c_str(), .ibyIdLen = static_cast<int>(kKey.size()), .iDStreamType = 1};
+    SetText(next.pBeginTime, TimeText(3, kSiteTime));
+    SetText(next.pEndTime, TimeText(kSeconds, kSiteTime));
+    ASSERT_EQ(QV_SetReTakeStreamParam(m_player.Handle(), &next), QV_OK);
+    ASSERT_EQ(Seek(m_player, 5, kSiteTime), QV_OK);
+    ASSERT_TRUE(m_player.Window().WaitForNumber(149));
+    EXPECT_EQ(m_player.Window().ShownLabel().mark, 0);
+}
+
+TEST(CloudWithoutPool, ARangeThatHasBeenPlayedIsTakenAgainOnlyWithClearedBuffers)
+{
+    CSite site({{"IsOpenStreamControl", -1}});
+    CSdk& sdk = site.Sdk(kCloudSdk);
+    CPlayer player(site, QV_PLAY_BACK);
+    ASSERT_EQ(kCloud.start(site, player, {.beginSecond = 5}), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED));
+
+    ASSERT_EQ(kCloud.start(site, player, {.endSecond = 1, .clearBuffer = false}), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED, 2));
+    EXPECT_EQ(sdk->Calls("KCV_SDK_PlaybackStart_V20").size(), 1U);
+
+    ASSERT_EQ(kCloud.start(site, player, {.endSecond = 1}), QV_OK);
+    EXPECT_TRUE(player.WaitForDecoded(0));
 }
 
 TEST_F(Cloud, SeeksAndTurnsWithinItsSessionWhileTheRecordingStillComes)
@@ -146,14 +183,14 @@ TEST_F(Cloud, SeeksAndTurnsWithinItsSessionWhileTheRecordingStillComes)
     ASSERT_EQ(Start(CloudRequest(m_site, m_player, kKey, {.endSecond = 50})), QV_OK);
     ASSERT_TRUE(m_player.WaitForMorePictures());
 
-    ASSERT_EQ(SeekTo(m_player, 20), QV_OK);
+    ASSERT_EQ(Seek(m_player, 20, kSiteTime), QV_OK);
     ASSERT_TRUE(m_player.WaitForDecoded(20 * kRate));
-    const QVTime earlier = TimeRecord(2);
+    const QVTime earlier = TimeRecord(2, kSiteTime);
     ASSERT_EQ(QV_SeekByTime(m_player.Handle(), &earlier, nullptr), QV_OK);
     m_player.Forget();
     ASSERT_TRUE(m_player.WaitForDecoded(2 * kRate + 5));
 
-    ASSERT_EQ(ChangeMode(m_player, QV_PLAY_MODE_BACKWARD), QV_OK);
+    ASSERT_EQ(Turn(m_player, QV_PLAY_MODE_BACKWARD), QV_OK);
     ASSERT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
     EXPECT_EQ(m_player.Window().ShownNumber(), 0);
     EXPECT_EQ(m_sdk->Calls("KCV_SDK_PlaybackStart_V20").size(), 1U);
@@ -163,7 +200,7 @@ TEST_F(Cloud, ExtractionWakesAFinishedReaderAtTheTimeAskedFor)
 {
     StartAndWaitForPictures();
     ASSERT_TRUE(m_player.WaitFor(QV_STATUS_STREAM_FINISHED));
-    ASSERT_EQ(QV_SetExtractFrame(m_player.Handle(), 1, TimeText(3).c_str(), 0), QV_OK);
+    ASSERT_EQ(QV_SetExtractFrame(m_player.Handle(), 1, TimeText(3, kSiteTime).c_str(), 0), QV_OK);
     ASSERT_TRUE(m_player.WaitForDecoded(125));
     const std::vector<int> played = m_player.Decoded();
     EXPECT_EQ(std::vector(played.end() - 3, played.end()), (std::vector{75, 100, 125}));
@@ -176,7 +213,7 @@ TEST_F(Cloud, AStartAtAHighSpeedTakesKeyFramesOnly)
     ASSERT_TRUE(m_player.WaitForMorePictures());
     ASSERT_EQ(QV_SetSpeed(m_player.Handle(), 5), 5);
 
-    const std::string key = kKey + "?seekTime=" + TimeText(47);
+    const std::string key = kKey + "?seekTime=" + TimeText(47, kSiteTime);
     m_player.OnStatus([&](const Status& status) {
         if (status.status == QV_STATUS_STREAM_STARTED)
         {

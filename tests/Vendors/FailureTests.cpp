@@ -4,6 +4,8 @@
 
 #include "Support/Wait.h"
 
+#include <future>
+
 namespace Test
 {
 namespace
@@ -41,9 +43,16 @@ protected:
         return stop(m_player.Handle());
     }
 
-    bool WaitForPendingConnects(size_t count)
+    /// A live player waits for the SDK's connect, so `action` runs beside the test until that has ended.
+    void DuringASlowConnect(const std::function<int()>& action)
     {
-        return WaitUntil([&] { return m_sdk->PendingConnects() >= count; });
+        m_sdk->DelayConnects(std::chrono::hours(1));
+        ASSERT_EQ(Start(), QV_OK);
+        ASSERT_TRUE(WaitUntil([&] { return m_sdk->PendingConnects() == 1; }));
+        std::future<int> result = std::async(std::launch::async, action);
+        result.wait_for(GetParam().playType == QV_PLAY_LIVE ? std::chrono::milliseconds(200) : kDeadline);
+        m_sdk->DelayConnects({});
+        EXPECT_EQ(result.get(), QV_OK);
     }
 
     CSite m_site;
@@ -78,23 +87,16 @@ TEST_P(Connect, WithoutItsEntryPointIsReported)
 
 TEST_P(Connect, ThatIsSlowCanBeStoppedReplacedAndDestroyed)
 {
-    m_sdk->DelayConnects(std::chrono::hours(1));
-    ASSERT_EQ(Start(), QV_OK);
-    ASSERT_TRUE(WaitForPendingConnects(1));
-    Stop();
-    ASSERT_EQ(Start(), QV_OK);
-    ASSERT_TRUE(WaitForPendingConnects(2));
-    ASSERT_EQ(Start(), QV_OK);
-    m_sdk->DelayConnects({});
-    EXPECT_TRUE(m_player.WaitForMorePictures());
-    EXPECT_TRUE(m_site.WaitForOpenSessions(GetParam().source->sdk, 1));
+    const char* const sdk = GetParam().source->sdk;
+    DuringASlowConnect([&] { return Stop(); });
+    EXPECT_TRUE(m_site.WaitForOpenSessions(sdk, 0));
 
-    m_sdk->DelayConnects(std::chrono::hours(1));
-    ASSERT_EQ(Start(), QV_OK);
-    ASSERT_TRUE(WaitForPendingConnects(1));
-    EXPECT_EQ(m_player.Destroy(), QV_OK);
-    m_sdk->DelayConnects({});
-    EXPECT_TRUE(m_site.WaitForOpenSessions(GetParam().source->sdk, 0));
+    DuringASlowConnect([&] { return Start(); });
+    EXPECT_TRUE(m_player.WaitForMorePictures());
+    EXPECT_TRUE(m_site.WaitForOpenSessions(sdk, 1));
+
+    DuringASlowConnect([&] { return m_player.Destroy(); });
+    EXPECT_TRUE(m_site.WaitForOpenSessions(sdk, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(, Connect, testing::ValuesIn(kCases), [](const auto& test) {

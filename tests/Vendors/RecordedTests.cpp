@@ -1,6 +1,7 @@
 #include "Vendors/Site.h"
 
 #include "Support/Wait.h"
+#include "quorvid/sdk/kwomo.h"
 
 namespace Test
 {
@@ -18,7 +19,7 @@ protected:
     void ExpectSeekLands(int second)
     {
         m_player.Forget();
-        ASSERT_EQ(SeekTo(m_player, second), QV_OK);
+        ASSERT_EQ(Seek(m_player, second, kSiteTime), QV_OK);
         ASSERT_TRUE(m_player.WaitForDecoded(second * kRate)) << testing::PrintToString(m_player.Decoded());
         EXPECT_EQ(std::ranges::count(m_player.Decoded(), second * kRate - 1), 0);
     }
@@ -66,7 +67,7 @@ TEST_P(Seekable, SeeksWhilePlayingWhilePausedAndAfterTheEnd)
     ASSERT_EQ(QV_Pause(m_player.Handle(), 1), QV_OK);
     for (const int second : {3, 2})
     {
-        ASSERT_EQ(SeekTo(m_player, second), QV_OK);
+        ASSERT_EQ(Seek(m_player, second, kSiteTime), QV_OK);
         ASSERT_TRUE(m_player.Window().WaitForNumber(second * kRate));
         EXPECT_TRUE(HoldsFor([&] { return m_player.Window().ShownNumber() == second * kRate; }));
     }
@@ -101,7 +102,7 @@ TEST_P(Reversible, TurnsInMidPlay)
 {
     ASSERT_EQ(Start(), QV_OK);
     ASSERT_TRUE(m_player.WaitForDecoded(30));
-    ASSERT_EQ(ChangeMode(m_player, QV_PLAY_MODE_BACKWARD), QV_OK);
+    ASSERT_EQ(Turn(m_player, QV_PLAY_MODE_BACKWARD), QV_OK);
     ASSERT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
     EXPECT_EQ(m_player.Window().ShownNumber(), 0);
 }
@@ -153,16 +154,16 @@ using Limited = Recorded;
 TEST_P(Limited, RefusesWhatItCannotDoAndLosesNoFrame)
 {
     const int handle = m_player.Handle();
-    const QVTime time = TimeRecord(1);
+    const QVTime time = TimeRecord(1, kSiteTime);
     ASSERT_EQ(Start({.beginSecond = 2}), QV_OK);
     ASSERT_TRUE(m_player.WaitForMorePictures());
 
     EXPECT_EQ(QV_SeekByTime(handle, &time, nullptr), QV_ERR_UNSUPPORTED);
-    EXPECT_EQ(QV_SetExtractFrame(handle, 1, TimeText(1).c_str(), 1),
+    EXPECT_EQ(QV_SetExtractFrame(handle, 1, TimeText(1, kSiteTime).c_str(), 1),
               GetParam().sdk == kKwomo.sdk ? QV_OK : QV_ERR_UNSUPPORTED);
     if (GetParam().sdk != kDahua.sdk)
     {
-        EXPECT_EQ(ChangeMode(m_player, QV_PLAY_MODE_BACKWARD), QV_ERR_UNSUPPORTED);
+        EXPECT_EQ(Turn(m_player, QV_PLAY_MODE_BACKWARD), QV_ERR_UNSUPPORTED);
         EXPECT_EQ(QV_Frame(handle, 1), QV_ERR_UNSUPPORTED);
     }
     if (GetParam().sdk != kMqc.sdk)
@@ -170,7 +171,7 @@ TEST_P(Limited, RefusesWhatItCannotDoAndLosesNoFrame)
         ExpectPlayedToTheEnd(50, 149);
         return;
     }
-    EXPECT_EQ(SeekTo(m_player, 1), QV_ERR_UNSUPPORTED);
+    EXPECT_EQ(Seek(m_player, 1, kSiteTime), QV_ERR_UNSUPPORTED);
     ASSERT_TRUE(m_player.WaitForDecoded(140));
     const std::vector<int> played = m_player.Decoded();
     EXPECT_EQ(played, Numbers(50, played.back()));
@@ -200,6 +201,28 @@ TEST(MqcRecording, ReplacesAnOpenStreamEvenOneThatRanBackward)
     EXPECT_EQ(played, Numbers(25, played.back()));
 }
 
+TEST(KwomoRecording, WithoutAWindowGoesToTheHostWithTheMessagesItAskedFor)
+{
+    CSite site;
+    CPlayer player(site, QV_PLAY_BACK);
+    site.StartKwomo(player);
+    ASSERT_EQ(player.Configure(R"({"generalconfig":{"EnableKwomoMsgCallback":1}})"), QV_OK);
+    KwomoPlayBackParam request{.iChannelNo = kCamera, .szDevSerial = "local"};
+    SetText(request.szBeginTime, TimeText(0, kSiteTime));
+    SetText(request.szEndTime, TimeText(kSeconds, kSiteTime));
+    ASSERT_EQ(QV_StartPlayBackKwomo(player.Handle(), &request), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_STREAM_FINISHED));
+    EXPECT_EQ(DecodeBytes(player.Stream()).numbers, Numbers(0, kSeconds * kRate - 1));
+    EXPECT_EQ(player.Count(QV_STATUS_DECODE_STARTED), 0U);
+    EXPECT_EQ(player.Statuses(QV_STATUS_KWOMO_MESSAGE).at(0).type, LUMA_MSG_PLAY_START);
+
+    ASSERT_EQ(QV_SetTokenParamsKwomo(player.Handle(), "operator:wrong", 14), QV_OK);
+    ASSERT_EQ(QV_StartPlayBackKwomo(player.Handle(), &request), QV_OK);
+    const std::optional<Status> refusal = player.WaitFor(QV_STATUS_STREAM_ABNORMAL);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->errorCode, 0x0E490000 + LUMA_ERR_ACCESS_TOKEN % 100000);
+}
+
 TEST(KwomoRecording, KeepsItsRecordInfoAndSpeedForARestart)
 {
     CSite site;
@@ -211,7 +234,7 @@ TEST(KwomoRecording, KeepsItsRecordInfoAndSpeedForARestart)
     ASSERT_EQ(QV_SetSpeed(player.Handle(), -2), -2);
     sdk->Reset();
 
-    ASSERT_EQ(SeekTo(player, 3), QV_OK);
+    ASSERT_EQ(Seek(player, 3, kSiteTime), QV_OK);
     ASSERT_TRUE(player.WaitForDecoded(75));
     EXPECT_EQ(sdk->Calls("LumaSDK_StartPlayBackNoCheck").at(0).arguments.back(), "5");
     EXPECT_TRUE(WaitUntil([&] {

@@ -68,8 +68,8 @@ int StartDahuaByJson(CSite& site, CPlayer& player, const Wish& wish)
     return StartGeneral(
         player, R"("LoginID":)" + Quoted(site.DahuaLogin()) + R"(,"hHandle":)" +
                     Quoted(std::to_string(player.Window().Id())) + R"(,"noChannel":)" + std::to_string(wish.camera) +
-                    R"(,"pBeginTime":)" + Quoted(TimeText(wish.beginSecond)) + R"(,"pEndTime":)" +
-                    Quoted(TimeText(wish.endSecond)) + R"(,"bReverse":)" + flag(wish.backward) +
+                    R"(,"pBeginTime":)" + Quoted(TimeText(wish.beginSecond, kSiteTime)) + R"(,"pEndTime":)" +
+                    Quoted(TimeText(wish.endSecond, kSiteTime)) + R"(,"bReverse":)" + flag(wish.backward) +
                     R"(,"IsClearDecoderBuffer":)" + flag(wish.clearBuffer) + R"(,"SecretKey":)" + Quoted(kSecretKey));
 }
 
@@ -84,8 +84,8 @@ int StartDahua(CSite& site, CPlayer& player, const Wish& wish)
                               .IsClearDecoderBuffer = wish.clearBuffer,
                               .IsCheckDecoderFinish = 1};
     SetUrl(request, site.DahuaLogin().c_str());
-    SetText(request.pBeginTime, TimeText(wish.beginSecond));
-    SetText(request.pEndTime, TimeText(wish.endSecond));
+    SetText(request.pBeginTime, TimeText(wish.beginSecond, kSiteTime));
+    SetText(request.pEndTime, TimeText(wish.endSecond, kSiteTime));
     return QV_StartPlayBackEx(player.Handle(), &request);
 }
 
@@ -122,8 +122,8 @@ int StartKwomo(CSite& site, CPlayer& player, const Wish& wish, const char* seria
                                .stRecordInfo = {.iSpaceId = 5}};
     SetText(request.szDevSerial, serial);
     SetText(request.szSafeKey, searchType == 0 ? "" : kSafeKey);
-    SetText(request.szBeginTime, TimeText(wish.beginSecond));
-    SetText(request.szEndTime, TimeText(wish.endSecond));
+    SetText(request.szBeginTime, TimeText(wish.beginSecond, kSiteTime));
+    SetText(request.szEndTime, TimeText(wish.endSecond, kSiteTime));
     SetText(request.stRecordInfo.szKeyChecksum, kSecretKey);
     return searchType == 0 ? QV_StartPlayBackKwomo(player.Handle(), &request)
                            : QV_StartPlayBackKwomoEx(player.Handle(), &request, 0, 0);
@@ -131,8 +131,8 @@ int StartKwomo(CSite& site, CPlayer& player, const Wish& wish, const char* seria
 
 int StartMqc(CSite&, CPlayer& player, const Wish& wish)
 {
-    const std::string url =
-        UrlOf("rtmp", wish.camera) + "?begin=" + TimeText(wish.beginSecond) + "&end=" + TimeText(wish.endSecond);
+    const std::string url = UrlOf("rtmp", wish.camera) + "?begin=" + TimeText(wish.beginSecond, kSiteTime) +
+                            "&end=" + TimeText(wish.endSecond, kSiteTime);
     const std::string json = R"({"iProtocol":1,"sUrl":)" + Quoted(url) + "}";
     return QV_StartPlayBackMQC(player.Handle(), player.Window().Id(), json.c_str(), static_cast<int>(json.size()));
 }
@@ -143,8 +143,8 @@ int StartGateway(CSite&, CPlayer& player, const Wish& wish)
     QVPxgBackStreamParam request{.hHandle = player.Window().Id(),
                                  .IsClearDecoderBuffer = wish.clearBuffer,
                                  .IsCheckDecoderFinish = 1,
-                                 .stBeginTime = TimeRecord(wish.beginSecond),
-                                 .stEndTime = TimeRecord(wish.endSecond)};
+                                 .stBeginTime = TimeRecord(wish.beginSecond, kSiteTime),
+                                 .stEndTime = TimeRecord(wish.endSecond, kSiteTime)};
     SetUrl(request, url.c_str());
     return QV_StartPlayBackPXG(player.Handle(), &request);
 }
@@ -232,16 +232,6 @@ bool CSite::WaitForOpenSessions(const char* sdk, size_t count)
     return WaitUntil([&] { return Sdk(sdk)->OpenSessions() == count; });
 }
 
-std::string TimeText(int second)
-{
-    return "2024-01-01T08:00:" + std::to_string(second / 10) + std::to_string(second % 10) + ".000+08:00";
-}
-
-QVTime TimeRecord(int second)
-{
-    return {2024, 1, 1, 8, 0, static_cast<uint32_t>(second)};
-}
-
 std::string UrlOf(const std::string& scheme, int camera)
 {
     return scheme + "://" + kUser + ':' + kPassword + "@local/" + std::to_string(camera);
@@ -257,8 +247,8 @@ QVBackCloudParam CloudRequest(CSite& site, CPlayer& player, const std::string& k
                              .IsCheckDecoderFinish = 1,
                              .iDStreamType = wish.backward ? QV_PLAY_MODE_BACKWARD : QV_PLAY_MODE_FORWARD,
                              .bReverse = wish.backward};
-    SetText(request.pBeginTime, TimeText(wish.beginSecond));
-    SetText(request.pEndTime, TimeText(wish.endSecond));
+    SetText(request.pBeginTime, TimeText(wish.beginSecond, kSiteTime));
+    SetText(request.pEndTime, TimeText(wish.endSecond, kSiteTime));
     SetText(request.szSecretKey, kSecretKey);
     return request;
 }
@@ -267,20 +257,6 @@ int StartGeneral(const CPlayer& player, const std::string& members)
 {
     const std::string json = R"({"DaHuaSDK":{)" + members + "}}";
     return QV_StartPlayGeneral(player.Handle(), json.c_str(), static_cast<int>(json.size()));
-}
-
-int SeekTo(const CPlayer& player, int second)
-{
-    SeekTimeParam seek{};
-    SetText(seek.pBeginTime, TimeText(second));
-    return QV_SeekByTime_V20(player.Handle(), &seek);
-}
-
-int ChangeMode(const CPlayer& player, QVPlayMode mode)
-{
-    ChangeParamV20 change{.iMode = mode};
-    SetText(change.pSeekTime, TimeText(0));
-    return QV_ChangeModeV20(player.Handle(), &change);
 }
 
 } // namespace Test

@@ -2,6 +2,7 @@
 
 #include "HostSupport/Host.h"
 #include "HostSupport/Player.h"
+#include "HostSupport/Recording.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ constexpr const char* kSecretKey = "secret-zebra";
 constexpr int kCamera = 73519046; ///< For the cloud, this is the record key.
 constexpr int kUnknownCamera = 9;
 
+constexpr TimeStyle kSiteTime{.zoneMinutes = 8 * 60};
 constexpr int kRate = 25;
 constexpr int kSeconds = 6;
 
@@ -39,10 +41,6 @@ private:
     int64_t m_iCloudLogin = -1;
     std::string m_strDahuaLogin;
 };
-
-/// That second of the recording, as a host in the cameras' zone writes it.
-std::string TimeText(int second);
-QVTime TimeRecord(int second);
 
 /// The camera's URL, with the site's login.
 std::string UrlOf(const std::string& scheme, int camera);
@@ -77,8 +75,5 @@ extern const Source kCloud, kKwomo, kKwomoBehindDevice, kKwomoWithoutSearch, kDa
 /// It points into `key`.
 QVBackCloudParam CloudRequest(CSite& site, CPlayer& player, const std::string& key, const Wish& wish = {});
 int StartGeneral(const CPlayer& player, const std::string& members);
-
-int SeekTo(const CPlayer& player, int second);
-int ChangeMode(const CPlayer& player, QVPlayMode mode);
 
 } // namespace Test

@@ -53,6 +53,7 @@ bool CIntake::Push(Ticket ticket, InputBatch batch)
         pipe.input.Push(EndMark{m_iStreamId, m_uReceivedBytes});
         pipe.inputHasEnded = true;
         ++pipe.pendingEndMarks;
+        pipe.endMarkOffset = m_uReceivedBytes;
     }
     pipe.RaiseQualityReportIfDue();
 

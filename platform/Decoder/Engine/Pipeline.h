@@ -115,6 +115,7 @@ struct Pipeline
     uint64_t turns = 0;
     uint64_t playedBytes = 0; ///< Of the input.
     int pendingEndMarks = 0;
+    uint64_t endMarkOffset = 0; ///< Where in the input the latest of them stands.
     bool inputHasEnded = false;
 
     // What the callers have asked for

@@ -281,7 +281,11 @@ void CPresenter::NoteShown(const DecodedPicture& decoded, Round& round)
                   .width = picture.width,
                   .height = picture.height,
                   .frameRate = m_iFrameRate};
-    pipe.playedBytes = std::max(pipe.playedBytes, decoded.endOffset);
+    // Backward, and with B-frames, the last pack's picture is not the last to show: that pack counts with its end mark.
+    if (pipe.pendingEndMarks == 0 || decoded.endOffset != pipe.endMarkOffset)
+    {
+        pipe.playedBytes = std::max(pipe.playedBytes, decoded.endOffset);
+    }
     round.endsRendering = std::exchange(pipe.owesRenderOver, false);
 }
 
