@@ -152,7 +152,7 @@ TEST_F(Cloud, AReTakePlaysTheRecordingThatTheHostHasNamedSince)
     ReTakeStreamParam next{.byID = kKey.c_str(), .ibyIdLen = static_cast<int>(kKey.size()), .iDStreamType = 1};
     SetText(next.pBeginTime, TimeText(3, kSiteTime));
     SetText(next.pEndTime, TimeText(kSeconds, kSiteTime));
-    ASSERT_EQ(QV_SetReTakeStreamParam(m_player.Handle(), &next), QV_OK);
+    ASSERT_EQ(QV_SetReTakeStreamParam(m_player.Handle(), &next, nullptr, 0), QV_OK);
     ASSERT_EQ(Seek(m_player, 5, kSiteTime), QV_OK);
     ASSERT_TRUE(m_player.Window().WaitForNumber(149));
     EXPECT_EQ(m_player.Window().ShownLabel().mark, 0);
