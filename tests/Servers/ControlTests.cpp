@@ -1,0 +1,211 @@
+#include "SdkSupport/Blocks.h"
+#include "Servers/ServerHost.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace Test
+{
+namespace
+{
+
+using testing::ElementsAre;
+
+constexpr int kRate = 25;
+const ClipSpec kClip{.bFrames = 2, .gop = 20, .frames = 20 * kRate};
+
+/// The source sends this much and then waits, so that it is still running when a test acts.
+constexpr size_t kBlocksBeforeSilence = 110;
+
+struct Source
+{
+    const char* name;
+    int mode;
+    const char* url;
+};
+
+class ServerControl : public testing::TestWithParam<Source>
+{
+protected:
+    ServerControl() { m_host.AddCamera(1, kClip); }
+
+    void StartAndWaitForPicture(bool sourceEnds, int endSecond = 19)
+    {
+        if (!sourceEnds)
+        {
+            m_client->FallSilent(kBlocksBeforeSilence);
+        }
+        ASSERT_EQ(Start(m_player, RecordingRequest(m_player, GetParam().mode, GetParam().url, 0, endSecond)), QV_OK);
+        ASSERT_TRUE(m_player.WaitFor(QV_STATUS_SEEK_RENDERED));
+        ASSERT_TRUE(sourceEnds ? m_player.WaitFor(QV_STATUS_STREAM_FINISHED).has_value()
+                               : m_player.WaitForBlocks(kBlocksBeforeSilence));
+    }
+
+    /// Seeks, lets the source go on, and answers the pictures from the first new one on.
+    std::vector<int> SeekAndWatch(int second, size_t pictures)
+    {
+        m_player.Forget();
+        EXPECT_EQ(SeekTo(m_player, second), QV_OK);
+        m_client->EndSilence();
+        std::vector<int> frames;
+        EXPECT_TRUE(WaitUntil([&] {
+            frames = m_player.Decoded();
+            // Pictures of the old position may still show while the call is made.
+            frames.erase(frames.begin(), std::ranges::find_if(frames, [&](int frame) {
+                             return std::abs(frame - second * kRate) < kRate;
+                         }));
+            return frames.size() >= pictures;
+        }));
+        frames.resize(pictures);
+        return frames;
+    }
+
+    void ExpectSeeksWhilePlaying()
+    {
+        for (const int second : {13, 7})
+        {
+            EXPECT_EQ(SeekAndWatch(second, 10), Numbers(second * kRate, second * kRate + 9));
+        }
+    }
+
+    void ExpectSeeksWhilePaused()
+    {
+        ASSERT_EQ(QV_Pause(m_player.Handle(), 1), QV_OK);
+        for (const int second : {13, 7})
+        {
+            EXPECT_THAT(SeekAndWatch(second, 1), ElementsAre(second * kRate));
+            EXPECT_TRUE(m_player.Window().WaitForNumber(second * kRate));
+            EXPECT_TRUE(HoldsFor([&] { return m_player.Window().ShownNumber() == second * kRate; }));
+            EXPECT_EQ(QV_IsPause(m_player.Handle()), 1);
+        }
+        ASSERT_EQ(QV_Pause(m_player.Handle(), 0), QV_OK);
+        EXPECT_TRUE(m_player.WaitForDecoded(7 * kRate + 5));
+    }
+
+    CServerHost m_host;
+    CSdk& m_client = m_host.Client(GetParam().mode);
+    CPlayer m_player{m_host, QV_PLAY_BACK};
+};
+
+TEST_P(ServerControl, SeeksWhilePlayingBeforeTheSourceHasEnded)
+{
+    StartAndWaitForPicture(false);
+    ExpectSeeksWhilePlaying();
+}
+
+TEST_P(ServerControl, SeeksWhilePlayingAfterItHasEndedAndPlaysToTheEnd)
+{
+    StartAndWaitForPicture(true);
+    ExpectSeeksWhilePlaying();
+    EXPECT_EQ(SeekAndWatch(18, 26), Numbers(18 * kRate, 19 * kRate));
+    EXPECT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
+    EXPECT_EQ(m_player.Count(QV_STATUS_STREAM_FINISHED), 1U);
+}
+
+TEST_P(ServerControl, SeeksWhilePausedBeforeTheSourceHasEnded)
+{
+    StartAndWaitForPicture(false);
+    ExpectSeeksWhilePaused();
+}
+
+TEST_P(ServerControl, SeeksWhilePausedAfterItHasEnded)
+{
+    StartAndWaitForPicture(true);
+    ExpectSeeksWhilePaused();
+}
+
+TEST_P(ServerControl, ATurnBackwardGoesOnPastTheBuffersEdge)
+{
+    // The seek empties the buffer, which then begins at the GOP of second 2.
+    StartAndWaitForPicture(false);
+    m_player.Forget();
+    ASSERT_EQ(SeekTo(m_player, 2), QV_OK);
+    m_client->EndSilence();
+    ASSERT_TRUE(m_player.WaitFor(QV_STATUS_SEEK_RENDERED) && m_player.WaitForDecoded(2 * kRate + 5));
+
+    ChangeParam turn{.iMode = QV_PLAY_MODE_BACKWARD};
+    SetText(turn.pSeekTime, TimeAt(2));
+    ASSERT_EQ(QV_ChangeMode(m_player.Handle(), &turn), QV_OK);
+    ASSERT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
+
+    std::vector<int> frames = m_player.Decoded();
+    frames.erase(frames.begin(), std::ranges::max_element(frames));
+    EXPECT_EQ(frames, Numbers(frames.front(), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(On, ServerControl,
+                         testing::Values(Source{"Kls", QV_MODE_KLS, kCameraUrl},
+                                         Source{"OptimisedKls", QV_MODE_KLS, kOptimisedUrl},
+                                         Source{"KlsSession", QV_MODE_KLS_SESSION, kCameraUrl},
+                                         Source{"OptimisedKlsSession", QV_MODE_KLS_SESSION_MARKED, kOptimisedUrl},
+                                         Source{"Rivlet", QV_MODE_RIVLET, kCameraUrl}),
+                         [](const auto& source) { return source.param.name; });
+
+TEST(OptimisedKls, SeeksAndDropsFramesWithinItsSession)
+{
+    CServerHost host;
+    host.AddCamera(1, kClip);
+    CPlayer player(host, QV_PLAY_BACK);
+    host.Kls()->FallSilent(kBlocksBeforeSilence);
+    ASSERT_EQ(Start(player, RecordingRequest(player, QV_MODE_KLS, kOptimisedUrl, 0, 19)), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_OPTIMISED) && player.WaitFor(QV_STATUS_SEEK_RENDERED));
+    ASSERT_TRUE(player.WaitForBlocks(kBlocksBeforeSilence + 1));
+
+    ASSERT_EQ(SeekTo(player, 6), QV_OK);
+    host.Kls()->FallSilent(kBlocksBeforeSilence);
+    ASSERT_TRUE(player.WaitForDecoded(6 * kRate) && player.WaitForBlocks(2 * kBlocksBeforeSilence + 2));
+
+    player.Forget();
+    int speed = 0;
+    ASSERT_EQ(QV_SetSpeed_V30(player.Handle(), 5, -1, -1, &speed), QV_OK);
+    host.Kls()->EndSilence();
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED));
+    const std::vector<Container::Frame> frames = FramesIn(player.Stream());
+    EXPECT_GT(frames.size(), 5U);
+    EXPECT_TRUE(std::ranges::all_of(frames, &Container::Frame::IsKey));
+    EXPECT_EQ(host.Kls()->Calls("KLSClient_CreateSession").size(), 1U);
+}
+
+TEST(Rivlet, ChangesSpeedAndSeeksAlsoAfterAnOptimisedStream)
+{
+    CServerHost host;
+    host.AddCamera(1, kClip);
+    CPlayer player(host, QV_PLAY_BACK);
+    ASSERT_EQ(Start(player, RecordingRequest(player, QV_MODE_KLS, kOptimisedUrl, 0, 19)), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_OPTIMISED));
+
+    host.Client(QV_MODE_RIVLET)->FallSilent(kBlocksBeforeSilence);
+    ASSERT_EQ(Start(player, RecordingRequest(player, QV_MODE_RIVLET, kCameraUrl, 10, 19)), QV_OK);
+    ASSERT_TRUE(player.WaitForDecoded(10 * kRate));
+    int speed = 0;
+    EXPECT_EQ(QV_SetSpeed_V30(player.Handle(), 5, -1, -1, &speed), QV_OK);
+    EXPECT_EQ(speed, 5);
+    host.Client(QV_MODE_RIVLET)->EndSilence();
+    EXPECT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED));
+    EXPECT_THAT(Failures(player), ElementsAre());
+}
+
+TEST(ServerExtraction, BringsKeyFramesOnlyFromTheTimeGiven)
+{
+    CServerHost host;
+    host.AddCamera(1, kClip);
+    for (const int mode : {QV_MODE_KLS, QV_MODE_RIVLET})
+    {
+        SCOPED_TRACE(mode);
+        CPlayer player(host, QV_PLAY_BACK);
+        host.Client(mode)->FallSilent(kBlocksBeforeSilence);
+        ASSERT_EQ(Start(player, RecordingRequest(player, mode, kCameraUrl, 0, 18)), QV_OK);
+        ASSERT_TRUE(player.WaitFor(QV_STATUS_SEEK_RENDERED) && player.WaitForBlocks(kBlocksBeforeSilence + 1));
+
+        ASSERT_EQ(QV_SetExtractFrame(player.Handle(), 1, TimeAt(16).c_str(), 0), QV_OK);
+        host.Client(mode)->EndSilence();
+        ASSERT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED));
+        std::vector<int> frames = player.Decoded();
+        std::erase_if(frames, [](int frame) { return frame <= static_cast<int>(kBlocksBeforeSilence); });
+        EXPECT_THAT(frames, ElementsAre(400, 420, 440));
+    }
+}
+
+} // namespace
+} // namespace Test
