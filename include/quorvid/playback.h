@@ -46,6 +46,18 @@ extern "C" {
 QV_API int QV_StartPlayBackEx(int iHandle, const QVBackStreamParam* pParam);
 
 /**
+ * The older form of QV_StartPlayBackEx, for a KLS server alone: QV_MODE_KLS, or QV_MODE_NO_DECODE, which needs no
+ * window.
+ *
+ * It fetches the whole range, whatever is still buffered, and the first picture is that of the begin time also when
+ * the range is given by stBeginTime and stEndTime.
+ *
+ * @return QV_OK; QV_ERR_PARAMS for a bad URL or begin time, or QV_MODE_KLS without a window; QV_ERR_UNSUPPORTED on a
+ *         live player, for any other mode, or for a source that cannot play backward.
+ */
+QV_API int QV_StartPlayBack(int iHandle, const QVPlayBackParam* pParam);
+
+/**
  * Ends the playback. QV_STATUS_STREAM_STOPPED comes on this thread before the call returns, and no picture after it.
  *
  * @return QV_OK; QV_ERR_NOT_PLAYING, with QV_STATUS_STREAM_STOP_FAILED, when no stream is open; QV_ERR_UNSUPPORTED on

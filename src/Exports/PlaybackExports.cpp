@@ -20,6 +20,31 @@ bool AcceptTimes(const char* call, int handle, const Request& request)
 
 } // namespace
 
+int QV_StartPlayBack(int iHandle, const QVPlayBackParam* pParam)
+{
+    if (pParam == nullptr)
+    {
+        return RefuseNullRecord(__func__, iHandle);
+    }
+    LOG_INFO("[iHandle=%d, hHandle=%u, pUrl=%s, iUrlLen=%d, pBeginTime=%s, pEndTime=%s, eStreamMode=%d, "
+             "IsSmallEagleEyeAbility=%d, bReverse=%d, szDeviceUserName length=%zu, IsClearDecoderBuffer=%d, "
+             "IsCheckDecoderFinish=%d] QV_StartPlayBack Called!",
+             iHandle, static_cast<unsigned>(pParam->hHandle), TextOrEmpty(pParam->pUrl), pParam->iUrlLen,
+             BoundedText(pParam->pBeginTime).c_str(), BoundedText(pParam->pEndTime).c_str(), pParam->eStreamMode,
+             pParam->IsSmallEagleEyeAbility, pParam->bReverse, BoundedText(pParam->szDeviceUserName).size(),
+             pParam->IsClearDecoderBuffer, pParam->IsCheckDecoderFinish);
+    if (pParam->pUrl == nullptr || std::ssize(std::string_view(pParam->pUrl)) != pParam->iUrlLen)
+    {
+        LOG_WARN(QV_ERR_PARAMS, "[ihandle=%d] QV_StartPlayBack parame error.", iHandle);
+        return QV_ERR_PARAMS;
+    }
+    if (!AcceptTimes(__func__, iHandle, *pParam))
+    {
+        return QV_ERR_PARAMS;
+    }
+    return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.PlayBack(*pParam); });
+}
+
 int QV_StartPlayBackEx(int iHandle, const QVBackStreamParam* pParam)
 {
     if (pParam == nullptr)

@@ -314,6 +314,8 @@ private:
 public:
     /// The player takes its own stream again with `external` false. RecordedStart.h tells how a start is made.
     int PlayBackEx(bool external, const QVBackStreamParam& request, const StreamOperateParam& operate = {});
+    /// The older start, for KLS alone.
+    int PlayBack(const QVPlayBackParam& request);
     int StartStream(const QVStreamParam& request);
     int StopPlayBack();
 
@@ -343,6 +345,7 @@ private:
     bool CloseRecorded();
     void ResetPlayState();
 
+    int RefusePlayBack(const QVPlayBackParam& request);
     int RefusePlayBackEx(const QVBackStreamParam& request);
     void OpenSourceByMode(const RecordedStart& start, const QVBackStreamParam& request);
     int RefuseStartStream(const QVStreamParam& request);
@@ -374,7 +377,6 @@ private:
     // ---- StreamPath: the saved request and its times
     // -----------------------------------------------------------------
 private:
-    void SavePlayParam(const QVPlayBackParam& request);
     void SavePlayParam(QVBackStreamParam request);
     void SavePlayParam(QVBackCloudParam request);
     void SavePlayParam(KwomoPlayBackParam request);

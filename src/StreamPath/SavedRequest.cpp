@@ -16,25 +16,6 @@ constexpr std::string_view kSeekTimeKey = "seekTime=";
 
 } // namespace
 
-void CPlayerManager::SavePlayParam(const QVPlayBackParam& request)
-{
-    QVBackStreamParam general{.hHandle = request.hHandle,
-                              .pUrl = request.pUrl,
-                              .stBeginTime = request.stBeginTime,
-                              .stEndTime = request.stEndTime,
-                              .eStreamMode = request.eStreamMode,
-                              .bReverse = request.bReverse,
-                              .IsSmallEagleEyeAbility = request.IsSmallEagleEyeAbility,
-                              .IsClearDecoderBuffer = request.IsClearDecoderBuffer,
-                              .IsCheckDecoderFinish = request.IsCheckDecoderFinish};
-    std::ranges::copy(request.szDeviceUserName, general.szDeviceUserName);
-    std::ranges::copy(request.szExtraText, general.szExtraText);
-    std::ranges::copy(request.pBeginTime, general.pBeginTime);
-    std::ranges::copy(request.pEndTime, general.pEndTime);
-    std::ranges::copy(request.szSecretKey, general.szSecretKey);
-    SavePlayParam(general);
-}
-
 void CPlayerManager::SavePlayParam(QVBackStreamParam request)
 {
     m_szUrl = StripSeekTime(request.pUrl);

@@ -1,6 +1,7 @@
 // The starts whose request names its source by a stream mode.
 
 #include "Base/StringUtil.h"
+#include "Base/TimeUtil.h"
 #include "BufferPool/MemBufPool.h"
 #include "Common/RealStreamParam.h"
 #include "PlayerCore/PlayerManager.h"
@@ -100,6 +101,15 @@ int CheckRequest(const QVStreamParam& request, bool live)
     }
 }
 
+template <typename Request>
+void CopyLoginAndTimes(const Request& request, QVBackStreamParam& general)
+{
+    std::ranges::copy(request.szDeviceUserName, general.szDeviceUserName);
+    std::ranges::copy(request.szExtraText, general.szExtraText);
+    std::ranges::copy(request.pBeginTime, general.pBeginTime);
+    std::ranges::copy(request.pEndTime, general.pEndTime);
+}
+
 /// The same request, as a playback's.
 QVBackStreamParam ToBackStreamParam(const QVStreamParam& request)
 {
@@ -115,10 +125,7 @@ QVBackStreamParam ToBackStreamParam(const QVStreamParam& request)
                               .stEndTime = request.stEndTime,
                               .eStreamMode = request.eStreamMode,
                               .bReverse = request.bReverse};
-    std::ranges::copy(request.szDeviceUserName, general.szDeviceUserName);
-    std::ranges::copy(request.szExtraText, general.szExtraText);
-    std::ranges::copy(request.pBeginTime, general.pBeginTime);
-    std::ranges::copy(request.pEndTime, general.pEndTime);
+    CopyLoginAndTimes(request, general);
     if (request.eStreamMode == QV_MODE_DEVICE)
     {
         // Here the device's name for the stream comes in the URL's place.
@@ -128,6 +135,23 @@ QVBackStreamParam ToBackStreamParam(const QVStreamParam& request)
     {
         std::ranges::copy(request.byID, general.byID);
     }
+    return general;
+}
+
+QVBackStreamParam ToBackStreamParam(const QVPlayBackParam& request)
+{
+    QVBackStreamParam general{.hHandle = request.hHandle,
+                              .pUrl = request.pUrl,
+                              .iUrlLen = request.iUrlLen,
+                              .stBeginTime = request.stBeginTime,
+                              .stEndTime = request.stEndTime,
+                              .eStreamMode = request.eStreamMode,
+                              .bReverse = request.bReverse,
+                              .IsSmallEagleEyeAbility = request.IsSmallEagleEyeAbility,
+                              .IsClearDecoderBuffer = request.IsClearDecoderBuffer,
+                              .IsCheckDecoderFinish = request.IsCheckDecoderFinish};
+    CopyLoginAndTimes(request, general);
+    std::ranges::copy(request.szSecretKey, general.szSecretKey);
     return general;
 }
 
@@ -218,6 +242,69 @@ int CPlayerManager::RefusePlayBackEx(const QVBackStreamParam& request)
         return result;
     }
     return request.bReverse != 0 ? RefuseReverseSource("PlayBackEx", request.eStreamMode) : QV_OK;
+}
+
+int CPlayerManager::PlayBack(const QVPlayBackParam& request)
+{
+    const CControlScope control(m_control);
+    if (!control)
+    {
+        return QV_ERR_UNSUPPORTED;
+    }
+    MakeTraceLogTag();
+    LOG_INFO(m_stLogInfo, "[ihandle=%d,IsSmallEagleEyeAbility=%d,bResverPlay=%d] PlayBack is called.", Handle(),
+             request.IsSmallEagleEyeAbility, request.bReverse);
+    if (const int refusal = RefusePlayBack(request); refusal != QV_OK)
+    {
+        return refusal;
+    }
+
+    const QVBackStreamParam general = ToBackStreamParam(request);
+    RecordedStart start = DescribeStart("PlayBack", general);
+    start.continuation = Continuation::None;
+    PrepareRecorded(start);
+    SavePlayParam(general);
+    m_iReverseAbility = -1;
+    m_bOptimize_mode = false;
+    if (start.decode)
+    {
+        m_iProtocolType = TransportOf(start.url);
+    }
+    if (start.beginTime.empty() || start.endTime.empty())
+    {
+        // Unlike PlayBackEx, this start hides the pictures before its time also when that is a QVTime.
+        const int64_t begin = Base::TimeUtil::DVRTime2TimeT(start.stBeginTime);
+        const int64_t end = Base::TimeUtil::DVRTime2TimeT(start.stEndTime);
+        m_tStarTime = std::max<int64_t>({begin, start.reverse ? end : 0, 0});
+    }
+    OpenSourceByMode(start, general);
+    LOG_INFO(m_stLogInfo, "[ihandle=%d QV_StartPlayBack end!", Handle());
+    return QV_OK;
+}
+
+int CPlayerManager::RefusePlayBack(const QVPlayBackParam& request)
+{
+    if (IsLive())
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d] PlayBack param error.", Handle());
+        return QV_ERR_UNSUPPORTED;
+    }
+    if (const int refusal = request.bReverse != 0 ? RefuseReverse("PlayBack", QV_MODE_KLS) : QV_OK; refusal != QV_OK)
+    {
+        return refusal;
+    }
+    if (request.eStreamMode != QV_MODE_KLS && request.eStreamMode != QV_MODE_NO_DECODE)
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle = %d] PlayBack is UnSpport Opt!", Handle());
+        return QV_ERR_UNSUPPORTED;
+    }
+    if (request.eStreamMode == QV_MODE_KLS && request.hHandle == 0)
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_PARAMS, "[ihandle=%d,eStreamMode=%d] hHandle == NULL", Handle(),
+                 request.eStreamMode);
+        return QV_ERR_PARAMS;
+    }
+    return QV_OK;
 }
 
 // How the start went is told later, by the source.

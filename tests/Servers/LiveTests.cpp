@@ -11,11 +11,11 @@ namespace Test
 namespace
 {
 
+using testing::_;
 using testing::ElementsAre;
 using testing::FieldsAre;
 using testing::HasSubstr;
 using testing::Not;
-using testing::_;
 
 const ClipSpec kLongClip{.gop = 10, .frames = 1500};
 
@@ -52,7 +52,8 @@ TEST(LiveByUrl, EveryModeAndTheGatewayStartShowTheCameraInOrder)
     player.Window().Expose();
     ASSERT_EQ(QV_StartRealPlayPXG(player.Handle(), &request), QV_OK);
     ExpectEveryFrameInOrder(player);
-    EXPECT_THAT(host.Kls()->Calls("KLSClient_SetSessionParams").back().arguments, ElementsAre(R"({"localIp":"10.0.0.7"})"));
+    EXPECT_THAT(host.Kls()->Calls("KLSClient_SetSessionParams").back().arguments,
+                ElementsAre(R"({"localIp":"10.0.0.7"})"));
 }
 
 TEST(LiveByUrl, RivletLosesNoBlockToTheHeadThatItMakesUp)
@@ -69,14 +70,16 @@ TEST(LiveByUrl, AFailedConnectSaysWhyWithoutThePasswordOfTheClientsText)
 {
     CServerHost host;
     host.Kls()->FailCall({.name = "KLSClient_Start", .code = 42, .text = "rtsp://me:se@cret@cam/1 refused"});
-    host.Client(QV_MODE_RIVLET)->FailCall({.name = "Rivlet_Start", .code = 42, .text = "rtsp://me:se@cret@cam/1 refused"});
+    host.Client(QV_MODE_RIVLET)
+        ->FailCall({.name = "Rivlet_Start", .code = 42, .text = "rtsp://me:se@cret@cam/1 refused"});
     CPlayer player(host);
     for (const auto& [mode, code] : {std::pair{QV_MODE_KLS, 42}, {QV_MODE_RIVLET, 0x0E4A002A}})
     {
         player.Forget();
         ASSERT_EQ(StartLiveByUrl(player, mode, "rtsp://me:se@cret@local/1"), QV_OK);
         ASSERT_TRUE(WaitForFailure(player));
-        EXPECT_THAT(Failures(player), ElementsAre(FieldsAre(QV_STATUS_STREAM_ABNORMAL, _, code, "rtsp://cam/1 refused")));
+        EXPECT_THAT(Failures(player),
+                    ElementsAre(FieldsAre(QV_STATUS_STREAM_ABNORMAL, _, code, "rtsp://cam/1 refused")));
         EXPECT_TRUE(host.WaitUntilNoSessionIsOpen());
     }
     EXPECT_THAT(host.Log(), Not(HasSubstr("cret")));

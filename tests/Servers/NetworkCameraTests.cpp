@@ -112,7 +112,8 @@ TEST_P(NetworkCamera, ALostServerIsReportedOnceAndPlaysAgainWhenItIsBack)
         (server.*lose)();
         ASSERT_TRUE(WaitForFailure(player));
         EXPECT_TRUE(HoldsFor([&] { return Failures(player).size() == 1; }));
-        EXPECT_THAT(Failures(player), ElementsAre(testing::FieldsAre(QV_STATUS_STREAM_ABNORMAL, testing::_, Not(0), testing::_)));
+        EXPECT_THAT(Failures(player),
+                    ElementsAre(testing::FieldsAre(QV_STATUS_STREAM_ABNORMAL, testing::_, Not(0), testing::_)));
     };
 
     CRtspServer first;
@@ -138,7 +139,8 @@ TEST_P(NetworkCamera, AStopNeverWaitsForAFrozenServer)
     EXPECT_THAT(Failures(player), ElementsAre());
 }
 
-INSTANTIATE_TEST_SUITE_P(Mode, NetworkCamera, testing::Values(QV_MODE_KLS, QV_MODE_RIVLET), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Mode, NetworkCamera, testing::Values(QV_MODE_KLS, QV_MODE_RIVLET),
+                         testing::PrintToStringParamName());
 
 } // namespace
 } // namespace Test

@@ -28,8 +28,10 @@ void ExpectToPlay(CPlayer& player, const std::vector<int>& frames)
 
 QVPlayBackParam ByUrlRequest(CPlayer& player, int streamMode, int beginSecond, int endSecond)
 {
-    QVPlayBackParam request{
-        .hHandle = player.Window().Id(), .eStreamMode = streamMode, .IsClearDecoderBuffer = 1, .IsCheckDecoderFinish = 1};
+    QVPlayBackParam request{.hHandle = player.Window().Id(),
+                            .eStreamMode = streamMode,
+                            .IsClearDecoderBuffer = 1,
+                            .IsCheckDecoderFinish = 1};
     SetUrl(request, kCameraUrl);
     SetText(request.pBeginTime, TimeAt(beginSecond));
     SetText(request.pEndTime, TimeAt(endSecond));

@@ -40,8 +40,10 @@ std::string TimeAt(int second)
 
 QVBackStreamParam RecordingRequest(CPlayer& player, int streamMode, const char* url, int beginSecond, int endSecond)
 {
-    QVBackStreamParam request{
-        .hHandle = player.Window().Id(), .eStreamMode = streamMode, .IsClearDecoderBuffer = 1, .IsCheckDecoderFinish = 1};
+    QVBackStreamParam request{.hHandle = player.Window().Id(),
+                              .eStreamMode = streamMode,
+                              .IsClearDecoderBuffer = 1,
+                              .IsCheckDecoderFinish = 1};
     SetUrl(request, url);
     SetText(request.pBeginTime, TimeAt(beginSecond));
     SetText(request.pEndTime, TimeAt(endSecond));

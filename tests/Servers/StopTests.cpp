@@ -92,7 +92,8 @@ TEST_P(EndingARecording, WhilePausedWithAFullDecoderAndNoPool)
     ASSERT_EQ(Start(m_player, RecordingRequest(m_player, m_iMode, kCameraUrl, 0, 9)), QV_OK);
     ASSERT_TRUE(m_player.WaitFor(QV_STATUS_FIRST_PICTURE));
     ASSERT_EQ(QV_Pause(m_player.Handle(), 1), QV_OK);
-    ASSERT_TRUE(WaitUntil([&] { return HoldsFor([&, sent = m_client->BlocksSent()] { return m_client->BlocksSent() == sent; }); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return HoldsFor([&, sent = m_client->BlocksSent()] { return m_client->BlocksSent() == sent; }); }));
     EXPECT_EQ(m_player.Count(QV_STATUS_STREAM_FINISHED), 0U);
     EndIt();
 }
