@@ -71,7 +71,7 @@ bool CPlayLocalFile::StartPlayFile(const std::string& path, WindowId window, boo
         m_pStates->Post(kFileStateKeyNeeded, code);
     }
     std::shared_ptr<CPlayback> playback;
-    if (!Check(code) || !Check(Engine().Start(FileSetup(logInfo, *m_pStates), window, {}, playback)))
+    if (!Check(code) || !Check(Engine().Start(FileSetup(logInfo, *m_pStates), window, FontPath(), playback)))
     {
         return false;
     }
@@ -83,6 +83,12 @@ bool CPlayLocalFile::StartPlayFile(const std::string& path, WindowId window, boo
     SetFile(file);
     file->Begin(startTime != 0 ? std::optional(startTime) : std::nullopt);
     return true;
+}
+
+void CPlayLocalFile::SetFontPath(const std::string& path)
+{
+    const std::lock_guard lock(m_mtxFile);
+    m_strFontPath = path;
 }
 
 void CPlayLocalFile::StopPlay()
@@ -250,6 +256,12 @@ bool CPlayLocalFile::WithFile(const std::function<void(CFilePlay&)>& act) const
         act(*file);
     }
     return file != nullptr;
+}
+
+std::string CPlayLocalFile::FontPath() const
+{
+    const std::lock_guard lock(m_mtxFile);
+    return m_strFontPath;
 }
 
 void CPlayLocalFile::SetFile(std::shared_ptr<CFilePlay> file)

@@ -41,6 +41,8 @@ public:
     bool StartPlayFile(const std::string& path, WindowId window, bool flag, int64_t startTime, const std::string& key,
                        const LOGINFO& logInfo, const std::string& keyType, int lastSeconds, bool secondFlag,
                        int setting1, int setting2, int setting3, int setting4, int deviceType);
+    /// The font for the texts on the pictures, from the next start on.
+    void SetFontPath(const std::string& path);
     /// Drops the states not yet raised, and lets go of the file and the windows. It does not wait for a state callback.
     void StopPlay();
     bool IsPlay() const;
@@ -106,12 +108,14 @@ private:
     // Both refuse while stopped.
     std::shared_ptr<CFilePlay> File() const;
     bool WithFile(const std::function<void(CFilePlay&)>& act) const;
+    std::string FontPath() const;
     void SetFile(std::shared_ptr<CFilePlay> file);
 
     const std::unique_ptr<CStateQueue> m_pStates;
 
-    mutable std::mutex m_mtxFile;
-    std::shared_ptr<CFilePlay> m_pFile; ///< Null while stopped. Guarded by `m_mtxFile`.
+    mutable std::mutex m_mtxFile;       ///< Guards the next two.
+    std::shared_ptr<CFilePlay> m_pFile; ///< Null while stopped.
+    std::string m_strFontPath;
 };
 
 } // namespace FRAMIX
