@@ -237,9 +237,10 @@ TEST(KwomoRecording, KeepsItsRecordInfoAndSpeedForARestart)
     ASSERT_EQ(Seek(player, 3, kSiteTime), QV_OK);
     ASSERT_TRUE(player.WaitForDecoded(75));
     EXPECT_EQ(sdk->Calls("LumaSDK_StartPlayBackNoCheck").at(0).arguments.back(), "5");
+    // The source runs one step ahead of the picture: scale 3 is half speed.
     EXPECT_TRUE(WaitUntil([&] {
         const auto scales = sdk->Calls("LumaSDK_SetPlayBackScale");
-        return std::ranges::any_of(scales, [](const auto& call) { return call.arguments[0] == "5"; });
+        return std::ranges::any_of(scales, [](const auto& call) { return call.arguments[0] == "3"; });
     }));
 }
 
