@@ -22,8 +22,7 @@
 extern "C" {
 #endif
 
-/* Pause and speed. Speed n is 2^n times the normal one, from QV_SPEED_MIN to QV_SPEED_MAX; from 5 on only key frames
- * show. It outlives seeks and turns. In pause it cannot be changed: that answers QV_ERR_BUSY. */
+/* Pause and speed. Speed n is 2^n times the normal one, from QV_SPEED_MIN to QV_SPEED_MAX; from 5 on, a server or the buffer may send key frames only. It outlives seeks and turns. In pause it cannot be changed: that answers QV_ERR_BUSY. */
 
 /** Holds the picture, or with 0 lets it go on. */
 QV_API int QV_Pause(int iHandle, int bPause);

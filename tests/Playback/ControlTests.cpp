@@ -1,0 +1,488 @@
+// Seeks, steps, turns and speeds, judged by the numbers of the frames.
+
+#include "Playback/PlaybackTest.h"
+
+#include <future>
+#include <random>
+#include <thread>
+
+namespace Test
+{
+namespace
+{
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const Origin kHttp{QV_MODE_HTTP};
+
+std::string SwitchMode(int value)
+{
+    return R"({"generalconfig": {"SmoothSwithchMode": )" + std::to_string(value) + "}}";
+}
+
+int SpeedOf(const CPlayback& playback)
+{
+    int speed = -100;
+    EXPECT_EQ(QV_GetPlaySpeed(playback.Handle(), &speed), QV_OK);
+    return speed;
+}
+
+using EveryOrigin = testing::TestWithParam<Origin>;
+INSTANTIATE_TEST_SUITE_P(, EveryOrigin,
+                         testing::Values(Origin{QV_MODE_DEVICE}, Origin{QV_MODE_DEVICE, Codec::H264, 2},
+                                         Origin{QV_MODE_DEVICE, Codec::H265, 2}, Origin{QV_MODE_HTTP, Codec::H265},
+                                         Origin{QV_MODE_HTTP, Codec::H264, 2}),
+                         NameOf);
+
+TEST_P(EveryOrigin, SeeksLandOnTheSecondsFirstFrameAlsoInLongGops)
+{
+    CPlayback playback(GetParam(), {.gop = 250, .frames = 750});
+    playback.Start();
+    playback.HoldAt(18);
+    for (const int second : {7, 29, 0, 20, 9})
+    {
+        EXPECT_THAT(playback.SeekHeld(second), ElementsAre(second * kRate));
+        EXPECT_EQ(QV_IsPause(playback.Handle()), 1);
+    }
+
+    EXPECT_EQ(playback.Step(kForward), 9 * kRate + 1);
+    EXPECT_THAT(playback.SeekHeld(16), ElementsAre(16 * kRate));
+    EXPECT_TRUE(HoldsFor([&] { return playback.player.Decoded().empty(); }));
+    EXPECT_EQ(QV_IsFrame(playback.Handle()), 1);
+    EXPECT_EQ(playback.Step(kBackward), 16 * kRate - 1);
+
+    // In play, and then from the end's own callback.
+    ASSERT_EQ(QV_FrameEx(playback.Handle(), 0, QV_FRAME_LEAVE, QV_FRAME_EXIT_FORWARD), QV_OK);
+    std::atomic<bool> again = true;
+    playback.player.OnStatus([&](const Status& status) {
+        if (status.status == QV_STATUS_DECODE_FINISHED && again.exchange(false))
+        {
+            playback.player.Forget();
+            EXPECT_EQ(Seek(playback.player, 27), QV_OK);
+        }
+    });
+    ASSERT_EQ(Seek(playback.player, 28), QV_OK);
+    ASSERT_TRUE(WaitUntil([&] { return !again && playback.player.Count(QV_STATUS_SEEK_RENDERED) > 0; }));
+    EXPECT_EQ(playback.PlayOut(), Numbers(27 * kRate, playback.LastFrame()));
+    EXPECT_EQ(SpeedOf(playback), kFast);
+}
+
+TEST_P(EveryOrigin, EachStepMovesOneFrame)
+{
+    CPlayback playback(GetParam(), {.gop = 5});
+    playback.Start();
+    playback.HoldAt(2);
+    int frame = 2 * kRate;
+    for (const int steps : {7, -1, 1, -19, 2, -1, 6})
+    {
+        for (int step = 0; step < std::abs(steps); ++step)
+        {
+            frame += steps < 0 ? -1 : 1;
+            ASSERT_EQ(playback.Step(steps < 0), frame);
+        }
+    }
+    EXPECT_EQ(QV_IsFrame(playback.Handle()), 1);
+
+    playback.player.Forget();
+    ASSERT_EQ(QV_FrameEx(playback.Handle(), 0, QV_FRAME_LEAVE, QV_FRAME_EXIT_BACKWARD), QV_OK);
+    EXPECT_EQ(QV_IsReversePlay(playback.Handle()), 1);
+    EXPECT_EQ(playback.PlayOut(), Numbers(frame - 1, 0));
+
+    EXPECT_EQ(playback.Step(kBackward), 0) << "at the edge of the range";
+    EXPECT_EQ(playback.Step(kForward), 1);
+    playback.player.Forget();
+    ASSERT_EQ(QV_FrameEx(playback.Handle(), 0, QV_FRAME_LEAVE, QV_FRAME_EXIT_FORWARD), QV_OK);
+    EXPECT_EQ(playback.PlayOut(), Numbers(2, 99));
+}
+
+TEST_P(EveryOrigin, TurnsAtEitherEndPlayToTheOtherOutOfThePool)
+{
+    CPlayback playback(GetParam(), {.sound = Sound::ALaw});
+    playback.Start();
+    EXPECT_EQ(playback.PlayOut(), Numbers(0, 99));
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_BACKWARD), Numbers(98, 0));
+        EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_FORWARD), Numbers(1, 99));
+    }
+    EXPECT_EQ(playback.StreamsOpened(), 1U);
+    EXPECT_EQ(SpeedOf(playback), kFast);
+}
+
+TEST_P(EveryOrigin, TurnsInPlayGoOnFromTheNeighbouringFrame)
+{
+    CPlayback playback(GetParam(), {.gop = 10, .frames = 200});
+    playback.Start();
+    playback.HoldAt(4);
+    QV_Normal(playback.Handle());
+    for (int turn = 0; turn < 6; ++turn)
+    {
+        ASSERT_TRUE(playback.player.WaitForMorePictures(2));
+        ASSERT_EQ(Turn(playback.player, turn % 2 == 0 ? QV_PLAY_MODE_BACKWARD : QV_PLAY_MODE_FORWARD), QV_OK);
+    }
+    QV_SetSpeed(playback.Handle(), kFast);
+    const std::vector<int> frames = Joined({100}, playback.PlayOut());
+    EXPECT_EQ(std::ranges::adjacent_find(frames, [](int one, int next) { return std::abs(next - one) != 1; }), frames.end())
+        << testing::PrintToString(frames);
+    EXPECT_EQ(frames.back(), 199);
+}
+
+TEST_P(EveryOrigin, ATurnBackLosesNoFrameOfASourceThatHadNotFinished)
+{
+    CPlayback playback(GetParam(), {.frames = 200, .sound = Sound::Aac});
+    playback.host.Device()->FallSilent(250);
+    playback.Serve({.stallAfter = 40'000});
+    playback.Start();
+    playback.WaitForStandstill();
+    ASSERT_EQ(playback.player.Count(QV_STATUS_STREAM_FINISHED), 0U);
+    QV_Pause(playback.Handle(), 1);
+    const int shown = playback.player.Decoded().back();
+    playback.player.Forget();
+    EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_BACKWARD), Numbers(shown - 1, 0));
+    EXPECT_EQ(playback.StreamsOpened(), 1U);
+
+    playback.host.Device()->EndSilence();
+    playback.Serve({});
+    EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_FORWARD), Numbers(1, 199));
+}
+
+TEST_P(EveryOrigin, SpeedsReadBackAndComingDownGoesOnFromTheShownFrame)
+{
+    for (const int switchMode : {0, 1})
+    {
+        CPlayback playback(GetParam(), {.frames = 750});
+        ASSERT_EQ(playback.player.Configure(SwitchMode(switchMode)), QV_OK);
+        playback.Start();
+        playback.HoldAt(0);
+        EXPECT_EQ(QV_Fast(playback.Handle()), QV_ERR_BUSY);
+        ASSERT_EQ(QV_Normal(playback.Handle()), QV_OK);
+        EXPECT_EQ(SpeedOf(playback), 0);
+
+        EXPECT_EQ(QV_SetSpeed_V20(playback.Handle(), 5, QV_DECODE_KEY_FRAMES, -1), 5);
+        ASSERT_TRUE(playback.player.Window().WaitForAtLeast(50));
+        int actual = 1;
+        EXPECT_EQ(QV_SetSpeed_V30(playback.Handle(), 0, QV_DECODE_ALL_FRAMES, -1, &actual), QV_OK);
+        EXPECT_EQ(actual, 0);
+        const size_t before = playback.player.Decoded().size();
+        QV_SetSpeed(playback.Handle(), kFast);
+        std::vector<int> frames = playback.PlayOut();
+        frames.erase(frames.begin(), frames.begin() + std::ptrdiff_t(before) - 1);
+        EXPECT_EQ(frames, Numbers(frames.front(), playback.LastFrame()));
+    }
+}
+
+TEST(Speed, StepsAlongItsScaleAndStopsAtItsEnds)
+{
+    CPlayback playback({}, {.frames = 750});
+    const int handle = playback.Handle();
+    EXPECT_EQ(QV_Fast(handle), QV_ERR_NOT_PLAYING);
+    playback.Start();
+    for (const auto& [from, step, to] : {std::tuple(5, &QV_Fast, 6), std::tuple(6, &QV_Fast, 6), std::tuple(-4, &QV_Slow, -5),
+                                         std::tuple(-5, &QV_Slow, -5), std::tuple(7, &QV_Slow, 6)})
+    {
+        QV_SetSpeed(handle, from);
+        EXPECT_EQ(step(handle), QV_OK);
+        EXPECT_EQ(SpeedOf(playback), to);
+    }
+    EXPECT_EQ(QV_SetSpeed(handle, 8), 0);
+    EXPECT_EQ(QV_SetSpeed_V30(handle, 8, -1, -1, nullptr), QV_ERR_PARAMS);
+    EXPECT_EQ(QV_SetSpeed_V30(handle, 1, -2, -1, nullptr), QV_ERR_PARAMS);
+    EXPECT_EQ(SpeedOf(playback), 6);
+}
+
+TEST(Step, ShowsEveryFrameWhileThePoolSendsKeyFramesOnly)
+{
+    CPlayback playback({}, {.frames = 750});
+    ASSERT_EQ(playback.player.Configure(SwitchMode(1)), QV_OK);
+    playback.Start();
+    QV_SetSpeed(playback.Handle(), 7);
+    playback.HoldAt(0);
+    EXPECT_EQ(playback.Step(kForward), 1);
+    EXPECT_EQ(playback.Step(kForward), 2);
+    EXPECT_EQ(playback.Step(kBackward), 1);
+
+    playback.player.Forget();
+    ASSERT_EQ(QV_FrameEx(playback.Handle(), 0, QV_FRAME_LEAVE, QV_FRAME_EXIT_AS_BEFORE), QV_OK);
+    const std::vector<int> frames = playback.PlayOut();
+    EXPECT_EQ(frames.size(), 29U);
+    EXPECT_THAT(frames, testing::Each(testing::Truly([](int frame) { return frame % kRate == 0; })));
+}
+
+TEST(Seek, OutsideTheRangePlaysFromItsBeginOrEndsThePlayback)
+{
+    CPlayback playback({}, {.frames = 200});
+    playback.Start(playback.Request(2, 6));
+    playback.HoldAt(3);
+    EXPECT_THAT(playback.SeekHeld(0), ElementsAre(50));
+    EXPECT_THAT(playback.SeekHeld(6), ElementsAre(125)) << "less than a second was left";
+    ASSERT_EQ(QV_Pause(playback.Handle(), 0), QV_OK);
+    playback.PlayOut();
+
+    ASSERT_EQ(Seek(playback.player, 7), QV_OK);
+    EXPECT_EQ(playback.player.Count(QV_STATUS_STREAM_FINISHED), 1U);
+    EXPECT_THAT(playback.PlayOut(), IsEmpty());
+
+    ReTakeStreamParam wider{};
+    EXPECT_EQ(QV_SetReTakeStreamParam(playback.Handle(), &wider, nullptr, 0), QV_ERR_NOT_PLAYING);
+    SetText(wider.pBeginTime, TimeText(0));
+    SetText(wider.pEndTime, TimeText(8));
+    ASSERT_EQ(QV_SetReTakeStreamParam(playback.Handle(), &wider, nullptr, 0), QV_OK);
+    ASSERT_EQ(Seek(playback.player, 7), QV_OK);
+    EXPECT_EQ(playback.PlayOut(), Numbers(175, 199));
+}
+
+TEST(Seek, SendsTheStartsHttpAuthorisationAgainButTheNextStartDoesNot)
+{
+    CPlayback playback(kHttp);
+    playback.Serve({.login = HttpLogin::Signature, .password = "signed"});
+    ASSERT_EQ(playback.player.Configure(R"({"TakeStreamSDK": {"Http": {"HttpAuthorization":
+        {"Authorization": "signed", "Date": "Mon, 01 Jan 2024 00:00:00 GMT"}}}})"),
+              QV_OK);
+    playback.Start();
+    playback.HoldAt(2);
+    ASSERT_EQ(StartRecording(playback.player, playback.Request()), QV_OK);
+    EXPECT_TRUE(playback.player.WaitFor(QV_STATUS_STREAM_FAILED));
+}
+
+TEST(Seek, IsShiftedByTheClockErrorThatTheFirstKeyFramesShow)
+{
+    CPlayback playback({}, {.frames = 750});
+    playback.Start(playback.Request(-6, 30));
+    ASSERT_TRUE(playback.player.WaitFor(QV_STATUS_STREAM_FINISHED));
+    QV_Pause(playback.Handle(), 1);
+    EXPECT_THAT(playback.SeekHeld(10), ElementsAre(4 * kRate));
+}
+
+TEST(Turn, GoesOnPastTheBuffersFrontInEveryTimeStyle)
+{
+    constexpr int kZone = 330;
+    const std::pair<Origin, std::optional<TimeStyle>> cases[] = {
+        {{QV_MODE_DEVICE, Codec::H265, 2}, TimeStyle{kZone}},
+        {{QV_MODE_DEVICE}, TimeStyle{.basic = true}},
+        {{QV_MODE_DEVICE}, std::nullopt},
+        {kHttp, TimeStyle{kZone}},
+        {kHttp, TimeStyle{.basic = true}},
+        {kHttp, std::nullopt},
+    };
+    for (const auto& [origin, style] : cases)
+    {
+        // Key frames lie between the whole seconds.
+        CPlayback playback(origin, {.gop = 30, .frames = 200}, {}, style.value_or(TimeStyle{}).zoneMinutes);
+        QVBackStreamParam request = playback.Request(0, 8, style.value_or(TimeStyle{}));
+        if (!style)
+        {
+            SetText(request.pBeginTime, "");
+            SetText(request.pEndTime, "");
+            request.stBeginTime = TimeRecord(0);
+            request.stEndTime = TimeRecord(8);
+        }
+        playback.Start(request);
+        playback.HoldAt(5, style.value_or(TimeStyle{.basic = true}));
+        EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_BACKWARD), Numbers(124, 0));
+        EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_FORWARD), Numbers(1, 199));
+    }
+}
+
+TEST(Turn, PlaysARecordingLargerThanTheRingBackwardAndForwardAgain)
+{
+    for (const int ruleSet : {0, 2})
+    {
+        CPlayback playback({}, {.gop = 10, .frames = 500, .paddedFrameSize = 460'000}, {{"IsOpenStreamControl", ruleSet}});
+        playback.Start();
+        EXPECT_EQ(playback.PlayOut(), Numbers(0, 499));
+        EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_BACKWARD), Numbers(498, 0));
+        EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_FORWARD), Numbers(1, 499));
+    }
+}
+
+TEST(Turn, SeeksBackwardOnTheDevice)
+{
+    CPlayback playback({.bFrames = 2}, {.gop = 50, .frames = 200});
+    playback.Start();
+    ASSERT_EQ(Turn(playback.player, QV_PLAY_MODE_BACKWARD), QV_OK);
+    playback.PlayOut();
+    playback.HoldAt(6);
+    EXPECT_THAT(playback.SeekHeld(3), ElementsAre(75));
+    ASSERT_EQ(QV_Pause(playback.Handle(), 0), QV_OK);
+    EXPECT_EQ(playback.PlayOut(), Numbers(74, 0));
+    EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_FORWARD), Numbers(1, 199));
+}
+
+TEST(Turn, BeforeTheFirstPictureBeginsAtTheTimeAskedFor)
+{
+    CPlayback playback;
+    playback.host.Device()->FallSilent();
+    ASSERT_EQ(StartRecording(playback.player, playback.Request()), QV_OK);
+    ASSERT_EQ(Seek(playback.player, 2), QV_OK);
+    ASSERT_EQ(Turn(playback.player, QV_PLAY_MODE_BACKWARD), QV_OK);
+    playback.host.Device()->EndSilence();
+    EXPECT_EQ(playback.PlayOut(), Numbers(50, 0));
+}
+
+TEST(Turn, ByReTakeGoesOnFromTheShownSecond)
+{
+    for (const bool pooled : {true, false})
+    {
+        CPlayback playback({}, {.gop = 40}, {{"IsOpenStreamControl", pooled ? 0 : -1}});
+        ASSERT_EQ(playback.player.Configure(SwitchMode(pooled ? 2 : 0)), QV_OK);
+        playback.Start();
+        playback.HoldAt(2);
+        EXPECT_EQ(playback.Step(kForward), 51);
+        EXPECT_EQ(playback.Step(kForward), 52);
+        playback.player.Forget();
+        EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_BACKWARD), Numbers(50, 0));
+        EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_FORWARD), Numbers(0, 99));
+    }
+}
+
+TEST(Extraction, ShowsKeyFramesOnlyAlsoAfterTheEnd)
+{
+    CPlayback playback({}, {.gop = 10});
+    playback.Start();
+    playback.PlayOut();
+    ASSERT_EQ(QV_SetExtractFrame(playback.Handle(), 1, TimeText(2).c_str(), 0), QV_OK);
+    EXPECT_THAT(playback.PlayOut(), ElementsAre(50, 60, 70, 80, 90));
+    ASSERT_EQ(QV_SetExtractFrame(playback.Handle(), 0, TimeText(2).c_str(), 0), QV_OK);
+    EXPECT_EQ(playback.PlayOut(), Numbers(50, 99));
+}
+
+TEST(Refusal, GivesItsCodeAndThePlaybackGoesOn)
+{
+    CPlayback playback(kHttp);
+    CPlayer& player = playback.player;
+    const int handle = playback.Handle();
+    EXPECT_EQ(Seek(player, 1), QV_ERR_NOT_PLAYING);
+    EXPECT_EQ(Turn(player, QV_PLAY_MODE_BACKWARD), QV_ERR_NOT_PLAYING);
+    EXPECT_EQ(QV_Frame(handle, 0), QV_ERR_NOT_PLAYING);
+
+    ASSERT_EQ(player.Configure(SwitchMode(2)), QV_OK);
+    playback.Start();
+    playback.HoldAt(1);
+    const QVTime time = TimeRecord(2);
+    EXPECT_EQ(QV_SeekByTime(handle, &time, nullptr), QV_ERR_UNSUPPORTED);
+    EXPECT_EQ(Turn(player, QV_PLAY_MODE_BACKWARD), QV_ERR_UNSUPPORTED);
+    EXPECT_EQ(QV_Frame(handle, 1), QV_ERR_UNSUPPORTED);
+    EXPECT_EQ(Turn(player, static_cast<QVPlayMode>(4)), QV_ERR_PARAMS);
+    EXPECT_EQ(Turn(player, QV_PLAY_MODE_FORWARD_KEY_FRAMES), QV_OK);
+    EXPECT_EQ(QV_FrameEx(handle, 0, 2, 0), QV_ERR_PARAMS);
+    EXPECT_EQ(QV_ForceIFrame(handle), QV_ERR_NO_SOURCE);
+    EXPECT_NE(QV_SetExtractFrame(handle, 1, TimeText(2).c_str(), 0), QV_OK);
+
+    SeekTimeParam seek{.pUrl = "rtsp://local/1"};
+    EXPECT_EQ(QV_SeekByTime_V20(handle, &seek), QV_ERR_PARAMS);
+    SetText(seek.pBeginTime, TimeText(2));
+    ReTakeStreamParam retake{.pBeginTime = "20240101T000000Z", .byID = "name"};
+    for (const int length : {-1, 5000})
+    {
+        seek.iUrlLen = retake.ibyIdLen = length;
+        EXPECT_EQ(QV_SeekByTime_V40(handle, &seek), QV_ERR_PARAMS);
+        EXPECT_EQ(QV_SetReTakeStreamParam(handle, &retake, nullptr, 0), QV_ERR_PARAMS);
+    }
+    EXPECT_EQ(QV_IsFrame(handle), 0);
+    ASSERT_EQ(QV_Pause(handle, 0), QV_OK);
+    EXPECT_EQ(playback.PlayOut(), Numbers(26, 99));
+
+    ASSERT_EQ(player.Configure(SwitchMode(0)), QV_OK);
+    ASSERT_EQ(Turn(player, QV_PLAY_MODE_BACKWARD), QV_OK);
+    EXPECT_EQ(Seek(player, 1), QV_ERR_UNSUPPORTED);
+    EXPECT_EQ(playback.PlayOut(), Numbers(98, 0));
+
+    QVBackStreamParam timeless = playback.Request();
+    SetText(timeless.pBeginTime, "");
+    playback.Start(timeless);
+    EXPECT_EQ(Seek(player, 1), QV_ERR_UNSUPPORTED);
+    EXPECT_EQ(playback.PlayOut(), Numbers(0, 99));
+}
+
+TEST(Refusal, ALivePlayerHasNoSpeedSeekOrTurn)
+{
+    CPlayback playback;
+    CPlayer live(playback.host, QV_PLAY_LIVE);
+    const int handle = live.Handle();
+    ASSERT_EQ(live.StartLive(1), QV_OK);
+    ASSERT_TRUE(live.WaitFor(QV_STATUS_FIRST_PICTURE));
+    for (const int result : {Seek(live, 1), Turn(live, QV_PLAY_MODE_BACKWARD), QV_ReversePlay(handle, 1), QV_Fast(handle),
+                             QV_SetSpeed_V30(handle, 1, -1, -1, nullptr), QV_Frame(handle, 0)})
+    {
+        EXPECT_EQ(result, QV_ERR_UNSUPPORTED);
+    }
+    EXPECT_EQ(QV_Normal(handle), QV_OK);
+    EXPECT_EQ(QV_ForceIFrame(handle), QV_OK);
+    EXPECT_TRUE(live.WaitForMorePictures());
+}
+
+TEST(Queries, TellTheStateOrAnswerWithoutAPlayer)
+{
+    CPlayback playback;
+    const int handle = playback.Handle();
+    EXPECT_EQ(QV_GetPlayedTimeEx(handle), QV_ERR_NOT_PLAYING);
+    EXPECT_EQ(QV_SetDecoderBuffer(handle, 51199), QV_ERR_PARAMS);
+    EXPECT_EQ(QV_SetDecoderBuffer(handle, 51200), QV_OK);
+    playback.Start();
+    playback.PlayOut();
+    EXPECT_EQ(QV_GetRemainBuffer(handle), 0);
+    EXPECT_EQ(QV_GetPlayedTimeEx(handle), 99 * 1000 / kRate);
+    EXPECT_EQ(QV_GetStreamHeadType(handle), QVDeviceType_Zvx);
+    QV_StartUnDecode(handle);
+    EXPECT_EQ(QV_IsDecode(handle), 0);
+
+    constexpr int kNoPlayer = 500;
+    EXPECT_EQ(QV_SetSpeed(kNoPlayer, 1), QV_ERR_INVALID_HANDLE);
+    EXPECT_EQ(QV_SetSpeed_V20(kNoPlayer, 1, -1, -1), 0);
+    EXPECT_EQ(QV_IsPause(kNoPlayer), 0);
+    EXPECT_EQ(QV_GetRemainBuffer(kNoPlayer), -1);
+    EXPECT_EQ(QV_GetStreamRate(kNoPlayer), -1.0F);
+}
+
+void ControlAtRandom(CPlayback& playback, unsigned seed, std::atomic<int>& calls, const std::atomic<bool>& goesOn)
+{
+    std::minstd_rand random(seed);
+    const auto below = [&](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
+    const int handle = playback.Handle();
+    const std::function<void()> controls[] = {
+        [&] { QV_Pause(handle, below(2)); },
+        [&] { QV_SetSpeed(handle, below(9) - 2); },
+        [&] { QV_Normal(handle); },
+        [&] { Seek(playback.player, below(playback.Seconds() + 2)); },
+        [&] { Turn(playback.player, below(2) != 0 ? QV_PLAY_MODE_BACKWARD : QV_PLAY_MODE_FORWARD); },
+        [&] { QV_Frame(handle, below(2)); },
+        [&] { QV_FrameEx(handle, 0, QV_FRAME_LEAVE, below(4)); },
+    };
+    for (; goesOn; ++calls)
+    {
+        controls[below(std::size(controls))]();
+        std::this_thread::sleep_for(std::chrono::milliseconds(below(8)));
+    }
+}
+
+TEST_P(EveryOrigin, RandomControlsFromTwoThreadsNeverHang)
+{
+    for (const bool destroys : {false, true})
+    {
+        CPlayback playback(GetParam(), {.gop = 10, .frames = 200});
+        ASSERT_EQ(QV_SetDecoderBuffer(playback.Handle(), 51200), QV_OK);
+        playback.Start();
+        std::atomic<int> calls = 0;
+        std::atomic<bool> goesOn = true;
+        const unsigned seed = std::random_device()();
+        SCOPED_TRACE(seed);
+        auto one = std::async([&] { ControlAtRandom(playback, seed, calls, goesOn); });
+        auto other = std::async([&] { ControlAtRandom(playback, seed + 1, calls, goesOn); });
+        EXPECT_TRUE(WaitUntil([&] { return calls > 100; }));
+        EXPECT_EQ(destroys ? playback.player.Destroy() : QV_StopPlayBack(playback.Handle()), QV_OK);
+        EXPECT_TRUE(WaitUntil([&] { return playback.host.Device()->OpenSessions() == 0; }));
+        goesOn = false;
+        one.get();
+        other.get();
+        if (!destroys)
+        {
+            playback.player.Forget();
+            playback.Start(playback.Request(6, 8));
+            EXPECT_EQ(playback.PlayOut(), Numbers(150, 199));
+        }
+    }
+}
+
+} // namespace
+} // namespace Test

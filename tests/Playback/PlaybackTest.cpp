@@ -1,0 +1,155 @@
+#include "Playback/PlaybackTest.h"
+
+#include "Container/Head.h"
+#include "Container/Media/Demuxer.h"
+#include "Container/PackWriter.h"
+
+#include <fstream>
+
+namespace Test
+{
+namespace
+{
+
+ClipSpec Coded(ClipSpec clip, const Origin& origin)
+{
+    clip.codec = origin.codec;
+    clip.bFrames = origin.bFrames;
+    return clip;
+}
+
+/// The clip in the stream format, as a recorder offers it for download.
+void WriteStreamFile(const std::string& clip, const std::string& path, int zoneMinutes)
+{
+    Container::CDemuxer demuxer;
+    ASSERT_EQ(demuxer.OpenFile(clip), Container::DemuxStatus::Ok);
+    std::ofstream file(path, std::ios::binary);
+    const auto write = [&](Container::ByteView bytes) {
+        file.write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
+    };
+    write(Container::WriteHead(demuxer.GetHead()));
+    while (std::optional<Container::Frame> frame = demuxer.Read())
+    {
+        frame->timeMs += kRecordingBeginMs;
+        frame->zoneMinutes = static_cast<int16_t>(zoneMinutes);
+        write(Container::WritePack(*frame));
+    }
+}
+
+} // namespace
+
+std::string NameOf(const testing::TestParamInfo<Origin>& instance)
+{
+    const auto& [mode, codec, bFrames] = instance.param;
+    return std::string(mode == QV_MODE_DEVICE ? "Device" : mode == QV_MODE_HTTP ? "Http" : "DeviceUrl") +
+           (codec == Codec::H264 ? "H264" : "H265") + (bFrames > 0 ? "BFrames" : "");
+}
+
+std::vector<int> Joined(std::vector<int> first, const std::vector<int>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+CPlayback::CPlayback(Origin origin, ClipSpec clip, const IniSettings& settings, int zoneMinutes)
+    : host(settings), m_origin(origin), m_clip(Coded(std::move(clip), origin)), m_iZoneMinutes(zoneMinutes)
+{
+    host.AddCamera(1, m_clip);
+    host.Media().SetZone(TimeText(0, {zoneMinutes}).substr(std::size("2024-01-01T00:00:00.000") - 1));
+    player.DropBlockBytes();
+}
+
+void CPlayback::Serve(HttpResource resource)
+{
+    resource.file = m_folder.PathOf("recording");
+    if (!FileExists(resource.file))
+    {
+        WriteStreamFile(ClipPath(m_clip), resource.file, m_iZoneMinutes);
+    }
+    m_strUrl = server.Serve("recording", std::move(resource));
+}
+
+const std::string& CPlayback::Url()
+{
+    static const std::string kDeviceUrl = "rtsp://local/1";
+    if (m_origin.mode == QV_MODE_HTTP && m_strUrl.empty())
+    {
+        Serve({});
+    }
+    return m_origin.mode == QV_MODE_HTTP ? m_strUrl : kDeviceUrl;
+}
+
+QVBackStreamParam CPlayback::Request(int beginSecond, int endSecond, TimeStyle style)
+{
+    QVBackStreamParam request = RecordingRequest(host, 1, beginSecond, endSecond, style);
+    request.eStreamMode = m_origin.mode;
+    if (m_origin.mode != QV_MODE_DEVICE)
+    {
+        SetUrl(request, Url().c_str());
+    }
+    return request;
+}
+
+size_t CPlayback::StreamsOpened()
+{
+    return server.Requests().size() + host.Device()->Calls("LNK_DEV_PlayBackByTime_V50").size() +
+           host.Device()->Calls("LNK_DEV_StartDownload").size();
+}
+
+void CPlayback::Start(const QVBackStreamParam& request)
+{
+    ASSERT_EQ(StartRecording(player, request), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_SEEK_RENDERED));
+    QV_SetSpeed(Handle(), kFast);
+}
+
+void CPlayback::HoldAt(int second, TimeStyle style)
+{
+    ASSERT_EQ(QV_Pause(Handle(), 1), QV_OK);
+    ASSERT_THAT(SeekHeld(second, style), testing::ElementsAre(second * m_clip.rate));
+}
+
+std::vector<int> CPlayback::SeekHeld(int second, TimeStyle style)
+{
+    player.Forget();
+    EXPECT_EQ(Seek(player, second, style), QV_OK);
+    EXPECT_TRUE(player.WaitFor(QV_STATUS_SEEK_RENDERED));
+    EXPECT_TRUE(player.WaitForDecodedCount(1));
+    const std::vector<int> frames = player.Decoded();
+    EXPECT_TRUE(!frames.empty() && player.Window().WaitForNumber(frames.back()));
+    player.Forget();
+    return frames;
+}
+
+std::vector<int> CPlayback::PlayOut()
+{
+    EXPECT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED));
+    EXPECT_TRUE(HoldsFor([this] { return player.Count(QV_STATUS_DECODE_FINISHED) == 1; }, std::chrono::milliseconds(50)));
+    const std::vector<int> frames = player.Decoded();
+    EXPECT_TRUE(frames.empty() || player.Window().WaitForNumber(frames.back()));
+    player.Forget();
+    return frames;
+}
+
+std::vector<int> CPlayback::TurnAndPlayOut(QVPlayMode mode)
+{
+    EXPECT_EQ(Turn(player, mode), QV_OK);
+    return PlayOut();
+}
+
+int CPlayback::Step(bool backward)
+{
+    EXPECT_EQ(QV_Frame(Handle(), backward), QV_OK);
+    const int shown = player.Window().ShownNumber();
+    EXPECT_EQ(QV_GetOSDTimeEx(Handle()), kRecordingBeginMs + shown * 1000 / m_clip.rate);
+    return shown;
+}
+
+void CPlayback::WaitForStandstill()
+{
+    ASSERT_TRUE(WaitUntil([this] {
+        return HoldsFor([this, count = player.BlockCount()] { return player.BlockCount() == count; });
+    }));
+}
+
+} // namespace Test

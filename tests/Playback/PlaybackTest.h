@@ -1,0 +1,80 @@
+#pragma once
+
+#include "HostSupport/Recording.h"
+#include "Support/HttpFileServer.h"
+
+#include <gmock/gmock.h>
+
+namespace Test
+{
+
+constexpr int kRate = 25;
+
+/// The fastest speed at which every frame still shows, whatever the settings.
+constexpr int kFast = 4;
+
+/// Where a recording comes from, and how it is coded.
+struct Origin
+{
+    QVStreamMode mode = QV_MODE_DEVICE;
+    Codec codec = Codec::H264;
+    int bFrames = 0;
+};
+
+std::string NameOf(const testing::TestParamInfo<Origin>& instance);
+
+/// A playback player, and one recording that the device and a web server both offer.
+class CPlayback
+{
+public:
+    explicit CPlayback(Origin origin = {}, ClipSpec clip = {}, const IniSettings& settings = {}, int zoneMinutes = 0);
+
+    int Handle() const { return player.Handle(); }
+    int LastFrame() const { return m_clip.frames - 1; }
+    int Seconds() const { return m_clip.frames / m_clip.rate; }
+
+    /// Offers the recording over HTTP in this way from now on.
+    void Serve(HttpResource resource);
+    QVBackStreamParam Request(int beginSecond, int endSecond, TimeStyle style = {});
+    QVBackStreamParam Request() { return Request(0, Seconds()); }
+    /// How many streams have been asked of the device and the server.
+    size_t StreamsOpened();
+
+    // Each of these fails the test if what it waits for does not come.
+
+    /// Starts, and makes the play fast as soon as its first picture shows.
+    void Start(const QVBackStreamParam& request);
+    void Start() { Start(Request()); }
+    /// Pauses, and seeks to that second. Nothing is on record but what happens after its frame has shown.
+    void HoldAt(int second, TimeStyle style = {});
+    /// Seeks while the picture is held, and answers the frames that the seek has shown.
+    std::vector<int> SeekHeld(int second, TimeStyle style = {});
+    /// Answers the frames played up to the end, and empties the record. The end must be told once.
+    std::vector<int> PlayOut();
+    std::vector<int> TurnAndPlayOut(QVPlayMode mode);
+    /// Answers the frame in the window after the step.
+    int Step(bool backward);
+    /// Waits until no more blocks come.
+    void WaitForStandstill();
+
+    CHost host;
+    CHttpFileServer server;
+    CPlayer player{host, QV_PLAY_BACK};
+
+private:
+    const std::string& Url();
+
+    const Origin m_origin;
+    const ClipSpec m_clip;
+    const int m_iZoneMinutes;
+    CTempFolder m_folder;
+    std::string m_strUrl;
+};
+
+constexpr bool kForward = false;
+constexpr bool kBackward = true;
+
+/// `first`, followed by `second`.
+std::vector<int> Joined(std::vector<int> first, const std::vector<int>& second);
+
+} // namespace Test
