@@ -63,7 +63,7 @@ bool OpenGrid(Grid* grid, int tileCount)
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     *grid = (Grid){.connection = connection,
-                   .window = MakeWindow(connection, screen, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY),
+                   .window = MakeWindow(connection, screen, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_KEY_PRESS),
                    .closeRequest = Atom(connection, "WM_DELETE_WINDOW"),
                    .tileCount = tileCount};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, grid->window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
@@ -84,6 +84,15 @@ bool OpenGrid(Grid* grid, int tileCount)
     return true;
 }
 
+static xcb_keysym_t KeyOf(xcb_connection_t* connection, xcb_keycode_t code)
+{
+    xcb_get_keyboard_mapping_reply_t* reply =
+        xcb_get_keyboard_mapping_reply(connection, xcb_get_keyboard_mapping(connection, code, 1), NULL);
+    const xcb_keysym_t key = reply != NULL ? xcb_get_keyboard_mapping_keysyms(reply)[0] : XCB_NO_SYMBOL;
+    free(reply);
+    return key;
+}
+
 static bool HandleEvent(Grid* grid, const xcb_generic_event_t* event)
 {
     switch (event->response_type & ~kSentByClient)
@@ -95,6 +104,12 @@ static bool HandleEvent(Grid* grid, const xcb_generic_event_t* event)
         xcb_flush(grid->connection);
         return true;
     }
+    case XCB_KEY_PRESS:
+        if (grid->onKey != NULL)
+        {
+            grid->onKey(KeyOf(grid->connection, ((const xcb_key_press_event_t*)event)->detail));
+        }
+        return true;
     case XCB_CLIENT_MESSAGE:
         return ((const xcb_client_message_event_t*)event)->data.data32[0] != grid->closeRequest;
     case XCB_DESTROY_NOTIFY:

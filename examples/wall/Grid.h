@@ -17,6 +17,7 @@ typedef struct Grid
     xcb_atom_t closeRequest;
     xcb_window_t tiles[kMaxTiles];
     int tileCount;
+    void (*onKey)(xcb_keysym_t key); ///< May be null.
 } Grid;
 
 /// False when there is no display. The tiles exist in the X server when it returns, so others can draw in them.

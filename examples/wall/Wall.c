@@ -1,12 +1,10 @@
-// A wall of cameras: the smallest useful host of the library.
-//
-//     wall                    shows the cameras of $QV_MEDIA_DIR, else of media/ beside the library
-//     wall rtsp://... ...     shows these streams, one tile each
+// A wall of cameras: the smallest useful host of the library. PrintHelp says how it is called.
 //
 // It says on stdout what becomes of each tile, and ends when its window is closed, or on SIGTERM or SIGINT.
 
 #include "Cameras.h"
 #include "Grid.h"
+#include "Recording.h"
 
 #include <quorvid/quorvid.h>
 
@@ -132,14 +130,61 @@ static bool OpenWall(Grid* grid, char** urls)
     return true;
 }
 
+static bool OpenRecording(Grid* grid, const char* camera)
+{
+    if (camera == NULL)
+    {
+        return Fail("--recording needs the number of a camera");
+    }
+    if (!OpenGrid(grid, 1))
+    {
+        return Fail("there is no display");
+    }
+    printf("window %u has 1 tiles\n", grid->window);
+    PrintKeys();
+    grid->onKey = PressKey;
+
+    const int handle = QV_CreateInstance(QV_PLAY_BACK);
+    snprintf(g_names[0], sizeof *g_names, "the recording of camera %s", camera);
+    QV_SetMsgInfoCallBack(handle, OnStatus, g_names[0]);
+    const int result = PlayRecording(handle, (unsigned)atoi(camera), grid->tiles[0]);
+    if (result != QV_OK)
+    {
+        printf("%s failed with 0x%08x\n", g_names[0], (unsigned)result);
+    }
+    return true;
+}
+
+static bool Open(Grid* grid, char** arguments)
+{
+    if (QV_InitEnv(0) != QV_OK)
+    {
+        return Fail("the library did not start");
+    }
+    const bool isRecording = arguments[0] != NULL && strcmp(arguments[0], "--recording") == 0;
+    return isRecording ? OpenRecording(grid, arguments[1]) : OpenWall(grid, arguments);
+}
+
+static void PrintHelp(void)
+{
+    puts("wall                    shows the cameras of $QV_MEDIA_DIR\n"
+         "wall rtsp://... ...     shows these streams, one tile each\n"
+         "wall --recording N      plays the recording of camera N\n");
+    PrintKeys();
+}
+
 int main(int count, char** arguments)
 {
-    (void)count;
+    if (count > 1 && strcmp(arguments[1], "--help") == 0)
+    {
+        PrintHelp();
+        return EXIT_SUCCESS;
+    }
     setvbuf(stdout, NULL, _IOLBF, 0);
     const int endSignal = CatchEndSignals();
 
     Grid grid;
-    const bool open = QV_InitEnv(0) == QV_OK ? OpenWall(&grid, arguments + 1) : Fail("the library did not start");
+    const bool open = Open(&grid, arguments + 1);
     if (open)
     {
         WaitForTheEnd(&grid, endSignal);

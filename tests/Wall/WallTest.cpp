@@ -54,6 +54,28 @@ public:
         });
     }
 
+    /// The number of the frame in a wall of one tile.
+    int Frame()
+    {
+        Place();
+        return ReadLabel(GrabWindow(m_uWindow)).number;
+    }
+
+    /// Answers what the wall says of the key, once it has acted on it.
+    std::string Press(xcb_keysym_t key)
+    {
+        const xcb_key_press_event_t event{.response_type = XCB_KEY_PRESS, .detail = CodeOf(key), .event = m_uWindow};
+        const auto reports = [this] {
+            const std::string output = m_process.Output();
+            return std::pair(std::ranges::count(output, '>'), output.substr(output.rfind('>') + 1));
+        };
+        const auto before = reports().first;
+        xcb_send_event(m_pConnection, 0, m_uWindow, XCB_EVENT_MASK_KEY_PRESS, reinterpret_cast<const char*>(&event));
+        xcb_flush(m_pConnection);
+        EXPECT_TRUE(WaitUntil([&] { return reports().first > before; }));
+        return reports().second;
+    }
+
     void Close()
     {
         xcb_client_message_event_t message{
@@ -79,6 +101,22 @@ private:
                                  XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
                              m_vPlace.data());
         xcb_flush(m_pConnection);
+    }
+
+    xcb_keycode_t CodeOf(xcb_keysym_t key)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_pConnection);
+        const auto request =
+            xcb_get_keyboard_mapping(m_pConnection, setup->min_keycode, setup->max_keycode - setup->min_keycode);
+        const std::unique_ptr<xcb_get_keyboard_mapping_reply_t, void (*)(void*)> reply(
+            xcb_get_keyboard_mapping_reply(m_pConnection, request, nullptr), std::free);
+        const xcb_keysym_t* keys = xcb_get_keyboard_mapping_keysyms(reply.get());
+        xcb_keycode_t code = setup->min_keycode;
+        while (keys[(code - setup->min_keycode) * reply->keysyms_per_keycode] != key)
+        {
+            ++code;
+        }
+        return code;
     }
 
     xcb_atom_t Atom(std::string_view name)
@@ -123,6 +161,45 @@ TEST(Wall, NamesAFailedUrlWithoutItsPasswordAndEndsOnASignal)
     wall.Process().Signal(SIGTERM);
     EXPECT_EQ(wall.Process().Wait(), 0);
     EXPECT_THAT(wall.Process().Output(), HasSubstr("tile 2 (local/7) failed"));
+}
+
+TEST(Wall, SteersARecordingByTheKeysOfItsHelp)
+{
+    constexpr xcb_keysym_t kLeft = 0xFF51, kUp = 0xFF52, kRight = 0xFF53, kDown = 0xFF54;
+    CMediaFolder media;
+    media.AddCamera(3, {.frames = 3000, .creationTime = "2031-05-06T07:08:09Z"});
+    CWall wall({"--recording", "3"});
+    const auto shows = [&](int frame) { return WaitUntil([&] { return wall.Frame() == frame; }); };
+    ASSERT_TRUE(WaitUntil([&] { return wall.Frame() > 0; }));
+    EXPECT_THAT(wall.Process().Output(), HasSubstr("pause"));
+
+    EXPECT_THAT(wall.Press(kUp), HasSubstr("2 times"));
+    wall.Press(kDown);
+    EXPECT_THAT(wall.Press(kDown), HasSubstr("0.5 times"));
+    EXPECT_THAT(wall.Press('n'), HasSubstr("1 times"));
+
+    EXPECT_THAT(wall.Press(' '), HasSubstr("paused"));
+    int paused = kNoFrame;
+    ASSERT_TRUE(WaitUntil([&] { return (paused = wall.Frame()) != kNoFrame; }));
+    const int sought = (paused / 25 + 10) * 25;
+    wall.Press(kRight);
+    ASSERT_TRUE(shows(sought - 125));
+    wall.Press(kRight);
+    ASSERT_TRUE(shows(sought));
+    wall.Press('.');
+    ASSERT_TRUE(shows(sought + 1));
+    wall.Press(',');
+    wall.Press(',');
+    ASSERT_TRUE(shows(sought - 1));
+    wall.Press(kLeft);
+    ASSERT_TRUE(shows(sought - 150));
+
+    wall.Press(' ');
+    ASSERT_TRUE(WaitUntil([&] { return wall.Frame() > sought - 150; }));
+    EXPECT_THAT(wall.Press('r'), HasSubstr("backward"));
+    EXPECT_TRUE(WaitUntil([&] { return wall.Frame() == std::clamp(wall.Frame(), 0, sought - 160); }));
+    wall.Close();
+    EXPECT_EQ(wall.Process().Wait(), 0);
 }
 
 } // namespace
