@@ -63,7 +63,8 @@ bool OpenGrid(Grid* grid, int tileCount)
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     *grid = (Grid){.connection = connection,
-                   .window = MakeWindow(connection, screen, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_KEY_PRESS),
+                   .window = MakeWindow(connection, screen, screen->root,
+                                        XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_KEY_PRESS),
                    .closeRequest = Atom(connection, "WM_DELETE_WINDOW"),
                    .tileCount = tileCount};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, grid->window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,

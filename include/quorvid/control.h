@@ -22,7 +22,9 @@
 extern "C" {
 #endif
 
-/* Pause and speed. Speed n is 2^n times the normal one, from QV_SPEED_MIN to QV_SPEED_MAX; from 5 on, a server or the buffer may send key frames only. It outlives seeks and turns. In pause it cannot be changed: that answers QV_ERR_BUSY. */
+/* Pause and speed. Speed n is 2^n times the normal one, from QV_SPEED_MIN to QV_SPEED_MAX; from 5 on, a server or the
+ * buffer may send key frames only. It outlives seeks and turns. In pause it cannot be changed: that answers
+ * QV_ERR_BUSY. */
 
 /** Holds the picture, or with 0 lets it go on. */
 QV_API int QV_Pause(int iHandle, int bPause);
@@ -109,7 +111,8 @@ QV_API int QV_ReversePlay(int iHandle, int bReverse);
 
 /**
  * Has the source send key frames only (iExtractFrame 1) or all frames again (0), from pTime on. What is buffered is
- * dropped when the new stream comes. QV_ERR_NO_SOURCE without a recorded stream.
+ * dropped when the new stream comes. QV_ERR_NO_SOURCE without a recorded stream; inside the callbacks of the source it
+ * is refused as a seek is.
  */
 QV_API int QV_SetExtractFrame(int iHandle, int iExtractFrame, const char* pTime, int iExtractType);
 

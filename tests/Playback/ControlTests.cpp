@@ -123,7 +123,8 @@ TEST_P(EveryOrigin, TurnsInPlayGoOnFromTheNeighbouringFrame)
     }
     QV_SetSpeed(playback.Handle(), kFast);
     const std::vector<int> frames = Joined({100}, playback.PlayOut());
-    EXPECT_EQ(std::ranges::adjacent_find(frames, [](int one, int next) { return std::abs(next - one) != 1; }), frames.end())
+    EXPECT_EQ(std::ranges::adjacent_find(frames, [](int one, int next) { return std::abs(next - one) != 1; }),
+              frames.end())
         << testing::PrintToString(frames);
     EXPECT_EQ(frames.back(), 199);
 }
@@ -178,8 +179,9 @@ TEST(Speed, StepsAlongItsScaleAndStopsAtItsEnds)
     const int handle = playback.Handle();
     EXPECT_EQ(QV_Fast(handle), QV_ERR_NOT_PLAYING);
     playback.Start();
-    for (const auto& [from, step, to] : {std::tuple(5, &QV_Fast, 6), std::tuple(6, &QV_Fast, 6), std::tuple(-4, &QV_Slow, -5),
-                                         std::tuple(-5, &QV_Slow, -5), std::tuple(7, &QV_Slow, 6)})
+    for (const auto& [from, step, to] :
+         {std::tuple(5, &QV_Fast, 6), std::tuple(6, &QV_Fast, 6), std::tuple(-4, &QV_Slow, -5),
+          std::tuple(-5, &QV_Slow, -5), std::tuple(7, &QV_Slow, 6)})
     {
         QV_SetSpeed(handle, from);
         EXPECT_EQ(step(handle), QV_OK);
@@ -288,7 +290,8 @@ TEST(Turn, PlaysARecordingLargerThanTheRingBackwardAndForwardAgain)
 {
     for (const int ruleSet : {0, 2})
     {
-        CPlayback playback({}, {.gop = 10, .frames = 500, .paddedFrameSize = 460'000}, {{"IsOpenStreamControl", ruleSet}});
+        CPlayback playback({}, {.gop = 10, .frames = 500, .paddedFrameSize = 460'000},
+                           {{"IsOpenStreamControl", ruleSet}});
         playback.Start();
         EXPECT_EQ(playback.PlayOut(), Numbers(0, 499));
         EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_BACKWARD), Numbers(498, 0));
@@ -402,8 +405,8 @@ TEST(Refusal, ALivePlayerHasNoSpeedSeekOrTurn)
     const int handle = live.Handle();
     ASSERT_EQ(live.StartLive(1), QV_OK);
     ASSERT_TRUE(live.WaitFor(QV_STATUS_FIRST_PICTURE));
-    for (const int result : {Seek(live, 1), Turn(live, QV_PLAY_MODE_BACKWARD), QV_ReversePlay(handle, 1), QV_Fast(handle),
-                             QV_SetSpeed_V30(handle, 1, -1, -1, nullptr), QV_Frame(handle, 0)})
+    for (const int result : {Seek(live, 1), Turn(live, QV_PLAY_MODE_BACKWARD), QV_ReversePlay(handle, 1),
+                             QV_Fast(handle), QV_SetSpeed_V30(handle, 1, -1, -1, nullptr), QV_Frame(handle, 0)})
     {
         EXPECT_EQ(result, QV_ERR_UNSUPPORTED);
     }

@@ -41,7 +41,9 @@ void WriteStreamFile(const std::string& clip, const std::string& path, int zoneM
 std::string NameOf(const testing::TestParamInfo<Origin>& instance)
 {
     const auto& [mode, codec, bFrames] = instance.param;
-    return std::string(mode == QV_MODE_DEVICE ? "Device" : mode == QV_MODE_HTTP ? "Http" : "DeviceUrl") +
+    return std::string(mode == QV_MODE_DEVICE ? "Device"
+                       : mode == QV_MODE_HTTP ? "Http"
+                                              : "DeviceUrl") +
            (codec == Codec::H264 ? "H264" : "H265") + (bFrames > 0 ? "BFrames" : "");
 }
 
@@ -124,7 +126,8 @@ std::vector<int> CPlayback::SeekHeld(int second, TimeStyle style)
 std::vector<int> CPlayback::PlayOut()
 {
     EXPECT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED));
-    EXPECT_TRUE(HoldsFor([this] { return player.Count(QV_STATUS_DECODE_FINISHED) == 1; }, std::chrono::milliseconds(50)));
+    EXPECT_TRUE(
+        HoldsFor([this] { return player.Count(QV_STATUS_DECODE_FINISHED) == 1; }, std::chrono::milliseconds(50)));
     const std::vector<int> frames = player.Decoded();
     EXPECT_TRUE(frames.empty() || player.Window().WaitForNumber(frames.back()));
     player.Forget();
@@ -147,9 +150,8 @@ int CPlayback::Step(bool backward)
 
 void CPlayback::WaitForStandstill()
 {
-    ASSERT_TRUE(WaitUntil([this] {
-        return HoldsFor([this, count = player.BlockCount()] { return player.BlockCount() == count; });
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [this] { return HoldsFor([this, count = player.BlockCount()] { return player.BlockCount() == count; }); }));
 }
 
 } // namespace Test

@@ -348,7 +348,8 @@ void End(CPlayback& playback, Ending ending)
         QV_Pause(playback.Handle(), 0);
         ASSERT_TRUE(playback.player.Window().WaitForMark(2));
         ASSERT_EQ(QV_StopPlayBack(playback.Handle()), QV_OK);
-        EXPECT_TRUE(std::ranges::is_sorted(playback.player.DecodedFrames(), {}, &SeenFrame::mark)) << "an old frame came late";
+        EXPECT_TRUE(std::ranges::is_sorted(playback.player.DecodedFrames(), {}, &SeenFrame::mark))
+            << "an old frame came late";
         break;
     case Ending::Destroy:
         ASSERT_EQ(playback.player.Destroy(), QV_OK);
@@ -392,8 +393,8 @@ TEST(Stop, IsRefusedFromTheSourcesCallbacksAndWorksFromTheDecoders)
     std::atomic<int> refusals = 0;
     const auto tryAll = [&] {
         const int handle = playback.Handle();
-        for (const int result : {QV_StopPlayBack(handle), StartRecording(playback.player, request), Seek(playback.player, 3),
-                                 Turn(playback.player, QV_PLAY_MODE_BACKWARD)})
+        for (const int result : {QV_StopPlayBack(handle), StartRecording(playback.player, request),
+                                 Seek(playback.player, 3), Turn(playback.player, QV_PLAY_MODE_BACKWARD)})
         {
             refusals += result == QV_ERR_UNSUPPORTED;
         }
