@@ -13,6 +13,83 @@ namespace
 constexpr int kWeightBits = 8;
 constexpr int kWholeWeight = 1 << kWeightBits;
 
+/// Finds where the pixels of one row of a view come from. A mapping is costly but smooth, so it is asked only often
+/// enough for the straight lines between its answers to be good to a part of a pixel.
+class CRowTracer
+{
+public:
+    CRowTracer(const CRemapper::Mapping& mapping, Size source, Size view)
+        : m_mapping(mapping), m_source(source), m_view(view), m_vPlaces(view.width)
+    {}
+
+    const std::vector<std::optional<Point>>& Trace(int row)
+    {
+        m_iRow = row;
+        Ask(0);
+        for (int first = 0; first < m_view.width - 1; first += kLongestRun)
+        {
+            const int last = std::min(first + kLongestRun, m_view.width - 1);
+            Ask(last);
+            FillBetween(first, last);
+        }
+        return m_vPlaces;
+    }
+
+private:
+    static constexpr int kLongestRun = 16;
+    static constexpr float kTolerance = 0.1F; ///< In pixels of the source.
+
+    void Ask(int column)
+    {
+        m_vPlaces[column] = m_mapping(MakePoint((column + 0.5) / m_view.width, (m_iRow + 0.5) / m_view.height));
+    }
+
+    Point OnLine(int first, int last, int column) const
+    {
+        const Point from = *m_vPlaces[first];
+        const Point to = *m_vPlaces[last];
+        const float part = static_cast<float>(column - first) / static_cast<float>(last - first);
+        return {from.x + part * (to.x - from.x), from.y + part * (to.y - from.y)};
+    }
+
+    bool IsStraight(int first, int middle, int last) const
+    {
+        if (!m_vPlaces[first] || !m_vPlaces[middle] || !m_vPlaces[last])
+        {
+            return false;
+        }
+        const Point guess = OnLine(first, last, middle);
+        return std::abs(guess.x - m_vPlaces[middle]->x) * static_cast<float>(m_source.width) < kTolerance &&
+               std::abs(guess.y - m_vPlaces[middle]->y) * static_cast<float>(m_source.height) < kTolerance;
+    }
+
+    void FillBetween(int first, int last)
+    {
+        const int middle = (first + last) / 2;
+        if (middle == first)
+        {
+            return;
+        }
+        Ask(middle);
+        if (!IsStraight(first, middle, last))
+        {
+            FillBetween(first, middle);
+            FillBetween(middle, last);
+            return;
+        }
+        for (int column = first + 1; column < last; ++column)
+        {
+            m_vPlaces[column] = OnLine(first, last, column);
+        }
+    }
+
+    const CRemapper::Mapping& m_mapping;
+    const Size m_source;
+    const Size m_view;
+    int m_iRow = 0;
+    std::vector<std::optional<Point>> m_vPlaces;
+};
+
 /// The two pixels of a row or column between which a place lies.
 struct Neighbours
 {
@@ -24,10 +101,11 @@ struct Neighbours
 Neighbours Around(float fraction, int length, bool wraps)
 {
     // Pixels have their middles at half steps.
-    const int place = static_cast<int>(std::lround((static_cast<double>(fraction) * length - 0.5) * kWholeWeight));
+    const int place = static_cast<int>(static_cast<double>(fraction) * length * kWholeWeight + 0.5) - kWholeWeight / 2;
     const int first = place >> kWeightBits;
     const auto within = [&](int pixel) {
-        return static_cast<uint16_t>(wraps ? (pixel + length) % length : std::clamp(pixel, 0, length - 1));
+        const int nearest = std::clamp(pixel, 0, length - 1);
+        return static_cast<uint16_t>(wraps && pixel != nearest ? length - 1 - nearest : nearest);
     };
     return {within(first), within(first + 1), static_cast<uint8_t>(place & (kWholeWeight - 1))};
 }
@@ -64,21 +142,22 @@ Picture CRemapper::Remap(const Picture& source, Size size)
 
 CRemapper::Table CRemapper::BuildTable(const Picture& source, const Picture& view, int plane) const
 {
-    const int width = view.PlaneWidth(plane);
-    const int height = view.PlaneHeight(plane);
-    Table table(static_cast<size_t>(width) * height);
-    auto tap = table.begin();
-    for (int y = 0; y < height; ++y)
+    const Size sourceSize = {source.PlaneWidth(plane), source.PlaneHeight(plane)};
+    const Size size = {view.PlaneWidth(plane), view.PlaneHeight(plane)};
+    CRowTracer tracer(m_mapping, sourceSize, size);
+    Table table;
+    table.reserve(static_cast<size_t>(size.width) * size.height);
+    for (int row = 0; row < size.height; ++row)
     {
-        for (int x = 0; x < width; ++x, ++tap)
+        for (const std::optional<Point>& from : tracer.Trace(row))
         {
-            const std::optional<Point> from = m_mapping(MakePoint((x + 0.5) / width, (y + 0.5) / height));
+            Tap& tap = table.emplace_back();
             if (from && IsWithin(from->x, 0, 1) && IsWithin(from->y, 0, 1))
             {
-                const Neighbours columns = Around(from->x, source.PlaneWidth(plane), m_edges == Edges::Joined);
-                const Neighbours rows = Around(from->y, source.PlaneHeight(plane), false);
-                *tap = {columns.first,        columns.second,    rows.first, rows.second,
-                        columns.secondWeight, rows.secondWeight, true};
+                const Neighbours columns = Around(from->x, sourceSize.width, m_edges == Edges::Joined);
+                const Neighbours rows = Around(from->y, sourceSize.height, false);
+                tap = {columns.first,        columns.second,    rows.first, rows.second,
+                       columns.secondWeight, rows.secondWeight, true};
             }
         }
     }

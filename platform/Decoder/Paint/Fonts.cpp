@@ -1,6 +1,6 @@
 #include "Decoder/Paint/Fonts.h"
 
-#include <fontconfig/fontconfig.h>
+#include "Base/Singleton.h"
 
 #include <mutex>
 
@@ -18,13 +18,34 @@ struct FontFile
     int index = 0;
 };
 
-/// The system's best plain font for a character. It need not have it.
-FontFile FindSystemFont(char32_t character)
+/// The list of the system's fonts, shared by all who are using it. It is not Fontconfig's current configuration, which
+/// belongs to the host.
+class CFontList
 {
-    // The configuration is ours and not Fontconfig's current one, which belongs to the host.
-    static std::mutex s_mtxConfig;
-    const std::scoped_lock lock(s_mtxConfig);
-    const FcPtr<FcConfig> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+public:
+    std::shared_ptr<FcConfig> Share()
+    {
+        const std::scoped_lock lock(m_mtxList);
+        std::shared_ptr<FcConfig> config = m_pConfig.lock();
+        if (!config)
+        {
+            config = FcPtr<FcConfig>(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+            m_pConfig = config;
+        }
+        return config;
+    }
+
+    /// The best plain font for a character. It need not have it.
+    FontFile Find(FcConfig* config, char32_t character);
+
+private:
+    std::mutex m_mtxList; ///< Also keeps the searches apart.
+    std::weak_ptr<FcConfig> m_pConfig;
+};
+
+FontFile CFontList::Find(FcConfig* config, char32_t character)
+{
+    const std::scoped_lock lock(m_mtxList);
     const FcPtr<FcCharSet> characters(FcCharSetCreate(), FcCharSetDestroy);
     const FcPtr<FcPattern> wanted(FcPatternCreate(), FcPatternDestroy);
     if (!config || !characters || !wanted)
@@ -35,11 +56,11 @@ FontFile FindSystemFont(char32_t character)
     FcPatternAddCharSet(wanted.get(), FC_CHARSET, characters.get());
     FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
     FcPatternAddBool(wanted.get(), FC_OUTLINE, FcTrue);
-    FcConfigSubstitute(config.get(), wanted.get(), FcMatchPattern);
+    FcConfigSubstitute(config, wanted.get(), FcMatchPattern);
     FcDefaultSubstitute(wanted.get());
 
     FcResult result{};
-    const FcPtr<FcPattern> match(FcFontMatch(config.get(), wanted.get(), &result), FcPatternDestroy);
+    const FcPtr<FcPattern> match(FcFontMatch(config, wanted.get(), &result), FcPatternDestroy);
     FcChar8* path = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch)
     {
@@ -73,7 +94,9 @@ FT_Face CFonts::For(char32_t character)
     }
     if (m_setSought.insert(character).second)
     {
-        const FontFile file = FindSystemFont(character);
+        CFontList& list = Base::singleton<CFontList>::instance();
+        m_pSystemFonts = list.Share();
+        const FontFile file = list.Find(m_pSystemFonts.get(), character);
         FacePtr face = Open(file.path, file.index);
         if (face && (m_vFaces.empty() || FT_Get_Char_Index(face.get(), character) != 0))
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -34,6 +35,7 @@ private:
 
     std::unique_ptr<FT_LibraryRec_, Deleter> m_pLibrary;
     std::vector<FacePtr> m_vFaces;
+    std::shared_ptr<FcConfig> m_pSystemFonts;
     std::set<char32_t> m_setSought; ///< The characters for which the system has been asked.
 };
 
