@@ -21,7 +21,35 @@ namespace
 
 using namespace FRAMIX;
 
-class Files : public testing::Test, private CLocalFilePlayStateCallBack
+class CStateRecorder final : public CLocalFilePlayStateCallBack
+{
+public:
+    int Count(int state)
+    {
+        const std::lock_guard lock(m_mtxCounts);
+        return m_mapCounts[state];
+    }
+
+    std::function<void()> onFinished; ///< To be set before the start.
+
+private:
+    void UpdateLocalFilePlayState(int state, int /*code*/, std::string /*text*/) override
+    {
+        if (state == kFileStateFinished && onFinished)
+        {
+            onFinished();
+        }
+        const std::lock_guard lock(m_mtxCounts);
+        ++m_mapCounts[state];
+    }
+
+    void UpdateLocalFilePlayStateEx(int state, int /*code*/, std::string /*text*/) override { ADD_FAILURE() << state; }
+
+    std::mutex m_mtxCounts;
+    std::map<int, int> m_mapCounts;
+};
+
+class Files : public testing::Test
 {
 protected:
     bool Start(const std::string& path, int64_t startTime = 0, const std::string& key = "")
@@ -64,35 +92,13 @@ protected:
         EXPECT_EQ(seen, numbers);
     }
 
-    int Count(int state)
-    {
-        const std::lock_guard lock(m_mtxStates);
-        return m_mapStates[state];
-    }
+    int Count(int state) { return states.Count(state); }
 
     static constexpr const char* kKey = "schlüssel";
     const CTempFolder folder;
     const CWindow window;
-    std::atomic<int> repeats = 0;
-
-private:
-    void UpdateLocalFilePlayState(int state, int /*code*/, std::string /*text*/) override
-    {
-        if (state == kFileStateFinished && repeats-- > 0)
-        {
-            EXPECT_TRUE(player.SetPlayPos(0));
-        }
-        const std::lock_guard lock(m_mtxStates);
-        ++m_mapStates[state];
-    }
-
-    void UpdateLocalFilePlayStateEx(int state, int /*code*/, std::string /*text*/) override { ADD_FAILURE() << state; }
-
-    std::mutex m_mtxStates;
-    std::map<int, int> m_mapStates;
-
-protected:
-    CPlayLocalFile player{this};
+    CStateRecorder states;
+    CPlayLocalFile player{&states};
 };
 
 TEST_F(Files, AnOrdinaryContainerGivesEveryFrameEitherWay)
@@ -155,7 +161,7 @@ TEST_F(Files, AStartTimeHoldsItsFrameAndSeeksAreExact)
 
 TEST_F(Files, TheEndsCallbackMayPlayItAgain)
 {
-    repeats = 2;
+    states.onFinished = [&] { EXPECT_TRUE(Count(kFileStateFinished) == 2 || player.SetPlayPos(0)); };
     ASSERT_TRUE(Start(ClipPath({.gop = 5, .frames = 10})));
     EXPECT_TRUE(WaitUntil([&] { return Count(kFileStateFinished) == 3; }));
     EXPECT_EQ(Count(kFileStateFirstPicture), 1);

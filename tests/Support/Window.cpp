@@ -36,22 +36,16 @@ void AwaitServer(xcb_connection_t* connection)
     Own(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
-Picture GrabPixels(xcb_connection_t* connection, xcb_window_t window)
+Picture GrabPixels(xcb_connection_t* connection, xcb_window_t window, uint16_t width, uint16_t height)
 {
-    const auto geometry = Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-    if (!geometry)
-    {
-        return {};
-    }
-    const auto request =
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height, ~0U);
+    const auto request = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0U);
     const auto image = Own(xcb_get_image_reply(connection, request, nullptr));
     if (!image)
     {
         return {};
     }
 
-    Picture picture = Picture::Filled(geometry->width, geometry->height);
+    Picture picture = Picture::Filled(width, height);
     const uint8_t* bgrx = xcb_get_image_data(image.get());
     for (Colour& pixel : picture.pixels)
     {
@@ -59,6 +53,12 @@ Picture GrabPixels(xcb_connection_t* connection, xcb_window_t window)
         bgrx += 4;
     }
     return picture;
+}
+
+Picture GrabPixels(xcb_connection_t* connection, xcb_window_t window)
+{
+    const auto geometry = Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    return geometry ? GrabPixels(connection, window, geometry->width, geometry->height) : Picture();
 }
 
 /// Collects the frames that `window` shows until `isEnough` says so of them.
@@ -112,6 +112,11 @@ void CWindow::Destroy()
 Picture CWindow::Grab() const
 {
     return GrabPixels(m_pConnection.get(), m_uId);
+}
+
+Picture CWindow::GrabCorner(int width, int height) const
+{
+    return GrabPixels(m_pConnection.get(), m_uId, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
 }
 
 bool CWindow::WaitForNumber(int number) const

@@ -33,6 +33,8 @@ public:
 
     /// Its pixels; empty once it is destroyed.
     Picture Grab() const;
+    /// Those of its top left corner, which is quicker.
+    Picture GrabCorner(int width, int height) const;
 
     FrameLabel ShownLabel() const { return ReadLabel(Grab()); }
     int ShownNumber() const { return ShownLabel().number; }

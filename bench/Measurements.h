@@ -1,0 +1,49 @@
+#pragma once
+
+#include "bench/Meters.h"
+#include "bench/Scenario.h"
+
+// Each starts and ends the library's environment, and throws if the library does not do as it is asked.
+
+namespace Bench
+{
+
+/// What one camera of a wall costs.
+struct CameraCost
+{
+    double cpuMsPerSecond = 0;
+    double memory = 0; ///< In MiB.
+};
+
+CameraCost MeasureWall(const Clip& clip, int cameras, int seconds);
+/// Of all cameras together.
+int CountDroppedFrames(const Clip& clip, int cameras, int seconds);
+
+CTimes MeasureLiveStart(const Clip& clip, int repeats);
+/// From a frame's last byte in the stream-data callback to its pixels.
+CTimes MeasureLiveDelay(const Clip& clip, int seconds);
+
+/// To random whole seconds, while paused.
+CTimes MeasureSeeks(const Clip& clip, int repeats);
+/// Through a whole GOP, the turn included.
+CTimes MeasureStepsBack(const Clip& clip);
+
+/// Of the whole recording at normal speed.
+struct PlayCost
+{
+    double cpuMs = 0;
+    double memory = 0; ///< The most that it has added, in MiB.
+};
+
+PlayCost MeasurePlay(const Clip& clip, bool backward);
+int CountFramesShownBackward(const Clip& clip);
+
+struct IdleCost
+{
+    double memory = 0; ///< In MiB.
+    int threads = 0;
+};
+
+IdleCost MeasureIdleHandles(int count);
+
+} // namespace Bench
