@@ -130,6 +130,10 @@ int CPlayerManager::MoveRunningSource(const StreamOperateParam& operate)
 {
     const bool turns = IsBackwardMode(operate.iMode) != m_bStreamReverse;
     const bool changesFrames = !IsSessionMode(m_StreamMode) && IsKeyFrameMode(operate.iMode) != m_bFrameDrop;
+    if (turns && m_bRangeNarrowed)
+    {
+        return ReopenStream(operate); // The session knows nothing of what lies behind the place where it began.
+    }
     if (!turns && !changesFrames)
     {
         return SeekByTimeEx(operate.pSeekTime, operate.iStreamID);
@@ -201,7 +205,8 @@ int CPlayerManager::ReopenByMode(StreamOperateParam operate, int64_t position)
 
     if (HasSavedRange())
     {
-        const TimeRange range = m_bOptimize_mode ? WholeRange(reverse) : AssemblyTime(reverse, position);
+        m_bRangeNarrowed = !m_bOptimize_mode;
+        const TimeRange range = m_bRangeNarrowed ? AssemblyTime(reverse, position) : WholeRange(reverse);
         XRT_Strcpy_s(request.pBeginTime, TimeText(range.begin));
         XRT_Strcpy_s(request.pEndTime, TimeText(range.end));
     }

@@ -173,6 +173,7 @@ void CPlayerManager::ForgetLastPlayback(const RecordedStart& start)
     m_iDecodeType = QV_DECODE_ALL_FRAMES;
     m_bReverseStatus = start.reverse;
     m_bIsOutOfTime = false;
+    m_bRangeNarrowed = false;
     m_pendingReTake.Store(std::nullopt);
     OptimizeCapability(start.url.c_str(), static_cast<int>(start.url.size()));
 }

@@ -25,6 +25,11 @@ struct Source
     const char* url;
 };
 
+void PrintTo(const Source& source, std::ostream* out)
+{
+    *out << source.name;
+}
+
 class ServerControl : public testing::TestWithParam<Source>
 {
 protected:
@@ -36,7 +41,7 @@ protected:
         {
             m_client->FallSilent(kBlocksBeforeSilence);
         }
-        ASSERT_EQ(Start(m_player, RecordingRequest(m_player, GetParam().mode, GetParam().url, 0, endSecond)), QV_OK);
+        ASSERT_EQ(StartRecording(m_player, ForwardRequest(GetParam().mode, GetParam().url, 0, endSecond)), QV_OK);
         ASSERT_TRUE(m_player.WaitFor(QV_STATUS_SEEK_RENDERED));
         ASSERT_TRUE(sourceEnds ? m_player.WaitFor(QV_STATUS_STREAM_FINISHED).has_value()
                                : m_player.WaitForBlocks(kBlocksBeforeSilence));
@@ -46,7 +51,7 @@ protected:
     std::vector<int> SeekAndWatch(int second, size_t pictures)
     {
         m_player.Forget();
-        EXPECT_EQ(SeekTo(m_player, second), QV_OK);
+        EXPECT_EQ(Seek(m_player, second), QV_OK);
         m_client->EndSilence();
         std::vector<int> frames;
         EXPECT_TRUE(WaitUntil([&] {
@@ -83,6 +88,29 @@ protected:
         EXPECT_TRUE(m_player.WaitForDecoded(7 * kRate + 5));
     }
 
+    /// The seek empties the buffer, which then begins at its GOP. The source is still running at the turn.
+    void ExpectBackwardPlayFromASeek()
+    {
+        m_player.Forget();
+        m_client->FallSilent();
+        ASSERT_EQ(Seek(m_player, 2), QV_OK);
+        m_client->FallSilent(3 * kBlocksBeforeSilence);
+        ASSERT_TRUE(m_player.WaitFor(QV_STATUS_SEEK_RENDERED) && m_player.WaitForDecoded(2 * kRate + 5));
+
+        const size_t starts = m_player.Count(QV_STATUS_STREAM_STARTED);
+        ASSERT_EQ(Turn(m_player, QV_PLAY_MODE_BACKWARD), QV_OK);
+        ASSERT_TRUE(WaitUntil([&] {
+            return m_player.Count(QV_STATUS_STREAM_STARTED) > starts ||
+                   !m_client->Calls("KLSClient_OptimizedPlayBack").empty();
+        }));
+        m_client->EndSilence();
+        ASSERT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
+
+        std::vector<int> frames = m_player.Decoded();
+        frames.erase(frames.begin(), std::ranges::max_element(frames));
+        EXPECT_EQ(frames, Numbers(frames.front(), 0));
+    }
+
     CServerHost m_host;
     CSdk& m_client = m_host.Client(GetParam().mode);
     CPlayer m_player{m_host, QV_PLAY_BACK};
@@ -117,21 +145,14 @@ TEST_P(ServerControl, SeeksWhilePausedAfterItHasEnded)
 
 TEST_P(ServerControl, ATurnBackwardGoesOnPastTheBuffersEdge)
 {
-    // The seek empties the buffer, which then begins at the GOP of second 2.
     StartAndWaitForPicture(false);
-    m_player.Forget();
-    ASSERT_EQ(SeekTo(m_player, 2), QV_OK);
-    m_client->EndSilence();
-    ASSERT_TRUE(m_player.WaitFor(QV_STATUS_SEEK_RENDERED) && m_player.WaitForDecoded(2 * kRate + 5));
+    ExpectBackwardPlayFromASeek();
+}
 
-    ChangeParam turn{.iMode = QV_PLAY_MODE_BACKWARD};
-    SetText(turn.pSeekTime, TimeAt(2));
-    ASSERT_EQ(QV_ChangeMode(m_player.Handle(), &turn), QV_OK);
-    ASSERT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
-
-    std::vector<int> frames = m_player.Decoded();
-    frames.erase(frames.begin(), std::ranges::max_element(frames));
-    EXPECT_EQ(frames, Numbers(frames.front(), 0));
+TEST_P(ServerControl, SoDoesOneOnASessionThatASeekHasOpenedAnew)
+{
+    StartAndWaitForPicture(true);
+    ExpectBackwardPlayFromASeek();
 }
 
 INSTANTIATE_TEST_SUITE_P(On, ServerControl,
@@ -140,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(On, ServerControl,
                                          Source{"KlsSession", QV_MODE_KLS_SESSION, kCameraUrl},
                                          Source{"OptimisedKlsSession", QV_MODE_KLS_SESSION_MARKED, kOptimisedUrl},
                                          Source{"Rivlet", QV_MODE_RIVLET, kCameraUrl}),
-                         [](const auto& source) { return source.param.name; });
+                         testing::PrintToStringParamName());
 
 TEST(OptimisedKls, SeeksAndDropsFramesWithinItsSession)
 {
@@ -148,11 +169,11 @@ TEST(OptimisedKls, SeeksAndDropsFramesWithinItsSession)
     host.AddCamera(1, kClip);
     CPlayer player(host, QV_PLAY_BACK);
     host.Kls()->FallSilent(kBlocksBeforeSilence);
-    ASSERT_EQ(Start(player, RecordingRequest(player, QV_MODE_KLS, kOptimisedUrl, 0, 19)), QV_OK);
+    ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, kOptimisedUrl, 0, 19)), QV_OK);
     ASSERT_TRUE(player.WaitFor(QV_STATUS_OPTIMISED) && player.WaitFor(QV_STATUS_SEEK_RENDERED));
     ASSERT_TRUE(player.WaitForBlocks(kBlocksBeforeSilence + 1));
 
-    ASSERT_EQ(SeekTo(player, 6), QV_OK);
+    ASSERT_EQ(Seek(player, 6), QV_OK);
     host.Kls()->FallSilent(kBlocksBeforeSilence);
     ASSERT_TRUE(player.WaitForDecoded(6 * kRate) && player.WaitForBlocks(2 * kBlocksBeforeSilence + 2));
 
@@ -172,11 +193,11 @@ TEST(Rivlet, ChangesSpeedAndSeeksAlsoAfterAnOptimisedStream)
     CServerHost host;
     host.AddCamera(1, kClip);
     CPlayer player(host, QV_PLAY_BACK);
-    ASSERT_EQ(Start(player, RecordingRequest(player, QV_MODE_KLS, kOptimisedUrl, 0, 19)), QV_OK);
+    ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, kOptimisedUrl, 0, 19)), QV_OK);
     ASSERT_TRUE(player.WaitFor(QV_STATUS_OPTIMISED));
 
     host.Client(QV_MODE_RIVLET)->FallSilent(kBlocksBeforeSilence);
-    ASSERT_EQ(Start(player, RecordingRequest(player, QV_MODE_RIVLET, kCameraUrl, 10, 19)), QV_OK);
+    ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_RIVLET, kCameraUrl, 10, 19)), QV_OK);
     ASSERT_TRUE(player.WaitForDecoded(10 * kRate));
     int speed = 0;
     EXPECT_EQ(QV_SetSpeed_V30(player.Handle(), 5, -1, -1, &speed), QV_OK);
@@ -195,10 +216,10 @@ TEST(ServerExtraction, BringsKeyFramesOnlyFromTheTimeGiven)
         SCOPED_TRACE(mode);
         CPlayer player(host, QV_PLAY_BACK);
         host.Client(mode)->FallSilent(kBlocksBeforeSilence);
-        ASSERT_EQ(Start(player, RecordingRequest(player, mode, kCameraUrl, 0, 18)), QV_OK);
+        ASSERT_EQ(StartRecording(player, ForwardRequest(mode, kCameraUrl, 0, 18)), QV_OK);
         ASSERT_TRUE(player.WaitFor(QV_STATUS_SEEK_RENDERED) && player.WaitForBlocks(kBlocksBeforeSilence + 1));
 
-        ASSERT_EQ(QV_SetExtractFrame(player.Handle(), 1, TimeAt(16).c_str(), 0), QV_OK);
+        ASSERT_EQ(QV_SetExtractFrame(player.Handle(), 1, TimeText(16).c_str(), 0), QV_OK);
         host.Client(mode)->EndSilence();
         ASSERT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED));
         std::vector<int> frames = player.Decoded();

@@ -50,13 +50,13 @@ TEST(KlsMessages, ThePlayReferenceSaysWhatTheRecordingCanDo)
     host.AddCamera(1);
     host.Kls()->FallSilent(); // Without a head the client sends no reference of its own.
     CPlayer player(host, QV_PLAY_BACK);
-    ASSERT_EQ(Start(player, RecordingRequest(player, QV_MODE_KLS, kOptimisedUrl, 0, 3)), QV_OK);
+    ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, kOptimisedUrl, 0, 3)), QV_OK);
     ASSERT_TRUE(player.WaitFor(QV_STATUS_STREAM_STARTED));
     for (const auto& [reference, statuses] : cases)
     {
         EXPECT_EQ(AbilitiesAfter(host, player, reference), statuses) << reference;
     }
-    EXPECT_EQ(Start(player, BackwardRequest(player, QV_MODE_KLS, kOptimisedUrl, 3, 0)), QV_ERR_UNSUPPORTED);
+    EXPECT_EQ(StartRecording(player, BackwardRequest(QV_MODE_KLS, kOptimisedUrl, 3, 0)), QV_ERR_UNSUPPORTED);
 }
 
 TEST(KlsMessages, OnlyAnSmsPathOrAMarkThatSaysSoIsOptimised)
@@ -74,7 +74,7 @@ TEST(KlsMessages, OnlyAnSmsPathOrAMarkThatSaysSoIsOptimised)
     for (const auto& [url, status] : cases)
     {
         player.Forget();
-        ASSERT_EQ(Start(player, RecordingRequest(player, QV_MODE_KLS, url, 0, 3)), QV_OK);
+        ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, url, 0, 3)), QV_OK);
         ASSERT_TRUE(player.WaitFor(QV_STATUS_STREAM_FINISHED));
         EXPECT_EQ(player.Count(status), 1U) << url;
         EXPECT_EQ(player.Count(QV_STATUS_REVERSIBLE), 1U) << url;
@@ -89,7 +89,7 @@ TEST(KlsMessages, AnErrorWithTheNumberOfANoticeIsStillAnError)
     CPlayer live(host);
     CPlayer recorded(host, QV_PLAY_BACK);
     ASSERT_EQ(StartLiveByUrl(live, QV_MODE_KLS, kCameraUrl), QV_OK);
-    ASSERT_EQ(Start(recorded, RecordingRequest(recorded, QV_MODE_KLS, kCameraUrl, 0, 3)), QV_OK);
+    ASSERT_EQ(StartRecording(recorded, ForwardRequest(QV_MODE_KLS, kCameraUrl, 0, 3)), QV_OK);
     ASSERT_TRUE(live.WaitFor(QV_STATUS_STREAM_STARTED) && recorded.WaitFor(QV_STATUS_STREAM_STARTED));
 
     for (const int code : {11, 12, 15, 16, 17, 20, 23, KLS_ERR_NETWORK})

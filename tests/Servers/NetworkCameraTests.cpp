@@ -62,6 +62,10 @@ TEST_P(NetworkCamera, ShowsInOrderOverEachTransportAndLogin)
         EXPECT_EQ(video.numbers, Numbers(video.numbers.front(), video.numbers.back()));
         EXPECT_EQ(video.complaints, "");
         EXPECT_THAT(server.Requests(), Not(HasSubstr("firstScreen")));
+        if (spec.udpOnly && GetParam() == QV_MODE_KLS)
+        {
+            EXPECT_THAT(server.Requests(), testing::ContainsRegex("client_port=60[0-3][0-9][0-9]-"));
+        }
     }
     EXPECT_THAT(host.Log(), Not(HasSubstr("w0rd")));
     EXPECT_EQ(errors.Text(), "");

@@ -33,8 +33,8 @@ QVPlayBackParam ByUrlRequest(CPlayer& player, int streamMode, int beginSecond, i
                             .IsClearDecoderBuffer = 1,
                             .IsCheckDecoderFinish = 1};
     SetUrl(request, kCameraUrl);
-    SetText(request.pBeginTime, TimeAt(beginSecond));
-    SetText(request.pEndTime, TimeAt(endSecond));
+    SetText(request.pBeginTime, TimeText(beginSecond));
+    SetText(request.pEndTime, TimeText(endSecond));
     return request;
 }
 
@@ -46,11 +46,11 @@ TEST_P(RecordingByUrl, PlaysEveryFrameForwardAndBackwardAndAgainOnOneHandle)
     CServerHost host;
     host.AddCamera(1, kClip);
     CPlayer player(host, QV_PLAY_BACK);
-    ASSERT_EQ(Start(player, RecordingRequest(player, GetParam(), kCameraUrl, 1, 2)), QV_OK);
+    ASSERT_EQ(StartRecording(player, ForwardRequest(GetParam(), kCameraUrl, 1, 2)), QV_OK);
     ExpectToPlay(player, Numbers(25, 50));
-    ASSERT_EQ(Start(player, BackwardRequest(player, GetParam(), kCameraUrl, 3, 1)), QV_OK);
+    ASSERT_EQ(StartRecording(player, BackwardRequest(GetParam(), kCameraUrl, 3, 1)), QV_OK);
     ExpectToPlay(player, Numbers(75, 25));
-    ASSERT_EQ(Start(player, RecordingRequest(player, GetParam(), kCameraUrl, 3, 9)), QV_OK);
+    ASSERT_EQ(StartRecording(player, ForwardRequest(GetParam(), kCameraUrl, 3, 9)), QV_OK);
     ExpectToPlay(player, Numbers(75, 99));
 }
 
@@ -62,10 +62,10 @@ TEST_P(RecordingByUrl, AnUnknownCameraAWrongPasswordAndARealHostEachFailWithACod
     CPlayer player(host, QV_PLAY_BACK);
     const auto start = [&](const char* url, const char* password) {
         player.Forget();
-        QVBackStreamParam request = RecordingRequest(player, GetParam(), url, 3, 9);
+        QVBackStreamParam request = ForwardRequest(GetParam(), url, 3, 9);
         SetText(request.szDeviceUserName, "admin");
         SetText(request.szExtraText, password);
-        return Start(player, request);
+        return StartRecording(player, request);
     };
     for (const auto& [url, password] :
          {std::pair{"rtsp://local/9", "right-w0rd"}, {kCameraUrl, "wrong-w0rd"}, {"rtsp://127.0.0.1/1", "right-w0rd"}})
@@ -95,10 +95,10 @@ TEST(RecordingsByUrl, TimesAreInTheRequestsZoneOnKlsAndInTheCamerasOnRivlet)
          {std::tuple{QV_MODE_KLS, "2024-01-01T08:00:03.000+08:00", "2024-01-01T08:00:09.000+08:00"},
           {QV_MODE_RIVLET, "2023-12-31T20:30:03.000-03:30", "2023-12-31T20:30:09.000-03:30"}})
     {
-        QVBackStreamParam request = RecordingRequest(player, mode, kCameraUrl, 0, 0);
+        QVBackStreamParam request = ForwardRequest(mode, kCameraUrl, 0, 0);
         SetText(request.pBeginTime, begin);
         SetText(request.pEndTime, end);
-        ASSERT_EQ(Start(player, request), QV_OK);
+        ASSERT_EQ(StartRecording(player, request), QV_OK);
         ExpectToPlay(player, Numbers(75, 99));
     }
 }
@@ -108,8 +108,8 @@ TEST(RecordingsByUrl, ASeekTimeInTheUrlIsWherePlayBegins)
     CServerHost host;
     host.AddCamera(1, kClip);
     CPlayer player(host, QV_PLAY_BACK);
-    const std::string url = std::string(kOptimisedUrl) + "?seekTime=" + TimeAt(3);
-    ASSERT_EQ(Start(player, RecordingRequest(player, QV_MODE_KLS, url.c_str(), 0, 9)), QV_OK);
+    const std::string url = std::string(kOptimisedUrl) + "?seekTime=" + TimeText(3);
+    ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, url.c_str(), 0, 9)), QV_OK);
     ExpectToPlay(player, Numbers(75, 99));
 }
 
@@ -156,14 +156,14 @@ TEST(StartPlayBack, ModeTwoOnlyHandsOverBlocksByEitherCall)
         player.Forget();
     };
     QVPlayBackParam byUrl = ByUrlRequest(player, QV_MODE_NO_DECODE, 1, 9);
-    QVBackStreamParam byMode = RecordingRequest(player, QV_MODE_NO_DECODE, kCameraUrl, 1, 9);
+    QVBackStreamParam byMode = ForwardRequest(QV_MODE_NO_DECODE, kCameraUrl, 1, 9);
     byUrl.hHandle = 0;
-    byUrl.stBeginTime = byMode.stBeginTime = {2024, 1, 1, 0, 0, 1};
-    byUrl.stEndTime = byMode.stEndTime = {2024, 1, 1, 0, 0, 9};
+    byUrl.stBeginTime = byMode.stBeginTime = TimeRecord(1);
+    byUrl.stEndTime = byMode.stEndTime = TimeRecord(9);
 
     ASSERT_EQ(QV_StartPlayBack(player.Handle(), &byUrl), QV_OK);
     expectBlocksOnly();
-    ASSERT_EQ(Start(player, byMode), QV_OK);
+    ASSERT_EQ(StartRecording(player, byMode), QV_OK);
     expectBlocksOnly();
     EXPECT_EQ(player.Window().ShownNumber(), kNoFrame);
 }

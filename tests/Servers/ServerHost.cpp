@@ -11,7 +11,7 @@ CServerHost::CServerHost(const IniSettings& settings) : CHost(NotStarted{}, sett
 {
     Kls();
     Client(QV_MODE_RIVLET);
-    CHost::Start();
+    Start();
 }
 
 CServerHost::~CServerHost()
@@ -33,42 +33,22 @@ int StartLiveByUrl(CPlayer& player, int streamMode, const std::string& url, cons
     return player.StartLive(request);
 }
 
-std::string TimeAt(int second)
+QVBackStreamParam ForwardRequest(int streamMode, const char* url, int beginSecond, int endSecond)
 {
-    return "2024-01-01T00:00:" + std::to_string(second / 10) + std::to_string(second % 10) + ".000+00:00";
-}
-
-QVBackStreamParam RecordingRequest(CPlayer& player, int streamMode, const char* url, int beginSecond, int endSecond)
-{
-    QVBackStreamParam request{.hHandle = player.Window().Id(),
-                              .eStreamMode = streamMode,
-                              .IsClearDecoderBuffer = 1,
-                              .IsCheckDecoderFinish = 1};
+    QVBackStreamParam request{.eStreamMode = streamMode, .IsClearDecoderBuffer = 1, .IsCheckDecoderFinish = 1};
     SetUrl(request, url);
-    SetText(request.pBeginTime, TimeAt(beginSecond));
-    SetText(request.pEndTime, TimeAt(endSecond));
+    SetText(request.pBeginTime, TimeText(beginSecond));
+    SetText(request.pEndTime, TimeText(endSecond));
     return request;
 }
 
-QVBackStreamParam BackwardRequest(CPlayer& player, int streamMode, const char* url, int laterSecond, int earlierSecond)
+QVBackStreamParam BackwardRequest(int streamMode, const char* url, int laterSecond, int earlierSecond)
 {
     QVBackStreamParam request = streamMode == QV_MODE_RIVLET
-                                    ? RecordingRequest(player, streamMode, url, earlierSecond, laterSecond)
-                                    : RecordingRequest(player, streamMode, url, laterSecond, earlierSecond);
+                                    ? ForwardRequest(streamMode, url, earlierSecond, laterSecond)
+                                    : ForwardRequest(streamMode, url, laterSecond, earlierSecond);
     request.bReverse = 1;
     return request;
-}
-
-int Start(CPlayer& player, const QVBackStreamParam& request)
-{
-    return QV_StartPlayBackEx(player.Handle(), &request);
-}
-
-int SeekTo(CPlayer& player, int second)
-{
-    SeekTimeParam seek{};
-    SetText(seek.pBeginTime, TimeAt(second));
-    return QV_SeekByTime_V20(player.Handle(), &seek);
 }
 
 std::vector<Status> Failures(const CPlayer& player)

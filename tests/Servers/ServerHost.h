@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostSupport/Player.h"
+#include "HostSupport/Recording.h"
 
 #include <string>
 #include <vector>
@@ -34,16 +34,10 @@ struct Login
 
 int StartLiveByUrl(CPlayer& player, int streamMode, const std::string& url, const Login& login = {});
 
-/// A second of the default recording, as "2024-01-01T00:00:07.000+00:00".
-std::string TimeAt(int second);
-
 /// The recording from one second to another. `url` must outlive the start.
-QVBackStreamParam RecordingRequest(CPlayer& player, int streamMode, const char* url, int beginSecond, int endSecond);
+QVBackStreamParam ForwardRequest(int streamMode, const char* url, int beginSecond, int endSecond);
 /// The same backward from `laterSecond`, with the two times in the order that the mode wants.
-QVBackStreamParam BackwardRequest(CPlayer& player, int streamMode, const char* url, int laterSecond, int earlierSecond);
-
-int Start(CPlayer& player, const QVBackStreamParam& request);
-int SeekTo(CPlayer& player, int second);
+QVBackStreamParam BackwardRequest(int streamMode, const char* url, int laterSecond, int earlierSecond);
 
 /// The statuses 1 and 5, which both say that a stream has failed.
 std::vector<Status> Failures(const CPlayer& player);

@@ -36,14 +36,14 @@ protected:
     {
         if (m_ending == Ending::NewStart)
         {
-            ASSERT_EQ(Start(m_player, RecordingRequest(m_player, m_iMode, kOtherUrl, 0, 3)), QV_OK);
+            ASSERT_EQ(StartRecording(m_player, ForwardRequest(m_iMode, kOtherUrl, 0, 3)), QV_OK);
         }
         else
         {
             QVPlayBackParam request{.hHandle = m_player.Window().Id(), .eStreamMode = QV_MODE_KLS};
             SetUrl(request, kOtherUrl);
-            SetText(request.pBeginTime, TimeAt(0));
-            SetText(request.pEndTime, TimeAt(3));
+            SetText(request.pBeginTime, TimeText(0));
+            SetText(request.pEndTime, TimeText(3));
             ASSERT_EQ(QV_StartPlayBack(m_player.Handle(), &request), QV_OK);
         }
         QV_Pause(m_player.Handle(), 0);
@@ -82,14 +82,14 @@ protected:
 TEST_P(EndingARecording, DuringASlowConnect)
 {
     m_client->DelayConnects(std::chrono::seconds(1));
-    ASSERT_EQ(Start(m_player, RecordingRequest(m_player, m_iMode, kCameraUrl, 0, 9)), QV_OK);
+    ASSERT_EQ(StartRecording(m_player, ForwardRequest(m_iMode, kCameraUrl, 0, 9)), QV_OK);
     ASSERT_TRUE(WaitUntil([&] { return m_client->PendingConnects() == 1 || m_player.BlockCount() > 0; }));
     EndIt();
 }
 
 TEST_P(EndingARecording, WhilePausedWithAFullDecoderAndNoPool)
 {
-    ASSERT_EQ(Start(m_player, RecordingRequest(m_player, m_iMode, kCameraUrl, 0, 9)), QV_OK);
+    ASSERT_EQ(StartRecording(m_player, ForwardRequest(m_iMode, kCameraUrl, 0, 9)), QV_OK);
     ASSERT_TRUE(m_player.WaitFor(QV_STATUS_FIRST_PICTURE));
     ASSERT_EQ(QV_Pause(m_player.Handle(), 1), QV_OK);
     ASSERT_TRUE(WaitUntil(

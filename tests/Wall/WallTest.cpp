@@ -1,4 +1,5 @@
 #include "HostSupport/OwnFolder.h"
+#include "RtspServer/RtspServer.h"
 #include "Support/ChildProcess.h"
 #include "Support/MediaFolder.h"
 #include "Support/Window.h"
@@ -150,13 +151,14 @@ TEST(Wall, ShowsTheFolderInAGridThatFollowsItsWindowUntilThatIsClosed)
     EXPECT_EQ(wall.Process().Errors(), "");
 }
 
-TEST(Wall, NamesAFailedUrlWithoutItsPasswordAndEndsOnASignal)
+TEST(Wall, ShowsANetworkCameraNamesAFailedUrlWithoutItsPasswordAndEndsOnASignal)
 {
     CMediaFolder media;
     media.AddCamera(1, {.mark = 1});
+    const CRtspServer camera({.clip = {.frames = 1500, .mark = 2}});
 
-    CWall wall({"rtsp://local/1", "rtsp://admin:s3cret@local/7", "rtsp://local/1"});
-    EXPECT_TRUE(wall.Shows({1, 0, 1}));
+    CWall wall({"rtsp://local/1", "rtsp://admin:s3cret@local/7", camera.Url()});
+    EXPECT_TRUE(wall.Shows({1, 0, 2}));
     EXPECT_TRUE(WaitUntil([&] { return wall.Process().Output().find("failed") != std::string::npos; }));
     wall.Process().Signal(SIGTERM);
     EXPECT_EQ(wall.Process().Wait(), 0);

@@ -47,7 +47,8 @@ struct SavedRequest
     std::atomic<int64_t> m_tmEndTimeSave = 0;
     std::atomic<bool> m_bReverseSave = false;
     std::atomic<bool> m_bClearDecoderBufferSave = true;
-    std::atomic<bool> m_bIsOutOfTime = false; ///< The host has set new times for the next re-take.
+    std::atomic<bool> m_bIsOutOfTime = false;   ///< The host has set new times for the next re-take.
+    std::atomic<bool> m_bRangeNarrowed = false; ///< The source was opened anew with a part of the range only.
     std::atomic<bool> m_bIsSmsUrl = false;
     std::atomic<bool> m_bUrlHasSeekTime = false;
 
