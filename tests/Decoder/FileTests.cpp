@@ -101,6 +101,20 @@ protected:
     CPlayLocalFile player{&states};
 };
 
+TEST_F(Files, APartIsEnhancedAndThePictureSavedUnderAGivenName)
+{
+    ASSERT_TRUE(Start(ClipPath()) && player.Pause(true));
+    ASSERT_TRUE(player.SetEnhanceParamConfig({.moduFlag = QV_ENHANCE_ADJUST, .colorVal = -100}));
+    ASSERT_TRUE(player.SetEnhanceRegion({0, 0, 80, 120}) && player.SetVideoEnhance(QV_ENHANCE_ADJUST, true));
+    EXPECT_FALSE(player.SetEnhanceRegion({0, 0, 161, 120}));
+
+    ASSERT_TRUE(player.SnapshotByCBFunc(folder.PathOf("picture"), QV_SNAP_BMP));
+    EXPECT_EQ(player.GetLastSnapshotPath(), folder.PathOf("picture.bmp"));
+    const Picture saved = Picture::Load(folder.PathOf("picture.bmp"));
+    EXPECT_TRUE(saved.AtFraction(0.1, 0.9).IsNear({76, 76, 76})) << "red without its colour";
+    EXPECT_TRUE(saved.AtFraction(0.6, 0.9).IsNear(kBlue));
+}
+
 TEST_F(Files, AnOrdinaryContainerGivesEveryFrameEitherWay)
 {
     for (const ClipSpec& spec : {ClipSpec{.bFrames = 2, .sound = Sound::Aac},

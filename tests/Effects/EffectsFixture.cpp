@@ -1,5 +1,7 @@
 #include "Effects/EffectsFixture.h"
 
+#include "HostSupport/Recording.h"
+
 #include <cmath>
 
 namespace Test
@@ -62,14 +64,7 @@ void CEffectsFixture::Play(const ClipSpec& spec)
 {
     m_host.AddCamera(1, spec);
     m_player.Forget();
-    QVBackStreamParam request = {.hHandle = m_player.Window().Id(),
-                                 .LoginID = m_host.LoginId(),
-                                 .noChannel = 1,
-                                 .IsClearDecoderBuffer = 1,
-                                 .IsCheckDecoderFinish = 1};
-    SetText(request.pBeginTime, "2024-01-01T00:00:00.000+00:00");
-    SetText(request.pEndTime, "2024-01-01T00:01:00.000+00:00");
-    ASSERT_EQ(QV_StartPlayBackEx(Handle(), &request), QV_OK);
+    ASSERT_EQ(StartRecording(m_player, RecordingRequest(m_host, 1, 0, 60)), QV_OK);
     ASSERT_TRUE(m_player.WaitFor(QV_STATUS_FIRST_PICTURE));
 }
 
