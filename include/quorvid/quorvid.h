@@ -41,9 +41,11 @@
 #include "quorvid/live.h"
 #include "quorvid/overlays.h"
 #include "quorvid/panorama.h"
+#include "quorvid/pictures.h"
 #include "quorvid/playback.h"
 #include "quorvid/protocols.h"
 #include "quorvid/snapshots.h"
 #include "quorvid/sound.h"
+#include "quorvid/sync.h"
 
 #endif

@@ -139,10 +139,7 @@ void CPlayStream::DelMessageFromMap()
 
 bool CPlayStream::InputStreamData(const unsigned char* data, uint32_t size)
 {
-    std::unique_lock lock(m_mtxInput);
-    const std::shared_ptr<CStreamInput> input = m_pInput;
-    lock.unlock();
-
+    const std::shared_ptr<CStreamInput> input = Input();
     if (!input)
     {
         return Refuse(kErrorNotStarted);
@@ -152,6 +149,12 @@ bool CPlayStream::InputStreamData(const unsigned char* data, uint32_t size)
         return Refuse(kErrorParameter);
     }
     return (size == kEndMark ? input->End() : input->Feed({data, size})) || Refuse(kErrorInputRefused);
+}
+
+bool CPlayStream::OfferStreamData(const unsigned char* data, uint32_t size)
+{
+    const std::shared_ptr<CStreamInput> input = Input();
+    return (input && data != nullptr && input->Offer({data, size})) || Refuse(kErrorInputRefused);
 }
 
 void CPlayStream::ClearBuf(int /*type*/)
@@ -439,6 +442,12 @@ bool CPlayStream::SetInitVerifySignatureParams(const SVAC_X509CertInfo& /*certif
 bool CPlayStream::GetSvacStreamInfo(SVAC_STREAM_INFO* /*info*/)
 {
     return Refuse(kErrorNotSupported);
+}
+
+std::shared_ptr<CStreamInput> CPlayStream::Input()
+{
+    const std::lock_guard lock(m_mtxInput);
+    return m_pInput;
 }
 
 void CPlayStream::SetInput(std::shared_ptr<CStreamInput> input)

@@ -51,6 +51,8 @@ public:
     /// Takes any bytes of the stream, or the `kEndMark`. Recorded input blocks while the buffer is full; live input
     /// never does. False means that the data was discarded.
     bool InputStreamData(const unsigned char* data, uint32_t size);
+    /// The same for bytes that are discarded when the buffer is full. It never blocks.
+    bool OfferStreamData(const unsigned char* data, uint32_t size);
     /// Drops all that has not been shown, and releases blocked input. The shown picture, the speed, the direction and
     /// the pause stay. All types do the same.
     void ClearBuf(int type);
@@ -170,6 +172,7 @@ public:
     int SetSmallEagleEyeRotate(const SRTRANSFERPARAM& param);
 
 private:
+    std::shared_ptr<CStreamInput> Input();
     void SetInput(std::shared_ptr<CStreamInput> input);
 
     const std::unique_ptr<CStateQueue> m_pStates;

@@ -40,13 +40,12 @@ enum class PlayFileStatus
 /// What a player's sync thread is to do next.
 enum class SyncGroupCommand
 {
-    Exit = -2,
-    Idle = -1,
-    Seek = 1,
-    ChangeMode = 2,
-    FrameStep = 3,
-    FetchPicture = 4,
-    Speed = 5,
+    Seek,
+    ChangeMode,
+    FrameStep,
+    DragPosition,
+    DragEnd,
+    Speed,
 };
 
 /// Whether a QVPlayMode runs backward.

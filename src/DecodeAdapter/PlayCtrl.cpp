@@ -217,6 +217,19 @@ void CPlayCtrl::DelPlayStreamBase()
     }
 }
 
+void CPlayCtrl::OfferPicture(const unsigned char* data, uint32_t size)
+{
+    const std::shared_ptr<CPlayStream> decoder = m_lease.Load();
+    if (decoder && decoder->OfferStreamData(data, size))
+    {
+        decoder->InputStreamData(nullptr, FRAMIX::kEndMark);
+    }
+    else
+    {
+        LOG_INFO(m_stLogInfo, "[ihandle=%d, uSize=%u] The decoder has no room for the picture.", Handle(), size);
+    }
+}
+
 int CPlayCtrl::InputStreamData(const unsigned char* data, uint32_t size)
 {
     const std::shared_ptr<CPlayStream> decoder = m_lease.Load();

@@ -69,6 +69,8 @@ public:
     /// Feeds any number of bytes, or `FRAMIX::kEndMark`, and blocks while a recorded stream's buffer is full.
     /// QV_ERR_NO_DECODER while stopped, and else QV_OK, also for data that the decoder discards.
     int InputStreamData(const unsigned char* data, uint32_t size);
+    /// Feeds a fetched picture and an end mark. It never blocks: a full decoder drops the picture.
+    void OfferPicture(const unsigned char* data, uint32_t size);
     /// Both answer the decoder's own value, which is 0 for a refusal.
     int SetStreamStartTime(int type, int64_t time, bool repeatGop);
     int SetStreamStartTime(int type, int64_t time, const std::string& param);
@@ -132,6 +134,8 @@ public:
     static std::vector<CPlayCtrl*> GetGroupMembers(int group);
     /// Sends a `FRAMIX::GeneralCommand`. After a pause or its end, `IsPause` of each member says so.
     static int stGeneralInterface(int command, int group, int value);
+    /// Pauses or resumes a group. With `showFirstNew`, members that await new data still show its first picture.
+    static int PauseGroup(int group, bool pause, bool showFirstNew);
 
     // Callbacks and stream security
 

@@ -94,4 +94,13 @@ int CPlayCtrl::stGeneralInterface(int command, int group, int value)
     return result;
 }
 
+int CPlayCtrl::PauseGroup(int group, bool pause, bool showFirstNew)
+{
+    // The first command says how the second is meant, so no other pause may come between the two.
+    static std::mutex oneAtATime;
+    const std::scoped_lock lock(oneAtATime);
+    stGeneralInterface(FRAMIX::kCommandShowBeforePause, group, showFirstNew);
+    return stGeneralInterface(FRAMIX::kCommandPause, group, pause);
+}
+
 } // namespace PlayModule

@@ -57,4 +57,30 @@ std::string TimeForLog(const QVTime& time)
                         time.dwSeconds);
 }
 
+std::string TextWithin(const char* text, int length)
+{
+    return Base::BoundedText(text, static_cast<size_t>(std::max(length, 0)));
+}
+
+std::string ChangeForLog(const ChangeParamV20& change)
+{
+    return Base::Format("iMode:%d, iDropI:%d, iSpeed:%d, pSeekTime:%s, pUrl:%s, iUrlLen:%d, szReserve:%s, iReserLen:%d",
+                        change.iMode, change.iDropI, change.iSpeed, Base::BoundedText(change.pSeekTime).c_str(),
+                        TextWithin(change.pUrl, change.iUrlLen).c_str(), change.iUrlLen,
+                        TextWithin(change.szReserve, change.iReserLen).c_str(), change.iReserLen);
+}
+
+std::string FetchForLog(const GetPictureParamV20& fetch)
+{
+    const size_t userNameLength = Base::BoundedText(fetch.szDeviceUserName).size();
+    return Base::Format("iDatatype=%d,pSeekTime=%s,begin_time=%s,end_time=%s,iDrag=%d,iLoginID=%d,dwSize=%u,byID=%s,"
+                        "dwChannel=%u,dwIntervalTime=%u,pUrl=%s,iUrlLen=%d,hasUserName=%d,userNameLength=%zu",
+                        fetch.iDatatype, Base::BoundedText(fetch.pSeekTime).c_str(),
+                        Base::BoundedText(fetch.begin_time).c_str(), Base::BoundedText(fetch.end_time).c_str(),
+                        fetch.iDrag, fetch.iLoginID, fetch.dwSize,
+                        Base::BoundedText(reinterpret_cast<const char*>(fetch.byID), sizeof fetch.byID).c_str(),
+                        fetch.dwChannel, fetch.dwIntervalTime, TextWithin(fetch.pUrl, fetch.iUrlLen).c_str(),
+                        fetch.iUrlLen, userNameLength != 0, userNameLength);
+}
+
 } // namespace QuorvidPluginManager

@@ -95,6 +95,12 @@ bool HasTimeShape(const char (&text)[QV_TIME_SIZE]);
 /// The same, with the call's rejection line when it has not.
 bool AcceptTimeText(const char* call, int handle, const char (&text)[QV_TIME_SIZE]);
 
+/// A host's text, as far as its length says.
+std::string TextWithin(const char* text, int length);
+
+// Records as the entry lines give them.
 std::string TimeForLog(const QVTime& time);
+std::string ChangeForLog(const ChangeParamV20& change);
+std::string FetchForLog(const GetPictureParamV20& fetch);
 
 } // namespace QuorvidPluginManager

@@ -12,12 +12,6 @@ namespace
 
 constexpr int kAnyFrames = -1;
 
-/// A host's text, as far as its length says.
-std::string TextWithin(const char* text, int length)
-{
-    return BoundedText(text, static_cast<size_t>(std::max(length, 0)));
-}
-
 int Seek(const char* call, int handle, const SeekTimeParam& request, const std::string& url)
 {
     if (!AcceptTimeText(call, handle, request.pBeginTime))
@@ -198,12 +192,7 @@ int QV_ChangeModeV20(int iHandle, const ChangeParamV20* pParam)
     {
         return RefuseNullRecord(__func__, iHandle);
     }
-    LOG_INFO(
-        "[iHandle=%d, iMode:%d, iDropI:%d, iSpeed:%d, pSeekTime:%s, pUrl:%s, iUrlLen:%d, szReserve:%s, iReserLen:%d] "
-        "QV_ChangeModeV20 Called.",
-        iHandle, pParam->iMode, pParam->iDropI, pParam->iSpeed, BoundedText(pParam->pSeekTime).c_str(),
-        TextWithin(pParam->pUrl, pParam->iUrlLen).c_str(), pParam->iUrlLen,
-        TextWithin(pParam->szReserve, pParam->iReserLen).c_str(), pParam->iReserLen);
+    LOG_INFO("[iHandle=%d, %s] QV_ChangeModeV20 Called.", iHandle, ChangeForLog(*pParam).c_str());
     return ChangeMode(__func__, iHandle, *pParam);
 }
 

@@ -115,7 +115,7 @@ void CPlayerManager::NoteStepRequest(bool external, bool stepping, int mode)
 int CPlayerManager::PrepareStep(bool reverse, bool& rerouted)
 {
     const bool enters = !IsFrame();
-    const bool lacksFrames = m_bSynClearBuf.exchange(false) || (enters && IsSkippingFrames());
+    const bool lacksFrames = enters && IsSkippingFrames();
     if (enters)
     {
         m_bFrameBeforeSpeed = GetPlayCtrl().GetCurrentSpeed();

@@ -145,7 +145,7 @@ int CPlayerManager::ForceIFrame()
     return IsLive() ? m_pRealStream->MakeKeyFrame() : QV_ERR_NO_SOURCE;
 }
 
-int CPlayerManager::RefuseTimeZoneCall(const char* name) const
+int CPlayerManager::RefuseUnlessOwnFormat(const char* name) const
 {
     if (!IsPlayingFor(name))
     {
@@ -162,13 +162,13 @@ int CPlayerManager::RefuseTimeZoneCall(const char* name) const
 
 int CPlayerManager::SetSupplementaryTimeZone(int zone)
 {
-    const int refusal = RefuseTimeZoneCall("SetSupplementaryTimeZone");
+    const int refusal = RefuseUnlessOwnFormat("SetSupplementaryTimeZone");
     return refusal != QV_OK ? refusal : GetPlayCtrl(QV_PLAY_BACK, QVDeviceType_Zvx).SetSupplementaryTimeZone(zone);
 }
 
 int CPlayerManager::GetSupplementaryTimeZone(int* zone)
 {
-    const int refusal = RefuseTimeZoneCall("GetSupplementaryTimeZone");
+    const int refusal = RefuseUnlessOwnFormat("GetSupplementaryTimeZone");
     return refusal != QV_OK ? refusal : GetPlayCtrl(QV_PLAY_BACK, QVDeviceType_Zvx).GetSupplementaryTimeZone(zone);
 }
 

@@ -60,7 +60,7 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
                  Handle(), m_iStreamID + 1);
         ++m_iStreamID;
     }
-    DropBufferedVideo();
+    IsDragging() ? EndDrag() : DropBufferedVideo();
     m_tSwitchTime = position;
     m_memBufPool->SetOutput(reverse);
     if (external)

@@ -52,11 +52,14 @@ void CPlayerManager::CloseAll()
     SetThrowErrStreamFlag(FRAMIX::kThrowInput);
     m_memBufPool->ReleaseInput();
     StopBothDecoders();
+    LeaveSyncGroup();
     CloseSource();
 
     // Each of these may be waiting for the control lock, or be inside a callback.
     StopFlowControl();
-    for (CBackgroundTask* task : {&m_thWaitPlayHandle, &m_thSyncGroup, &m_thCheckDecoderBuffer, &m_thCheckVkeyBuffer})
+    m_syncQueue.Close();
+    m_syncQueue.Join();
+    for (CBackgroundTask* task : {&m_thWaitPlayHandle, &m_thCheckDecoderBuffer, &m_thCheckVkeyBuffer})
     {
         task->Join();
     }

@@ -608,7 +608,7 @@ private:
     /// Whether the decoder plays. If not, the operation's refusal is logged.
     bool IsPlayingFor(const char* name) const;
     int RefuseLive(const char* name) const;
-    int RefuseTimeZoneCall(const char* name) const;
+    int RefuseUnlessOwnFormat(const char* name) const;
 
     // ---- PlaybackControl: seeks and modes
     // ----------------------------------------------------------------------------
@@ -646,6 +646,43 @@ private:
 
     // ---- PlaybackControl: sync groups
     // --------------------------------------------------------------------------------
+public:
+    /// With `align`, the player first takes over the group's speed, pause and frame mode.
+    int AddToSyncGroup(int group, bool align);
+    int QuitSyncGroup();
+    bool IsInSyncGroup();
+
+    // For all members of a group. Each member's failure is told to its host as a status.
+    static int Sync_SeekByTimeV40(int group, const std::string& time, const std::string& url);
+    static int Sync_ChangeModeV20(int group, int mode, int speed);
+    static int Sync_GetPictureDataV20(int group, const GetPictureParamV20& request, const std::string& url);
+    static int Sync_FrameEx(int group, bool forward, int state, int mode);
+    static int Sync_Pause(int group, bool pause);
+    /// Answers the change of speed, or QV_ERR_PARAMS.
+    static int Sync_SetSpeed(int group, int speed, int decodeType, int throwFrame);
+    static int SetSyncPlayConfig(int group, int type, bool on);
+
+private:
+    /// The one play control that can be in a group.
+    PlayModule::CPlayCtrl& GroupCtrl() const;
+    struct GroupPace;
+    static std::optional<GroupPace> PaceOfGroup(int group);
+    void TakeOverPace(const GroupPace& pace);
+    int JoinGroup(int group);
+    /// Playing or not. A stop does this before it takes the control lock.
+    int LeaveSyncGroup();
+
+    // These need the sync-group lock.
+    static std::vector<CPlayerManager*> MembersOf(int group);
+    static void PostToGroup(int group, SyncGroupCommand kind, const std::function<int(CPlayerManager&)>& command);
+    static void WaitForGroup(int group);
+
+    // These run on the member's sync thread.
+    int SeekWithGroup(const std::string& time, const std::string& url);
+    int ChangeModeWithGroup(int mode, int speed);
+    int SetSpeedWithGroup(int speed, int decodeType);
+    /// Ends a command for which the group's decoders were told to expect new data, and answers `result`.
+    int AfterRebase(int result);
 
     // ---- Display: regions, sound, overlays, fisheye and snapshots
     // ----------------------------------------------------
@@ -755,6 +792,30 @@ private:
 
     // ---- Display: picture fetching
     // -----------------------------------------------------------------------------------
+public:
+    int StartPicture(int64_t loginId, StartPictureParam request);
+    int StopPicture(int dataType);
+    int GetPictureData(const GetPictureParam& request, std::span<char> buffer, uint32_t& dataSize);
+    /// A drag needs no buffer and no `dataSize`, and may write its choice into the request's dwIntervalTime.
+    int GetPictureDataV20(GetPictureParamV20& request, std::span<char> buffer, uint32_t* dataSize);
+
+private:
+    bool IsDragging() const { return !m_isClearBuf; }
+    int Drag(GetPictureParamV20& hostsRequest, std::span<char> buffer, uint32_t& size);
+    bool ChoosePictureMode(GetPictureParamV20& request) const;
+    int EnterDrag(bool pictureMode, bool exact);
+    int ShowSinglePicture(std::span<const char> bytes);
+    int ReleaseDrag(const std::string& time);
+
+    // These are called under the control lock.
+    void ParkForDrag();
+    /// Shows the key frame, or with a time the last frame at or before it.
+    void ShowFetched(std::span<const char> bytes, std::optional<int64_t> exactTimeMs);
+    /// If a drag is under way, leaves things as DropBufferedVideo does.
+    void EndDrag();
+    void ReleaseSourceFromDrag();
+    /// Ends the drag, and plays whatever the source sends next.
+    void AbandonDrag();
 
     // ---- The parts that the player is made of
     // ------------------------------------------------------------------------

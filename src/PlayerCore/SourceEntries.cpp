@@ -151,9 +151,10 @@ int CPlayerManager::PictureData(TakeStreamSourceKind kind, int dataType, const u
     }
     LOG_INFO(m_stLogInfo, "[enumType=%d, iDataType:%d, uSize:%u] PictureData InputStreamData is Start.",
              static_cast<int>(kind), dataType, length);
-    PlayModule::CPlayCtrl& control = GetPlayCtrl();
-    control.InputStreamData(data, length);
-    control.InputStreamData(nullptr, FRAMIX::kEndMark);
+    if (dataType != QV_STREAM_PICTURE_FAILED && dataType != QV_STREAM_HEAD)
+    {
+        GetPlayCtrl().OfferPicture(data, length);
+    }
     return QV_OK;
 }
 

@@ -272,8 +272,7 @@ void CPlayerManager::RestoreStateFromBeforeSeek()
     }
     else
     {
-        PlayModule::CPlayCtrl::stGeneralInterface(FRAMIX::kCommandShowBeforePause, group, 1);
-        PlayModule::CPlayCtrl::stGeneralInterface(FRAMIX::kCommandPause, group, 1);
+        PlayModule::CPlayCtrl::PauseGroup(group, true, true);
         m_PauseStatus = true;
     }
     if (state == kWasStepping)

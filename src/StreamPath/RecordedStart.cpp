@@ -63,6 +63,7 @@ int TransportOf(std::string_view url)
 
 bool CPlayerManager::PrepareRecorded(RecordedStart& start)
 {
+    EndDrag();
     start.streamId = start.bExternal ? ++m_iStreamID : start.operate.iStreamID;
     LOG_INFO(m_stLogInfo, "[ihandle=%d, m_iStreamID:%d] %s is param.", Handle(), start.streamId, start.name);
 
@@ -340,6 +341,7 @@ int CPlayerManager::StopRecorded(const char* stoppedText, const char* failedText
     }
 
     // The host is told when the control lock is free again, so that it can start anew from the status.
+    LeaveSyncGroup();
     if (!CloseRecorded())
     {
         CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_STOP_FAILED, QV_ERR_NOT_PLAYING, failedText, 0);
@@ -356,6 +358,7 @@ bool CPlayerManager::CloseRecorded()
 {
     const CControlScope control(m_control);
     const bool wasOpen = stream_play_status;
+    EndDrag();
     m_pTakeStream->StopPicture(0);
     if (wasOpen)
     {
@@ -367,6 +370,7 @@ bool CPlayerManager::CloseRecorded()
         m_memBufPool->Clear(true);
     }
     ResetPlayState();
+    EndLinkReports();
     EndTrace();
     return wasOpen;
 }

@@ -12,6 +12,12 @@ constexpr size_t kMaxLiveBacklogBytes = 32 << 20;
 
 } // namespace
 
+bool CIntake::HasRoom() const
+{
+    const std::lock_guard lock(m_pipeline.mutex);
+    return m_pipeline.input.Bytes() < m_pipeline.setup.inputCapacity;
+}
+
 std::optional<CIntake::Ticket> CIntake::Admit(bool awaitsRoom)
 {
     Pipeline& pipe = m_pipeline;

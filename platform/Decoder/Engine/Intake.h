@@ -45,6 +45,7 @@ public:
 
     explicit CIntake(Pipeline& pipeline) : m_pipeline(pipeline) {}
 
+    bool HasRoom() const;
     /// Waits, if asked to, until there is room for a block. Nothing if the block is to be discarded.
     std::optional<Ticket> Admit(bool awaitsRoom);
     /// Never waits. False if a clear or a stop has made the ticket void.

@@ -13,9 +13,9 @@ CStreamInput::CStreamInput(std::shared_ptr<CPlayback> playback, Container::ByteV
     : m_pPlayback(std::move(playback)), m_vHead(head.begin(), head.end()), m_iStartMs(startMs)
 {}
 
-bool CStreamInput::Feed(Container::ByteView block)
+bool CStreamInput::Take(Container::ByteView block, bool awaitsRoom)
 {
-    const std::optional<CIntake::Ticket> ticket = m_pPlayback->Intake().Admit(true);
+    const std::optional<CIntake::Ticket> ticket = m_pPlayback->Intake().Admit(awaitsRoom);
     if (!ticket)
     {
         return false;

@@ -16,11 +16,14 @@ public:
     /// An ordinary container's first picture gets `startMs`.
     CStreamInput(std::shared_ptr<CPlayback> playback, Container::ByteView head, int64_t startMs);
 
-    // Both answer false for what has been discarded.
-    bool Feed(Container::ByteView block);
+    // These answer false for what has been discarded.
+    bool Feed(Container::ByteView block) { return Take(block, true); }
+    /// Discards the block where `Feed` would wait for room.
+    bool Offer(Container::ByteView block) { return m_pPlayback->Intake().HasRoom() && Take(block, false); }
     bool End();
 
 private:
+    bool Take(Container::ByteView block, bool awaitsRoom);
     /// After a hole in the input it is a new one. Needs `m_mtxParser`.
     CStreamParser& ParserFor(CIntake::Ticket ticket);
 

@@ -1,23 +1,24 @@
 #pragma once
 
+#include "Common/Guarded.h"
+#include "Container/Frame.h"
+
 #include <atomic>
 #include <cstdint>
 
 namespace QuorvidPluginManager
 {
 
-/// The fetching of pictures, as a drag along the time line does it. Each member is atomic.
+/// The fetching of pictures, as a drag along the time line does it. Each member guards itself; a drag begins and ends
+/// under the control lock.
 struct PictureSession
 {
     std::atomic<int> m_iTransMode = -1;
-    std::atomic<bool> m_bPictrueMode = true; ///< No picture session is open.
-    std::atomic<bool> m_isClearBuf = true;
-    std::atomic<int64_t> m_tPictureLast = 0; ///< The time of the last fetched picture, in seconds.
-
-    // The GOP that was fetched last, in milliseconds.
-    std::atomic<int64_t> m_tPicStartTime = 0;
-    std::atomic<int64_t> m_tPicEndTime = 0;
-    std::atomic<bool> m_bPicInGop = false;
+    std::atomic<bool> m_bPictrueMode = true; ///< A drag's pictures come from the picture source, and not the stream's.
+    std::atomic<bool> m_isClearBuf = true;   ///< No drag is under way.
+    std::atomic<bool> m_bFluidBeforeDrag = false;
+    std::atomic<int64_t> m_tPictureLast = 0;  ///< The time of the last fetched picture, in seconds.
+    Guarded<Container::TimeSpan> m_picWindow; ///< The times of the GOP that the decoder keeps from the last fetch.
 };
 
 } // namespace QuorvidPluginManager

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Common/Modes.h"
-#include "PlayerCore/BackgroundTask.h"
+#include "PlaybackControl/SyncQueue.h"
 
 #include <atomic>
 #include <mutex>
@@ -9,17 +8,15 @@
 namespace QuorvidPluginManager
 {
 
-/// The player as a member of a sync group.
+/// The player as a member of a sync group. Each member guards itself.
 struct SyncWorker
 {
-    /// The sync slot's lock: guards the command.
-    std::mutex m_mtxSync;
-    SyncGroupCommand m_iEvent = SyncGroupCommand::Idle;
+    /// The sync-group lock: one group operation, join or leave at a time. Since a player leaves its group before it
+    /// goes, the members that its holder has found stay alive. Its holder waits for nothing without a time limit.
+    static inline std::mutex s_mtxSyncGroup;
 
-    std::atomic<bool> m_bIsSynGroupSeek = false;
-    std::atomic<bool> m_bSynClearBuf = false;
-
-    CBackgroundTask m_thSyncGroup{"qv-sync"};
+    CSyncQueue m_syncQueue;
+    std::atomic<bool> m_bIsSynGroupSeek = false; ///< The running seek is the group's.
 };
 
 } // namespace QuorvidPluginManager

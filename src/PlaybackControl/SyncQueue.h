@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Common/Modes.h"
+#include "PlayerCore/BackgroundTask.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace QuorvidPluginManager
+{
+
+/// The commands that a sync group has given one of its members. They run in order on a thread of the member's own, so
+/// that a slow source holds up neither the host nor the other members. Any thread may call it.
+class CSyncQueue
+{
+public:
+    /// Is told how each command went, with no lock held and when the command no longer counts as running.
+    using Report = std::function<void(SyncGroupCommand kind, int result)>;
+
+    /// False when it gets no thread.
+    bool Open(Report report);
+    /// Drops the commands that wait, and takes no more. It waits for nothing.
+    void Close();
+    /// After Close: waits until the thread has ended, its last report included. Not from that thread.
+    void Join() { m_thSyncGroup.Join(); }
+
+    /// Never waits. A seek, a speed and a drag position replace one of their own kind at the queue's end.
+    void Post(SyncGroupCommand kind, std::function<int()> run);
+    /// False when commands are left after that time. On the queue's own thread it does not wait.
+    bool WaitUntilIdle(std::chrono::milliseconds timeout);
+    /// After Close. On the queue's own thread it does not wait.
+    void WaitForRunningCommand();
+
+private:
+    struct Command
+    {
+        SyncGroupCommand kind;
+        std::function<int()> run;
+    };
+
+    void SyncGropThread(const CCancelToken& token, const Report& report);
+
+    std::mutex m_mtxSync; ///< Guards the next three.
+    std::condition_variable m_cvChanged;
+    std::deque<Command> m_dCommands;
+    bool m_bOpen = false;
+    bool m_bRunning = false;
+
+    CBackgroundTask m_thSyncGroup{"qv-sync"};
+};
+
+} // namespace QuorvidPluginManager
