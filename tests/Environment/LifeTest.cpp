@@ -154,6 +154,9 @@ TEST(Environment, StartsWithoutAnySdk)
 
 TEST(Environment, AHostMayExitWhileItsPlayersRun)
 {
+    // Such a host joins no thread, so one that has ended is no leak here. Races still count.
+    const char* options = std::getenv("TSAN_OPTIONS");
+    const CScopedVariable variable("TSAN_OPTIONS", std::string(options ? options : "") + ":report_thread_leaks=0");
     InNewProcess([] {
         CHost host({{"ReStartDpIsOpen", 1}, {"IsWriteWholeStream", 1}});
         host.AddCamera(1);
