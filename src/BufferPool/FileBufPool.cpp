@@ -15,12 +15,16 @@ namespace
 std::string NewFilePath(const std::string& folder, const char* name)
 {
     static std::atomic<unsigned> s_uCount = 0;
-    const bool usable = !folder.empty() && XRT_CreateFolders(folder) == 0;
-    return Base::Format("%s/%s(%d-%u).tmp", (usable ? folder : XRT_GetTempFolder()).c_str(), name, XRT_GetProcessId(),
+    return Base::Format("%s/%s(%d-%u).tmp", CFileBufPool::ChooseFolder(folder).c_str(), name, XRT_GetProcessId(),
                         ++s_uCount);
 }
 
 } // namespace
+
+std::string CFileBufPool::ChooseFolder(const std::string& wanted)
+{
+    return !wanted.empty() && XRT_CreateFolders(wanted) == 0 ? wanted : XRT_GetTempFolder();
+}
 
 CFileBufPool::InitResult CFileBufPool::Init(uint32_t size, const std::string& folder, const char* name)
 {

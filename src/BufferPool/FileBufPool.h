@@ -29,7 +29,9 @@ public:
         return (length + kUnit - 1) / kUnit * kUnit;
     }
 
-    /// The file lies in `folder`; in the temporary folder when that is empty or cannot be created.
+    /// Where ring files lie: in `wanted`; in the temporary folder when that is empty or cannot be created.
+    static std::string ChooseFolder(const std::string& wanted);
+
     InitResult Init(uint32_t size, const std::string& folder, const char* name);
     void UnInit();
 

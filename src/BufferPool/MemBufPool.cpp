@@ -28,7 +28,7 @@ bool CMemBufPool::Init(MemBufDataCallBack onData, MemBufLevelCallBack onLevel, M
     }
     m_onData = std::move(onData);
     m_onLevel = std::move(onLevel);
-    m_onTime = std::move(onTime);
+    m_keyFrames.SetCallBack(std::move(onTime));
     m_bPassFluidControl = true;
     m_bInit = true;
     LOG_INFO(m_stLogInfo, "[ihandle=%d] Init is End.", m_stLogInfo.Handle());

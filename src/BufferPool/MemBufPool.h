@@ -4,6 +4,7 @@
 #include "BufferPool/GopStore.h"
 #include "BufferPool/PoolCallBacks.h"
 #include "Runtime/Thread.h"
+#include "BufferPool/KeyFrameReporter.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -95,9 +96,9 @@ public:
 
     // ---- Clips
 
-    /// Hands `sink` what the output has sent from the GOP of `timeMs` on, and from then on each block just before the
-    /// data callback gets it. Every byte comes once.
-    void GetPartStream(int64_t timeMs, MemBufPartCallBack sink);
+    /// Hands `sink` what the output has sent from the GOP of `timeMs` on, if there is a time, and from then on each
+    /// block just before the data callback gets it. Every byte comes once.
+    void GetPartStream(std::optional<int64_t> timeMs, MemBufPartCallBack sink);
     /// When it returns, no call of the sink runs and none follows.
     void StopPartStream();
 
@@ -132,7 +133,6 @@ private:
     bool WaitForRoom(Lock& lock);
     void InputPacket(const ZVXANA_PACKET& analysed);
     int64_t PacketTime(const ZVXANA_PACKET& analysed) const;
-    void ReportKeyFrame(int64_t timeMs, bool deep);
     void FinishGop(bool whole);
     void RestartAnalysis();
 
@@ -151,7 +151,6 @@ private:
     bool m_bInit = false;
     MemBufDataCallBack m_onData;
     MemBufLevelCallBack m_onLevel;
-    MemBufTimeCallBack m_onTime;
     CGopStore m_store;
     int m_iStreamID = 0; ///< The highest that has come in, or the one that was set.
 
@@ -162,9 +161,7 @@ private:
     Analysis::StreamPtr m_pAnalyzeHandle;
     uint64_t m_uAnalyses = 0; ///< Counts the analysers, which tells a waiting input that its bytes are gone.
     std::string m_strDiffTime;
-    int m_iErrTimeChange = -1;
-    int m_iKeyFramesToReport = 0;
-    int64_t m_tLastKeyFrame = 0;
+    CKeyFrameReporter m_keyFrames;
     bool m_bSmartStream = false; ///< The stream has deep predicted frames.
 
     std::condition_variable m_cvRead;

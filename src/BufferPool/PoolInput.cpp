@@ -13,8 +13,6 @@ namespace
 {
 
 constexpr size_t kMaxHeadSize = 1024;
-constexpr int kKeyFramesToReport = 2;
-constexpr int64_t kMsPerSecond = 1000;
 
 PacketKind KindOf(const ZVXANA_PACKET& analysed)
 {
@@ -27,11 +25,6 @@ PacketKind KindOf(const ZVXANA_PACKET& analysed)
         return PacketKind::Deep;
     }
     return analysed.nPacketType == ZVXANA_PACKET_PREDICTED ? PacketKind::Predicted : PacketKind::Other;
-}
-
-int SecondsAwayFromZero(int64_t milliseconds)
-{
-    return static_cast<int>((milliseconds + (milliseconds < 0 ? -1 : 1) * (kMsPerSecond - 1)) / kMsPerSecond);
 }
 
 } // namespace
@@ -140,9 +133,11 @@ void CMemBufPool::InputPacket(const ZVXANA_PACKET& analysed)
                  m_strDiffTime.c_str());
         return;
     }
-    if (packet.kind == PacketKind::Key && m_iKeyFramesToReport > 0)
+    if (packet.kind == PacketKind::Key)
     {
-        ReportKeyFrame(packet.timeMs, (analysed.dwFlag & ZVXANA_FLAG_DEEP_FRAME) != 0);
+        const bool deep = (analysed.dwFlag & ZVXANA_FLAG_DEEP_FRAME) != 0;
+        m_bSmartStream = m_bSmartStream || deep;
+        m_keyFrames.Count(packet.timeMs, deep, m_stLogInfo);
     }
     if (m_store.InputFrame(packet))
     {
@@ -168,20 +163,6 @@ int64_t CMemBufPool::PacketTime(const ZVXANA_PACKET& analysed) const
     return ISOTimeToTimeT(FieldsToString({clock, field(analysed.dwMillisecond), m_strDiffTime}, kExtendedMsZone));
 }
 
-void CMemBufPool::ReportKeyFrame(int64_t timeMs, bool deep)
-{
-    m_iKeyFramesToReport = m_iErrTimeChange != -1 ? 0 : m_iKeyFramesToReport - 1;
-    const int gapSeconds = m_iKeyFramesToReport == 0 ? SecondsAwayFromZero(timeMs - m_tLastKeyFrame) : 0;
-    m_tLastKeyFrame = timeMs;
-    m_bSmartStream = m_bSmartStream || deep;
-    LOG_INFO(m_stLogInfo, "[ihandle=%d, tTime:%" PRId64 ", iDiffSeconds:%d, m_bSmartStream:%d] Key frame analysed.",
-             m_stLogInfo.Handle(), timeMs, gapSeconds, m_bSmartStream);
-    if (timeMs != 0)
-    {
-        m_onTime(timeMs, gapSeconds, deep);
-    }
-}
-
 void CMemBufPool::FinishGop(bool whole)
 {
     if (m_store.PushGopBufData(whole))
@@ -200,8 +181,7 @@ void CMemBufPool::RestartAnalysis()
         LOG_WARN(m_stLogInfo, QV_ERR_ANALYSIS_NO_HANDLE, "[ihandle=%d] ZVXANA_CreateStreamEx failed!",
                  m_stLogInfo.Handle());
     }
-    m_iKeyFramesToReport = kKeyFramesToReport;
-    m_tLastKeyFrame = 0;
+    m_keyFrames.Restart();
     ++m_uAnalyses;
     m_bWaitForRoom = true;
     m_cvRoom.notify_all();
@@ -251,7 +231,7 @@ void CMemBufPool::SetErrTimeChange(int errTimeChange)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d, iErrTimeChange:%d] CMemBufPool::SetErrTimeChange is Called.",
              m_stLogInfo.Handle(), errTimeChange);
-    IfInit([&] { m_iErrTimeChange = errTimeChange; });
+    IfInit([&] { m_keyFrames.SetErrTimeChange(errTimeChange); });
 }
 
 } // namespace BufferPool

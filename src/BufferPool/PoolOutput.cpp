@@ -172,12 +172,15 @@ void CMemBufPool::ChangeMode(int64_t timeMs, bool reverse, int streamId)
     });
 }
 
-void CMemBufPool::GetPartStream(int64_t timeMs, MemBufPartCallBack sink)
+void CMemBufPool::GetPartStream(std::optional<int64_t> timeMs, MemBufPartCallBack sink)
 {
-    LOG_INFO(m_stLogInfo, "[ihandle=%d, tTime:%" PRId64 "] GetPartStream is Called.", m_stLogInfo.Handle(), timeMs);
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, tTime:%" PRId64 "] GetPartStream is Called.", m_stLogInfo.Handle(), timeMs.value_or(0));
     IfInit([&] {
         const Lock partLock(m_mtxPartStream);
-        m_store.ReplaySent(timeMs, sink);
+        if (timeMs)
+        {
+            m_store.ReplaySent(*timeMs, sink);
+        }
         m_partSink = std::move(sink);
         m_uPartSinkNumber = ++m_uPartStreams;
     });

@@ -1,0 +1,237 @@
+#include "InstantReplay/FileClip.h"
+
+#include "Base/StringUtil.h"
+#include "Common/ErrorCodes.h"
+#include "Decoder/VideoFormatTransfer.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace InstantReplay
+{
+namespace
+{
+
+constexpr size_t kMaxPathCharacters = 256;
+
+} // namespace
+
+CFileClip::CFileClip(std::function<void()> onEnd, ClipsParam request, bool convertToMp4, Guarded<std::string>& lastPath,
+                     const LogContext& log)
+    : CClip(std::move(onEnd)), m_ClipsParam(std::move(request)), m_strLastClipPath(lastPath), m_log(log),
+      m_names(m_ClipsParam)
+{
+    if (convertToMp4)
+    {
+        m_converter.emplace(log);
+    }
+}
+
+int CFileClip::Begin(const StreamHeads& heads)
+{
+    m_heads = heads;
+    const std::string path = m_names.NextPath();
+    m_strLastClipPath.Store(path);
+    if (Base::StringUtil::CountCharacters(path) > kMaxPathCharacters)
+    {
+        LOG_WARN(m_log, QV_ERR_CLIP_PATH_LONG, "[iHandle=%d] strFilePath.size > 256.", m_log.Handle());
+        return QV_ERR_CLIP_PATH_LONG;
+    }
+    const int folderError = XRT_CreateFolders(m_names.Folder());
+    if (const int error = folderError != 0 ? folderError : CreateClipFile(path))
+    {
+        LOG_WARN(m_log, error, "[ihandle=%d] _wfopen failed!", m_log.Handle());
+        return error;
+    }
+    m_strLastClipPath.Store(m_strClipFilePath);
+    LOG_INFO(m_log, "[ihandle=%d] _wfopen Succeed.", m_log.Handle());
+
+    if (!m_converter)
+    {
+        Append(m_heads.received);
+        return QV_OK;
+    }
+    const int result = m_converter->Start(m_heads, [this](ByteView bytes) { ClipsStream(bytes); });
+    if (result != QV_OK)
+    {
+        XRT_DeleteFile(m_strClipFilePath);
+    }
+    return result;
+}
+
+/// Takes the next name while one is taken.
+int CFileClip::CreateClipFile(std::string path)
+{
+    int error = 0;
+    while ((error = m_clipFile.CreateNew(path)) == EEXIST)
+    {
+        path = m_names.NextPath();
+    }
+    m_strClipFilePath = std::move(path);
+    m_uClipWritten = 0;
+    return error;
+}
+
+void CFileClip::Write(ByteView bytes)
+{
+    if (!HasEnded())
+    {
+        m_converter ? m_converter->InputData(bytes) : ClipsStream(bytes);
+    }
+}
+
+void CFileClip::ClipsStream(ByteView bytes)
+{
+    const auto maxSize = static_cast<size_t>(m_ClipsParam.iMaxSize);
+    const size_t room = maxSize - std::min(m_uClipWritten, maxSize);
+    if (bytes.size() < room)
+    {
+        Append(bytes);
+    }
+    else if (m_ClipsParam.iSaveMode == SaveMode::Stop)
+    {
+        Append(bytes.first(room));
+        End(ClipEnd::Full);
+    }
+    else
+    {
+        Append(bytes);
+        if (!m_converter && !HasEnded()) // An MP4 file cannot be continued in another.
+        {
+            LookForKeyFrame(bytes);
+        }
+    }
+}
+
+void CFileClip::Append(ByteView bytes)
+{
+    if (HasEnded())
+    {
+        return;
+    }
+    if (const int error = m_clipFile.Write(bytes.data(), bytes.size()))
+    {
+        Fail(MapSystemErrorCode(error), "fwrite failed!");
+    }
+    m_uClipWritten += bytes.size();
+}
+
+/// The next file begins with a key frame, so that it plays alone. The full one has the block that holds it, too.
+void CFileClip::LookForKeyFrame(ByteView block)
+{
+    if (!m_keyFrameSearch.IsOpen())
+    {
+        m_keyFrameSearch.Open(m_heads.MediaOrNull());
+    }
+    if (const int result = m_keyFrameSearch.InputData(block); result != QV_OK)
+    {
+        LOG_WARN(m_log, result, "[ihandle=%d] ZVXANA_InputData failed.", m_log.Handle());
+        m_keyFrameSearch.Close();
+        BeginNextFile();
+        return;
+    }
+
+    std::optional<Packet> packet = m_keyFrameSearch.Next();
+    while (packet && !packet->isKey)
+    {
+        packet = m_keyFrameSearch.Next();
+    }
+    if (!packet)
+    {
+        return;
+    }
+    BeginNextFile();
+    for (; packet; packet = m_keyFrameSearch.Next())
+    {
+        Append(packet->bytes);
+    }
+    const int result = m_keyFrameSearch.GetRemainData([this](ByteView bytes) {
+        Append(bytes);
+        return QV_OK;
+    });
+    if (result != QV_OK)
+    {
+        Fail(result, "ZVXANA_GetRemainData failed.");
+    }
+    m_keyFrameSearch.Close();
+}
+
+void CFileClip::BeginNextFile()
+{
+    HandOverFile();
+    if (const int error = CreateClipFile(m_names.NextPath()))
+    {
+        Fail(error, "_wfopen failed!");
+    }
+    Append(m_heads.received);
+}
+
+void CFileClip::Finish(size_t unshown)
+{
+    if (m_converter && m_converter->Stop() != QV_OK)
+    {
+        End(ClipEnd::Failed);
+    }
+    if (!m_converter && !HasEnded())
+    {
+        CutOff(unshown);
+    }
+    if (m_clipFile.IsOpen())
+    {
+        HandOverFile();
+    }
+    m_completions.Stop();
+}
+
+/// Lets the file end with the picture on the screen.
+void CFileClip::CutOff(size_t unshown)
+{
+    LOG_INFO(m_log, "sourceBuffer:%zu", unshown);
+    if (unshown == 0 || m_heads.received.size() + unshown > m_uClipWritten)
+    {
+        return;
+    }
+    if (const int error = m_clipFile.Resize(m_uClipWritten - unshown))
+    {
+        LOG_WARN(m_log, MapSystemErrorCode(error), "_chsize failed");
+    }
+}
+
+void CFileClip::HandOverFile()
+{
+    const auto complete = [this, file = std::make_shared<XRT_File>(std::move(m_clipFile)), path = m_strClipFilePath] {
+        CompleteFile(*file, path);
+    };
+    if (!m_completions.Start() || !m_completions.PostTask(complete))
+    {
+        complete();
+    }
+}
+
+void CFileClip::CompleteFile(XRT_File& file, const std::string& path)
+{
+    for (const int error : {file.Sync(), file.Close()})
+    {
+        if (error != 0)
+        {
+            Fail(MapSystemErrorCode(error), "fclose failed!");
+        }
+    }
+    if (const std::string& key = m_ClipsParam.strEncryptKey; !key.empty())
+    {
+        using FRAMIX::CVideoFormatTransfer;
+        if (const int result = CVideoFormatTransfer().Translate(path, path, CVideoFormatTransfer::kModeEncrypt, key))
+        {
+            Fail(result, "EncryptClipFile failed!");
+        }
+    }
+    m_strLastClipPath.Store(path);
+}
+
+void CFileClip::Fail(int code, const char* what)
+{
+    LOG_WARN(m_log, code, "[ihandle=%d] %s", m_log.Handle(), what);
+    End(ClipEnd::Failed);
+}
+
+} // namespace InstantReplay

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Base/MessageLoop.h"
+#include "Common/Guarded.h"
+#include "InstantReplay/Clip.h"
+#include "InstantReplay/FileNames.h"
+#include "InstantReplay/Mp4Converter.h"
+#include "InstantReplay/PacketReader.h"
+#include "Runtime/File.h"
+
+#include <optional>
+
+namespace InstantReplay
+{
+
+/// A clip that goes to files, in the received format or as MP4. Each full file is flushed, closed and encrypted on a
+/// thread of the clip's own, so that the stream never waits for that. Any failure ends the clip, and keeps what it has.
+class CFileClip final : public CClip
+{
+public:
+    /// `lastPath` is kept at the file that was begun first, or finished last.
+    CFileClip(std::function<void()> onEnd, ClipsParam request, bool convertToMp4, Guarded<std::string>& lastPath,
+              const LogContext& log);
+
+    /// A file that cannot be created answers the system's error number.
+    int Begin(const StreamHeads& heads) override;
+    void Write(ByteView bytes) override;
+    /// Returns when every file is complete.
+    void Finish(size_t unshown) override;
+
+private:
+    int CreateClipFile(std::string path);
+    void ClipsStream(ByteView bytes);
+    void Append(ByteView bytes);
+    void LookForKeyFrame(ByteView block);
+    void BeginNextFile();
+    void CutOff(size_t unshown);
+    void HandOverFile();
+    void CompleteFile(XRT_File& file, const std::string& path);
+    void Fail(int code, const char* what);
+
+    const ClipsParam m_ClipsParam;
+    Guarded<std::string>& m_strLastClipPath;
+    const LogContext& m_log;
+    StreamHeads m_heads;
+    CFileNames m_names;
+
+    XRT_File m_clipFile;
+    std::string m_strClipFilePath;
+    size_t m_uClipWritten = 0;
+
+    std::optional<CMp4Converter> m_converter;
+    CPacketReader m_keyFrameSearch; ///< Open from the size limit until the next file begins.
+    Base::CMessageLoopBase m_completions{"qv-clip-file"};
+};
+
+} // namespace InstantReplay

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "DecodeAdapter/PlayCtrlFile.h"
+
+#include <atomic>
+
+namespace InstantReplay
+{
+
+/// The file player of one device type, with the calls of a stream's play control, so that the player can hand a display
+/// call to either. It remembers the speed and the sound until its stop. Any thread may call it.
+class CFilePlayer : public PlayModuleFile::CPlayCtrlFile
+{
+public:
+    /// The other vendor's player is given the own format's, which alone rotates and stretches.
+    CFilePlayer(FRAMIX::CLocalFilePlayStateCallBack* callback, CFilePlayer* ownFormat);
+
+    void StopPlay();
+
+    int Frame(bool forward);
+    int Fast();
+    int Slow();
+    int Normal();
+    /// Goes to a speed step by step, until one fails. `steps` says how far it got, negative for slower.
+    int SetSpeed(int level, int& steps);
+    /// 0 before the first picture.
+    unsigned GetPlayedTime() const;
+
+    int OpenSound(bool share);
+    void CloseSound();
+    bool IsOpenSound() const { return m_bOpenSound; }
+
+    bool OpenRenderPrivateData(int type) { return CPlayCtrlFile::OpenRenderPrivateData(type, true) == QV_OK; }
+    bool CloseRenderPrivateData(int type) { return CPlayCtrlFile::OpenRenderPrivateData(type, false) == QV_OK; }
+
+    int SetRotate(int region, int rotation) { return m_ownFormat.SetRotate(region, rotation); }
+    int SetStretchPlay(int setting, int value) { return m_ownFormat.SetStretchPlay(setting, value); }
+    /// QV_ERR_UNSUPPORTED for the other vendor's files.
+    int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);
+
+private:
+    int CountStep(int result, int step);
+
+    CPlayCtrlFile& m_ownFormat;
+    std::atomic<int> m_iSpeedLevel = QV_SPEED_NORMAL;
+    std::atomic<bool> m_bOpenSound = false;
+    std::atomic<bool> m_bSoundShared = false;
+};
+
+} // namespace InstantReplay
