@@ -30,6 +30,7 @@
 
 /* The functions, by family. */
 #include "quorvid/callbacks.h"
+#include "quorvid/clips.h"
 #include "quorvid/cloud.h"
 #include "quorvid/configuration.h"
 #include "quorvid/control.h"
@@ -37,6 +38,7 @@
 #include "quorvid/enhancement.h"
 #include "quorvid/environment.h"
 #include "quorvid/fisheye.h"
+#include "quorvid/instant_replay.h"
 #include "quorvid/link_quality.h"
 #include "quorvid/live.h"
 #include "quorvid/overlays.h"

@@ -42,6 +42,7 @@ enum PlayState : int
 enum LocalFileState : int
 {
     kFileStateFinished = 13,
+    kFileStateNotice = 14, ///< With a text for the host. This layer has none to give.
     kFileStateKeyNeeded = 17,
     kFileStateError = 18, ///< With the error's code.
     kFileStateFirstPicture = 19,

@@ -2,9 +2,9 @@
 
 #include "Analysis/Analysis.h"
 #include "BufferPool/GopStore.h"
+#include "BufferPool/KeyFrameReporter.h"
 #include "BufferPool/PoolCallBacks.h"
 #include "Runtime/Thread.h"
-#include "BufferPool/KeyFrameReporter.h"
 
 #include <condition_variable>
 #include <mutex>

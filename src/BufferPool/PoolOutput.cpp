@@ -174,7 +174,8 @@ void CMemBufPool::ChangeMode(int64_t timeMs, bool reverse, int streamId)
 
 void CMemBufPool::GetPartStream(std::optional<int64_t> timeMs, MemBufPartCallBack sink)
 {
-    LOG_INFO(m_stLogInfo, "[ihandle=%d, tTime:%" PRId64 "] GetPartStream is Called.", m_stLogInfo.Handle(), timeMs.value_or(0));
+    LOG_INFO(m_stLogInfo, "[ihandle=%d, tTime:%" PRId64 "] GetPartStream is Called.", m_stLogInfo.Handle(),
+             timeMs.value_or(0));
     IfInit([&] {
         const Lock partLock(m_mtxPartStream);
         if (timeMs)

@@ -33,7 +33,7 @@ enum class PlayFileStatus
 {
     None = 0,
     InstantReplay = 1,
-    FrameReplay = 2, ///< Stepping through the instant buffer of a live view.
+    FrameReplay = 2, ///< Stepping through the instant buffer of a recording.
     LocalFile = 3,
 };
 
@@ -64,4 +64,10 @@ constexpr bool IsKeyFrameMode(int mode)
 constexpr bool IsStreamBlock(int dataType)
 {
     return dataType == QV_STREAM_HEAD || dataType == QV_STREAM_DATA || dataType == QV_STREAM_PLAYBACK_FINISH;
+}
+
+/// Whether a QV_STREAM_ type is one of those whose bytes go to the decoder as they are.
+constexpr bool IsDecoderData(int dataType)
+{
+    return dataType == QV_STREAM_DATA || dataType == QV_STREAM_OTHER_DATA || dataType == QV_STREAM_DRAG_DATA;
 }

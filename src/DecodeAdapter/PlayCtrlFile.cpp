@@ -42,6 +42,10 @@ CPlayCtrlFile::CPlayCtrlFile(FRAMIX::CLocalFilePlayStateCallBack* callback)
 
 int CPlayCtrlFile::StartPlayFile(const FileStart& start)
 {
+    if (m_pPlayer)
+    {
+        m_pPlayer->SetFontPath(start.fontPath);
+    }
     return Forward(&CPlayLocalFile::StartPlayFile, start.path, start.window, start.flag, start.startTime, start.key,
                    start.logInfo, start.keyType, start.lastSeconds, start.secondFlag, start.settings[0],
                    start.settings[1], start.settings[2], start.settings[3], start.deviceType);

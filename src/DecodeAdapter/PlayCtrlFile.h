@@ -24,6 +24,7 @@ struct FileStart
     bool secondFlag = false;
     std::array<int, 4> settings{};
     int deviceType = QVDeviceType_Zvx;
+    std::string fontPath;
 };
 
 /// One file player of the instant-replay manager. It keeps no state and writes no log, and any thread may call it.

@@ -5,6 +5,7 @@
 
 #include "Base/StringUtil.h"
 #include "DecodeAdapter/PlayCtrl.h"
+#include "InstantReplay/FilePlayer.h"
 #include "PlayerCore/PlayerManager.h"
 
 namespace QuorvidPluginManager
@@ -18,7 +19,7 @@ inline constexpr DisplayWording kSucceedWording = {"is succeed!", "is failed!"};
 template <typename Operation>
 auto CPlayerManager::AskShown(Operation operation)
 {
-    return operation(GetPlayCtrl());
+    return PlaysFile() ? operation(FilePlayer()) : operation(GetPlayCtrl());
 }
 
 /// For what must also hold when the stream comes back from a frame-by-frame replay.

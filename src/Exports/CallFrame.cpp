@@ -27,6 +27,16 @@ int RefuseNullRecord(const char* call, int handle)
     return QV_ERR_PARAMS;
 }
 
+int HandBackPath(const std::string& path, char* buffer, int size)
+{
+    if (std::cmp_greater(path.size(), size))
+    {
+        return QV_ERR_BUFFER_TOO_SMALL;
+    }
+    path.copy(buffer, path.size());
+    return QV_OK;
+}
+
 bool HasTimeShape(const char (&text)[QV_TIME_SIZE])
 {
     constexpr size_t kBasicT = 8;

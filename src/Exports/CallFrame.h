@@ -88,6 +88,10 @@ const void* Address(Pointer pointer)
     return reinterpret_cast<const void*>(pointer);
 }
 
+/// Writes a path to the host's buffer, without a terminating zero. One that does not fit leaves the buffer as it was,
+/// and is QV_ERR_BUFFER_TOO_SMALL.
+int HandBackPath(const std::string& path, char* buffer, int size);
+
 /// Whether a time text has one of the two ISO 8601 shapes: "20161010T010000" with at most one more character, or
 /// "2016-10-10T01:00:00.000+08:00". Only the separators that tell them apart are looked at.
 bool HasTimeShape(const char (&text)[QV_TIME_SIZE]);

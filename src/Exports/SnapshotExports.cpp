@@ -4,8 +4,6 @@
 #include "Decoder/Snapshot/SnapshotParam.h"
 #include "Exports/CallFrame.h"
 
-#include <utility>
-
 using namespace QuorvidPluginManager;
 
 namespace
@@ -35,16 +33,8 @@ int TakeSnapshot(int handle, char* buffer, int size, Take take)
             return QV_ERR_PARAMS;
         }
         std::string path;
-        if (const int result = take(player, path); result != QV_OK)
-        {
-            return result;
-        }
-        if (std::cmp_greater(path.size(), size))
-        {
-            return QV_ERR_BUFFER_TOO_SMALL;
-        }
-        path.copy(buffer, path.size());
-        return QV_OK;
+        const int result = take(player, path);
+        return result != QV_OK ? result : HandBackPath(path, buffer, size);
     });
 }
 

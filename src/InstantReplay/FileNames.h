@@ -5,7 +5,8 @@
 namespace InstantReplay
 {
 
-/// The names that a clip's files, or a download, may take: a folder, name parts, and a tick count that tells them apart.
+/// The names that a clip's files, or a download, may take: a folder, name parts, and a tick count that tells them
+/// apart.
 class CFileNames
 {
 public:

@@ -146,7 +146,8 @@ void CReplay::UpdateLocalFilePlayStateEx(int state, int /*code*/, std::string /*
     }
 }
 
-/// Leaves the last picture up for a moment, and then rewinds a file that is to repeat. False if it is stopped meanwhile.
+/// Leaves the last picture up for a moment, and then rewinds a file that is to repeat. False if it is stopped
+/// meanwhile.
 bool CReplay::LingerAtEnd()
 {
     std::unique_lock lock(m_mtxFile);

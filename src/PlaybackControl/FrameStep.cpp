@@ -47,9 +47,9 @@ int CPlayerManager::FrameEx(bool external, bool forward, int state, int mode)
     {
         return QV_ERR_NOT_PLAYING;
     }
-    if (IsLive())
+    if (IsLive() || playFile_status == PlayFileStatus::LocalFile)
     {
-        return RefuseLive("FrameEx");
+        return StepFile(forward, state);
     }
 
     bool rerouted = false;
@@ -68,6 +68,10 @@ int CPlayerManager::FrameEx(bool external, bool forward, int state, int mode)
             return refusal;
         }
         NoteStepRequest(external, true, mode);
+        if (m_bFrameBackReplay || (!forward && StepsBackByReplay()))
+        {
+            return FrameBack(forward);
+        }
         if (const int result = PrepareStep(!forward, rerouted); result != QV_OK)
         {
             return result;
@@ -85,7 +89,7 @@ int CPlayerManager::RefuseStep(bool reverse)
                  Handle());
         return QV_ERR_UNSUPPORTED;
     }
-    if (reverse == m_bPlayReverseStatus)
+    if (reverse == m_bPlayReverseStatus || StepsBackByReplay())
     {
         return QV_OK;
     }
@@ -181,6 +185,7 @@ int CPlayerManager::StepUntilMoved()
 
 int CPlayerManager::LeaveFrameMode(bool external, int mode)
 {
+    EndFrameBackReplay();
     if (!IsFrame())
     {
         m_bFrameMode = m_bFrameMode && !external;

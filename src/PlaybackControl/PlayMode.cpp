@@ -267,6 +267,7 @@ int CPlayerManager::ReversePlay(bool external, bool reverse)
     {
         return QV_ERR_UNSUPPORTED;
     }
+    EndFrameBackReplay();
     if (external)
     {
         m_bReverseStatus = reverse;
@@ -280,8 +281,7 @@ int CPlayerManager::ReversePlay(bool external, bool reverse)
     }
 
     GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0);
-    const QVWindow window = playctrl_param_object.Get(&PlayCtrlParam::m_hPlayWnd);
-    const int result = GetPlayCtrl().ReversePlay(reverse, window, kTurnInPlace);
+    const int result = GetPlayCtrl().ReversePlay(reverse, PlayWindow(), kTurnInPlace);
     if (result == QV_OK)
     {
         m_bPlayReverseStatus = reverse;

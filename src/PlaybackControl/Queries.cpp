@@ -3,6 +3,8 @@
 #include "Base/Json.h"
 #include "BufferPool/MemBufPool.h"
 #include "DecodeAdapter/PlayCtrl.h"
+#include "Display/DisplayCall.h"
+#include "InstantReplay/InstantManager.h"
 #include "PlayerCore/PlayerManager.h"
 #include "StreamLive/RealStreamWrapper.h"
 
@@ -39,23 +41,28 @@ int CPlayerManager::RefuseLive(const char* name) const
 
 bool CPlayerManager::IsPause()
 {
-    return m_bPlay && GetPlayCtrl().IsPause();
+    return m_bPlay && AskShown([](auto& shown) { return shown.IsPause(); });
 }
 
 bool CPlayerManager::IsFrame()
 {
-    return m_bPlay && GetPlayCtrl().IsFrame();
+    return m_bPlay && AskShown([](auto& shown) { return shown.IsFrame(); });
 }
 
 // In a sync group the decoder follows the group's commands, and the player's own flags are what the host has asked for.
+bool CPlayerManager::FollowsGroup() const
+{
+    return !PlaysFile() && GetPlayCtrl().GetGroupIndex() != CPlayCtrl::kNoGroup;
+}
+
 bool CPlayerManager::GetPauseStatus()
 {
-    return GetPlayCtrl().GetGroupIndex() != CPlayCtrl::kNoGroup ? m_bPlay && m_PauseStatus : IsPause();
+    return FollowsGroup() ? m_bPlay && m_PauseStatus : IsPause();
 }
 
 bool CPlayerManager::GetFrameStatus()
 {
-    return GetPlayCtrl().GetGroupIndex() != CPlayCtrl::kNoGroup ? m_bPlay && m_bFrameMode : IsFrame();
+    return FollowsGroup() ? m_bPlay && m_bFrameMode : IsFrame();
 }
 
 int CPlayerManager::GetRemainBuffer()
@@ -137,6 +144,7 @@ void CPlayerManager::SetErrTimeChange(int tolerance)
     LOG_INFO(m_stLogInfo, "[ihandle=%d, iErrTimeChange=%d]SetErrTimeChange called.", Handle(), tolerance);
     m_iErrTimeChange = tolerance;
     m_memBufPool->SetErrTimeChange(tolerance);
+    playfile_manager->SetErrTimeChange(tolerance);
 }
 
 int CPlayerManager::ForceIFrame()

@@ -4,6 +4,7 @@
 #include "BufferPool/MemBufPool.h"
 #include "DecodeAdapter/PlayCtrl.h"
 #include "Decoder/Codes.h"
+#include "InstantReplay/FilePlayer.h"
 #include "PlaybackControl/ControlValues.h"
 #include "PlayerCore/PlayerManager.h"
 #include "Runtime/BoundedCopy.h"
@@ -27,11 +28,17 @@ constexpr int kFastestPlainSpeed = 1;
 
 constexpr int kAnyFrames = -1;
 
+constexpr DisplayWording kFileWording = {"succeed.", "failed."};
+
 } // namespace
 
 int CPlayerManager::Pause(bool external, bool pause)
 {
     LOG_INFO(m_stLogInfo, "[iHandle=%d, bExternal:%d bPause=%d] Pause is Called.", Handle(), external, pause);
+    if (PlaysFile())
+    {
+        return Conclude(FilePlayer().Pause(pause), "", kFileWording);
+    }
     if (external)
     {
         m_PauseStatus = pause;
@@ -73,6 +80,10 @@ int CPlayerManager::StepSpeed(const char* name, int step)
     {
         return QV_ERR_NOT_PLAYING;
     }
+    if (PlaysFile())
+    {
+        return Conclude(step > 0 ? FilePlayer().Fast() : FilePlayer().Slow(), "", kFileWording, name);
+    }
     if (IsLive())
     {
         return RefuseLive(name);
@@ -100,12 +111,17 @@ int CPlayerManager::Normal()
     {
         return QV_ERR_NOT_PLAYING;
     }
+    if (PlaysFile() && !m_bFrameBackReplay)
+    {
+        return Conclude(FilePlayer().Normal(), "", {"is Success.", "is Fails."});
+    }
     if (IsLive())
     {
         return QV_OK;
     }
 
     const CControlScope control(m_control);
+    EndFrameBackReplay();
     int result = QV_OK;
     if (IsFrame())
     {
@@ -134,6 +150,12 @@ int CPlayerManager::SetSpeed(int speed, int decodeType, int throwFrame, int& err
              "CVpConfig::m_iIsOpenConfig_PlayBackAdapt=%d] SetSpeed is called.",
              Handle(), speed, decodeType, throwFrame, m_bSmootchSwitchMode.load(),
              CVpConfig::m_iIsOpenConfig_PlayBackAdapt.load());
+    const bool inRange = speed >= QV_SPEED_MIN && speed <= QV_SPEED_MAX && decodeType >= -1 && throwFrame >= -1;
+    if (PlaysFile())
+    {
+        error = QV_ERR_PARAMS;
+        return inRange ? SetFileSpeed(speed, error) : 0;
+    }
     if (IsLive())
     {
         error = RefuseLive("SetSpeed");
@@ -147,7 +169,6 @@ int CPlayerManager::SetSpeed(int speed, int decodeType, int throwFrame, int& err
         return 0;
     }
 
-    const bool inRange = speed >= QV_SPEED_MIN && speed <= QV_SPEED_MAX && decodeType >= -1 && throwFrame >= -1;
     decodeType = AdaptDecodeType(decodeType, speed);
     if (speed >= kKeyFrameSpeed && decodeType == kDecodeForSteps)
     {
@@ -164,6 +185,15 @@ int CPlayerManager::SetSpeed(int speed, int decodeType, int throwFrame, int& err
         return 0;
     }
     return SetStreamAndDecoderSpeed(speed, decodeType, throwFrame, error);
+}
+
+// A file answers how many steps the speed has changed by.
+int CPlayerManager::SetFileSpeed(int speed, int& error)
+{
+    int steps = 0;
+    error = FilePlayer().SetSpeed(speed, steps);
+    Conclude(error, ",iSpeedChange:" + std::to_string(steps), {"is succeed.", "is Fails."}, "SetSpeed");
+    return steps;
 }
 
 int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, int& error)
@@ -274,6 +304,10 @@ int CPlayerManager::GetPlaySpeed()
     if (!IsPlayingFor("GetPlaySpeed"))
     {
         return QV_ERR_NOT_PLAYING;
+    }
+    if (PlaysFile())
+    {
+        return FilePlayer().GetPlaySpeed();
     }
     const CPlayCtrl& control = GetPlayCtrl(QV_PLAY_BACK, device_type);
     return control.GetGroupIndex() == CPlayCtrl::kNoGroup ? control.GetCurrentSpeed() : m_bSyncGroupSpeed.load();

@@ -2,6 +2,7 @@
 
 #include "Base/Json.h"
 #include "quorvid/configuration.h"
+#include "quorvid/instant_replay.h"
 
 #include <algorithm>
 #include <climits>
@@ -233,8 +234,6 @@ void CPlayerManager::ConfigureSmoothSwitch(const Json::Value& general)
 void CPlayerManager::ConfigureInstantBuffer(const Json::Value& group)
 {
     constexpr int kMemoryType = 0;
-    constexpr int kLeastKilobytes = 5120;
-    constexpr int kMostKilobytes = 51200;
     constexpr int kLeastSeconds = 6;
     constexpr int kMostSeconds = 30;
 
@@ -243,11 +242,14 @@ void CPlayerManager::ConfigureInstantBuffer(const Json::Value& group)
         LOG_WARN(m_stLogInfo, "[ihandle=%d] Instance_config json is empty in SetGeneralConfig.", Handle());
         return;
     }
-    if (const std::optional<int> type = JsonInt(group, "instancetype"))
+    const std::optional<int> type = JsonInt(group, "instancetype");
+    if (type == kMemoryType)
     {
-        const bool inMemory = *type == kMemoryType;
-        instant_buffer_size = inMemory ? ClampedNumber(group, "fixMemory", kLeastKilobytes, kMostKilobytes) * 1024 : 0;
-        instant_fix_time = inMemory ? 0 : ClampedNumber(group, "fixtime", kLeastSeconds, kMostSeconds);
+        SetInstantBufferSize(ClampedNumber(group, "fixMemory", QV_INSTANT_MIN_KILOBYTES, QV_INSTANT_MAX_KILOBYTES));
+    }
+    else if (type)
+    {
+        ResizeInstantBuffer(0, ClampedNumber(group, "fixtime", kLeastSeconds, kMostSeconds));
     }
 }
 

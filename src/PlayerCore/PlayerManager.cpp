@@ -4,6 +4,7 @@
 #include "BufferPool/MemBufPool.h"
 #include "DecodeAdapter/PlayCtrl.h"
 #include "Decoder/Codes.h"
+#include "InstantReplay/InstantManager.h"
 #include "StreamLive/RealStreamWrapper.h"
 #include "StreamPlayback/TakeStream.h"
 
@@ -19,7 +20,8 @@ CPlayerManager::CPlayerManager(int playType, int handle)
                                                                              std::make_unique<CPlayCtrl>(),
                                                                              std::make_unique<CPlayCtrl>()},
       m_pRealStream(IsLive() ? std::make_unique<PreviewLogical::CRealStreamWrapper>() : nullptr),
-      m_pTakeStream(IsLive() ? nullptr : std::make_unique<PlaybackLogical::CTakeStream>())
+      m_pTakeStream(IsLive() ? nullptr : std::make_unique<PlaybackLogical::CTakeStream>()),
+      playfile_manager(std::make_unique<InstantReplay::CInstantManager>(*this, m_stLogInfo, *m_memBufPool))
 {
     LOG_INFO("[ihandle=%d] new CPlayerManager start.", handle);
     m_stLogInfo.SetHandle(handle);
@@ -39,6 +41,7 @@ void CPlayerManager::BeginClose()
 {
     m_bIsClosing = true;
     StopPlay(play_type, device_type, true);
+    playfile_manager->StopPlayFile();
 }
 
 void CPlayerManager::CloseAll()
@@ -47,6 +50,7 @@ void CPlayerManager::CloseAll()
     m_bIsClosing = true;
     m_bIsDecode = false;
     MarkDecoderStopped();
+    EndClipsOfStream();
 
     // Release every delivery that is blocked first: all that follows waits for it.
     SetThrowErrStreamFlag(FRAMIX::kThrowInput);
@@ -64,6 +68,7 @@ void CPlayerManager::CloseAll()
         task->Join();
     }
     m_memBufPool->UnInit();
+    playfile_manager->Close();
     CloseStreamDump();
 
     // The decoders go last, when nothing is left that could call them, and once their own callbacks have ended.

@@ -49,6 +49,14 @@ namespace FRAMIX
 {
 struct PlayStreamParam;
 }
+namespace InstantReplay
+{
+class CFilePlayer;
+class CInstantManager;
+struct BufferSettings;
+struct ClipsParam;
+struct DownLoadFileParam;
+} // namespace InstantReplay
 namespace Json
 {
 class Value;
@@ -64,6 +72,10 @@ class CTakeStream;
 namespace PlayModule
 {
 class CPlayCtrl;
+}
+namespace PlayModuleFile
+{
+struct FileStart;
 }
 namespace PreviewLogical
 {
@@ -83,7 +95,8 @@ class CNamedCall;
 ///
 /// Its state lies in the small structs of State/, each of which says what guards it. Its methods lie in four folders,
 /// in the order of the sections below. Those that answer an int answer a QVResultCode, unless they say otherwise.
-/// Locks are taken in this order: sync group, sync slot, control, a source's callback lock, data, pool, feed, key map.
+/// Locks are taken in this order: sync group, sync slot, control, a source's callback lock, data, pool, feed, the
+/// instant-replay manager's data lock, key map.
 class CPlayerManager final : public PreviewLogical::CRealStreamObserver,
                              public PlaybackLogical::CStreamDataCallback,
                              public CPlayCtrlOwner,
@@ -440,6 +453,7 @@ private:
     void NoteSourceAbilities(const CStreamHead& head, int streamId);
     void ChooseFluidControl(const CStreamHead& head);
     void RouteBlock(const Block& block);
+    void KeepForReplay(const Block& block);
     void CalculateStreamRate(const Block& block);
     void CheckDecoderBufferThread(const CCancelToken& token, int streamId);
 
@@ -538,6 +552,53 @@ private:
 
     // ---- StreamPath: instant replay, clips and files
     // -----------------------------------------------------------------
+public:
+    int SetInstantEnable(int instantType, bool enable);
+    void SetInstantBufferSize(int kilobytes);
+    int SetStreamLimitSpeed(int mode);
+    void SetStreamBufferSize(int size);
+    void SetStreamBufferPath(const std::string& folder);
+
+    // A start that cannot open or write its file answers the system's error number.
+    int StartInstant(bool again);
+    int StopInstant();
+    int StartPlayFile(QVWindow window, const std::string& path, const std::string& key, bool again);
+    int StopPlayFile();
+    /// These are ms from the file's first frame. Without a file the first is 0, and the next two are -1.
+    int64_t GetBegTime();
+    int64_t GetFileTime();
+    int64_t GetPlayedTime();
+    bool SetPlayedTimeEx(unsigned time);
+
+    int StartClips(InstantReplay::ClipsParam request);
+    void StopClips();
+    bool IsClips();
+    std::string GetLastClipVideoFilePath();
+    /// Takes a QVClipOutput.
+    void SetDataCallBack(int type, ClipDataCallBack function, void* user);
+    int DownLoadFile(const InstantReplay::DownLoadFileParam& request, std::string& path);
+
+private:
+    InstantReplay::BufferSettings InstantSettings();
+    void InitInstantBuffer();
+    void ResizeInstantBuffer(int bytes, int seconds);
+    void KeepInstantHead(const CStreamHead& head);
+    void ClearInstantBuffer();
+
+    /// While it does, the control and display calls go to the file player.
+    bool PlaysFile() const { return playFile_status != PlayFileStatus::None; }
+    InstantReplay::CFilePlayer& FilePlayer() const;
+    PlayModuleFile::FileStart FileStartIn(QVWindow window) const;
+    QVWindow PlayWindow() const { return playctrl_param_object.Get(&PlayCtrlParam::m_hPlayWnd); }
+    void TakeWindowFromStream();
+    int GiveWindowToStream();
+    int RestartDahuaDecoder();
+    void EndFilePlay();
+    void LeavePlayFlagToStream();
+
+    bool ConvertsToMp4() const;
+    /// For a stop, once m_bPlay is clear: finishes the clip with all that it has, and forgets the host's callback.
+    void EndClipsOfStream();
 
     // ---- PlaybackControl: speed, pause and steps
     // ---------------------------------------------------------------------
@@ -557,6 +618,7 @@ public:
 private:
     int StepSpeed(const char* name, int step);
     int SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, int& error);
+    int SetFileSpeed(int speed, int& error);
     int ReTakeAtSpeed(int speed);
     void SetSreamSpeed(int speed);
     /// Lets the pool send key frames only, if it is to at the present speed.
@@ -576,6 +638,15 @@ private:
     int LeaveFrameMode(bool external, int mode);
     int ResumeFromSteps();
     void ForgetStateBeforeSteps();
+
+    int StepFile(bool forward, int state);
+    /// Whether nothing can turn the stream for a backward step, so that the instant buffer has to serve it.
+    bool StepsBackByReplay() const;
+    /// One step of that replay, which the first step starts.
+    int FrameBack(bool forward);
+    int StartFrameBackReplay();
+    /// Gives the window back to the stream, which is then in frame mode. Does nothing without such a replay.
+    void EndFrameBackReplay();
 
     // ---- PlaybackControl: queries and decoder settings
     // ---------------------------------------------------------------
@@ -605,6 +676,7 @@ public:
 private:
     bool IsPause();
     bool IsFrame();
+    bool FollowsGroup() const;
     /// Whether the decoder plays. If not, the operation's refusal is logged.
     bool IsPlayingFor(const char* name) const;
     int RefuseLive(const char* name) const;
@@ -831,6 +903,7 @@ private:
     const std::array<std::unique_ptr<PlayModule::CPlayCtrl>, 4> m_playCtrls;
     const std::unique_ptr<PreviewLogical::CRealStreamWrapper> m_pRealStream; ///< Null in a playback player.
     const std::unique_ptr<PlaybackLogical::CTakeStream> m_pTakeStream;       ///< Null in a live player.
+    const std::unique_ptr<InstantReplay::CInstantManager> playfile_manager;
 };
 
 } // namespace QuorvidPluginManager

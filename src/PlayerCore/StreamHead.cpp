@@ -65,6 +65,11 @@ std::string CStreamHead::DecodeId() const
     return id;
 }
 
+bool CStreamHead::IsOfDahua() const
+{
+    return GetKind() == Kind::Dahua || (GetKind() == Kind::Gateway && DecodeId().starts_with("dahua"));
+}
+
 CStreamHead CStreamHead::ToZqrb() const
 {
     CStreamHead own;

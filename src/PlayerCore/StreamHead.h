@@ -52,6 +52,8 @@ public:
     bool IsEncrypted() const;
     /// A ZJOV head's decode identifier.
     std::string DecodeId() const;
+    /// Whether it is a Dahua head, or a ZJOV head that stands for one.
+    bool IsOfDahua() const;
     /// The ZQRB head that says what this ZJOV head says.
     CStreamHead ToZqrb() const;
 

@@ -26,8 +26,7 @@ CStreamHead ToDecodeHead(const CStreamHead& head)
         return head.ToZqrb();
     }
     // Without its head, a Dahua stream goes to the decoder of the own format.
-    const bool isDahua = head.GetKind() == HeadKind::Dahua || decodeId.starts_with("dahua");
-    return isDahua && CVpConfig::m_iZvxDecode != CVpConfig::kNotSet ? CStreamHead() : head;
+    return head.IsOfDahua() && CVpConfig::m_iZvxDecode != CVpConfig::kNotSet ? CStreamHead() : head;
 }
 
 int DeviceTypeOf(const CStreamHead& head)
@@ -173,6 +172,7 @@ void CPlayerManager::KeepHead(const CStreamHead& head)
                  "Stream Head!",
                  Handle(), head.DecodeId().c_str(), head.SystemFormat(), head.VideoFormat());
     }
+    KeepInstantHead(head);
     m_szStreamHead.Store(head);
     m_szDecodeHead.Store(ToDecodeHead(head));
 }

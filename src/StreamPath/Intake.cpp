@@ -4,6 +4,8 @@
 #include "BufferPool/MemBufPool.h"
 #include "DecodeAdapter/PlayCtrl.h"
 #include "Decoder/Codes.h"
+#include "InstantReplay/InstantManager.h"
+#include "PlaybackControl/ControlValues.h"
 #include "PlayerCore/Environment.h"
 #include "Runtime/Clock.h"
 
@@ -234,6 +236,7 @@ void CPlayerManager::ClearStreamBuffers()
     // Release a delivery that is blocked in the decoder first: the pool's Clear waits for it.
     SetThrowErrStreamFlag(FRAMIX::kThrowInput);
     m_memBufPool->Clear(false);
+    ClearInstantBuffer();
     PlayModule::CPlayCtrl& control = GetPlayCtrl();
     control.ClearBuf(0);
     control.SetStreamStartTime(FRAMIX::kStartAtSecond, m_tStarTime, false);
@@ -324,7 +327,18 @@ void CPlayerManager::RouteBlock(const Block& block)
     const bool pooled = !IsLive() && m_memBufPool->GetFluidControl();
     if (!pooled || m_memBufPool->InputData(block.type, block.data, block.size, block.reverse, block.streamId) != QV_OK)
     {
+        KeepForReplay(block);
         DoDecodeProgress(block.type, block.data, block.size, block.streamId);
+    }
+}
+
+// A source that runs at the speed of key frames would only flush the buffer. Its clip gets the data all the same.
+void CPlayerManager::KeepForReplay(const Block& block)
+{
+    if (IsDecoderData(block.type))
+    {
+        const bool store = IsLive() || m_bSmootchSwitchMode == kPoolServesSpeeds || m_iStreamSpeed < kKeyFrameSpeed;
+        playfile_manager->InputData(block.Bytes(), block.reverse, store);
     }
 }
 

@@ -349,7 +349,7 @@ int CPlayerManager::StartPlayHandle(QVWindow window)
                  Handle());
         return QV_ERR_NOT_PLAYING;
     }
-    if (playFile_status != PlayFileStatus::None)
+    if (PlaysFile())
     {
         return QV_ERR_UNSUPPORTED;
     }
@@ -392,6 +392,12 @@ int CPlayerManager::StopPlayVideo()
     MarkDecoderStopped();
     m_thCheckVkeyBuffer.Join();
     CloseStreamDump();
+    EndClipsOfStream();
+    if (playFile_status == PlayFileStatus::InstantReplay)
+    {
+        EndFilePlay();
+    }
+    ClearInstantBuffer();
     EndLinkReports();
     const int result = StopPlay(QV_PLAY_LIVE, device_type, true);
     EndTrace();

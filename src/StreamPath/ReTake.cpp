@@ -62,6 +62,7 @@ void CPlayerManager::DropBufferedVideo()
 
     SetThrowErrStreamFlag(FRAMIX::kThrowInput);
     m_memBufPool->Clear(false);
+    ClearInstantBuffer();
     GetPlayCtrl().ClearBuf(0);
     m_tSwitchTime = PlayTime();
     m_bSeekRenderOver = false;

@@ -139,6 +139,8 @@ void CPlayerManager::SkipBufferedPart(RecordedStart& start)
 
 void CPlayerManager::CloseRunningSource(bool clearPool)
 {
+    EndFrameBackReplay();
+
     // Release the source first, wherever it is blocked: stopping it waits for its delivery.
     m_eSourceIntake = SourceIntake::Cut;
     m_memBufPool->ReleaseInput();
@@ -364,11 +366,15 @@ bool CPlayerManager::CloseRecorded()
     {
         m_bIsDecode = false;
         MarkDecoderStopped();
+        EndClipsOfStream(); // Before the pool's output is released, and runs through all that it holds.
         CloseRunningSource(true);
+        EndFilePlay();
+        ClearInstantBuffer();
         MarkDecoderStopped(); // The source's last head may have started the decoder again.
         StopPlay(play_type, device_type, true);
         m_memBufPool->Clear(true);
     }
+    EndClipsOfStream(); // A clip outlives a stream that was left to play out.
     ResetPlayState();
     EndLinkReports();
     EndTrace();

@@ -41,6 +41,7 @@ void CPlayerManager::PlayBeforSet(const std::string& beginTime)
     m_strPlayFormType.Store({});
     m_strOriginalHeader.Store({});
     m_bStreamSeekable = false;
+    InitInstantBuffer();
 
     std::string zone;
     m_iTimeType = Base::TimeUtil::GetTimeType(beginTime, zone);

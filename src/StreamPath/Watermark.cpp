@@ -27,11 +27,6 @@ bool OpensStream(int dataType)
     return dataType == QV_STREAM_HEAD || dataType == QV_STREAM_PLAYBACK_NEW_STREAM_MARK;
 }
 
-bool IsStreamData(int dataType)
-{
-    return dataType == QV_STREAM_DATA || dataType == QV_STREAM_OTHER_DATA || dataType == QV_STREAM_DRAG_DATA;
-}
-
 bool EndsStream(int dataType)
 {
     return dataType == QV_STREAM_PLAYBACK_FINISH || dataType == QV_STREAM_PLAYBACK_EXCEPTION_END_MARK ||
@@ -97,7 +92,7 @@ void CPlayerManager::TakeBlock(int dataType, const uint8_t* data, uint32_t size,
     const CCallbackScope callback(m_control);
     std::unique_lock lock(m_mtxWatermark);
     m_stTransUser = {dataType, reverse, streamId};
-    const bool holdsBytes = data != nullptr && (dataType == QV_STREAM_HEAD || IsStreamData(dataType));
+    const bool holdsBytes = data != nullptr && (dataType == QV_STREAM_HEAD || IsDecoderData(dataType));
     std::span<const uint8_t> bytes(data, holdsBytes ? size : 0);
 
     ChooseRoad(dataType, bytes);
@@ -138,7 +133,7 @@ void CPlayerManager::ChooseRoad(int dataType, std::span<const uint8_t>& bytes)
 
 bool CPlayerManager::KasmorphOper(int dataType, std::span<const uint8_t> bytes)
 {
-    if (!OpensStream(dataType) && !IsStreamData(dataType))
+    if (!OpensStream(dataType) && !IsDecoderData(dataType))
     {
         // An ordinary container's last frames come out only now, and must not follow the mark.
         if (EndsStream(dataType) && m_hTransSession)
@@ -152,7 +147,7 @@ bool CPlayerManager::KasmorphOper(int dataType, std::span<const uint8_t> bytes)
     {
         m_road = OpenTransSession() ? Road::Converted : Road::Lost;
     }
-    if (IsStreamData(dataType) && m_hTransSession)
+    if (IsDecoderData(dataType) && m_hTransSession)
     {
         if (m_strWaterConfig.Read([this](const std::string& config) { return config != m_strOsdConfig; }))
         {

@@ -21,7 +21,7 @@ struct PlayState
     std::atomic<bool> m_bPlayReverseStatus = false; ///< The direction that the decoder plays.
     std::atomic<bool> m_PauseStatus = false;
     std::atomic<bool> m_bFrameMode = false;
-    std::atomic<bool> m_bFrameBackReplay = false; ///< A live picture is stepped through the instant buffer.
+    std::atomic<bool> m_bFrameBackReplay = false; ///< A recording is stepped through the instant buffer.
     std::atomic<int> m_iDecodeType = 0;           ///< Which frames are decoded.
     std::atomic<int> m_bSyncGroupSpeed = 0;       ///< The speed last set, by the host or by the group.
 

@@ -10,6 +10,7 @@ namespace QuorvidPluginManager
 
 inline constexpr char kDefaultSecretKeyType[] = "128";
 inline constexpr int kDefaultNetworkPerformance = 6;
+inline constexpr int kDefaultStreamBufferSize = 0x500000;
 
 /// What the host has configured. It takes effect with the next start that reads it. Each member guards itself.
 struct Settings
@@ -50,7 +51,7 @@ struct Settings
     // Recorded play.
     std::atomic<int> m_bSmootchSwitchMode = 0; ///< Seamless switches: 1 on, 0 off, -1 not set.
     std::atomic<int> m_iTimeCorrection = 1;
-    std::atomic<int> m_iStreamBufferSize = 0x500000;
+    std::atomic<int> m_iStreamBufferSize = kDefaultStreamBufferSize;
     Guarded<std::string> m_strBufferStreamPath;
 
     // Instant replay.

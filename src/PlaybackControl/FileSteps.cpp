@@ -1,0 +1,95 @@
+// Steps that the file player makes: in an instant replay, in a local file, and back through a recording whose stream
+// only runs forward.
+
+#include "DecodeAdapter/PlayCtrl.h"
+#include "InstantReplay/InstantManager.h"
+#include "PlayerCore/PlayerManager.h"
+#include "quorvid/control.h"
+
+namespace QuorvidPluginManager
+{
+
+int CPlayerManager::StepFile(bool forward, int state)
+{
+    const PlayFileStatus status = playFile_status;
+    if (IsLive() && status != PlayFileStatus::InstantReplay)
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED,
+                 "[iHandle=%d] Frame failed: playFile_status=%d, not in INSTANT_STATUS.", Handle(),
+                 static_cast<int>(status));
+        return QV_ERR_UNSUPPORTED;
+    }
+    const int result = IsLive() || state == QV_FRAME_STEP ? FilePlayer().Frame(forward) : FilePlayer().Pause(false);
+    if (result != QV_OK)
+    {
+        LOG_WARN(m_stLogInfo, result, "[iHandle=%d] Frame failed: playfile_manager.Frame returned %d.", Handle(),
+                 result);
+    }
+    return result;
+}
+
+bool CPlayerManager::StepsBackByReplay() const
+{
+    return m_iFluidMode == kNoFluidControl && !m_bOptimize_mode && !m_bPlayReverseStatus;
+}
+
+int CPlayerManager::FrameBack(bool forward)
+{
+    if (const int result = m_bFrameBackReplay ? QV_OK : StartFrameBackReplay(); result != QV_OK)
+    {
+        return result;
+    }
+    if (const int result = FilePlayer().Frame(forward); result != QV_ERR_END_OF_FILE)
+    {
+        return result;
+    }
+    EndFrameBackReplay();
+    ForgetStateBeforeSteps();
+    return GetPlayCtrl().Normal(false);
+}
+
+// The stream's decoder holds its picture meanwhile, and goes on from there afterwards.
+int CPlayerManager::StartFrameBackReplay()
+{
+    PlayModule::CPlayCtrl& control = GetPlayCtrl();
+    if (control.GetCurPlaySysTime() == FRAMIX::kNoTime)
+    {
+        const int error = control.GetLastError();
+        LOG_WARN(m_stLogInfo, error, "[ihandle=%d] Frame is Fails,GetCurPlaySysTime failed!", Handle());
+        return error != QV_OK ? error : QV_ERR_DECODER_OTHER;
+    }
+    m_bFrameBeforeSpeed = control.GetCurrentSpeed();
+    m_bFrameBeforeReverseStatus = false;
+    LOG_INFO(m_stLogInfo, "[ihandle=%d] PauseTakeStream!", Handle());
+    PauseSource(true);
+    HoldForStep();
+    TakeWindowFromStream();
+
+    PlayModuleFile::FileStart start = FileStartIn(PlayWindow());
+    start.startTime = control.GetCurPlaySysTime();
+    FilePlayer().SetRotate(m_iRotateRegionNum, m_iRotateType);
+    const int result = playfile_manager->PlayBackFrame(std::move(start));
+    if (result == QV_OK)
+    {
+        playFile_status = PlayFileStatus::FrameReplay;
+        m_bFrameBackReplay = true;
+    }
+    else
+    {
+        LOG_WARN(m_stLogInfo, result, "[ihandle=%d] PlayBackFrame Failed.", Handle());
+        GiveWindowToStream();
+    }
+    PauseSource(false);
+    return result;
+}
+
+void CPlayerManager::EndFrameBackReplay()
+{
+    if (m_bFrameBackReplay.exchange(false))
+    {
+        EndFilePlay();
+        GiveWindowToStream();
+    }
+}
+
+} // namespace QuorvidPluginManager
