@@ -3,6 +3,7 @@
 #
 #   scripts/demo.sh                  shows four sample cameras, which it makes with ffmpeg
 #   scripts/demo.sh rtsp://... ...   shows these streams, one tile each
+#   scripts/demo.sh --recording 1    plays a sample camera's recording, which the keyboard steers
 #
 # Without a display it runs the wall under Xvfb, prints the path of a screenshot, and ends.
 set -euo pipefail
@@ -64,7 +65,7 @@ scripts/install-packages.sh
 cmake --preset release --log-level=WARNING >/dev/null
 cmake --build --preset release --target dist
 mkdir -p "$QV_MEDIA_DIR"
-(($#)) || make_cameras
+[[ ${1:-} == *://* ]] || make_cameras
 
 if [[ -n ${DISPLAY:-} ]]; then
     exec "$dist/wall" "$@"

@@ -145,7 +145,7 @@ static bool OpenRecording(Grid* grid, const char* camera)
     grid->onKey = PressKey;
 
     const int handle = QV_CreateInstance(QV_PLAY_BACK);
-    snprintf(g_names[0], sizeof *g_names, "the recording of camera %s", camera);
+    snprintf(g_names[0], sizeof *g_names, "tile 1 (recording of camera %s)", camera);
     QV_SetMsgInfoCallBack(handle, OnStatus, g_names[0]);
     const int result = PlayRecording(handle, (unsigned)atoi(camera), grid->tiles[0]);
     if (result != QV_OK)
