@@ -234,20 +234,20 @@ TEST(Input, TheCodecAndTheSizeMayChangeAtAKeyFrame)
     };
     viewer.StartAtOnce();
     const CRecording first({.bFrames = 2});
-    viewer.Feed(first.Gops(0, 0) + CRecording({.width = 322, .height = 182}).Gops(25, 25) +
-                CRecording({.codec = Codec::H265, .bFrames = 2}).Gops(50, 50));
+    viewer.Feed(first.Gops(0, 0) + CRecording({.frames = 50, .width = 802, .height = 602}).Gops(25, 25) +
+                CRecording({.codec = Codec::H265, .bFrames = 2, .frames = 75, .width = 800, .height = 600}).Gops(50, 50));
     Finish(viewer);
 
     EXPECT_EQ(viewer.Shown(), Numbers(0, 74));
     EXPECT_THAT(played.at(24), ElementsAre(160, 120, 28800, first.TimeOf(24), 25));
-    EXPECT_THAT(played.at(25), ElementsAre(322, 182, 87906, first.TimeOf(25), 25));
-    EXPECT_THAT(shown.at(49), ElementsAre(322, 182, 87906, first.TimeOf(49)));
+    EXPECT_THAT(played.at(25), ElementsAre(802, 602, 724206, first.TimeOf(25), 25));
+    EXPECT_THAT(shown.at(49), ElementsAre(802, 602, 724206, first.TimeOf(49)));
     unsigned width = 0;
     unsigned height = 0;
     unsigned rate = 0;
     EXPECT_EQ(viewer.ctrl.GetPictureSize(width, height), 0);
     EXPECT_EQ(viewer.ctrl.GetFrameRate(rate), 0);
-    EXPECT_THAT((std::array{width, height, rate}), ElementsAre(160, 120, 25));
+    EXPECT_THAT((std::array{width, height, rate}), ElementsAre(800, 600, 25));
 }
 
 TEST(Input, PicturesWhoseReferencesAreLostAreLeftOut)

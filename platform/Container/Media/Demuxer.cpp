@@ -244,8 +244,18 @@ private:
             format->max_analyze_duration = kShortProbeUs;
             format->fps_probe_size = 0;
         }
+        else if (format->iformat == av_find_input_format("mp4") && ChooseStreams() && HasWholeIndex())
+        {
+            return DemuxStatus::Ok; // The probe decodes several frames, which every start and seek would wait for.
+        }
         avformat_find_stream_info(format, nullptr);
         return ChooseStreams() ? DemuxStatus::Ok : DemuxStatus::NoVideo;
+    }
+
+    /// Whether the container's own tables have told all that a probe would.
+    bool HasWholeIndex() const
+    {
+        return m_pFormat->duration > 0 && m_pVideo->nb_frames > 0 && m_pVideo->r_frame_rate.num > 0;
     }
 
     bool ChooseStreams()

@@ -138,6 +138,7 @@ void CVideoDecoder::Discard()
 void CVideoDecoder::Close()
 {
     m_pContext.reset();
+    m_pool.Release();
     m_bFed = false;
     m_mapAwaited.clear();
 }
@@ -156,6 +157,7 @@ bool CVideoDecoder::Open(VideoCodec codec)
         m_pContext->thread_count = m_iThreads;
         m_pContext->thread_type = FF_THREAD_FRAME;
         m_pContext->max_pixels = kMaxPixels;
+        m_pool.Serve(*m_pContext);
         if (avcodec_open2(m_pContext.get(), nullptr, nullptr) < 0)
         {
             m_pContext.reset();

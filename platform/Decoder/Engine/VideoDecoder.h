@@ -2,6 +2,7 @@
 
 #include "Container/Media/FFmpeg.h"
 #include "Decoder/Engine/Items.h"
+#include "Decoder/Engine/PicturePool.h"
 
 #include <functional>
 #include <map>
@@ -42,6 +43,7 @@ private:
     void Send(const AVPacket* packet, const Sink& sink);
     void Emit(Container::AvPtr<AVFrame> decoded, const Sink& sink);
 
+    CPicturePool m_pool;
     Container::AvPtr<AVCodecContext> m_pContext;
     Container::VideoCodec m_codec = Container::VideoCodec::None;
     int m_iThreads = 1;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Container/Media/FFmpeg.h"
+
+#include <mutex>
+
+namespace FRAMIX
+{
+
+/// Gives a codec the memory for its pictures. Large ones lie side by side in huge pages: touching a 1080p picture for
+/// the first time in small pages can cost more than decoding it, and every start and backward pass would pay for that.
+///
+/// Thread-safe. A picture may outlive the pool.
+class CPicturePool
+{
+public:
+    /// Before the codec is opened. The pool must outlive it.
+    void Serve(AVCodecContext& codec);
+    /// The memory goes as soon as no picture is left in it.
+    void Release();
+
+private:
+    struct PoolDeleter
+    {
+        void operator()(AVBufferPool* pool) const { av_buffer_pool_uninit(&pool); }
+    };
+
+    static int GetBuffer(AVCodecContext* codec, AVFrame* frame, int flags);
+    AVBufferRef* Take(size_t size);
+
+    std::mutex m_mtxPool; ///< Guards the others.
+    std::unique_ptr<AVBufferPool, PoolDeleter> m_pPool;
+    size_t m_uBufferSize = 0;
+};
+
+} // namespace FRAMIX
