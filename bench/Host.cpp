@@ -62,6 +62,7 @@ CEnvironment::CEnvironment()
 CPlayer::CPlayer(const CEnvironment& environment, QVPlayType type, Test::CWindow& window)
     : m_iLoginId(environment.LoginId()), m_type(type), m_window(window), m_iHandle(QV_CreateInstance(type))
 {
+    Check(QV_SetInstantEnable(m_iHandle, type, 0), "QV_SetInstantEnable");
     QV_SetMsgInfoCallBack(m_iHandle, &OnStatus, this);
 }
 

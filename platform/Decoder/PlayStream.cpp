@@ -123,8 +123,9 @@ bool CPlayStream::StartPlayStream(const PlayStreamParam& param)
 void CPlayStream::Stop()
 {
     SetInput(nullptr);
-    Engine().Stop();
     m_pStates->Drop();
+    Engine().Stop();
+    m_pStates->Drop(); // Those that came while it was stopping.
 }
 
 void CPlayStream::DelPlayStreamBase()

@@ -234,8 +234,9 @@ TEST(Input, TheCodecAndTheSizeMayChangeAtAKeyFrame)
     };
     viewer.StartAtOnce();
     const CRecording first({.bFrames = 2});
-    viewer.Feed(first.Gops(0, 0) + CRecording({.frames = 50, .width = 802, .height = 602}).Gops(25, 25) +
-                CRecording({.codec = Codec::H265, .bFrames = 2, .frames = 75, .width = 800, .height = 600}).Gops(50, 50));
+    viewer.Feed(
+        first.Gops(0, 0) + CRecording({.frames = 50, .width = 802, .height = 602}).Gops(25, 25) +
+        CRecording({.codec = Codec::H265, .bFrames = 2, .frames = 75, .width = 800, .height = 600}).Gops(50, 50));
     Finish(viewer);
 
     EXPECT_EQ(viewer.Shown(), Numbers(0, 74));

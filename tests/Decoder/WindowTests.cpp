@@ -1,11 +1,13 @@
 // What the windows show of a held picture.
 
 #include "Decoder/Viewer.h"
+#include "Support/ChildProcess.h"
 #include "Support/ThisProcess.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <csignal>
 
 namespace Test
 {
@@ -220,6 +222,25 @@ TEST_F(Windows, WithoutADisplayOnlyAStartWithAWindowFails)
     ShowFrame();
     EXPECT_EQ(ctrl.GetCurPlaySysTime(), recording.TimeOf(25));
     EXPECT_EQ(stderrCapture.Text(), "");
+}
+
+TEST(Display, OneWithoutSharedMemoryServesAndItsEndGivesAStatus)
+{
+    CChildProcess server({"Xvfb", "-displayfd", "1", "-extension", "MIT-SHM", "-nolisten", "tcp", "-noreset"});
+    ASSERT_TRUE(WaitUntil([&] { return server.Output().ends_with('\n'); }));
+    const CScopedVariable display("DISPLAY", ':' + std::to_string(std::stoi(server.Output())));
+    const CRecording recording;
+    CViewer viewer;
+    viewer.StartPaused();
+    viewer.Feed(recording.Whole());
+    EXPECT_EQ(viewer.Step(), 0);
+
+    server.Signal(SIGTERM);
+    ASSERT_TRUE(server.Wait());
+    viewer.Step();
+    ASSERT_TRUE(viewer.WaitFor(QV_STATUS_DECODE_EXCEPTION));
+    EXPECT_EQ(viewer.Statuses(QV_STATUS_DECODE_EXCEPTION)[0].code, kErrorDisplay);
+    EXPECT_EQ(viewer.ctrl.GetCurPlaySysTime(), recording.TimeOf(1));
 }
 
 } // namespace

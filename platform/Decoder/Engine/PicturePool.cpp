@@ -76,10 +76,11 @@ private:
 /// Keeps the buffers that come back, and ends its arena after the last.
 AVBufferPool* MakePool(size_t bufferSize)
 {
-    const auto allocate = [](void* arena, size_t size) -> AVBufferRef*
-    {
+    const auto allocate = [](void* arena, size_t size) -> AVBufferRef* {
         uint8_t* const memory = static_cast<CArena*>(arena)->Allocate(size);
-        return memory != nullptr ? av_buffer_create(memory, size, [](void*, uint8_t*) {}, nullptr, 0) : nullptr;
+        return memory != nullptr ? av_buffer_create(
+                                       memory, size, [](void*, uint8_t*) {}, nullptr, 0)
+                                 : nullptr;
     };
     const auto end = [](void* arena) { std::unique_ptr<CArena>(static_cast<CArena*>(arena)).reset(); };
 
