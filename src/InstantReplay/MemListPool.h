@@ -53,9 +53,6 @@ public:
     /// The bytes that are in no frame yet.
     int GetRemainData(const ByteSink& sink) const;
 
-    /// The finished GOPs, the earliest first.
-    const std::deque<GopNodeInfo>& List() const { return m_qGopNodeInfo; }
-
 private:
     using GopIterator = std::deque<GopNodeInfo>::const_iterator;
 
@@ -92,8 +89,8 @@ private:
     bool m_bGopBufFull = false;
 
     BufferPool::CFileBufPool m_fileBuf;
-    std::deque<GopNodeInfo> m_qGopNodeInfo;
-    uint32_t m_uFileBufferTotality = 0; ///< The sum of the list's slots.
+    std::deque<GopNodeInfo> m_qGopNodeInfo; ///< The finished GOPs, the earliest first.
+    uint32_t m_uFileBufferTotality = 0;     ///< The sum of the list's slots.
 };
 
 } // namespace InstantReplay

@@ -7,12 +7,16 @@
 
 namespace InstantReplay
 {
+namespace
+{
 
 int AnalyzeErrorToPlayError(uint32_t error)
 {
     const bool known = (1 <= error && error <= 5) || (11 <= error && error <= 13);
     return known ? QV_ERR_ANALYSIS_BASE + static_cast<int>(error) : QV_ERR_ANALYSIS_OTHER;
 }
+
+} // namespace
 
 bool CPacketReader::Open(const uint8_t* mediaHead)
 {

@@ -8,9 +8,6 @@
 namespace InstantReplay
 {
 
-/// The result code for an error of the stream analyser.
-int AnalyzeErrorToPlayError(uint32_t error);
-
 /// One whole frame as it came. The bytes hold until its reader's next input.
 struct Packet
 {
@@ -26,7 +23,7 @@ struct Packet
 class CPacketReader
 {
 public:
-    /// The most that is taken to be in no packet yet.
+    /// The analyser's buffer. A stream in which so many bytes make no packet is of a format that it does not know.
     static constexpr uint32_t kAnalysisSize = 0x200000;
 
     /// Expects a new stream. False when there is no analyser to be had.

@@ -48,9 +48,8 @@ void CPlayerManager::StopClips()
     LOG_INFO(m_stLogInfo, "[iHandle=%d] StopClips is Called.", Handle());
     if (IsPlayingFor("StopClips"))
     {
-        // During an instant replay the decoder is not fed, so what it holds is not the clip's end.
-        const bool isFed = playFile_status != PlayFileStatus::InstantReplay;
-        playfile_manager->StopClips(isFed ? static_cast<size_t>(GetRemainBuffer()) : 0);
+        // While the picture comes from a file, what the stream's decoder holds says nothing of what has been seen.
+        playfile_manager->StopClips(PlaysFile() ? 0 : static_cast<size_t>(GetRemainBuffer()));
         LOG_INFO(m_stLogInfo, "[ihandle=%d] StopClips is Success!", Handle());
     }
 }

@@ -1,5 +1,5 @@
 #include "Effects/EffectsFixture.h"
-#include "Effects/SoundDevice.h"
+#include "Support/SoundDevice.h"
 
 #include <sys/stat.h>
 
