@@ -125,6 +125,29 @@ TEST(Watermark, IsBuiltForThePicturesSizeAndOutlivesABadSetting)
     EXPECT_EQ(WatermarkFromNowOn(player), expected);
 }
 
+TEST(Watermark, StaysInAClipThatAnotherPlayerPlays)
+{
+    CHost host;
+    host.AddCamera(1);
+    const CTempFolder folder;
+    CPlayer player(host);
+    ASSERT_EQ(player.Configure(kBlocks), QV_OK);
+    ASSERT_EQ(player.StartLive(1), QV_OK);
+    ASSERT_TRUE(player.WaitForMorePictures());
+    QVClipsParam clip{.llTagNumber = -1, .iMaxSize = INT32_MAX};
+    SetText(clip.szSystemCfgPath, folder.Path());
+    ASSERT_EQ(QV_StartClips(player.Handle(), &clip), QV_OK);
+    ASSERT_TRUE(player.WaitForMorePictures(30));
+    QV_StopClips(player.Handle());
+
+    const std::string path = FilesIn(folder.Path()).at(0);
+    CPlayer viewer(host);
+    ASSERT_EQ(QV_StartPlayFile(viewer.Handle(), viewer.Window().Id(), path.c_str(), static_cast<int>(path.size()),
+                               nullptr, true),
+              QV_OK);
+    EXPECT_TRUE(WaitUntil([&] { return ShowsWatermark(viewer); }));
+}
+
 TEST(Watermark, NoPictureIsShownWhenItCannotBeBurntIn)
 {
     CHost host{CHost::NotStarted{}};
