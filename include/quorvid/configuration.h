@@ -38,6 +38,9 @@ typedef enum QVOptimizeType
  *                        KCVSDK.DualStream.{StreamType, PicStreamType} (0 to 3),
  *                        KLSClient.PictureParam.{username, password}
  *
+ * ErrorConcealmentlevel, DisplayErrorRate, AutoRefreshPlayThreshold and ForcedMode are checked and handed to the
+ * decoder, which makes no use of them.
+ *
  * A WaterConfig burns texts into the pictures of the device, Rivlet, Kwomo, HTTP and cloud streams, and into their
  * clips in the received format. It takes effect at once; in an ordinary container such as MPEG-TS, with the next start.
  * One without texts clears the watermark, and one with a member of another type or with more than 409 texts times
@@ -67,10 +70,16 @@ QV_API void QV_SetNetWorkPerfor_V20(int iHandle, int iPerfor);
 /** Sets the delay that the decoder is started with: at most 10000 ms. */
 QV_API int QV_SetDelayPlayTime(int iHandle, unsigned int nMillisecond);
 
+/** 1 asks for decoding on the GPU, which the start answers with QV_STATUS_SOFTWARE_DECODING. */
+QV_API int QV_SetDecodeGPU(int iHandle, int bGPU);
+
+/** Sets how many threads decode a recording, or a live stream that has fallen behind: from 1, and 4 at first. */
+QV_API int QV_SetDecodeThreadNum(int iHandle, unsigned int nThreads);
+
 /** Sets the font file of the texts that are drawn on the picture. */
 QV_API int QV_SetConfigFontPath(int iHandle, const char* pFontPath);
 
-/** Tells the decoders of all players which graphics device to use. Answers QV_OK, or -1 for a bad handle. */
+/** Names a graphics device to the decoders of all players, which use none. Answers QV_OK, or -1 for a bad handle. */
 QV_API int QV_SetDeviceSource(int iHandle, int iGpuDeviceSourceMode);
 
 /**
@@ -79,6 +88,12 @@ QV_API int QV_SetDeviceSource(int iHandle, int iGpuDeviceSourceMode);
  * @return QV_OK, or the source's code; -1 from a live player that has no stream.
  */
 QV_API int QV_GetLossRate(int iHandle, double* fLossRate, int iLossRateDisplay);
+
+/**
+ * Splits a result. A QVResultCode has type 5 and is its own code; of a smaller number, the upper 16 bits are the type
+ * and the lower 16 the code. Writes nothing for a bad handle or a null pointer.
+ */
+QV_API void QV_DecodeErrorCode(int iHandle, int iResult, int* pErrType, int* pErrCode);
 
 /*
  * Signed streams. These three answer QV_ERR_INVALID_HANDLE also before QV_InitEnv.

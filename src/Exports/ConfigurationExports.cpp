@@ -14,6 +14,8 @@ constexpr int kLeastNetworkPerformance = -1;
 constexpr int kGreatestNetworkPerformance = 45;
 constexpr unsigned kLongestDelayMs = 10000;
 constexpr int kCapabilityBits = 0b111;
+constexpr int kSoftwareEngine = 1;
+constexpr int kGpuEngine = 2;
 
 /// The calls for signed streams tell no failed lookup from another.
 template <typename Call>
@@ -65,6 +67,24 @@ int QV_SetDelayPlayTime(int iHandle, unsigned int nMillisecond)
                         [&](CPlayerManager& player) { player.SetDelayPlayTime(static_cast<int>(nMillisecond)); });
 }
 
+int QV_SetDecodeGPU(int iHandle, int bGPU)
+{
+    LOG_INFO("[iHandle=%d, bGPU=%d] QV_SetDecodeGPU Called.", iHandle, bGPU);
+    const int engine = bGPU == 1 ? kGpuEngine : kSoftwareEngine;
+    return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.SetDecodeEngine(engine); });
+}
+
+int QV_SetDecodeThreadNum(int iHandle, unsigned int nThreads)
+{
+    LOG_INFO("[iHandle=%d, nThreads=%u]QV_SetDecodeThreadNum is called.", iHandle, nThreads);
+    if (nThreads == 0)
+    {
+        return QV_ERR_PARAMS;
+    }
+    return WithPlayer(iHandle,
+                      [&](CPlayerManager& player) { return player.SetDecodeThreadNum(static_cast<int>(nThreads)); });
+}
+
 int QV_SetConfigFontPath(int iHandle, const char* pFontPath)
 {
     LOG_INFO("[iHandle=%d, pFontPath=%s]QV_SetConfigFontPath is called!", iHandle, TextOrEmpty(pFontPath));
@@ -89,6 +109,17 @@ int QV_GetLossRate(int iHandle, double* fLossRate, int iLossRateDisplay)
         LOG_INFO("[iHandle=%d,iLossRateDisplay=%d,fLossRate=%lf] QV_GetLossRate end!", iHandle, iLossRateDisplay,
                  result == QV_OK ? *fLossRate : 0.0);
         return result;
+    });
+}
+
+void QV_DecodeErrorCode(int iHandle, int iResult, int* pErrType, int* pErrCode)
+{
+    LOG_DEBUG("[iHandle=%d, iResult=%d, pErrType=%p, pErrCode=%p]QV_DecodeErrorCode.", iHandle, iResult,
+              Address(pErrType), Address(pErrCode));
+    WithPlayerIf(pErrType != nullptr && pErrCode != nullptr, iHandle, [&](const CPlayerManager&) {
+        CPlayerManager::DecodeErrorCode(iResult, *pErrType, *pErrCode);
+        LOG_DEBUG("[iHandle=%d, iResult=%d, pErrType=%d, pErrCode=%d]QV_DecodeErrorCode.", iHandle, iResult, *pErrType,
+                  *pErrCode);
     });
 }
 
@@ -126,9 +157,15 @@ int QV_OptimizeCapability(const char* pUrl, int iUrlLen, int* OptimizeType)
 {
     LOG_INFO("[pUrl=%s, iUrlLen=%d, OptimizeType=%p]QV_OptimizeCapability is called!", TextOrEmpty(pUrl), iUrlLen,
              Address(OptimizeType));
+    if (OptimizeType == nullptr)
+    {
+        LOG_ERROR(QV_ERR_PARAMS, "pUrl's len not equal to urlLen, or OptimizeType's addr is NULL [pUrl=%s,urlLen=%d]",
+                  TextOrEmpty(pUrl), iUrlLen);
+        return QV_ERR_PARAMS;
+    }
     return WithoutThrowing([&] {
         const std::optional<QVOptimizeType> type = ReadOptimizeMark(pUrl, iUrlLen);
-        if (!type || OptimizeType == nullptr)
+        if (!type)
         {
             return QV_ERR_PARAMS;
         }

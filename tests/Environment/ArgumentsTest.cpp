@@ -43,6 +43,8 @@ std::vector<std::pair<const char*, int>> CallAllWith(int handle)
             CALL(QV_SetGeneralConfig(handle, nullptr, 0)),
             CALL(QV_SetTokenParams(handle, nullptr, 0)),
             CALL(QV_SetDelayPlayTime(handle, 10000)),
+            CALL(QV_SetDecodeGPU(handle, 1)),
+            CALL(QV_SetDecodeThreadNum(handle, 1)),
             CALL(QV_SetConfigFontPath(handle, "x")),
             CALL(QV_GetLossRate(handle, &lossRate, 0))};
 #undef CALL
@@ -87,6 +89,7 @@ TEST(Arguments, BadOnesAreRefusedBeforeTheLookup)
                                       QV_SetIVSDataCallBack(handle, nullptr, 1),
                                       QV_SetConfigFontPath(handle, nullptr),
                                       QV_SetDelayPlayTime(handle, 10001),
+                                      QV_SetDecodeThreadNum(handle, 0),
                                       QV_GetLossRate(handle, nullptr, 0),
                                       QV_SetInitVerifySignatureParams(handle, nullptr),
                                       QV_SetInsertAVKEYBase64Ex(handle, "key", nullptr, ""),
@@ -155,6 +158,22 @@ TEST(Queries, TheVersionIsWrittenWithoutATerminator)
     EXPECT_EQ(QV_GetVersionInfo(version.data(), 8, &capability), QV_OK);
     EXPECT_THAT(version, testing::MatchesRegex(R"([0-9]+\.[0-9]+\.[0-9]+#+)"));
     EXPECT_EQ(QV_GetVersionInfo(nullptr, 8, &capability), QV_ERR_PARAMS);
+}
+
+TEST(Queries, AResultIsSplitForALiveHandleOnly)
+{
+    CHost host;
+    const CPlayer player(host);
+    const auto split = [](int handle, int result) {
+        std::pair parts{-7, -7};
+        QV_DecodeErrorCode(handle, result, &parts.first, nullptr);
+        QV_DecodeErrorCode(handle, result, &parts.first, &parts.second);
+        return parts;
+    };
+    EXPECT_EQ(split(player.Handle(), QV_ERR_PARAMS), std::pair(5, QV_ERR_PARAMS));
+    EXPECT_EQ(split(player.Handle(), 0x00080005), std::pair(8, 5));
+    EXPECT_EQ(split(player.Handle(), -1), std::pair(-1, 0xFFFF));
+    EXPECT_EQ(split(kUnknownHandle, QV_ERR_PARAMS), std::pair(-7, -7));
 }
 
 TEST(Queries, AUrlsMarkSaysWhetherPlaybackIsOptimised)

@@ -52,6 +52,21 @@ TEST(GeneralConfig, OneRefusedKeyLeavesTheOthersInEffect)
     EXPECT_THAT(kls->Calls("KLSClient_SetRtspTimeout").at(0).arguments, testing::Contains("47"));
 }
 
+TEST(DecoderSettings, AWishForTheGpuIsAnsweredAndThePicturePlays)
+{
+    CHost host;
+    host.AddCamera(1);
+    for (const int gpu : {1, 2})
+    {
+        CPlayer player(host);
+        EXPECT_EQ(QV_SetDecodeGPU(player.Handle(), gpu), QV_OK);
+        EXPECT_EQ(QV_SetDecodeThreadNum(player.Handle(), UINT32_MAX), QV_OK);
+        ASSERT_EQ(player.StartLive(1), QV_OK);
+        ASSERT_TRUE(player.WaitFor(QV_STATUS_FIRST_PICTURE));
+        EXPECT_EQ(player.Count(QV_STATUS_SOFTWARE_DECODING), gpu == 1 ? 1U : 0U);
+    }
+}
+
 TEST(PortRanges, TheValidOnesReachBothSdks)
 {
     struct Case
