@@ -183,11 +183,11 @@ void CFileClip::Finish(size_t unshown)
     m_completions.Stop();
 }
 
-/// Lets the file end with the picture on the screen.
+/// Lets the file end with the picture on the screen. One that has only just begun stays whole, so that it plays.
 void CFileClip::CutOff(size_t unshown)
 {
     LOG_INFO(m_log, "sourceBuffer:%zu", unshown);
-    if (unshown == 0 || m_heads.received.size() + unshown > m_uClipWritten)
+    if (unshown == 0 || m_heads.received.size() + unshown >= m_uClipWritten)
     {
         return;
     }

@@ -146,8 +146,7 @@ bool CPlayerManager::MayKeepDecoder() const
     {
         return false;
     }
-    return !IsLive() ||
-           (GetPlayCtrl().GetPlayStatus() && m_hStartedWnd == playctrl_param_object.Get(&PlayCtrlParam::m_hPlayWnd));
+    return !IsLive() || (GetPlayCtrl().GetPlayStatus() && m_hStartedWnd == PlayWindow());
 }
 
 void CPlayerManager::KeepDecoderForEqualHead(int streamId)

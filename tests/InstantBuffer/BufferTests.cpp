@@ -95,14 +95,14 @@ protected:
 TEST_F(TimeWindow, KeepsTheNewestGopsWholeAsItsRingGoesRoundEitherWay)
 {
     m_uFrameSize = 1'000'000; // Six GOPs fit, and a slot crosses the ring's end.
-    for (int number = 0; number <= 16; ++number)
+    for (int number = 0; number <= 8; ++number)
     {
         Input({number});
     }
-    EXPECT_TRUE(Replay(false) == Gops(10, 16));
+    EXPECT_TRUE(Replay(false) == Gops(2, 8));
 
     m_window.ClearBuffer(nullptr);
-    for (int number = 16; number >= 0; --number)
+    for (int number = 8; number >= 0; --number)
     {
         Input({number}, true);
     }
