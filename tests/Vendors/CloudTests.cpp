@@ -15,12 +15,7 @@ const std::string kKey = std::to_string(kCamera);
 class Cloud : public testing::Test
 {
 protected:
-    ~Cloud() override
-    {
-        const std::string log = m_site.Log();
-        const size_t found = log.find(kKey);
-        EXPECT_EQ(found, std::string::npos) << log.substr(log.rfind('\n', found) + 1, 400);
-    }
+    ~Cloud() override { m_site.ExpectNotInLog(kKey); }
 
     int Start(const QVBackCloudParam& request) { return QV_StartCloudPlayBack(m_player.Handle(), &request); }
 

@@ -188,11 +188,9 @@ CSite::CSite(const IniSettings& settings, const ClipSpec& camera) : CHost(settin
 CSite::~CSite()
 {
     // Every test also shows that what it did gave no secret away.
-    const std::string log = Log();
     for (const char* secret : {kPassword, kSafeKey, kSecretKey})
     {
-        const size_t found = log.find(secret);
-        EXPECT_EQ(found, std::string::npos) << log.substr(log.rfind('\n', found) + 1, 400);
+        ExpectNotInLog(secret);
     }
     QV_UnInitEnv_Kwomo();
 }
@@ -230,6 +228,13 @@ void CSite::StartKwomo(const CPlayer& player)
 bool CSite::WaitForOpenSessions(const char* sdk, size_t count)
 {
     return WaitUntil([&] { return Sdk(sdk)->OpenSessions() == count; });
+}
+
+void CSite::ExpectNotInLog(const std::string& secret) const
+{
+    const std::string log = Log();
+    const size_t found = log.find(secret);
+    EXPECT_EQ(found, std::string::npos) << log.substr(log.rfind('\n', found) + 1, 400);
 }
 
 std::string UrlOf(const std::string& scheme, int camera)

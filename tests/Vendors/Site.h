@@ -36,6 +36,7 @@ public:
     void StartKwomo(const CPlayer& player);
 
     [[nodiscard]] bool WaitForOpenSessions(const char* sdk, size_t count);
+    void ExpectNotInLog(const std::string& secret) const;
 
 private:
     int64_t m_iCloudLogin = -1;
