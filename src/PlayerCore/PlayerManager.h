@@ -48,7 +48,8 @@ class CMemBufPool;
 namespace FRAMIX
 {
 struct PlayStreamParam;
-}
+struct SnapshotParam;
+} // namespace FRAMIX
 namespace InstantReplay
 {
 class CFilePlayer;
@@ -60,10 +61,6 @@ struct DownLoadFileParam;
 namespace Json
 {
 class Value;
-}
-namespace FRAMIX
-{
-struct SnapshotParam;
 }
 namespace PlaybackLogical
 {
@@ -95,8 +92,7 @@ class CNamedCall;
 ///
 /// Its state lies in the small structs of State/, each of which says what guards it. Its methods lie in four folders,
 /// in the order of the sections below. Those that answer an int answer a QVResultCode, unless they say otherwise.
-/// Locks are taken in this order: sync group, sync slot, control, a source's callback lock, data, pool, feed, the
-/// instant-replay manager's data lock, key map.
+/// docs/tour.md gives the order in which its locks are taken.
 class CPlayerManager final : public PreviewLogical::CRealStreamObserver,
                              public PlaybackLogical::CStreamDataCallback,
                              public CPlayCtrlOwner,
@@ -117,8 +113,7 @@ class CPlayerManager final : public PreviewLogical::CRealStreamObserver,
                              private LinkReports,
                              private View
 {
-    // ---- PlayerCore: life and identity
-    // -------------------------------------------------------------------------------
+    // ---- PlayerCore: life and identity ----
 public:
     /// Starts no thread and opens nothing.
     CPlayerManager(int playType, int handle);
@@ -142,8 +137,7 @@ private:
     /// The control of the player's own play type and of the present stream's vendor.
     PlayModule::CPlayCtrl& GetPlayCtrl() const { return GetPlayCtrl(play_type, device_type); }
 
-    // ---- PlayerCore: settings, keys and small queries
-    // ----------------------------------------------------------------
+    // ---- PlayerCore: settings, keys and small queries ----
 public:
     /// 0, -1 when a key was refused (the others take effect), or a code when the text is no JSON object.
     int SetGeneralConfig(const char* configJson);
@@ -170,8 +164,7 @@ private:
     void CheckVkeyBufferThread(const CCancelToken& token);
     void HandOverKeys();
 
-    // ---- PlayerCore: the host's callbacks
-    // ----------------------------------------------------------------------------
+    // ---- PlayerCore: the host's callbacks ----
 public:
     int SetUserDataCallBack(int handle, StreamDataCallBack function, void* user);
     int SetPictureCallBack(PictureDataCallBack function, void* user);
@@ -192,8 +185,7 @@ private:
     std::pair<PlayModule::CPlayCtrl&, DecoderCallbacks&> PresentDecoder();
     int LogRegistration(const char* name, int result) const;
 
-    // ---- PlayerCore: the status hub and the sources' messages
-    // --------------------------------------------------------
+    // ---- PlayerCore: the status hub and the sources' messages ----
 public:
     /// Every status comes here: the player reacts, and then tells the host, on the caller's thread.
     /// Status 5 goes on to the pool and the decoder, so it is never raised under their locks.
@@ -239,8 +231,7 @@ private:
     void SetSeekable(int streamId);
     void ReportCapability(int status, int streamId);
 
-    // ---- PlayerCore: link quality
-    // ------------------------------------------------------------------------------------
+    // ---- PlayerCore: link quality ----
 public:
     int SetLQMDataCallBack(QVLQMDataFunc function, void* user);
     /// Asks the server for the whole result, which comes through the callback.
@@ -277,8 +268,7 @@ private:
     StreamConfigValue GetSourceConfigValue() const;
     void SendToServer(const std::string& text, bool isFirstScreen = false) const;
 
-    // ---- StreamPath: what all starts and stops share
-    // -----------------------------------------------------------------
+    // ---- StreamPath: what all starts and stops share ----
 public:
     int StopStream();
 
@@ -297,8 +287,7 @@ private:
     /// Ends the trace if this player began it.
     void EndTrace();
 
-    // ---- StreamPath: live starts and stops
-    // ---------------------------------------------------------------------------
+    // ---- StreamPath: live starts and stops ----
 public:
     int PlayVideo(const QVRealStreamParam& request);
     int PlayVideoByPXG(const QVPxgRealStreamParam& request);
@@ -322,8 +311,7 @@ private:
     /// The URL with the query flags that the streaming servers expect.
     std::string WithQueryFlags(std::string url) const;
 
-    // ---- StreamPath: recorded starts and stops
-    // -----------------------------------------------------------------------
+    // ---- StreamPath: recorded starts and stops ----
 public:
     /// The player takes its own stream again with `external` false. RecordedStart.h tells how a start is made.
     int PlayBackEx(bool external, const QVBackStreamParam& request, const StreamOperateParam& operate = {});
@@ -365,8 +353,7 @@ private:
     void OpenLiveStream(const QVStreamParam& request);
     void OpenRecordedStream(const QVStreamParam& request);
 
-    // ---- StreamPath: the gateway, MQC, Kwomo and cloud playbacks
-    // -----------------------------------------------------
+    // ---- StreamPath: the gateway, MQC, Kwomo and cloud playbacks ----
 public:
     int PlayBackByPXG(const QVPxgBackStreamParam& request);
     int PlayBackByMQC(QVWindow window, const char* json, int length);
@@ -387,8 +374,7 @@ private:
     void OpenCloudSource(RecordedStart& start, const QVBackCloudParam& request);
     CloudTakeStreamParam CloudSourceParam(const RecordedStart& start, const QVBackCloudParam& request);
 
-    // ---- StreamPath: the saved request and its times
-    // -----------------------------------------------------------------
+    // ---- StreamPath: the saved request and its times ----
 private:
     void SavePlayParam(QVBackStreamParam request);
     void SavePlayParam(QVBackCloudParam request);
@@ -427,8 +413,7 @@ private:
     /// What is left of that from a time on, and at least a second. From a time outside it, the whole.
     TimeRange AssemblyTime(bool reverse, int64_t timeMs) const;
 
-    // ---- StreamPath: intake and decoder feeding
-    // ----------------------------------------------------------------------
+    // ---- StreamPath: intake and decoder feeding ----
 private:
     /// Every head, block and mark of a stream comes here. Takes the data lock.
     void DataCallBack(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId,
@@ -473,8 +458,7 @@ public:
     /// Starts decoding again after the decode process was restarted.
     void DelPlayStreamBase();
 
-    // ---- StreamPath: flow control and re-takes
-    // -----------------------------------------------------------------------
+    // ---- StreamPath: flow control and re-takes ----
 public:
     int SetReTakeStreamParam(const ReTakeStreamParam& record);
 
@@ -529,8 +513,7 @@ private:
     int ReopenByMode(StreamOperateParam operate, int64_t position);
     void ApplyReTakeStreamParam();
 
-    // ---- StreamPath: the watermark
-    // -----------------------------------------------------------------------------------
+    // ---- StreamPath: the watermark ----
 private:
     /// False for a setting that is refused, or that clears the watermark.
     bool ConfigureWatermark(const Json::Value& general);
@@ -550,8 +533,7 @@ private:
     /// Builds the OSD buffer for the present setting, and gives it to the session. A size of 0 is not known yet.
     void ConstructOsdBuf(uint32_t width, uint32_t height);
 
-    // ---- StreamPath: instant replay, clips and files
-    // -----------------------------------------------------------------
+    // ---- StreamPath: instant replay, clips and files ----
 public:
     int SetInstantEnable(int instantType, bool enable);
     void SetInstantBufferSize(int kilobytes);
@@ -600,8 +582,7 @@ private:
     /// For a stop, once m_bPlay is clear: finishes the clip with all that it has, and forgets the host's callback.
     void EndClipsOfStream();
 
-    // ---- PlaybackControl: speed, pause and steps
-    // ---------------------------------------------------------------------
+    // ---- PlaybackControl: speed, pause and steps ----
 public:
     /// `external`, here and below, says that the host is asking.
     int Pause(bool external, bool pause);
@@ -648,8 +629,7 @@ private:
     /// Gives the window back to the stream, which is then in frame mode. Does nothing without such a replay.
     void EndFrameBackReplay();
 
-    // ---- PlaybackControl: queries and decoder settings
-    // ---------------------------------------------------------------
+    // ---- PlaybackControl: queries and decoder settings ----
 public:
     bool GetPauseStatus();
     bool GetFrameStatus();
@@ -682,8 +662,7 @@ private:
     int RefuseLive(const char* name) const;
     int RefuseUnlessOwnFormat(const char* name) const;
 
-    // ---- PlaybackControl: seeks and modes
-    // ----------------------------------------------------------------------------
+    // ---- PlaybackControl: seeks and modes ----
 public:
     int SeekByTime(const QVTime& begin, const QVTime* end);
     /// A `url` that begins with "rtsp:" replaces the saved one.
@@ -716,8 +695,7 @@ private:
     int ChangeMode(StreamOperateParam change);
     int SetSourceMode(const StreamOperateParam& change);
 
-    // ---- PlaybackControl: sync groups
-    // --------------------------------------------------------------------------------
+    // ---- PlaybackControl: sync groups ----
 public:
     /// With `align`, the player first takes over the group's speed, pause and frame mode.
     int AddToSyncGroup(int group, bool align);
@@ -756,8 +734,7 @@ private:
     /// Ends a command for which the group's decoders were told to expect new data, and answers `result`.
     int AfterRebase(int result);
 
-    // ---- Display: regions, sound, overlays, fisheye and snapshots
-    // ----------------------------------------------------
+    // ---- Display: regions, sound, overlays, fisheye and snapshots ----
     // These go to what shows the picture: the play control, or the file player during a replay or a local file.
 public:
     /// The three times are -1 when there is none: the shown picture's in seconds and in ms, and the last live block's.
@@ -862,8 +839,7 @@ private:
     int CallPanorama(CNamedCall& call, const char* name);
     int Capture(FRAMIX::SnapshotParam request, std::string& path);
 
-    // ---- Display: picture fetching
-    // -----------------------------------------------------------------------------------
+    // ---- Display: picture fetching ----
 public:
     int StartPicture(int64_t loginId, StartPictureParam request);
     int StopPicture(int dataType);
@@ -889,8 +865,7 @@ private:
     /// Ends the drag, and plays whatever the source sends next.
     void AbandonDrag();
 
-    // ---- The parts that the player is made of
-    // ------------------------------------------------------------------------
+    // ---- The parts that the player is made of ----
 private:
     const int play_type;
     LogContext m_stLogInfo;

@@ -63,6 +63,7 @@ TEST_F(Installed, ThePlugInExportsWhatTheHeadersDeclareAndNothingElse)
         names(Run("nm -D --defined-only -j prefix/" LIBRARY_FOLDER "/quorvid/libQuorvidPluginManager.so"));
     const auto declared = names(Run(R"(grep -ohP '^QV_API [^(]*\b\KQV_\w+(?=\()' prefix/include/quorvid/*.h)"));
     EXPECT_THAT(exported, testing::ContainerEq(declared));
+    EXPECT_EQ(exported.size(), 197U);
 }
 
 TEST_F(Installed, EveryHeaderStandsAloneAsStrictC)
