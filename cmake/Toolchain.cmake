@@ -27,6 +27,11 @@ if(QUORVID_SANITIZE)
     endif()
 endif()
 
+option(QUORVID_FUZZ "Build the fuzz targets with libFuzzer, which needs Clang" OFF)
+if(QUORVID_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 find_program(CCACHE ccache)
 if(CCACHE)
     set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE})

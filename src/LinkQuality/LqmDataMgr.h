@@ -42,6 +42,8 @@ public:
     /// Ends the session that `request` began. No result is being delivered when it returns, and none follows.
     void StopLqmReport(const std::string& request, SessionKey key);
     void QueueResult(std::string result, SessionKey key);
+    /// Queues a result for each measurement that the tool has pushed.
+    void TakePush(const std::string& body);
     /// Queues the whole result: the player's own last measurement, and then the server's `nodes`.
     void ReportStreamLink(const Json::Value& nodes, int rtt, float lossRate, SessionKey key);
 
@@ -62,7 +64,6 @@ private:
     void UninitLocked();
     void PostRequest(std::string request);
 
-    void TakePush(const std::string& body);
     /// The entry for the link between this client and its server.
     Json::Value LocalEntry(int rtt, double lossRate) const;
 

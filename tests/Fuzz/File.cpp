@@ -1,0 +1,26 @@
+// A local file, as the file player opens it, shows its first picture and seeks in it.
+
+#include "Fuzz.h"
+
+#include "Decoder/PlayLocalFile.h"
+#include "Runtime/File.h"
+#include "Runtime/Process.h"
+
+int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string path = XRT_GetTempFolder() + "/quorvid-fuzz-" + std::to_string(XRT_GetProcessId());
+    XRT_File file;
+    XRT_DeleteFile(path);
+    Require(file.CreateNew(path) == 0 && file.Write(data, size) == 0, "the file is written");
+
+    FRAMIX::CPlayLocalFile player(nullptr);
+    if (player.StartPlayFile(path, 0, false, 0, "key", {}, "", 0, false, 0, 0, 0, 0, 0))
+    {
+        player.GetRecordTime();
+        player.SetPlayPos(50);
+        player.GetPlayPos();
+    }
+    player.StopPlay();
+    XRT_DeleteFile(path);
+    return 0;
+}
