@@ -1,4 +1,5 @@
-// A source's bytes, through the stream reader, the analyser and the pool. The last byte says how they are cut and played.
+// A source's bytes, through the stream reader, the analyser and the pool. The last byte says how they are cut and
+// played.
 
 #include "Fuzz.h"
 
@@ -49,7 +50,9 @@ void PlayThroughPool(ByteView stream, size_t blockSize, bool reverse)
             ended.Set();
         }
     };
-    Require(pool.Init(onData, [](float, int) {}, [](int64_t, int, bool) {}, ""), "the pool starts");
+    Require(pool.Init(
+                onData, [](float, int) {}, [](int64_t, int, bool) {}, ""),
+            "the pool starts");
     pool.SetFluidControl(true);
     pool.SetOutput(reverse);
 

@@ -16,7 +16,8 @@ int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(form >= kBasic && form <= kExtended, "every text has a form that can be written");
     if (const int64_t time = ISOTimeToTimeT(text); time >= 0)
     {
-        Require(ISOTimeToTimeT(TimeTtoDeviceISOTime(StringToTime(text)->zone, time)) == time, "a time goes there and back");
+        Require(ISOTimeToTimeT(TimeTtoDeviceISOTime(StringToTime(text)->zone, time)) == time,
+                "a time goes there and back");
     }
     String2UTC(text);
     ZoneToMinutes(text);
