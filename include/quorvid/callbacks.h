@@ -47,7 +47,10 @@ QV_API int QV_SetDisplayCallBackYUV(int iHandle, DisplayCallBackYUV displayCallB
 QV_API int QV_SetAdditionDataCallBack(int iHandle, int iSyncType, AdditionDataCallBack additionDataCallBack,
                                       void* pUserData);
 
-/** Sets who is told the sound's level. nMode and nReserved are handed to the decoder as they are. */
+/**
+ * Sets who is told the level of the stream's sound, whether or not that is open, also while playing. nMode is how many
+ * ms of sound make one report, up to QV_LEVEL_INTERVAL_MAX; 0 reports every frame. nReserved is not read.
+ */
 QV_API int QV_RegisterAudioDataVolumeCallBack(int iHandle, AudioDataVolumeCallBack audioCallBack, void* pUser,
                                               uint32_t nMode, void* nReserved);
 

@@ -152,6 +152,27 @@ TEST(Lifecycle, ControlsStopsAndDeletionMayRaceInputAndCallbacks)
     }
 }
 
+TEST(Lifecycle, AControlWithoutItsDecoderIsInNoGroupAndClaimsNoSuccess)
+{
+    using PlayModule::CPlayCtrl;
+    CPlayCtrl deleted;
+    {
+        CPlayCtrl destroyed;
+        ASSERT_EQ(deleted.AddToSyncGroup(1), QV_OK);
+        ASSERT_EQ(destroyed.AddToSyncGroup(1), QV_OK);
+        ASSERT_EQ(deleted.AddToSyncGroup(2), QV_OK);
+        EXPECT_THAT(CPlayCtrl::GetGroupMembers(1), testing::ElementsAre(&deleted, &destroyed));
+        deleted.DeletePlayStream();
+    }
+    EXPECT_THAT(CPlayCtrl::GetGroupMembers(1), testing::IsEmpty());
+
+    EXPECT_EQ(deleted.StartPlay({}), QV_ERR_NO_DECODER);
+    EXPECT_EQ(deleted.Frame(), QV_ERR_NO_DECODER);
+    EXPECT_FALSE(deleted.OpenRenderPrivateData(1) || deleted.CloseRenderPrivateData(1) || deleted.ThrowBFrame(1));
+    EXPECT_TRUE(deleted.SetDisplayBuf(1)) << "which means that it failed";
+    EXPECT_EQ(deleted.GetCurPlaySysTime(), -1);
+}
+
 TEST(Lifecycle, OnlyAnInjectedRestartIsReportedAndOnlyOnce)
 {
     const CTempFolder folder;

@@ -90,6 +90,32 @@ TEST_F(Calls, ADahuaStreamHasNoFishEyeAndNoPos)
     EXPECT_EQ(QV_OpenPOS(live.Handle()), 0);
 }
 
+TEST_F(Calls, ReachTheFilePlayerWhileItShows)
+{
+    PlayFile({.frames = 1500});
+    Pause(true);
+    const Picture bare = Grab();
+
+    const CTempFolder folder;
+    char path[300] = {};
+    ASSERT_EQ(QV_Snapshot_V20(Handle(), (R"({"systemCfgPath":")" + folder.Path() + "\"}").c_str(), path, sizeof(path)),
+              QV_OK);
+    EXPECT_EQ(ReadLabel(Picture::Load(path)), ReadLabel(bare));
+
+    for (const std::function<int(bool)>& effect : std::vector<std::function<int(bool)>>{
+             [&](bool on) { return QV_SetRegion(Handle(), QV_REGION_MAIN, on ? kGraph : "<graphs/>"); },
+             [&](bool on) { return QV_SetVideoEnhance(Handle(), QV_ENHANCE_TONE, on); },
+             [&](bool on) { return QV_SetPanoramaDisplayMode(Handle(), on, nullptr); },
+             [&](bool on) { return QV_SetRotate(Handle(), QV_REGION_MAIN, on ? QV_ROTATE_180 : QV_ROTATE_NONE); },
+         })
+    {
+        ASSERT_EQ(effect(true), QV_OK);
+        EXPECT_FALSE(Grab() == bare);
+        ASSERT_EQ(effect(false), QV_OK);
+        EXPECT_TRUE(Grab() == bare);
+    }
+}
+
 /// Each entry changes one effect; its argument counts the rounds.
 std::vector<std::function<void(int)>> Changes(int handle, const CWindow& window, const std::string& folder)
 {

@@ -79,6 +79,14 @@ void CEffectsFixture::Hold(const Picture& still)
     Hold({.gop = 250, .frames = 250, .rate = 5, .width = still.width, .height = still.height, .still = still});
 }
 
+void CEffectsFixture::PlayFile(const ClipSpec& spec)
+{
+    const std::string path = ClipPath(spec);
+    ASSERT_EQ(QV_StartPlayFile(Handle(), m_player.Window().Id(), path.c_str(), static_cast<int>(path.size()), "", 0),
+              QV_OK);
+    ASSERT_TRUE(WaitUntil([&] { return m_player.Window().ShownNumber() != kNoFrame; }));
+}
+
 void CEffectsFixture::Pause(bool pause)
 {
     ASSERT_EQ(QV_Pause(Handle(), pause), QV_OK);

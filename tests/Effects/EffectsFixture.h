@@ -45,6 +45,8 @@ protected:
     void Hold(const ClipSpec& spec = {.frames = 1500});
     /// Holds a recording of that picture.
     void Hold(const Picture& still);
+    /// Plays the clip as a local file, and returns when its first picture shows.
+    void PlayFile(const ClipSpec& spec);
     void Pause(bool pause);
 
     int Handle() const { return m_player.Handle(); }

@@ -118,6 +118,15 @@ TEST_F(Sounds, OneThatIsNotSharedSilencesALiveCameraUntilItIsClosed)
     Listen();
 }
 
+TEST_F(Sounds, ALocalFileIsHeardToo)
+{
+    PlayFile({.frames = 1500, .sound = Sound::Aac, .pitchHz = 600});
+    ASSERT_EQ(QV_OpenSound(Handle(), 1), QV_OK);
+    EXPECT_NEAR(Pitch(Listen(), 16000), 600, 12);
+    ASSERT_EQ(QV_StopPlayFile(Handle()), QV_OK);
+    EXPECT_TRUE(FallsSilent());
+}
+
 TEST_F(Sounds, TheLevelTellsLoudFromQuietWhileClosedAndWhateverTheVolume)
 {
     static std::atomic<float> s_level;
