@@ -79,8 +79,7 @@ int CTakeStreamFromDahuaSDKImpl::OpenSession()
 void CTakeStreamFromDahuaSDKImpl::StopTakeStreamEIT()
 {
     LOG_INFO(m_stLogContext, "[iHandle=%d] StopTakeStreamEIT is called.", m_stLogContext.Handle());
-    const int64_t handle = m_iStreamHandle.exchange(kInvalidHandle);
-    if (handle == kInvalidHandle)
+    if (ReadDahuaLogin(m_struParam.strURL) == 0)
     {
         return;
     }
@@ -89,11 +88,11 @@ void CTakeStreamFromDahuaSDKImpl::StopTakeStreamEIT()
         LogDahuaEntryMissing(m_stLogContext);
         return;
     }
-    if (!Dahua.CLIENT_StopPlayBack(handle))
+    if (IsStreamHandleValid() && !Dahua.CLIENT_StopPlayBack(m_iStreamHandle))
     {
         LogDahuaFailure(m_stLogContext, "StopTakeStreamEIT:CLIENT_StopPlayBack");
     }
-    // Not the login that the stream was played with, which stays the host's.
+    // Also after a failed start. It is not the login that the stream was played with, which stays the host's.
     Dahua.CLIENT_Logout(m_struParam.userID);
 }
 

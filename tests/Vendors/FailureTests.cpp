@@ -103,5 +103,25 @@ INSTANTIATE_TEST_SUITE_P(, Connect, testing::ValuesIn(kCases), [](const auto& te
     return (test.param.playType == QV_PLAY_LIVE ? "Live" : "Recorded") + std::string(test.param.source->name);
 });
 
+TEST(DahuaStream, LogsOutTheHostsLoginIdAlsoAfterAFailedStart)
+{
+    constexpr int kLoginId = 4711;
+    CSite site;
+    CSdk& sdk = site.Sdk(kDahuaSdk);
+    CPlayer player(site, QV_PLAY_BACK);
+    QVStreamParam request{.eStreamMode = QV_MODE_DAHUA,
+                          .stBeginTime = TimeRecord(0, kSiteTime),
+                          .stEndTime = TimeRecord(kSeconds, kSiteTime),
+                          .LoginID = kLoginId,
+                          .noChannel = kUnknownCamera};
+    SetUrl(request, site.DahuaLogin().c_str());
+    ASSERT_EQ(QV_StartStream(player.Handle(), &request), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_STREAM_FAILED));
+
+    EXPECT_EQ(QV_StopStream(player.Handle()), QV_OK);
+    ASSERT_TRUE(WaitUntil([&] { return !sdk->Calls("CLIENT_Logout").empty(); }));
+    EXPECT_EQ(sdk->Calls("CLIENT_Logout").front().arguments.at(0), std::to_string(kLoginId));
+}
+
 } // namespace
 } // namespace Test
