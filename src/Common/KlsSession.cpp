@@ -64,8 +64,17 @@ std::optional<CKlsSession> CKlsSession::Open(const LogContext& log, KLSMessageCa
 
 int CKlsSession::SetToken(const std::string& token) const
 {
-    LOG_INFO(m_log, "[iHandle=%d,iStreamHandle=%d] set token, length %zu.", m_log.Handle(), m_iHandle, token.size());
-    return SetParams(token);
+    const int result = SetParams(token);
+    if (result != QV_OK)
+    {
+        LOG_WARN(m_log, result,
+                 "[iHandle=%d,iStreamHandle=%d] KLSClient_SetSessionParams set token Fail in RtspConnect!",
+                 m_log.Handle(), m_iHandle);
+        return result;
+    }
+    LOG_INFO(m_log, "[iHandle=%d,iStreamHandle=%d,iTokenLen=%zu] set token succ in RtspConnect!", m_log.Handle(),
+             m_iHandle, token.size());
+    return QV_OK;
 }
 
 int CKlsSession::AskForLinkReports() const
@@ -83,11 +92,20 @@ void CKlsSession::SetRtspTimeout(int seconds, StreamConfigValue& accepted) const
 
 void CKlsSession::SetWatermark(const std::string& config, StreamConfigValue& accepted) const
 {
-    if (!config.empty() && SetParams(config) == QV_OK)
+    if (config.empty())
     {
-        const Json::Value root = Base::ParseJson(config).value_or(Json::Value());
-        accepted.iWaterMark = Base::JsonInt(Base::JsonMember(root, "waterConfig"), "isWaterTrans").value_or(0);
+        return;
     }
+    if (const int result = SetParams(config); result != QV_OK)
+    {
+        LOG_WARN(m_log, result,
+                 "[iHandle=%d,iStreamHandle=%d,sUserWaterContent=%s,err_code=%d] KLSClient_SetSessionParams set "
+                 "sUserWaterContent is failed!",
+                 m_log.Handle(), m_iHandle, config.c_str(), result);
+        return;
+    }
+    const Json::Value root = Base::ParseJson(config).value_or(Json::Value());
+    accepted.iWaterMark = Base::JsonInt(Base::JsonMember(root, "waterConfig"), "isWaterTrans").value_or(0);
 }
 
 void CKlsSession::AskForDistributionOptimize(StreamConfigValue& accepted) const
@@ -162,7 +180,13 @@ int CKlsSession::SetParams(const std::string& text) const
 
 int CKlsSession::SetSwitch(const char* name, bool on) const
 {
-    return SetParams(ObjectWith(name, on ? 1 : 0));
+    const int result = SetParams(ObjectWith(name, on ? 1 : 0));
+    if (result != QV_OK)
+    {
+        LOG_WARN(m_log, result, "[iHandle=%d,iStreamHandle=%d] KLSClient_SetSessionParams %s Fail!", m_log.Handle(),
+                 m_iHandle, name);
+    }
+    return result;
 }
 
 int CKlsSession::Judge(const char* name, int result) const

@@ -191,7 +191,18 @@ int CZeroChanRealStreamFromNetSDK::StartTackStream(int userId, const LNK_DEV_ZER
 bool CZeroChanRealStreamFromNetSDK::StopTackStream(int handle)
 {
     const CStreamCall call("CZeroChanRealStreamFromNetSDK::StopTackStream", handle);
-    return call.Has(Vantor.LNK_DEV_ZeroStopPlay) && call.Make(Vantor.LNK_DEV_ZeroStopPlay);
+    if (!call.Has(Vantor.LNK_DEV_ZeroStopPlay))
+    {
+        return false;
+    }
+    if (!Vantor.LNK_DEV_ZeroStopPlay(handle))
+    {
+        const DeviceError error = TakeDeviceError();
+        LOG_WARN(error.code, "[iStreamHandle=%d,iError=%u] Failed to LNK_DEV_ZeroStopPlay!", handle, error.sdkCode);
+        return false;
+    }
+    LOG_INFO("[iStreamHandle=%d] LNK_DEV_ZeroStopPlay is succ!", handle);
+    return true;
 }
 
 } // namespace PreviewLogical

@@ -1,7 +1,6 @@
 #include "StreamLive/TackStreamFromKLS.h"
 
 #include "Base/MessageLoop.h"
-#include "Base/Trace.h"
 #include "Base/VpConfig.h"
 #include "Runtime/Clock.h"
 #include "StreamLive/SourceMessages.h"
@@ -24,12 +23,24 @@ constexpr int kDetailCodeRepeats = 5;
 constexpr int kMaxDistributionMs = 30'000;
 constexpr int kDefaultDistributionMs = 100;
 
+void LogNumberMessage(const LogContext& log, std::int32_t session, int code, int value)
+{
+    const bool isEnableInfo = code == KLS_MSGNOTIFY_ENABLE_INFO;
+    if (isEnableInfo && value != 0)
+    {
+        LOG_WARN(log, value, "[iHandle=%d,m_iStreamHandle:%d]KLSMsgCallBack is get KLS_MSGNOTIFY_ENABLE_INFO!",
+                 log.Handle(), session);
+    }
+    LOG_AT(isEnableInfo ? Base::LogLevel::Debug : Base::LogLevel::Info, log,
+           "[iHandle=%d, m_iStreamHandle:%d, ErrCode=%d, pParam1=%d] KLSMsgCallBack is called!", log.Handle(), session,
+           code, value);
+}
+
 } // namespace
 
 bool CTackStreamFromKLS::Connect()
 {
     const std::int64_t entryTick = XRT_GetTimeTick64();
-    Base::Trace::Adopt(m_param.iTraceId);
     const auto session = CKlsSession::Open(m_stLogInfo, KLSMsgCallBack, KLSRSCallBackEx, CallbackUser());
     if (!session)
     {
@@ -116,7 +127,11 @@ void CTackStreamFromKLS::SetGlobalRtspTimeout(int seconds)
     {
         Fail(QV_ERR_KLS_ENTRY_MISSING);
     }
-    else if (setTimeout(seconds) == QV_OK)
+    else if (const int result = setTimeout(seconds); result != QV_OK)
+    {
+        LOG_WARN(m_stLogInfo, result, "[iHandle=%d] Failed to KLSClient_SetGlobalRtspTimeout!", m_stLogInfo.Handle());
+    }
+    else
     {
         m_stConfigValue.Set(&StreamConfigValue::iStreamTimeOut, seconds);
     }
@@ -244,8 +259,6 @@ std::int32_t CTackStreamFromKLS::KLSMsgCallBack(std::int32_t session, void* user
     {
         return 0;
     }
-    LOG_INFO(source->m_stLogInfo, "[iHandle=%d, m_iStreamHandle:%d, ErrCode=%d] KLSMsgCallBack is called!",
-             source->m_stLogInfo.Handle(), session, code);
 
     const auto* const text = static_cast<const char*>(param1);
     switch (code)
@@ -254,6 +267,8 @@ std::int32_t CTackStreamFromKLS::KLSMsgCallBack(std::int32_t session, void* user
     case KLS_MSGNOTIFY_LQM_DATA:
     case KLS_MSGNOTIFY_LQM_CONF:
     case KLS_MSGNOTIFY_QUALITY_CONF:
+        LOG_DEBUG(source->m_stLogInfo, "[iHandle=%d, m_iStreamHandle:%d, ErrCode=%d] KLSMsgCallBack is called!",
+                  source->m_stLogInfo.Handle(), session, code);
         source->PassMessage(KlsTextMessage(code, text));
         return 0;
     case KLS_ERR_VKEK_INFO:
@@ -261,6 +276,7 @@ std::int32_t CTackStreamFromKLS::KLSMsgCallBack(std::int32_t session, void* user
     case KLS_MSGNOTIFY_PLAY_REFERENCE: // A text, and nothing to a live stream.
         return 0;
     default:
+        LogNumberMessage(source->m_stLogInfo, session, code, *static_cast<const int*>(param1));
         source->PassNumberMessage(code, static_cast<const int*>(param1), param2);
         return 0;
     }

@@ -1,7 +1,6 @@
 #include "StreamLive/TackStreamFromKwomo.h"
 
 #include "Base/Log.h"
-#include "Base/Trace.h"
 #include "Common/ErrorCodes.h"
 #include "StreamLive/SourceMessages.h"
 
@@ -15,11 +14,26 @@ using SdkEntryPoints::Kwomo;
 constexpr int kSubStreamVideoLevel = 1;
 constexpr uint64_t kNoWindow = 0;
 
+const char* NameOfMessage(uint32_t type)
+{
+    switch (type)
+    {
+    case LUMA_MSG_PLAY_EXCEPTION:
+    case LUMA_MSG_PLAY_RECONNECT_EXCEPTION:
+        return "INS_PLAY_EXCEPTION";
+    case LUMA_MSG_PLAY_START:
+        return "INS_PLAY_START";
+    case LUMA_MSG_PLAY_STOP:
+        return "INS_PLAY_STOP";
+    default:
+        return "is called.";
+    }
+}
+
 } // namespace
 
 bool CTackStreamFromKwomo::Connect()
 {
-    Base::Trace::Adopt(m_param.iTraceId);
     if (m_session.AllocSession(KwomoSDKMsgCallBack, CallbackUser()) != QV_OK)
     {
         return false;
@@ -88,12 +102,11 @@ void CTackStreamFromKwomo::KwomoSDKMsgCallBack(const char* /*session*/, uint32_t
     {
         return;
     }
-    const bool isException = type == LUMA_MSG_PLAY_EXCEPTION || type == LUMA_MSG_PLAY_RECONNECT_EXCEPTION;
-    LOG_INFO(source->m_stLogInfo, "[iHandle=%d,iMsgType=%u,iErrorCode=%u] KwomoSDKMsgCallBack%s",
-             source->m_stLogInfo.Handle(), type, code, isException ? " INS_PLAY_EXCEPTION" : "");
+    LOG_INFO(source->m_stLogInfo, "[iHandle=%d,iMsgType=%u,iErrorCode=%u] KwomoSDKMsgCallBack %s",
+             source->m_stLogInfo.Handle(), type, code, NameOfMessage(type));
 
     const auto pass = [&](int value) { source->PassMessage(KwomoMessage(static_cast<int>(type), value, text)); };
-    if (isException)
+    if (type == LUMA_MSG_PLAY_EXCEPTION || type == LUMA_MSG_PLAY_RECONNECT_EXCEPTION)
     {
         pass(ConvertKwomoError(static_cast<int>(code)));
     }

@@ -1,7 +1,6 @@
 #include "StreamLive/TackStreamFromMQC.h"
 
 #include "Base/Log.h"
-#include "Base/Trace.h"
 #include "Common/MqcBlocks.h"
 #include "Common/SdkEntryPoints.h"
 #include "StreamLive/SourceMessages.h"
@@ -45,7 +44,6 @@ void StopTackStream(const LogContext& context, int handle)
 
 bool CTackStreamFromMQC::Connect()
 {
-    Base::Trace::Adopt(m_param.iTraceId);
     if (!Mqc.MQC_Create || !Mqc.MQC_SetMsgCallBack || !Mqc.MQC_Open)
     {
         LogEntryMissing(m_stLogInfo);

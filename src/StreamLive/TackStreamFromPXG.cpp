@@ -1,6 +1,5 @@
 #include "StreamLive/TackStreamFromPXG.h"
 
-#include "Base/Trace.h"
 #include "StreamLive/SourceMessages.h"
 
 namespace PreviewLogical
@@ -19,11 +18,21 @@ void Close(const CPxgSession& session, bool viaPlatform)
     session.Call(Pxg.Rivlet_DestroySession);
 }
 
+void LogMessage(const LogContext& log, std::uint32_t message, int value)
+{
+    if (message == PXG_MSG_RESULT)
+    {
+        LOG_INFO(log, "[iHandle=%d,iMsgType=%u] PXGMsgCallBack is called!", log.Handle(), message);
+        return;
+    }
+    LOG_WARN(log, value, "[iHandle=%d,iMsgType=%u,eCode=%d] %s", log.Handle(), message, value,
+             message == PXG_MSG_EXCEPTION ? "PXGMsg E_EXCEPTION_NOTICE_MSG!" : "PXGMsgCallBack is called!");
+}
+
 } // namespace
 
 bool CTackStreamFromPXG::Connect()
 {
-    Base::Trace::Adopt(m_param.iTraceId);
     if (!Pxg.Rivlet_StopStream)
     {
         LOG_WARN(m_stLogInfo, QV_ERR_SDK_ENTRY_MISSING, "ERR_PXGRIVLET_FUN_LOAD_FAILD!");
@@ -41,7 +50,10 @@ bool CTackStreamFromPXG::Connect()
         Close(*session, request.viaPlatform);
         return Fail(result);
     }
-    HoldSession(session->Handle(), [open = *session, viaPlatform = request.viaPlatform] { Close(open, viaPlatform); });
+    HoldSession(session->Handle(), [open = *session, viaPlatform = request.viaPlatform, log = m_stLogInfo] {
+        Close(open, viaPlatform);
+        LOG_INFO(log, "[iHandle=%d] StopTackStream is Success!", log.Handle());
+    });
     return true;
 }
 
@@ -94,8 +106,7 @@ std::int32_t CTackStreamFromPXG::PXGMsgCallBack(std::uint32_t message, const std
     {
         return -1;
     }
-    LOG_INFO(source->m_stLogInfo, "[iHandle=%d,iMsgType=%u,eCode=%d] PXGMsgCallBack is called!",
-             source->m_stLogInfo.Handle(), message, *value);
+    LogMessage(source->m_stLogInfo, message, *value);
     if (const int code = CPxgSession::CodeOfMessage(message, *value); code != QV_OK)
     {
         source->PassMessage(CodeMessage(code, static_cast<int>(message)));

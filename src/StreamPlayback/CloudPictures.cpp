@@ -5,6 +5,7 @@
 #include "Common/SdkEntryPoints.h"
 #include "Runtime/Clock.h"
 #include "StreamPlayback/CloudCalls.h"
+#include "StreamPlayback/PictureFetch.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -17,9 +18,6 @@ namespace
 using SdkEntryPoints::Kcv;
 
 constexpr uint32_t kThumbnailsAndDrag = 2; ///< The data type of a start that opens both sessions.
-constexpr int kThumbnailFetch = 0;
-constexpr int kDragFetch = 1;
-constexpr int kExactFrameFetch = 2; ///< The type of a drag that needs the whole GOP.
 constexpr int kNothingAsked = -1;
 constexpr uint32_t kAnalyserSize = 0x800000;
 
@@ -123,14 +121,14 @@ int CCloudPictures::Fetch(const GetPictureParam& request, std::span<char> buffer
 int CCloudPictures::Fetch(const GetPictureParamV20& request, std::span<char> buffer, std::uint32_t* dataSize, int type)
 {
     const std::scoped_lock lock(m_mtxSessions);
-    const bool smooth = request.iDatatype == kDragFetch && m_iSmoothHandle != kNoSession;
-    const bool known = request.iDatatype == kThumbnailFetch || request.iDatatype == kDragFetch;
+    const bool smooth = request.iDatatype == kFetchForDisplay && m_iSmoothHandle != kNoSession;
+    const bool known = request.iDatatype == kFetchThumbnails || request.iDatatype == kFetchForDisplay;
     const int session = smooth ? m_iSmoothHandle : known ? m_iPictureHandle : kNoSession;
     const CloudSdkTime time = ReadCloudTime(Base::BoundedText(request.pSeekTime), CloudPrecision::Milliseconds);
 
     const int64_t startTick = XRT_GetTimeTick64();
     const int result = FetchFrom(session, time, buffer, dataSize);
-    if (result == QV_OK && smooth && m_param.bSmootchSwitchMode == 1 && type != kExactFrameFetch)
+    if (result == QV_OK && smooth && m_param.bSmootchSwitchMode == 1 && type != kFetchTypeGop)
     {
         GOPToIframe(buffer, *dataSize);
     }

@@ -21,8 +21,7 @@ constexpr std::chrono::seconds kSearchTimeout(10);
 constexpr uint64_t kNoWindow = 0;
 
 /// The messages that are no error, and reach only a host that has asked for the SDK's messages.
-constexpr uint32_t kNotices[] = {
-    LUMA_MSG_PLAY_START, LUMA_MSG_PLAY_STOP, 5, LUMA_MSG_SEARCH_FOUND, 91, 92, 108, 116, 117, 200};
+constexpr uint32_t kNotices[] = {LUMA_MSG_PLAY_START, LUMA_MSG_PLAY_STOP, 5, 91, 92, 108, 116, 117, 200};
 
 /// The errors that are reported with their code as the text when the SDK gives none.
 constexpr uint32_t kKnownErrors[] = {LUMA_MSG_PLAY_EXCEPTION, LUMA_MSG_PLAY_RECONNECT,
