@@ -141,6 +141,7 @@ void CFileClip::LookForKeyFrame(ByteView block)
         return;
     }
     BeginNextFile();
+    m_uFirstFrameSize = packet->bytes.size();
     for (; packet; packet = m_keyFrameSearch.Next())
     {
         Append(packet->bytes);
@@ -187,7 +188,7 @@ void CFileClip::Finish(size_t unshown)
 void CFileClip::CutOff(size_t unshown)
 {
     LOG_INFO(m_log, "sourceBuffer:%zu", unshown);
-    if (unshown == 0 || m_heads.received.size() + unshown >= m_uClipWritten)
+    if (unshown == 0 || m_heads.received.size() + m_uFirstFrameSize + unshown > m_uClipWritten)
     {
         return;
     }

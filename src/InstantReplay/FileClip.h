@@ -48,6 +48,7 @@ private:
     XRT_File m_clipFile;
     std::string m_strClipFilePath;
     size_t m_uClipWritten = 0;
+    size_t m_uFirstFrameSize = 1; ///< What no cut may reach into, after the head. Known from a roll-over on.
 
     std::optional<CMp4Converter> m_converter;
     CPacketReader m_keyFrameSearch; ///< Open from the size limit until the next file begins.

@@ -145,7 +145,8 @@ TEST_F(Clips, RollOverIntoFilesThatPlayAloneAndTogetherHoldEveryFrame)
     const int first = Window().ShownNumber();
     ASSERT_TRUE(WaitUntil([&] { return Saved().size() >= 4; }));
     const int last = Window().ShownNumber();
-    EXPECT_EQ(StopClip(), Saved().back());
+    const std::string lastFile = StopClip();
+    EXPECT_EQ(lastFile, Saved().back());
 
     std::set<int> all;
     for (const std::string& path : Saved())
