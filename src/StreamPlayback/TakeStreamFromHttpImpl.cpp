@@ -160,6 +160,19 @@ bool CTakeStreamFromHttpImpl::HasAllBytes() const
     return m_struParam.iFileSize > 0 && m_llRecvBytes >= m_struParam.iFileSize;
 }
 
+/// Between a redirect and the next request the transfer is connecting again, and no server has been asked.
+bool CTakeStreamFromHttpImpl::IsStalled() const
+{
+    return m_tStalled && Clock::now() > *m_tStalled && Redirects() == m_lRedirectsWhenAsked;
+}
+
+long CTakeStreamFromHttpImpl::Redirects() const
+{
+    long count = 0;
+    curl_easy_getinfo(m_curl.get(), CURLINFO_REDIRECT_COUNT, &count);
+    return count;
+}
+
 bool CTakeStreamFromHttpImpl::Receive(CHeadSplitter::Bytes bytes)
 {
     if (IsErrorAnswer())
@@ -196,15 +209,16 @@ std::size_t CTakeStreamFromHttpImpl::WriteDataCallBack(char* data, std::size_t s
 int CTakeStreamFromHttpImpl::RequestCallBack(void* user, char* /*serverIp*/, char* /*localIp*/, int /*serverPort*/,
                                              int /*localPort*/)
 {
-    static_cast<CTakeStreamFromHttpImpl*>(user)->m_tStalled = Clock::now() + kLowSpeedTime;
+    auto& source = *static_cast<CTakeStreamFromHttpImpl*>(user);
+    source.m_tStalled = Clock::now() + kLowSpeedTime;
+    source.m_lRedirectsWhenAsked = source.Redirects();
     return CURL_PREREQFUNC_OK;
 }
 
 int CTakeStreamFromHttpImpl::TransferProgressCallBack(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     const auto& source = *static_cast<const CTakeStreamFromHttpImpl*>(user);
-    const bool stalled = source.m_tStalled && Clock::now() > *source.m_tStalled;
-    return stalled || source.IsStopRequested() ? 1 : 0;
+    return source.IsStalled() || source.IsStopRequested() ? 1 : 0;
 }
 
 } // namespace PlaybackLogical

@@ -33,6 +33,8 @@ private:
     CURLcode Transfer();
     bool IsErrorAnswer() const;
     bool HasAllBytes() const;
+    bool IsStalled() const;
+    long Redirects() const;
     /// False ends the transfer.
     bool Receive(CHeadSplitter::Bytes bytes);
     void CountProgress(std::size_t bytes);
@@ -50,6 +52,7 @@ private:
     CHeadSplitter m_splitter;
     std::int64_t m_llRecvBytes = 0;
     std::optional<Clock::time_point> m_tStalled; ///< When the server counts as stalled; not set until it is asked.
+    long m_lRedirectsWhenAsked = 0;
     std::size_t m_uBytesSinceProgress = 0;
 };
 

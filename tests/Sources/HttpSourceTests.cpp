@@ -7,6 +7,8 @@
 
 #include <curl/curl.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <random>
@@ -24,6 +26,27 @@ using testing::Pair;
 constexpr int kFileSize = 300'000;
 constexpr int kStreamId = 7;
 const Events kWholeStream{"started", "head", "data", "end"};
+
+/// Accepts nobody, so a TLS handshake with it waits for ever.
+class CSilentListener
+{
+public:
+    CSilentListener()
+    {
+        auto* const address = reinterpret_cast<sockaddr*>(&m_address);
+        socklen_t size = sizeof m_address;
+        EXPECT_TRUE(bind(m_iSocket, address, size) == 0 && listen(m_iSocket, 1) == 0 &&
+                    getsockname(m_iSocket, address, &size) == 0);
+    }
+
+    ~CSilentListener() { close(m_iSocket); }
+
+    int Port() const { return ntohs(m_address.sin_port); }
+
+private:
+    const int m_iSocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in m_address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+};
 
 class HttpSource : public testing::Test
 {
@@ -162,6 +185,16 @@ TEST_F(HttpSource, APauseHoldsTheDataAndOutlastsTheLowSpeedLimit)
     EXPECT_TRUE(m_player.WaitFor("end"));
     EXPECT_EQ(m_player.Seen(), kWholeStream);
     EXPECT_TRUE(m_player.Stream() == m_content);
+}
+
+TEST_F(HttpSource, ASlowConnectAfterARedirectIsNoStall)
+{
+    const CSilentListener listener;
+    const std::string silent = "https://127.0.0.1:" + std::to_string(listener.Port());
+    CTakeStream facade;
+    facade.TakeStreamFromHttpByTime(Request(m_player, Serve({.redirectTo = silent})));
+    ASSERT_TRUE(WaitUntil([&] { return !m_server.Requests().empty(); }));
+    EXPECT_TRUE(HoldsFor([&] { return m_player.Seen() == Events{"started"}; }, 7s));
 }
 
 TEST_F(HttpSource, AStopEndsAHeldOrStalledTransferWithoutAWord)
