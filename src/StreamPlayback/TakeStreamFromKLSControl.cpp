@@ -2,6 +2,7 @@
 
 #include "StreamPlayback/TakeStreamFromKLSImpl.h"
 
+#include "Base/StringUtil.h"
 #include "Common/Modes.h"
 #include "Runtime/BoundedCopy.h"
 #include "StreamPlayback/SpeedRate.h"
@@ -26,9 +27,15 @@ bool RunsForward(int mode)
 template <typename Entry, typename... Arguments>
 int CTakeStreamFromKLSImpl::Control(const Entry& entry, Arguments... arguments)
 {
+    if (!IsStreamHandleValid())
+    {
+        LOG_WARN(m_stLogContext, QV_ERR_STREAM_NOT_OPEN, "[iHandle=%d] %s has no stream.", m_stLogContext.Handle(),
+                 entry.Name());
+        return Fail(QV_ERR_STREAM_NOT_OPEN);
+    }
     LOG_INFO(m_stLogContext, "[iHandle=%d,iStreamHandle=%ld] %s is called.", m_stLogContext.Handle(),
              m_iStreamHandle.load(), entry.Name());
-    const int result = IsStreamHandleValid() ? Session().Call(entry, arguments...) : QV_ERR_STREAM_NOT_OPEN;
+    const int result = Session().Call(entry, arguments...);
     return result == QV_OK ? QV_OK : Fail(result);
 }
 
@@ -68,7 +75,13 @@ bool CTakeStreamFromKLSImpl::SetStreamSpeed(int speed)
     {
         m_iCurretnSpeed = speed;
     }
-    return speed == m_iCurretnSpeed;
+    if (speed != m_iCurretnSpeed)
+    {
+        LOG_WARN(m_stLogContext, "[iHandle=%d,iSpeed=%d,m_iCurretnSpeed=%d] SetStreamSpeed is failed.",
+                 m_stLogContext.Handle(), speed, m_iCurretnSpeed);
+        return false;
+    }
+    return true;
 }
 
 bool CTakeStreamFromKLSImpl::PauseTakeStream(bool pause, bool sync)
@@ -137,9 +150,13 @@ int CTakeStreamFromKLSImpl::SeekReverseByTimeV20(const char* begin, const char* 
 
 int CTakeStreamFromKLSImpl::ChangeMode(ChangeParam& change)
 {
+    LOG_INFO(m_stLogContext, "[iHandle=%d,iMode=%d,iSpeed=%d,pSeekTime=%s] ChangeMode is called.",
+             m_stLogContext.Handle(), change.iMode, change.iSpeed, Base::BoundedText(change.pSeekTime).c_str());
     const bool inPlace = change.iMode == QV_PLAY_MODE_BACKWARD_IN_PLACE;
     if (!Kls.KLSClient_ChangeRate || !Kls.KLSClient_GetLastError || (!inPlace && !Kls.KLSClient_OptimizedPlayBack))
     {
+        LOG_WARN(m_stLogContext, QV_ERR_KLS_ENTRY_MISSING, "[iHandle=%d] ChangeMode is failed.",
+                 m_stLogContext.Handle());
         return QV_ERR_KLS_ENTRY_MISSING;
     }
     PauseTakeStreamEx(false);

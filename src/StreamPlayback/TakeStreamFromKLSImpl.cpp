@@ -190,6 +190,10 @@ std::int32_t CTakeStreamFromKLSImpl::KLSMsgCallBack(std::int32_t session, void* 
     {
         return -1;
     }
+    if (code == KLS_MSGNOTIFY_NOTICE)
+    {
+        return code;
+    }
     LOG_INFO(source->m_stLogContext, "[iHandle=%d,iStreamHandle=%d,code=%d,param1=%p] KLSMsgCallBack is called!",
              source->m_stLogContext.Handle(), session, code, param1);
     return source->HandleMessage(code, param1, param2, param3, param4) ? code : -1;
@@ -200,7 +204,7 @@ bool CTakeStreamFromKLSImpl::HandleMessage(int code, const void* param1, const v
 {
     if (param1 == nullptr || (code == KLS_ERR_VKEK_INFO && param2 == nullptr))
     {
-        return !IsKlsNotice(code);
+        return !IsKlsNotice(code) || code == KLS_MSGNOTIFY_ENABLE_INFO || code == KLS_MSGNOTIFY_PLAY_REFERENCE;
     }
 
     if (code == KLS_MSGNOTIFY_PLAY_REFERENCE)

@@ -56,7 +56,7 @@ private:
     void ApplyFirstPosition();
     void ApplyFirstMode();
 
-    /// False for a message that lacks a parameter.
+    /// False for a message that lacks a parameter which it must have.
     bool HandleMessage(int code, const void* param1, const void* param2, const void* param3, const void* param4);
     static std::int32_t TakeStreamFromKLSCallBack(std::int32_t session, void* user, std::int32_t dataType,
                                                   const std::uint8_t* data, std::uint32_t length);

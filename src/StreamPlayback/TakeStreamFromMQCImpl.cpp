@@ -21,7 +21,10 @@ void CTakeStreamFromMQCImpl::StartTakeStreamEIT()
     {
         ReportFailed(result);
         StopTakeStreamEIT();
+        return;
     }
+    LOG_INFO(m_stLogContext, "[iHandle=%d,iStreamHandle=%d] StartTakeStreamEIT is succ!", m_stLogContext.Handle(),
+             GetStreamHandle());
 }
 
 int CTakeStreamFromMQCImpl::OpenSession()

@@ -19,7 +19,7 @@ class CThumbnailFetch
 public:
     using Output = std::function<void(int dataType, const std::uint8_t* data, std::uint32_t length)>;
 
-    explicit CThumbnailFetch(Output output) : m_fnOutput(std::move(output)) {}
+    CThumbnailFetch(const LogContext& log, Output output) : m_log(log), m_fnOutput(std::move(output)) {}
 
     void* User() const { return m_guard.User(); }
     void Cancel() { m_hEnded.Set(); }
@@ -27,7 +27,10 @@ public:
     /// Whether the device has answered in full and in time. Nothing goes out afterwards.
     bool Wait()
     {
-        m_hEnded.Wait(kTimeout);
+        if (!m_hEnded.Wait(kTimeout))
+        {
+            LOG_INFO(m_log, "[iHandle=%d] GetPictureDataV20: the device did not answer in time.", m_log.Handle());
+        }
         m_guard.Close();
         return m_bSucceeded;
     }
@@ -61,6 +64,7 @@ private:
 
     void OnStatus(std::uint32_t status)
     {
+        LOG_INFO(m_log, "[iHandle=%d,dwStatus=%u] GetPictureCallback is called.", m_log.Handle(), status);
         if (status == LNK_DEV_STATUS_SUCCESS)
         {
             Succeed();
@@ -106,6 +110,7 @@ private:
         m_hEnded.Set();
     }
 
+    const LogContext m_log;
     const Output m_fnOutput;
     XRT_Event m_hEnded;
     std::atomic<bool> m_bSucceeded = false;
@@ -184,6 +189,7 @@ int CTakeStreamFromNetSDKImpl::GetPictureDataV20(const GetPictureParamV20& reque
 int CTakeStreamFromNetSDKImpl::FetchThumbnails(int loginId, const LNK_DEV_THUMBNAIL_REQUEST& request)
 {
     const auto fetch = std::make_shared<CThumbnailFetch>(
+        m_stLogContext,
         [this](int dataType, const std::uint8_t* data, std::uint32_t length) { SendPicture(dataType, data, length); });
     m_pFetch.Store(fetch);
     if (IsStopRequested())
