@@ -38,8 +38,8 @@ typedef enum QVOptimizeType
  *                        KCVSDK.DualStream.{StreamType, PicStreamType} (0 to 3),
  *                        KLSClient.PictureParam.{username, password}
  *
- * ErrorConcealmentlevel, DisplayErrorRate, AutoRefreshPlayThreshold and ForcedMode are checked and handed to the
- * decoder, which makes no use of them.
+ * ErrorConcealmentlevel, DisplayErrorRate, AutoRefreshPlayThreshold, WaterOpt and ForcedMode are checked and handed to
+ * the decoder, which makes no use of them.
  *
  * A WaterConfig burns texts into the pictures of the device, Rivlet, Kwomo, HTTP and cloud streams, and into their
  * clips in the received format. It takes effect at once; in an ordinary container such as MPEG-TS, with the next start.
@@ -67,7 +67,7 @@ QV_API void QV_SetNetWorkPerfor(int iHandle, int ePerfor);
 /** Sets how many pictures the decoder may buffer against jitter: -1 to 45. Any other value means six. */
 QV_API void QV_SetNetWorkPerfor_V20(int iHandle, int iPerfor);
 
-/** Sets the delay that the decoder is started with: at most 10000 ms. */
+/** Hands the decoder a delay of at most 10000 ms, which it makes no use of: live pictures are shown at once. */
 QV_API int QV_SetDelayPlayTime(int iHandle, unsigned int nMillisecond);
 
 /** 1 asks for decoding on the GPU, which the start answers with QV_STATUS_SOFTWARE_DECODING. */

@@ -23,8 +23,3 @@ inline constexpr KwomoPlayBackParam kDefaultKwomoPlayBackParam{
     .IsClearDecoderBuffer = 1, .IsCheckDecoderFinish = 1, .stRecordInfo = kDefaultKwomoRecordInfo, .iReserved = -1};
 
 inline constexpr ChangeParam kDefaultChangeParam{.iMode = -1, .iDropI = -1, .iSpeed = -1};
-
-inline constexpr ChangeParamV20 kDefaultChangeParamV20{.iMode = -1, .iDropI = -1, .iSpeed = -1};
-
-inline constexpr GetPictureParamV20 kDefaultGetPictureParamV20{
-    .iDatatype = -1, .iLoginID = -1, .dwIntervalTime = UINT32_MAX, .iUrlLen = -1, .iDrag = -1};

@@ -23,7 +23,8 @@ void LogEscapedException()
 
 int RefuseNullRecord(const char* call, int handle)
 {
-    LOG_INFO(QV_ERR_PARAMS, "[iHandle=%d] %s Called!", handle, call);
+    LOG_INFO("[iHandle=%d] %s Called!", handle, call);
+    LOG_WARN(QV_ERR_PARAMS, "[ihandle=%d] %s %s pParam is NULL.", handle, call, kParamsError);
     return QV_ERR_PARAMS;
 }
 
@@ -50,15 +51,25 @@ bool HasTimeShape(const char (&text)[QV_TIME_SIZE])
            (has(kExtendedT, 'T') && has(kExtendedZoneColon, ':'));
 }
 
-bool AcceptTimeText(const char* call, int handle, const char (&text)[QV_TIME_SIZE])
+int RefuseTimeText(const char* call, int handle, const std::string& text, const char* words)
+{
+    LOG_WARN(QV_ERR_PARAMS, "[ihandle=%d, pBeginTime:%s] %s %s", handle, text.c_str(), call, words);
+    return QV_ERR_PARAMS;
+}
+
+bool AcceptTimeText(const char* call, int handle, const char (&text)[QV_TIME_SIZE], const char* words)
 {
     const bool accepted = HasTimeShape(text);
     if (!accepted)
     {
-        LOG_WARN(QV_ERR_PARAMS, "[ihandle=%d, pBeginTime:%s] %s params error.", handle, Base::BoundedText(text).c_str(),
-                 call);
+        RefuseTimeText(call, handle, Base::BoundedText(text), words);
     }
     return accepted;
+}
+
+bool HasLength(const char* text, int length)
+{
+    return text != nullptr && std::cmp_equal(std::string_view(text).size(), length);
 }
 
 std::string TimeForLog(const QVTime& time)

@@ -13,6 +13,9 @@
 namespace QuorvidPluginManager
 {
 
+/// How most rejection lines end, after the call's name.
+inline constexpr char kParamsError[] = "params error.";
+
 /// For a catch block.
 void LogEscapedException();
 
@@ -78,7 +81,7 @@ int WithPlayerIf(bool argumentsAreGood, int handle, Call call)
     return argumentsAreGood ? WithPlayer(handle, call) : QV_ERR_PARAMS;
 }
 
-/// Writes the entry line of a call whose record is null, and answers its code.
+/// Writes the entry line and the rejection line of a call whose record is null, and answers its code.
 int RefuseNullRecord(const char* call, int handle);
 
 /// Any pointer, also to a function, as "%p" takes it.
@@ -96,8 +99,14 @@ int HandBackPath(const std::string& path, char* buffer, int size);
 /// "2016-10-10T01:00:00.000+08:00". Only the separators that tell them apart are looked at.
 bool HasTimeShape(const char (&text)[QV_TIME_SIZE]);
 
-/// The same, with the call's rejection line when it has not.
-bool AcceptTimeText(const char* call, int handle, const char (&text)[QV_TIME_SIZE]);
+/// Writes the rejection line for a time text, and answers its code.
+int RefuseTimeText(const char* call, int handle, const std::string& text, const char* words = kParamsError);
+
+/// HasTimeShape, with the rejection line when it has not.
+bool AcceptTimeText(const char* call, int handle, const char (&text)[QV_TIME_SIZE], const char* words = kParamsError);
+
+/// Whether the host has given a text, and its exact length.
+bool HasLength(const char* text, int length);
 
 /// A host's text, as far as its length says.
 std::string TextWithin(const char* text, int length);

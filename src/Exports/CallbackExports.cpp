@@ -57,11 +57,7 @@ int QV_RegisterAudioDataVolumeCallBack(int iHandle, AudioDataVolumeCallBack audi
     LOG_INFO(
         "[iHandle=%d, audioCallBack=%p, pUser=%p, nMode=%u, nReserved=%p]QV_RegisterAudioDataVolumeCallBack Called",
         iHandle, Address(audioCallBack), pUser, nMode, nReserved);
-    if (iHandle < 0)
-    {
-        return QV_ERR_INVALID_HANDLE;
-    }
-    return WithPlayer(iHandle, [&](CPlayerManager& player) {
+    return WithPlayerIf(true, iHandle, [&](CPlayerManager& player) {
         return player.RegisterAudioDataVolumeCallBack(iHandle, audioCallBack, pUser, nMode, nReserved);
     });
 }

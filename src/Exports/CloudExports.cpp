@@ -11,19 +11,13 @@ using Base::BoundedText;
 namespace
 {
 
-int RejectBeginTime(int handle, const std::string& beginTime, const char* rejection)
-{
-    LOG_WARN(QV_ERR_PARAMS, "[ihandle=%d, pBeginTime:%s] %s", handle, beginTime.c_str(), rejection);
-    return QV_ERR_PARAMS;
-}
-
-int StartKwomo(int handle, const KwomoPlayBackParam& request, const char* rejection)
+int StartKwomo(const char* call, int handle, const KwomoPlayBackParam& request)
 {
     constexpr size_t kZoneColon = 26; // In "2024-01-01T08:00:00.000+08:00".
     const std::string beginTime = BoundedText(request.szBeginTime);
     if (beginTime.size() <= kZoneColon || beginTime[kZoneColon] != ':')
     {
-        return RejectBeginTime(handle, beginTime, rejection);
+        return RefuseTimeText(call, handle, beginTime, "params error!");
     }
     return WithPlayer(handle, [&](CPlayerManager& player) { return player.PlayBackByKwomo(request); });
 }
@@ -87,7 +81,7 @@ int QV_StartCloudPlayBack(int iHandle, const QVBackCloudParam* pParam)
     const bool isDownload = request.eStreamMode == 0 && request.bRecord == 1;
     if (request.pBeginTime[0] == '\0' ? !isDownload : !HasTimeShape(request.pBeginTime))
     {
-        return RejectBeginTime(iHandle, BoundedText(request.pBeginTime), "QV_StartCloudPlayBack params error.");
+        return RefuseTimeText(__func__, iHandle, BoundedText(request.pBeginTime));
     }
     return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.StartCloudPlayBack(request); });
 }
@@ -114,7 +108,7 @@ int QV_StartPlayBackKwomo(int iHandle, const KwomoPlayBackParam* pParam)
     KwomoPlayBackParam request = kDefaultKwomoPlayBackParam;
     std::memcpy(&request, pParam, offsetof(KwomoPlayBackParam, iEnableKwomoMsgCallback));
     LOG_INFO("[%s] QV_StartPlayBackKwomo Called!", DescribeCamera(iHandle, request).c_str());
-    return StartKwomo(iHandle, request, "QV_StartPlayBackKwomo params error!");
+    return StartKwomo(__func__, iHandle, request);
 }
 
 int QV_StartPlayBackKwomoEx(int iHandle, const KwomoPlayBackParam* pParam, int64_t /*llReserved*/, int /*iReserved*/)
@@ -131,5 +125,5 @@ int QV_StartPlayBackKwomoEx(int iHandle, const KwomoPlayBackParam* pParam, int64
              request.iKwomoPlaybackSearchType, request.IsClearDecoderBuffer, request.IsCheckDecoderFinish,
              request.enumStreamType, request.enumProtocolType, request.bReverse, request.IsSmallEagleEyeAbility,
              DescribeRecord(request.stRecordInfo).c_str());
-    return StartKwomo(iHandle, request, "QV_StartPlayBackKwomoEx params error!");
+    return StartKwomo(__func__, iHandle, request);
 }

@@ -31,7 +31,7 @@ int QV_SetGeneralConfig(int iHandle, const char* GeneralConfig_json, int lenth)
 {
     LOG_INFO("[iHandle=%d, lenth=%d] QV_SetGeneralConfig Called!", iHandle, lenth);
     return WithPlayer(iHandle, [&](CPlayerManager& player) {
-        if (GeneralConfig_json == nullptr || lenth < 1 || strlen(GeneralConfig_json) != static_cast<size_t>(lenth))
+        if (lenth < 1 || !HasLength(GeneralConfig_json, lenth))
         {
             return QV_ERR_PARAMS;
         }

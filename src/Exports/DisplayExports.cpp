@@ -131,15 +131,8 @@ int QV_SetDisplayRegionEx(int iHandle, int iRegionNum, float fLefPer, float fTop
 int QV_SetRotate(int iHandle, int iRegionNum, int rotate_type)
 {
     LOG_INFO("[iHandle=%d, iRegionNum=%d, rotate_type=%d]QV_SetRotate is called!", iHandle, iRegionNum, rotate_type);
-    if (iHandle < 0)
-    {
-        return QV_ERR_INVALID_HANDLE;
-    }
-    if (rotate_type < QV_ROTATE_NONE || rotate_type > QV_ROTATE_270)
-    {
-        return QV_ERR_PARAMS;
-    }
-    return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.SetRotate(iRegionNum, rotate_type); });
+    return WithPlayerIf(QV_ROTATE_NONE <= rotate_type && rotate_type <= QV_ROTATE_270, iHandle,
+                        [&](CPlayerManager& player) { return player.SetRotate(iRegionNum, rotate_type); });
 }
 
 int QV_SetColorParam(int iHandle, const COLOR_PARAM* pColorParam)

@@ -49,8 +49,9 @@ int QV_StartRealPlayPXG(int iHandle, const QVPxgRealStreamParam* pParam)
 
 int QV_StartRealPlayMQC(int iHandle, QVWindow hHandle, const char* pStreamParam, int iParamLen)
 {
-    LOG_INFO("[iHandle=%d,hHandle=%u,pStreamParam=%s,iParamLen=%d]QV_StartRealPlayMQC Called!", iHandle,
-             LowBits(hHandle), BoundedText(pStreamParam, std::max(iParamLen, 0)).c_str(), iParamLen);
+    LOG_INFO("[iHandle=%d,hHandle=%u,pStreamParam=%s,iParamLen=%d]QV_StartRealPlayMQC Called!%s", iHandle,
+             LowBits(hHandle), TextWithin(pStreamParam, iParamLen).c_str(), iParamLen,
+             pStreamParam == nullptr ? " pStreamParam is NULL." : "");
     if (iHandle < 0 || pStreamParam == nullptr || iParamLen <= 0)
     {
         return QV_ERR_PARAMS;

@@ -4,20 +4,8 @@
 #include "Exports/CallFrame.h"
 
 #include <algorithm>
-#include <cstring>
-#include <utility>
 
 using namespace QuorvidPluginManager;
-
-namespace
-{
-
-bool HasLength(const char* text, int length)
-{
-    return text && std::cmp_equal(std::strlen(text), length);
-}
-
-} // namespace
 
 int QV_DrawGraph(int iHandle, unsigned int uRegionNum, int* id, const char* sharp_list_xml, int cLen)
 {

@@ -11,11 +11,26 @@ namespace
 
 /// The second entry line of a start, and its check of the begin time, which may be empty.
 template <typename Request>
-bool AcceptTimes(const char* call, int handle, const Request& request)
+bool AcceptTimes(const char* call, int handle, const Request& request, const char* words)
 {
     LOG_INFO("[iHandle=%d, stBeginTime=%s, stEndTime=%s] %s Called!", handle, TimeForLog(request.stBeginTime).c_str(),
              TimeForLog(request.stEndTime).c_str(), call);
-    return request.pBeginTime[0] == '\0' || AcceptTimeText(call, handle, request.pBeginTime);
+    return request.pBeginTime[0] == '\0' || AcceptTimeText(call, handle, request.pBeginTime, words);
+}
+
+void LogConversion(int handle, const QVBackStreamParam& request)
+{
+    LOG_INFO("[iHandle=%d, bEnablePlayConvert=%d, byStreamType=%d, byResolution=%d, byBitrateType=%d, byPicQuality=%d, "
+             "dwVideoBitrate=%u, dwVideoFrameRate=%u, wIntervalFrameI=%d, byIntervalBPFrame=%d, byres1=%d, "
+             "byVideoEncType=%d, byAudioEncType=%d, byVideoEncComplexity=%d, byEnableSvc=%d, byFormatType=%d, "
+             "byAudioBitRate=%d, byStreamSmooth=%d, byAudioSamplingRate=%d, bySmartCodec=%d, byDepthMapEnable=%d, "
+             "wAverageVideoBitrate=%d] QV_StartPlayBackEx Called!",
+             handle, request.bEnablePlayConvert, request.byStreamType, request.byResolution, request.byBitrateType,
+             request.byPicQuality, request.dwVideoBitrate, request.dwVideoFrameRate, request.wIntervalFrameI,
+             request.byIntervalBPFrame, request.byres1, request.byVideoEncType, request.byAudioEncType,
+             request.byVideoEncComplexity, request.byEnableSvc, request.byFormatType, request.byAudioBitRate,
+             request.byStreamSmooth, request.byAudioSamplingRate, request.bySmartCodec, request.byDepthMapEnable,
+             request.wAverageVideoBitrate);
 }
 
 } // namespace
@@ -33,12 +48,12 @@ int QV_StartPlayBack(int iHandle, const QVPlayBackParam* pParam)
              BoundedText(pParam->pBeginTime).c_str(), BoundedText(pParam->pEndTime).c_str(), pParam->eStreamMode,
              pParam->IsSmallEagleEyeAbility, pParam->bReverse, BoundedText(pParam->szDeviceUserName).size(),
              pParam->IsClearDecoderBuffer, pParam->IsCheckDecoderFinish);
-    if (pParam->pUrl == nullptr || std::ssize(std::string_view(pParam->pUrl)) != pParam->iUrlLen)
+    if (!HasLength(pParam->pUrl, pParam->iUrlLen))
     {
         LOG_WARN(QV_ERR_PARAMS, "[ihandle=%d] QV_StartPlayBack parame error.", iHandle);
         return QV_ERR_PARAMS;
     }
-    if (!AcceptTimes(__func__, iHandle, *pParam))
+    if (!AcceptTimes(__func__, iHandle, *pParam, "parame error."))
     {
         return QV_ERR_PARAMS;
     }
@@ -60,11 +75,8 @@ int QV_StartPlayBackEx(int iHandle, const QVBackStreamParam* pParam)
              pParam->enumProtocolType, BoundedText(pParam->pBeginTime).c_str(), BoundedText(pParam->pEndTime).c_str(),
              pParam->eStreamMode, pParam->IsSmallEagleEyeAbility, pParam->bReverse,
              BoundedText(pParam->szDeviceUserName).size(), pParam->IsClearDecoderBuffer, pParam->IsCheckDecoderFinish);
-    LOG_INFO("[iHandle=%d, bEnablePlayConvert=%d, byResolution=%d, dwVideoBitrate=%u, dwVideoFrameRate=%u] "
-             "QV_StartPlayBackEx Called!",
-             iHandle, pParam->bEnablePlayConvert, pParam->byResolution, pParam->dwVideoBitrate,
-             pParam->dwVideoFrameRate);
-    if (!AcceptTimes(__func__, iHandle, *pParam))
+    LogConversion(iHandle, *pParam);
+    if (!AcceptTimes(__func__, iHandle, *pParam, kParamsError))
     {
         return QV_ERR_PARAMS;
     }
@@ -90,7 +102,7 @@ int QV_StartStream(int iHandle, const QVStreamParam* pParam)
              pParam->enumStreamType, pParam->enumProtocolType, BoundedText(pParam->pBeginTime).c_str(),
              BoundedText(pParam->pEndTime).c_str(), pParam->eStreamMode, pParam->bReverse,
              BoundedText(pParam->szDeviceUserName).size(), pParam->eMethod, pParam->iFileSize);
-    if (!AcceptTimes(__func__, iHandle, *pParam))
+    if (!AcceptTimes(__func__, iHandle, *pParam, "Params error!"))
     {
         return QV_ERR_PARAMS;
     }

@@ -2,7 +2,6 @@
 #include "Exports/CallFrame.h"
 
 #include <cinttypes>
-#include <cstring>
 
 using namespace QuorvidPluginManager;
 using Base::BoundedText;
@@ -42,8 +41,7 @@ int QV_StartPlayGeneral(int iHandle, const char* GeneralConfig_json, int lenth)
     LOG_INFO("[iHandle=%d, lenth=%d] QV_StartPlayGeneral Called!%s", iHandle, lenth,
              GeneralConfig_json == nullptr ? " GeneralConfig_json is NULL." : "");
     return WithPlayer(iHandle, [&](CPlayerManager& player) {
-        const bool whole =
-            GeneralConfig_json != nullptr && lenth > 0 && std::strlen(GeneralConfig_json) == size_t(lenth);
+        const bool whole = lenth > 0 && HasLength(GeneralConfig_json, lenth);
         return whole ? player.StartPlayGeneral(GeneralConfig_json) : QV_ERR_PARAMS;
     });
 }

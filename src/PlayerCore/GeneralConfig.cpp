@@ -24,6 +24,7 @@ struct IntKey
     int least;
     int greatest;
     const char* refusal; ///< For the log. Null: any other value is passed over, and is no failure.
+    const char* logName = name;
 };
 
 constexpr IntKey kGeneralKeys[] = {
@@ -32,29 +33,44 @@ constexpr IntKey kGeneralKeys[] = {
     {"DisplayErrorRate", &Settings::m_iDisplayErrorRate, 0, 100, "ErrorConcealment Params error: iDisplayErrorRate:"},
     {"AutoRefreshPlayThreshold", &Settings::m_iAutoRefreshPlayThreshold, 1, INT_MAX,
      "AutoRefreshPlay Params error:,Threshold:"},
-    {"SetCloudDownLoadNoHead", &Settings::m_iCloudDownLoadNoHead, 0, 1, "SetCloudDownLoadNoHead Params error:"},
+    {"SetCloudDownLoadNoHead", &Settings::m_iCloudDownLoadNoHead, 0, 1,
+     "SetCloudDownLoadNoHead Params error:SetCloudDownLoadNoHead is NULL! Value:"},
     {"SetConvertToMP4Format", &Settings::m_iConvertToMP4Format, 0, 1, "SetConvertToMP4Format Params error:"},
     {"SetTimeCorrection", &Settings::m_iTimeCorrection, 0, 1, nullptr},
     {"DeviceType", &Settings::m_iDeviceType, INT_MIN, INT_MAX, nullptr},
 };
 
 constexpr IntKey kDecodeKeys[] = {
-    {"ForcedMode", &Settings::m_iForcedMode, 0, INT_MAX, nullptr},
+    {"ForcedMode", &Settings::m_iForcedMode, 0, INT_MAX, nullptr, "m_iForcedMode"},
     {"RateIntervalTime", &Settings::m_iRateIntervalTime, 1, INT_MAX, nullptr},
 };
 
 constexpr IntKey kDeviceSdkKeys[] = {
-    {"VantorSDKReconnectMode", &Settings::m_iReconnectMode, 0, 2, "ErrorConcealment Params error: iReconnectMode:"},
+    {"VantorSDKReconnectMode", &Settings::m_iReconnectMode, 0, 2,
+     "ErrorConcealment Params error: iReconnectMode:", "iReconnectMode"},
 };
 
 constexpr IntKey kDualStreamKeys[] = {
-    {"StreamType", &Settings::m_DualStreamType, 0, 3, "ErrorConcealment Params error: m_DualStreamType:"},
-    {"PicStreamType", &Settings::m_DualPicStreamType, 0, 3, "ErrorConcealment Params error: m_DualPicStreamType:"},
+    {"StreamType", &Settings::m_DualStreamType, 0, 3,
+     "ErrorConcealment Params error: m_DualStreamType:", "m_DualStreamType"},
+    {"PicStreamType", &Settings::m_DualPicStreamType, 0, 3,
+     "ErrorConcealment Params error: m_DualPicStreamType:", "m_DualPicStreamType"},
 };
 
 bool HasKeys(const Json::Value& group)
 {
     return group.isObject() && !group.empty();
+}
+
+/// The same, with a warning when it has none.
+bool ExpectKeys(const Json::Value& group, const char* name, const LogContext& log)
+{
+    const bool hasKeys = HasKeys(group);
+    if (!hasKeys)
+    {
+        LOG_WARN(log, "[ihandle=%d] %s json is empty in SetGeneralConfig.", log.Handle(), name);
+    }
+    return hasKeys;
 }
 
 /// Takes keys into the settings, each by itself, and remembers whether any was refused. A key that is absent or of
@@ -77,12 +93,21 @@ public:
     void ReadSources(const Json::Value& sources)
     {
         ReadInts(JsonMember(sources, "VantorSDK"), kDeviceSdkKeys);
-        ReadHttpAuthorization(JsonMember(JsonMember(sources, "Http"), "HttpAuthorization"));
-        ReadInts(JsonMember(JsonMember(sources, "KCVSDK"), "DualStream"), kDualStreamKeys);
-
-        const Json::Value& picture = JsonMember(JsonMember(sources, "KLSClient"), "PictureParam");
-        ReadText(picture, "password", m_settings.m_PicPassword, "m_PicPassword");
-        ReadText(picture, "username", m_settings.m_PicUserName, "m_PicUserName");
+        if (const Json::Value& http = JsonMember(sources, "Http"); ExpectKeys(http, "Http", m_log))
+        {
+            ReadHttpAuthorization(JsonMember(http, "HttpAuthorization"));
+        }
+        if (const Json::Value& cloud = JsonMember(sources, "KCVSDK"); ExpectKeys(cloud, "KCVSDK", m_log))
+        {
+            ReadInts(JsonMember(cloud, "DualStream"), kDualStreamKeys);
+        }
+        const Json::Value& kls = JsonMember(sources, "KLSClient");
+        if (const Json::Value& picture = JsonMember(kls, "PictureParam");
+            HasKeys(kls) && ExpectKeys(picture, "KLSClient", m_log))
+        {
+            ReadText(picture, "password", m_settings.m_PicPassword, "m_PicPassword");
+            ReadText(picture, "username", m_settings.m_PicUserName, "m_PicUserName");
+        }
     }
 
     void ReadInts(const Json::Value& group, std::span<const IntKey> keys)
@@ -93,7 +118,7 @@ public:
             if (value && key.least <= *value && *value <= key.greatest)
             {
                 m_settings.*key.setting = *value;
-                LOG_INFO(m_log, "SetGeneralConfig succ, %s:%d", key.name, *value);
+                LOG_INFO(m_log, "SetGeneralConfig succ, %s:%d", key.logName, *value);
             }
             else if (value && key.refusal != nullptr)
             {
@@ -200,22 +225,22 @@ int CPlayerManager::SetGeneralConfig(const char* configJson)
 
     CSettingsReader reader(*this, m_stLogInfo);
     bool watermarkAccepted = true;
-    if (const Json::Value& general = JsonMember(*config, "generalconfig"); HasKeys(general))
+    if (const Json::Value& general = JsonMember(*config, "generalconfig");
+        ExpectKeys(general, "Generalconfig", m_stLogInfo))
     {
         reader.ReadGeneral(general);
         watermarkAccepted = ConfigureWatermark(general);
         ConfigureSmoothSwitch(general);
         reader.ReadInts(JsonMember(*config, "DecodeParam"), kDecodeKeys);
     }
-    else
-    {
-        LOG_WARN(m_stLogInfo, "[ihandle=%d] Generalconfig json is empty in SetGeneralConfig.", Handle());
-    }
     if (IsLive())
     {
         ConfigureInstantBuffer(JsonMember(*config, "instance_config"));
     }
-    reader.ReadSources(JsonMember(*config, "TakeStreamSDK"));
+    if (const Json::Value& sources = JsonMember(*config, "TakeStreamSDK"); HasKeys(sources))
+    {
+        reader.ReadSources(sources);
+    }
     return watermarkAccepted && !reader.HasFailed() ? QV_OK : QV_CONFIG_KEY_REFUSED;
 }
 
@@ -237,9 +262,8 @@ void CPlayerManager::ConfigureInstantBuffer(const Json::Value& group)
     constexpr int kLeastSeconds = 6;
     constexpr int kMostSeconds = 30;
 
-    if (!HasKeys(group))
+    if (!ExpectKeys(group, "Instance_config", m_stLogInfo))
     {
-        LOG_WARN(m_stLogInfo, "[ihandle=%d] Instance_config json is empty in SetGeneralConfig.", Handle());
         return;
     }
     const std::optional<int> type = JsonInt(group, "instancetype");

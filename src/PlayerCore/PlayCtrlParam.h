@@ -21,7 +21,6 @@ struct PlayCtrlParam
     bool IsCheckDecoderFinish = true;
     bool m_bSmoothSwitch = false;
     int m_iDecodeThreadNum = 4;
-    int m_iEnumStreamType = 0;
 
     std::string m_strSecretKey;
     FRAMIX::SVAC_X509CertInfo m_stCertInfo;

@@ -124,7 +124,6 @@ public:
     /// Ends all that the player runs. Only the destructor may follow.
     void CloseAll();
 
-    int GetPlayType() const { return play_type; }
     int GetDeviceType() const { return device_type; }
     void GetLogInfo(LogContext& context) const override;
 

@@ -1,11 +1,11 @@
 #include "PlayerCore/PortRanges.h"
 
-#include "Base/Error.h"
 #include "Base/Log.h"
 #include "Base/StringUtil.h"
 #include "Base/VpConfig.h"
-#include "Common/ErrorCodes.h"
+#include "Common/DeviceError.h"
 #include "Common/SdkEntryPoints.h"
+#include "quorvid/codes.h"
 
 namespace QuorvidPluginManager
 {
@@ -36,10 +36,9 @@ void BindVantorPorts(int settingType, const char* member, const char* setting, P
         LOG_INFO("[%s] VANTOR_DVR_SetSDKLocalCfg %s is succ.", ports.c_str(), setting);
         return;
     }
-    const uint32_t error = Vantor.LNK_DEV_GetLastError ? Vantor.LNK_DEV_GetLastError() : 0;
-    const int code = ConvertVantorError(error);
-    Base::Error::SetLastError(code);
-    LOG_WARN(code, "[%s, iErrCode=%u] VANTOR_DVR_SetSDKLocalCfg %s is failed.", ports.c_str(), error, setting);
+    const DeviceError error = TakeDeviceError();
+    LOG_WARN(error.code, "[%s, iErrCode=%u] VANTOR_DVR_SetSDKLocalCfg %s is failed.", ports.c_str(), error.sdkCode,
+             setting);
 }
 
 } // namespace

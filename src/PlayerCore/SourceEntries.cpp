@@ -155,6 +155,8 @@ int CPlayerManager::PictureData(TakeStreamSourceKind kind, int dataType, const u
     {
         GetPlayCtrl().OfferPicture(data, length);
     }
+    LOG_INFO(m_stLogInfo, "[enumType=%d, iDataType:%d, uSize:%u] PictureData InputStreamData is end.",
+             static_cast<int>(kind), dataType, length);
     return QV_OK;
 }
 

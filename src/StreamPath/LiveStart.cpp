@@ -86,7 +86,6 @@ struct CPlayerManager::LiveStart
     bool clearDecoderBuffer = false;
     std::optional<bool> smallEagleEye;
     std::optional<std::string> secretKey;
-    std::optional<int> streamType;
 };
 
 int CPlayerManager::PlayVideo(const QVRealStreamParam& request)
@@ -105,8 +104,7 @@ int CPlayerManager::PlayVideo(const QVRealStreamParam& request)
                       .source = SourceOfRequest(request),
                       .clearDecoderBuffer = true,
                       .smallEagleEye = request.IsSmallEagleEyeAbility != 0,
-                      .secretKey = BoundedText(request.szSecretKey),
-                      .streamType = request.enumStreamType});
+                      .secretKey = BoundedText(request.szSecretKey)});
 }
 
 RealStreamParam CPlayerManager::SourceOfRequest(const QVRealStreamParam& request) const
@@ -285,7 +283,6 @@ void CPlayerManager::NoteLiveStart(const LiveStart& start)
         param.IsCheckDecoderFinish = false;
         param.IsSmallEagleEyeAbility = start.smallEagleEye.value_or(param.IsSmallEagleEyeAbility);
         param.m_strSecretKey = start.secretKey.value_or(param.m_strSecretKey);
-        param.m_iEnumStreamType = start.streamType.value_or(param.m_iEnumStreamType);
     });
 }
 

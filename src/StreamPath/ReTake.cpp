@@ -248,7 +248,6 @@ void CPlayerManager::ApplyReTakeStreamParam()
     }
     const auto& [record, url, id] = *pending;
     m_bIsOutOfTime = true;
-    m_bReverseSave = record.bReverse != 0;
     SaveRange(BoundedText(record.pBeginTime), BoundedText(record.pEndTime));
 
     // The restarts take their times from the saved range, and their URL or identifier from m_szUrl.

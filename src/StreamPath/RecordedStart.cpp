@@ -188,8 +188,6 @@ void CPlayerManager::EnterRecordedState(RecordedStart& start)
     m_bStreamReverse = start.reverse;
     m_bFrameDrop = false;
     m_StreamMode = start.streamMode;
-    m_stBeginTime = start.stBeginTime;
-    m_stEndTime = start.stEndTime;
     m_dwStartTick = XRT_GetTimeTick();
     m_bSetAVKey = false;
     m_bIsFinishFirstSend = false;
@@ -237,7 +235,6 @@ void CPlayerManager::SetStartTime(RecordedStart& start)
         const bool seeksOnceOpen = start.operate.iOperateType != OperateType::None;
         const std::string seekTime = seeksOnceOpen ? start.operate.pSeekTime : SeekTimeOf(start.url);
         askedFor = GetUtcTimeT(seekTime.empty() ? OpeningTime(start) : seekTime);
-        m_strEndTimeText = start.endTime;
         m_tStarTime = askedFor / kMsPerSecond;
         LOG_INFO(m_stLogInfo, "[ihandle=%d, m_tStarTime=%" PRId64 ", begin_time=%s] PlayBack Params", Handle(),
                  m_tStarTime.load(), start.beginTime.c_str());

@@ -25,7 +25,6 @@ void CPlayerManager::SavePlayParam(QVBackStreamParam request)
 
     ForgetSavedRequest();
     m_playBackParam = request;
-    m_bReverseSave = request.bReverse != 0;
 
     const auto textOf = [this](const auto& text, const QVTime& time) {
         return text[0] == '\0' && GetUtcTimeT(time) > 0 ? TimeText(GetUtcTimeT(time)) : BoundedText(text);
@@ -40,7 +39,6 @@ void CPlayerManager::SavePlayParam(QVBackCloudParam request)
 
     ForgetSavedRequest();
     m_cloudPlayBackParam = request;
-    m_bReverseSave = request.bReverse != 0;
     SaveRange(BoundedText(request.pBeginTime), BoundedText(request.pEndTime));
 }
 

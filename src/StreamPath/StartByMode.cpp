@@ -432,8 +432,6 @@ void CPlayerManager::OpenRecordedStream(const QVStreamParam& request)
     }
 
     playctrl_param_object.Set(&PlayCtrlParam::streamMode, start.decoderMode);
-    m_stBeginTime = request.stBeginTime;
-    m_stEndTime = request.stEndTime;
     m_bStreamReverse = start.reverse;
     m_bOptimize_mode = false;
     OpenSourceByMode(start, general);

@@ -34,9 +34,6 @@ struct SavedRequest
     std::string m_strStartAuthorization; ///< The HTTP authorisation that the start was made with; a secret.
     std::string m_pBeginTime;            ///< The open range.
     std::string m_pEndTime;
-    std::string m_strEndTimeText; ///< Where the present take ends.
-    QVTime m_stBeginTime{};
-    QVTime m_stEndTime{};
 
     // Each of these guards itself.
     Guarded<std::optional<PendingReTake>> m_pendingReTake;
@@ -45,7 +42,6 @@ struct SavedRequest
     std::atomic<int64_t> m_tStarTime = 0;         ///< Where the taken stream is to begin, in seconds.
     std::atomic<int64_t> m_tmStartTimeSave = 0;   ///< The open range in milliseconds.
     std::atomic<int64_t> m_tmEndTimeSave = 0;
-    std::atomic<bool> m_bReverseSave = false;
     std::atomic<bool> m_bClearDecoderBufferSave = true;
     std::atomic<bool> m_bIsOutOfTime = false;   ///< The host has set new times for the next re-take.
     std::atomic<bool> m_bRangeNarrowed = false; ///< The source was opened anew with a part of the range only.

@@ -43,8 +43,7 @@ struct Settings
     std::atomic<int> m_iForcedMode = 0;
     std::atomic<int> m_iDecodeEngine = 0;
     std::atomic<int> m_iDisplayEngine = 3;
-    std::atomic<int> m_iSetDecodeEngine = -1; ///< The engines that the host asked for.
-    std::atomic<int> m_iSetDisplayEngine = -1;
+    std::atomic<int> m_iSetDecodeEngine = -1; ///< The engine that the host asked for.
     Guarded<std::string> m_strSecretKeyType{kDefaultSecretKeyType};
     Guarded<std::string> m_strFontPath;
 
