@@ -13,20 +13,25 @@ namespace
 constexpr uint64_t kBytesPerMiB = 1 << 20;
 constexpr int64_t kCheckPeriodMs = 10'000;
 
+int ProcessIdOf(CNetCardHelper::Process which)
+{
+    int ownPid = 0;
+    int decodePid = 0;
+    FRAMIX::FramixGetDecodeProgressPid(ownPid, decodePid);
+    return which == CNetCardHelper::kOwn ? ownPid : decodePid;
+}
+
 } // namespace
 
 int CNetCardHelper::Start(INetCardSink& sink, int intervalMs, size_t averageCount)
 {
     Stop();
-    int ownPid = 0;
-    int decodePid = 0;
-    FRAMIX::FramixGetDecodeProgressPid(ownPid, decodePid);
     {
         const std::scoped_lock lock(m_mutex);
         m_uAverageCount = std::max<size_t>(averageCount, 1);
         m_adapters.ReadBiosTable(m_probe);
-        m_processCpu[kOwn].Open(ownPid);
-        m_processCpu[kDecode].Open(decodePid);
+        m_processCpu[kOwn].Open(ProcessIdOf(kOwn));
+        m_processCpu[kDecode].Open(ProcessIdOf(kDecode));
     }
     m_iInterval = intervalMs;
     m_hStop.Reset();
@@ -93,13 +98,17 @@ std::string CNetCardHelper::GetCurip()
 double CNetCardHelper::GetProcessCpu(Process which)
 {
     const std::scoped_lock lock(m_mutex);
-    return m_processCpu[which].GetUsage(m_probe).value_or(0);
+    CPUUsage& sampler = m_processCpu[which];
+    if (sampler.ProcessId() == 0) // Players take samples also when the monitor has never been started.
+    {
+        sampler.Open(ProcessIdOf(which));
+    }
+    return sampler.GetUsage(m_probe).value_or(0);
 }
 
 uint64_t CNetCardHelper::GetProcessMemory(Process which) const
 {
-    const std::scoped_lock lock(m_mutex);
-    const auto usage = XRT_GetProcessUsage(m_probe.root, m_processCpu[which].ProcessId());
+    const auto usage = XRT_GetProcessUsage(m_probe.root, ProcessIdOf(which));
     return usage ? usage->residentBytes / kBytesPerMiB : 0;
 }
 

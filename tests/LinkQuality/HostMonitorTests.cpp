@@ -146,6 +146,16 @@ TEST_F(HostMonitor, CpuAndMemoryKeepTheirLastFigureWhenThereIsNoNewOne)
     EXPECT_EQ(monitor.GetSystemLoad().memAvail, 2048U);
 }
 
+TEST_F(HostMonitor, OurProcessIsMeasuredWithoutAStart)
+{
+    CNetCardHelper monitor(Probe());
+    EXPECT_EQ(monitor.GetProcessCpu(CNetCardHelper::kOwn), 0.0);
+    m_tNow += 1000;
+    OwnProcess(50);
+    EXPECT_EQ(monitor.GetProcessCpu(CNetCardHelper::kOwn), 25.0);
+    EXPECT_EQ(monitor.GetProcessMemory(CNetCardHelper::kOwn), 50U);
+}
+
 TEST_F(HostMonitor, TheHardwareReportHoldsTheSnapshot)
 {
     static Guarded<std::string> sent;
