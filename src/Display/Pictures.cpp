@@ -49,9 +49,12 @@ std::string WrappedToken(const StartPictureParam& request)
 int CPlayerManager::StartPicture(int64_t loginId, StartPictureParam request)
 {
     LOG_INFO(m_stLogInfo, "[iHandle=%d] StartPicture is called!", Handle());
-    if (!HasWhatItsSourceNeeds(request) || IsLive())
+    if (IsLive() || !HasWhatItsSourceNeeds(request))
     {
-        return IsLive() ? QV_ERR_NO_SOURCE : QV_ERR_PARAMS;
+        const int refusal = IsLive() ? QV_ERR_NO_SOURCE : QV_ERR_PARAMS;
+        LOG_WARN(m_stLogInfo, refusal, "[iHandle=%d, iTransMode=%d, iTokenLen=%d, iLen=%d] StartPicture is Failed!",
+                 Handle(), request.iTransMode, request.iTokenLen, request.iLen);
+        return refusal;
     }
     const std::string token = WrappedToken(request);
     request.cTokenEx = token.c_str();
@@ -63,15 +66,18 @@ int CPlayerManager::StartPicture(int64_t loginId, StartPictureParam request)
     owner.bSmootchSwitchMode = m_bSmootchSwitchMode;
     owner.DualPicStreamType = m_DualPicStreamType;
     const int result = m_pTakeStream->StartPicture(loginId, request, owner, m_PicUserName.Load(), m_PicPassword.Load());
-    if (result == QV_OK)
+    if (result != QV_OK)
     {
-        m_iTransMode = request.iTransMode;
-        m_tPictureLast = 0;
-        m_picWindow.Store({});
+        LOG_WARN(m_stLogInfo, result, "[iHandle=%d,loginID=%" PRId64 ",m_DualPicStreamType=%d] StartPicture is Failed!",
+                 Handle(), loginId, owner.DualPicStreamType);
+        return result;
     }
-    LOG_INFO(m_stLogInfo, "[iHandle=%d,loginID=%" PRId64 ",m_DualPicStreamType=%d] StartPicture is %s!", Handle(),
-             loginId, m_DualPicStreamType.load(), result == QV_OK ? "success" : "Failed");
-    return result;
+    m_iTransMode = request.iTransMode;
+    m_tPictureLast = 0;
+    m_picWindow.Store({});
+    LOG_INFO(m_stLogInfo, "[iHandle=%d,loginID=%" PRId64 ",m_DualPicStreamType=%d] StartPicture is success!", Handle(),
+             loginId, owner.DualPicStreamType);
+    return QV_OK;
 }
 
 int CPlayerManager::StopPicture(int dataType)
@@ -108,8 +114,13 @@ int CPlayerManager::GetPictureData(const GetPictureParam& request, std::span<cha
     {
         result = ShowSinglePicture(buffer.first(dataSize));
     }
-    LOG_INFO(m_stLogInfo, "[iHandle=%d] GetPictureData is %s!", Handle(), result == QV_OK ? "Success" : "Failed");
-    return result;
+    if (result != QV_OK)
+    {
+        LOG_WARN(m_stLogInfo, result, "[iHandle=%d] GetPictureData is Failed!", Handle());
+        return result;
+    }
+    LOG_INFO(m_stLogInfo, "[iHandle=%d] GetPictureData is Success!", Handle());
+    return QV_OK;
 }
 
 int CPlayerManager::GetPictureDataV20(GetPictureParamV20& request, std::span<char> buffer, uint32_t* dataSize)
@@ -139,9 +150,14 @@ int CPlayerManager::GetPictureDataV20(GetPictureParamV20& request, std::span<cha
     {
         *dataSize = result == QV_OK ? size : 0;
     }
-    LOG_INFO(m_stLogInfo, "[iHandle=%d, m_tPictureLast:%" PRId64 "] GetPictureDataV20 is %s!", Handle(),
-             m_tPictureLast.load(), result == QV_OK ? "Success" : "Failed");
-    return result;
+    if (result != QV_OK)
+    {
+        LOG_WARN(m_stLogInfo, result, "[iHandle=%d] GetPictureDataV20 is Failed!", Handle());
+        return result;
+    }
+    LOG_INFO(m_stLogInfo, "[iHandle=%d, m_tPictureLast:%" PRId64 "] GetPictureDataV20 is Success!", Handle(),
+             m_tPictureLast.load());
+    return QV_OK;
 }
 
 } // namespace QuorvidPluginManager
