@@ -1,6 +1,7 @@
 #include "Exports/CallFrame.h"
 
 #include "Base/StringUtil.h"
+#include "PlaybackControl/ControlValues.h"
 #include "StreamPath/RecordedStart.h"
 
 using namespace QuorvidPluginManager;
@@ -9,8 +10,6 @@ using Base::TextOrEmpty;
 
 namespace
 {
-
-constexpr int kAnyFrames = -1;
 
 int Seek(const char* call, int handle, const SeekTimeParam& request, const std::string& url)
 {

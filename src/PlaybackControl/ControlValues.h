@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Modes.h"
+#include "PlayerCore/State/View.h"
 
 namespace QuorvidPluginManager
 {
@@ -19,6 +20,11 @@ constexpr int kTurnsByReTake = -1;
 /// The decode types beside the public ones.
 constexpr int kDecodeForSteps = 6;
 constexpr int kDecodeAdaptive = 7;
+
+/// As a speed change's frames to throw away: the decoder chooses.
+constexpr int kAnyFrames = -1;
+
+constexpr DisplayWording kControlWording = {"is Success.", "is Fails."};
 
 constexpr int PlayMode(bool reverse, bool keyFramesOnly)
 {

@@ -5,6 +5,7 @@
 #include "Decoder/Codes.h"
 #include "PlaybackControl/ControlValues.h"
 #include "PlayerCore/PlayerManager.h"
+#include "StreamPath/RecordedStart.h"
 #include "quorvid/control.h"
 
 #include <algorithm>
@@ -87,6 +88,12 @@ int CPlayerManager::RefuseStep(bool reverse)
     {
         LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[iHandle=%d] FrameEx failed: ZJOV does not support frame back.",
                  Handle());
+        return QV_ERR_UNSUPPORTED;
+    }
+    if (reverse && (m_StreamMode == QV_MODE_KWOMO || m_StreamMode == QV_MODE_MQC || m_iProtocolType == kRvqTransport))
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED,
+                 "[iHandle=%d] FrameEx failed: KWOMO/RVQ protocol does not support reverse frame.", Handle());
         return QV_ERR_UNSUPPORTED;
     }
     if (reverse == m_bPlayReverseStatus || StepsBackByReplay())

@@ -30,18 +30,17 @@ constexpr bool IsValidChange(int mode, int speed)
 
 int CPlayerManager::RefuseReverse(const char* name, int streamMode) const
 {
-    const char* const obstacle = streamMode == QV_MODE_KWOMO                                       ? "KWOMO"
-                                 : streamMode == QV_MODE_MQC                                       ? "MQC"
-                                 : m_iProtocolType == kRvqTransport                                ? "RVQ"
-                                 : m_iDecodeEngine == kGpuEngine && m_uDisplayType == kD3d9Display ? "D3D9 and GPU"
-                                 : m_iReverseAbility == 0                                          ? "The stream"
-                                                                                                   : nullptr;
+    const char* const obstacle = streamMode == QV_MODE_KWOMO ? " failed. KWOMO"
+                                 : streamMode == QV_MODE_MQC ? " failed. MQC"
+                                 : m_iProtocolType == kRvqTransport ? " failed. RVQ"
+                                 : m_iDecodeEngine == kGpuEngine && m_uDisplayType == kD3d9Display ? " failed. D3D9 and GPU"
+                                 : m_iReverseAbility == 0 ? ""
+                                 : nullptr;
     if (obstacle == nullptr)
     {
         return QV_OK;
     }
-    LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d] %s failed. %s is not support reverseplay.", Handle(), name,
-             obstacle);
+    LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d] %s%s is not support reverseplay.", Handle(), name, obstacle);
     return QV_ERR_UNSUPPORTED;
 }
 
@@ -59,6 +58,7 @@ int CPlayerManager::RefuseTurn(const char* name, bool reverse)
 {
     if (!stream_play_status)
     {
+        LOG_WARN(m_stLogInfo, QV_ERR_NOT_PLAYING, "[iHandle=%d] %s failed: not in play status.", Handle(), name);
         return QV_ERR_NOT_PLAYING;
     }
     if (reverse && !IsSessionMode(m_StreamMode) && m_szStreamHead.Load().GetKind() == CStreamHead::Kind::Gateway)
@@ -287,9 +287,7 @@ int CPlayerManager::ReversePlay(bool external, bool reverse)
         m_bPlayReverseStatus = reverse;
         playctrl_param_object.Set(&PlayCtrlParam::bResverPlay, reverse);
     }
-    LOG_INFO(m_stLogInfo, "[ihandle=%d,bReverse=%d] ReversePlay is %s.", Handle(), reverse,
-             result == QV_OK ? "Success" : "Fails");
-    return result;
+    return Conclude(result, reverse ? ",bReverse=1" : ",bReverse=0", kControlWording);
 }
 
 } // namespace QuorvidPluginManager

@@ -1,5 +1,6 @@
 // Seeks. Each drops what is buffered; the head or mark of the new position then lets the decoder go on.
 
+#include "Base/StringUtil.h"
 #include "BufferPool/MemBufPool.h"
 #include "DecodeAdapter/PlayCtrl.h"
 #include "Decoder/Codes.h"
@@ -176,8 +177,7 @@ int CPlayerManager::SeekByTime(const QVTime& begin, const QVTime* end)
     }
     m_pTakeStream->PauseTakeStream(false, true);
     m_bStreamPause = false;
-    LOG_INFO(m_stLogInfo, "[iHandle=%d] SeekByTime is %s.", Handle(), result == QV_OK ? "Success" : "Fails");
-    return result;
+    return Conclude(result, "", kControlWording);
 }
 
 // The source begins anew with a head or a mark, and the buffers are cleared there. Nothing is lost if it refuses.
@@ -206,9 +206,8 @@ int CPlayerManager::SetExtractFrame(int extractFrame, const char* time, int extr
         m_eSourceIntake = intake;
     }
     m_hCheckBuffer.Set();
-    LOG_INFO(m_stLogInfo, "[ihandle=%d,iExtractFrame=%d,iExtractType=%d,pTime=%s] SetExtractFrame is %s!", Handle(),
-             extractFrame, extractType, time != nullptr ? time : "", result == QV_OK ? "succeed" : "failed");
-    return result;
+    const std::string values = Base::Format(",iExtractFrame=%d,iExtractType=%d,pTime=%s", extractFrame, extractType, Base::TextOrEmpty(time));
+    return Conclude(result, values, {"is succeed!", "is failed!"});
 }
 
 } // namespace QuorvidPluginManager

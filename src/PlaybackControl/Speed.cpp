@@ -26,8 +26,6 @@ constexpr int kSkippingSpeed = 3;
 /// Above this speed a recording may be decoded adaptively.
 constexpr int kFastestPlainSpeed = 1;
 
-constexpr int kAnyFrames = -1;
-
 constexpr DisplayWording kFileWording = {"succeed.", "failed."};
 
 } // namespace
@@ -59,8 +57,7 @@ int CPlayerManager::Pause(bool external, bool pause)
     CPlayCtrl& control = GetPlayCtrl(QV_PLAY_BACK, device_type);
     control.SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0);
     const int result = sourceFollows && !m_bIsDecode && !m_bPlay ? QV_OK : control.Pause(pause);
-    LOG_INFO(m_stLogInfo, "[iHandle=%d] Pause %s.", Handle(), result == QV_OK ? "is succeed" : "failed");
-    return result;
+    return Conclude(result, "", {"is succeed.", "failed."});
 }
 
 int CPlayerManager::Slow()
@@ -100,9 +97,7 @@ int CPlayerManager::StepSpeed(const char* name, int step)
     {
         SetSpeed(speed, QV_DECODE_UNCHANGED, kAnyFrames, error);
     }
-    LOG_INFO(m_stLogInfo, "[iHandle=%d,CurSpeed=%d] %s is %s.", Handle(), speed, name,
-             error == QV_OK ? "Success" : "Fails");
-    return error;
+    return Conclude(error, ",CurSpeed=" + std::to_string(speed), kControlWording, name);
 }
 
 int CPlayerManager::Normal()
@@ -113,7 +108,7 @@ int CPlayerManager::Normal()
     }
     if (PlaysFile() && !m_bFrameBackReplay)
     {
-        return Conclude(FilePlayer().Normal(), "", {"is Success.", "is Fails."});
+        return Conclude(FilePlayer().Normal(), "", kControlWording);
     }
     if (IsLive())
     {
@@ -139,8 +134,7 @@ int CPlayerManager::Normal()
     {
         result = ReversePlay(true, m_bPlayReverseStatus);
     }
-    LOG_INFO(m_stLogInfo, "[iHandle=%d] Normal is %s.", Handle(), result == QV_OK ? "Success" : "Fails");
-    return result;
+    return Conclude(result, "", kControlWording);
 }
 
 int CPlayerManager::SetSpeed(int speed, int decodeType, int throwFrame, int& error)

@@ -2,6 +2,7 @@
 
 #include "DecodeAdapter/PlayCtrl.h"
 #include "Decoder/Codes.h"
+#include "PlaybackControl/ControlValues.h"
 #include "PlayerCore/PlayerManager.h"
 #include "quorvid/control.h"
 #include "quorvid/sync.h"
@@ -13,7 +14,7 @@ namespace
 
 using PlayModule::CPlayCtrl;
 
-constexpr int kAnyFrames = -1;
+constexpr DisplayWording kMemberWording = {"is Success.", "is Fails!"};
 
 /// The status that tells the host of a command's failure. A refused speed has none.
 std::optional<int> FailureStatus(SyncGroupCommand kind)
@@ -76,10 +77,7 @@ int CPlayerManager::AddToSyncGroup(int group, bool align)
     {
         TakeOverPace(*pace); // Not under the sync-group lock: a step may wait for the source's callbacks.
     }
-    const int result = JoinGroup(group);
-    LOG_AT(result == QV_OK ? Base::LogLevel::Info : Base::LogLevel::Warn, m_stLogInfo,
-           "[iHandle=%d] AddToSyncGroup is %s", Handle(), result == QV_OK ? "Success." : "Fails!");
-    return result;
+    return Conclude(JoinGroup(group), "", kMemberWording);
 }
 
 std::optional<CPlayerManager::GroupPace> CPlayerManager::PaceOfGroup(int group)
@@ -150,8 +148,7 @@ int CPlayerManager::QuitSyncGroup()
     m_bSyncGroupSpeed = QV_SPEED_NORMAL;
     m_PauseStatus = false;
     m_bFrameMode = false;
-    LOG_INFO(m_stLogInfo, "[iHandle=%d] QuitSyncGroup is %s", Handle(), result == QV_OK ? "Success." : "Fails!");
-    return result;
+    return Conclude(result, "", kMemberWording);
 }
 
 int CPlayerManager::LeaveSyncGroup()

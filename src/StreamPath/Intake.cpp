@@ -310,7 +310,7 @@ void CPlayerManager::NoteSourceAbilities(const CStreamHead& head, int streamId)
 // The pool can cut only the own format into GOPs, and is of no use where the server drops the frames itself.
 void CPlayerManager::ChooseFluidControl(const CStreamHead& head)
 {
-    if (m_iFluidMode == kNoFluidControl || !m_bPictrueMode || m_StreamMode == QV_MODE_NO_DECODE)
+    if (m_iFluidMode == kNoFluidControl || !m_bPictrueMode || m_StreamMode == QV_MODE_NO_DECODE || bIsStartStream)
     {
         return;
     }

@@ -92,7 +92,15 @@ int CPlayerManager::PlayVideo(const QVRealStreamParam& request)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d,IsSmallEagleEyeAbility=%d] PlayVideo is called!", Handle(),
              request.IsSmallEagleEyeAbility);
-    if (const int refusal = IsLive() ? CheckModeAndUrl(request) : QV_ERR_PARAMS; refusal != QV_OK)
+    const int refusal = IsLive() ? CheckModeAndUrl(request) : QV_ERR_PARAMS;
+    if (refusal == QV_ERR_UNSUPPORTED)
+    {
+        LOG_WARN(m_stLogInfo, refusal,
+                 "[ihandle=%d,eStreamMode=%d] PlayVideo stuQVRealStreamParam.eStreamMode is UnSpport!", Handle(),
+                 request.eStreamMode);
+        return refusal;
+    }
+    if (refusal != QV_OK)
     {
         LOG_WARN(m_stLogInfo, refusal, "[ihandle=%d,play_type=%d,eStreamMode=%d,iUrlLen=%d] PlayVideo is Fails!",
                  Handle(), play_type, request.eStreamMode, request.iUrlLen);
@@ -133,11 +141,18 @@ RealStreamParam CPlayerManager::SourceOfRequest(const QVRealStreamParam& request
 int CPlayerManager::PlayVideoByPXG(const QVPxgRealStreamParam& request)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d] QV_StartRealPlayByPxg is called.", Handle());
-    if (!IsLive() || request.hHandle == 0 || !HasLength(request.pUrl, request.iUrlLen) || request.iUrlLen == 0)
+    if (!IsLive() || request.hHandle == 0)
     {
         LOG_WARN(m_stLogInfo, QV_ERR_PARAMS,
-                 "[ihandle=%d,play_type=%d,stuQVRealStreamParam.hHandle=%u,iUrlLen=%d] QV_StartRealPlayByPxg is Fails!",
-                 Handle(), play_type, static_cast<unsigned>(request.hHandle), request.iUrlLen);
+                 "[ihandle=%d,play_type=%d,stuQVRealStreamParam.hHandle=%u] QV_StartRealPlayByPxg is Fails!",
+                 Handle(), play_type, static_cast<unsigned>(request.hHandle));
+        return QV_ERR_PARAMS;
+    }
+    if (!HasLength(request.pUrl, request.iUrlLen) || request.iUrlLen == 0)
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_PARAMS,
+                 "[ihandle=%d,iUrlLen=%d] QV_StartRealPlayByPXG is Fails,pUrl is NULL or iUrlLen is 0!", Handle(),
+                 request.iUrlLen);
         return QV_ERR_PARAMS;
     }
     RealStreamParam source = ServerSource(RealStreamSrc::Kls, WithQueryFlags(request.pUrl),
@@ -388,6 +403,7 @@ int CPlayerManager::StopPlayVideo()
     // From here on no block is on its way. The last one may have been a head that started the decoder.
     MarkDecoderStopped();
     m_thCheckVkeyBuffer.Join();
+    CloseTransSession();
     CloseStreamDump();
     EndClipsOfStream();
     if (playFile_status == PlayFileStatus::InstantReplay)

@@ -228,6 +228,8 @@ int CPlayerManager::SetReTakeStreamParam(const ReTakeStreamParam& record)
     if ((record.pUrl != nullptr && (record.iUelLen < 0 || record.iUelLen >= kUrlCapacity)) ||
         (record.byID != nullptr && (record.ibyIdLen < 0 || record.ibyIdLen > longestId)))
     {
+        LOG_WARN(m_stLogInfo, QV_ERR_PARAMS, "[iHandle=%d,iUelLen=%d,ibyIdLen=%d] SetReTakeStreamParam is Fails!",
+                 Handle(), record.iUelLen, record.ibyIdLen);
         return QV_ERR_PARAMS;
     }
 

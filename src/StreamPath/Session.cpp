@@ -130,9 +130,13 @@ int CPlayerManager::StopPlay(int playType, int deviceType, bool clearHead)
         m_szStreamHead.Store({});
         m_szDecodeHead.Store({});
     }
-    LOG_INFO(m_stLogInfo, "[ihandle=%d,device_type=%d]  %s", Handle(), deviceType,
-             result == QV_OK ? "StopPlay Succeed." : "StopPlay of playctrl is Failed!");
-    return result;
+    if (result != QV_OK)
+    {
+        LOG_WARN(m_stLogInfo, result, "[ihandle=%d,device_type=%d]  StopPlay of playctrl is Failed!", Handle(), deviceType);
+        return result;
+    }
+    LOG_INFO(m_stLogInfo, "[ihandle=%d,device_type=%d]  StopPlay Succeed.", Handle(), deviceType);
+    return QV_OK;
 }
 
 void CPlayerManager::SetThrowErrStreamFlag(int flag)

@@ -237,7 +237,7 @@ int CPlayerManager::RefusePlayBackEx(const QVBackStreamParam& request)
     }
     if (const int result = InitEnvDLL(request.eStreamMode); result != QV_OK)
     {
-        LOG_WARN(m_stLogInfo, "InitEnvDLL falied stuQVBackStreamParam.eStreamMode:%d,iRet:%d", request.eStreamMode,
+        LOG_WARN(m_stLogInfo, result, "InitEnvDLL falied stuQVBackStreamParam.eStreamMode:%d,iRet:%d", request.eStreamMode,
                  result);
         return result;
     }
@@ -333,6 +333,10 @@ void CPlayerManager::OpenSourceByMode(const RecordedStart& start, const QVBackSt
         param.dwVideoBitrate = static_cast<int>(request.dwVideoBitrate);
         param.dwVideoFrameRate = static_cast<int>(request.dwVideoFrameRate);
     }
+    if (start.streamMode == QV_MODE_RIVLET && start.streamOnly)
+    {
+        param.enumMode = TakeMode::Download;
+    }
     if (start.streamMode == QV_MODE_HTTP)
     {
         if (start.bExternal)
@@ -376,6 +380,7 @@ int CPlayerManager::StartStream(const QVStreamParam& request)
     bIsStartStream = true;
     m_iFluidMode = kNoFluidControl;
     m_bIsDecode = false;
+    m_bSetAVKey = false;
     m_StreamMode = request.eStreamMode;
     stream_play_status = true;
     IsLive() ? OpenLiveStream(request) : OpenRecordedStream(request);
@@ -394,7 +399,7 @@ int CPlayerManager::RefuseStartStream(const QVStreamParam& request)
     }
     if (const int result = InitEnvDLL(request.eStreamMode); result != QV_OK)
     {
-        LOG_WARN(m_stLogInfo, "InitEnvDLL falied stuQVStreamParam.eStreamMode:%d,iRet:%d", request.eStreamMode, result);
+        LOG_WARN(m_stLogInfo, result, "InitEnvDLL falied stuQVStreamParam.eStreamMode:%d,iRet:%d", request.eStreamMode, result);
         return result;
     }
     return request.bReverse != 0 && IsDownloadMode(request.eStreamMode)

@@ -113,6 +113,22 @@ TEST(RecordingsByUrl, ASeekTimeInTheUrlIsWherePlayBegins)
     ExpectToPlay(player, Numbers(75, 99));
 }
 
+TEST(RecordingsByUrl, ARivletStreamForTheHostAloneIsDownloaded)
+{
+    CServerHost host;
+    host.AddCamera(1, kClip);
+    CSdk& rivlet = host.Client(QV_MODE_RIVLET);
+    CPlayer player(host, QV_PLAY_BACK);
+    QVStreamParam request{.eStreamMode = QV_MODE_RIVLET};
+    SetUrl(request, kCameraUrl);
+    SetText(request.pBeginTime, TimeText(0));
+    SetText(request.pEndTime, TimeText(9));
+    ASSERT_EQ(QV_StartStream(player.Handle(), &request), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_STREAM_FINISHED));
+    EXPECT_EQ(DecodeBytes(player.Stream()).numbers, Numbers(0, 99));
+    EXPECT_EQ(rivlet->Calls("Rivlet_DownLoad").size(), 1U);
+}
+
 TEST(StartPlayBack, PlaysBothWaysAndARefusalLeavesThePictureRunning)
 {
     CServerHost host;

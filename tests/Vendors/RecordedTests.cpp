@@ -201,15 +201,21 @@ TEST(MqcRecording, ReplacesAnOpenStreamEvenOneThatRanBackward)
     EXPECT_EQ(played, Numbers(25, played.back()));
 }
 
+KwomoPlayBackParam RequestWithoutWindow()
+{
+    KwomoPlayBackParam request{.iChannelNo = kCamera, .szDevSerial = "local"};
+    SetText(request.szBeginTime, TimeText(0, kSiteTime));
+    SetText(request.szEndTime, TimeText(kSeconds, kSiteTime));
+    return request;
+}
+
 TEST(KwomoRecording, WithoutAWindowGoesToTheHostWithTheMessagesItAskedFor)
 {
     CSite site;
     CPlayer player(site, QV_PLAY_BACK);
     site.StartKwomo(player);
     ASSERT_EQ(player.Configure(R"({"generalconfig":{"EnableKwomoMsgCallback":1}})"), QV_OK);
-    KwomoPlayBackParam request{.iChannelNo = kCamera, .szDevSerial = "local"};
-    SetText(request.szBeginTime, TimeText(0, kSiteTime));
-    SetText(request.szEndTime, TimeText(kSeconds, kSiteTime));
+    const KwomoPlayBackParam request = RequestWithoutWindow();
     ASSERT_EQ(QV_StartPlayBackKwomo(player.Handle(), &request), QV_OK);
     ASSERT_TRUE(player.WaitFor(QV_STATUS_STREAM_FINISHED));
     EXPECT_EQ(DecodeBytes(player.Stream()).numbers, Numbers(0, kSeconds * kRate - 1));
@@ -221,6 +227,29 @@ TEST(KwomoRecording, WithoutAWindowGoesToTheHostWithTheMessagesItAskedFor)
     const std::optional<Status> refusal = player.WaitFor(QV_STATUS_STREAM_ABNORMAL);
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->errorCode, 0x0E490000 + LUMA_ERR_ACCESS_TOKEN % 100000);
+}
+
+TEST(KwomoRecording, WithoutAWindowIsPausedAtItsSource)
+{
+    CSite site;
+    CSdk& sdk = site.Sdk(kKwomoSdk);
+    CPlayer player(site, QV_PLAY_BACK);
+    site.StartKwomo(player);
+    const KwomoPlayBackParam request = RequestWithoutWindow();
+    ASSERT_EQ(QV_StartPlayBackKwomo(player.Handle(), &request), QV_OK);
+    ASSERT_TRUE(player.WaitForBlocks(2));
+    EXPECT_EQ(QV_Pause(player.Handle(), 1), QV_OK);
+    EXPECT_EQ(sdk->Calls("LumaSDK_PlayBackPause").size(), 1U);
+}
+
+TEST(KwomoRecording, RefusesABackwardStepWithoutThePoolToo)
+{
+    CSite site(kWithoutPool);
+    CPlayer player(site, QV_PLAY_BACK);
+    ASSERT_EQ(kKwomo.start(site, player, {}), QV_OK);
+    ASSERT_TRUE(player.WaitForMorePictures());
+    EXPECT_EQ(QV_Frame(player.Handle(), 1), QV_ERR_UNSUPPORTED);
+    EXPECT_TRUE(player.WaitForMorePictures());
 }
 
 TEST(KwomoRecording, KeepsItsRecordInfoAndSpeedForARestart)
