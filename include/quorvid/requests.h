@@ -10,7 +10,7 @@
  * - szSecretKey: the key of an encrypted stream.
  * - pBeginTime, pEndTime, pSeekTime: ISO 8601 texts, such as "2024-01-01T08:00:00.000+08:00".
  * - IsClearDecoderBuffer: drop what an earlier stream has left in the decoder.
- * - IsCheckDecoderFinish: report QV_STATUS_DECODE_FINISHED after the last picture.
+ * - IsCheckDecoderFinish: has no effect. QV_STATUS_DECODE_FINISHED always follows the last picture.
  */
 #ifndef QUORVID_REQUESTS_H
 #define QUORVID_REQUESTS_H

@@ -18,7 +18,6 @@ struct PlayCtrlParam
     DecodeStreamMode streamMode = DecodeStreamMode::Device;
     bool IsSmallEagleEyeAbility = false;
     bool IsClearDecoderBuffer = false;
-    bool IsCheckDecoderFinish = true;
     bool m_bSmoothSwitch = false;
     int m_iDecodeThreadNum = 4;
 

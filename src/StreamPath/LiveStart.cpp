@@ -295,7 +295,6 @@ void CPlayerManager::NoteLiveStart(const LiveStart& start)
         param.bResverPlay = false;
         param.streamMode = start.decoderMode;
         param.IsClearDecoderBuffer = start.clearDecoderBuffer;
-        param.IsCheckDecoderFinish = false;
         param.IsSmallEagleEyeAbility = start.smallEagleEye.value_or(param.IsSmallEagleEyeAbility);
         param.m_strSecretKey = start.secretKey.value_or(param.m_strSecretKey);
     });

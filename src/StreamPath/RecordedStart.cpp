@@ -221,7 +221,6 @@ void CPlayerManager::AimDecoder(const RecordedStart& start)
         param.streamMode = start.decoderMode;
         param.IsSmallEagleEyeAbility = start.smallEagleEye;
         param.IsClearDecoderBuffer = start.clearDecoderBuffer && start.decode;
-        param.IsCheckDecoderFinish = start.checkDecoderFinish && start.decode;
         param.m_strSecretKey = start.secretKey;
     });
 }

@@ -41,7 +41,6 @@ struct RecordedStart
     QVWindow window = 0;
     bool clearDecoderBuffer = true; ///< Otherwise the new stream follows what is buffered.
     Continuation continuation = Continuation::FromPool;
-    bool checkDecoderFinish = true;
     bool smallEagleEye = false;
     std::string secretKey;
     bool decode = true;

@@ -170,7 +170,6 @@ RecordedStart DescribeStart(const char* name, const QVBackStreamParam& request)
             .reverse = request.bReverse != 0,
             .window = request.hHandle,
             .clearDecoderBuffer = request.IsClearDecoderBuffer != 0,
-            .checkDecoderFinish = request.IsCheckDecoderFinish != 0,
             .smallEagleEye = request.IsSmallEagleEyeAbility != 0,
             .secretKey = BoundedText(request.szSecretKey),
             .decode = request.eStreamMode != QV_MODE_NO_DECODE};

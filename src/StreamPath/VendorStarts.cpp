@@ -105,8 +105,7 @@ int CPlayerManager::PlayBackByMQC(QVWindow window, const char* json, int length)
     RecordedStart start{.name = "PlayBackByMQC",
                         .streamMode = QV_MODE_MQC,
                         .decoderMode = DecodeStreamMode::Mqc,
-                        .window = window,
-                        .checkDecoderFinish = false};
+                        .window = window};
     PrepareRecorded(start);
     ForgetSavedRequest();
     m_bOptimize_mode = false;
