@@ -212,6 +212,7 @@ int CPlayerManager::LeaveFrameMode(bool external, int mode)
     }
     NoteStepRequest(external, false, mode);
     m_iBeforeSeekState = kWasPlaying;
+    ChoosePoolFrames(false); // Before a turn, after which the pool fills the decoder at once.
 
     const bool dropsFrames = SourceDropsFramesAt(m_bFrameBeforeSpeed);
     const StreamOperateParam change = StepModeChange(PlayMode(reverse, dropsFrames));

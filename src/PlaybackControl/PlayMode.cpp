@@ -30,17 +30,19 @@ constexpr bool IsValidChange(int mode, int speed)
 
 int CPlayerManager::RefuseReverse(const char* name, int streamMode) const
 {
-    const char* const obstacle = streamMode == QV_MODE_KWOMO ? " failed. KWOMO"
-                                 : streamMode == QV_MODE_MQC ? " failed. MQC"
+    const char* const obstacle = streamMode == QV_MODE_KWOMO        ? " failed. KWOMO"
+                                 : streamMode == QV_MODE_MQC        ? " failed. MQC"
                                  : m_iProtocolType == kRvqTransport ? " failed. RVQ"
-                                 : m_iDecodeEngine == kGpuEngine && m_uDisplayType == kD3d9Display ? " failed. D3D9 and GPU"
+                                 : m_iDecodeEngine == kGpuEngine && m_uDisplayType == kD3d9Display
+                                     ? " failed. D3D9 and GPU"
                                  : m_iReverseAbility == 0 ? ""
-                                 : nullptr;
+                                                          : nullptr;
     if (obstacle == nullptr)
     {
         return QV_OK;
     }
-    LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d] %s%s is not support reverseplay.", Handle(), name, obstacle);
+    LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d] %s%s is not support reverseplay.", Handle(), name,
+             obstacle);
     return QV_ERR_UNSUPPORTED;
 }
 

@@ -206,7 +206,8 @@ int CPlayerManager::SetExtractFrame(int extractFrame, const char* time, int extr
         m_eSourceIntake = intake;
     }
     m_hCheckBuffer.Set();
-    const std::string values = Base::Format(",iExtractFrame=%d,iExtractType=%d,pTime=%s", extractFrame, extractType, Base::TextOrEmpty(time));
+    const std::string values =
+        Base::Format(",iExtractFrame=%d,iExtractType=%d,pTime=%s", extractFrame, extractType, Base::TextOrEmpty(time));
     return Conclude(result, values, {"is succeed!", "is failed!"});
 }
 

@@ -144,8 +144,8 @@ int CPlayerManager::PlayVideoByPXG(const QVPxgRealStreamParam& request)
     if (!IsLive() || request.hHandle == 0)
     {
         LOG_WARN(m_stLogInfo, QV_ERR_PARAMS,
-                 "[ihandle=%d,play_type=%d,stuQVRealStreamParam.hHandle=%u] QV_StartRealPlayByPxg is Fails!",
-                 Handle(), play_type, static_cast<unsigned>(request.hHandle));
+                 "[ihandle=%d,play_type=%d,stuQVRealStreamParam.hHandle=%u] QV_StartRealPlayByPxg is Fails!", Handle(),
+                 play_type, static_cast<unsigned>(request.hHandle));
         return QV_ERR_PARAMS;
     }
     if (!HasLength(request.pUrl, request.iUrlLen) || request.iUrlLen == 0)

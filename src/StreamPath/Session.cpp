@@ -132,7 +132,8 @@ int CPlayerManager::StopPlay(int playType, int deviceType, bool clearHead)
     }
     if (result != QV_OK)
     {
-        LOG_WARN(m_stLogInfo, result, "[ihandle=%d,device_type=%d]  StopPlay of playctrl is Failed!", Handle(), deviceType);
+        LOG_WARN(m_stLogInfo, result, "[ihandle=%d,device_type=%d]  StopPlay of playctrl is Failed!", Handle(),
+                 deviceType);
         return result;
     }
     LOG_INFO(m_stLogInfo, "[ihandle=%d,device_type=%d]  StopPlay Succeed.", Handle(), deviceType);

@@ -236,8 +236,8 @@ int CPlayerManager::RefusePlayBackEx(const QVBackStreamParam& request)
     }
     if (const int result = InitEnvDLL(request.eStreamMode); result != QV_OK)
     {
-        LOG_WARN(m_stLogInfo, result, "InitEnvDLL falied stuQVBackStreamParam.eStreamMode:%d,iRet:%d", request.eStreamMode,
-                 result);
+        LOG_WARN(m_stLogInfo, result, "InitEnvDLL falied stuQVBackStreamParam.eStreamMode:%d,iRet:%d",
+                 request.eStreamMode, result);
         return result;
     }
     return request.bReverse != 0 ? RefuseReverseSource("PlayBackEx", request.eStreamMode) : QV_OK;
@@ -398,7 +398,8 @@ int CPlayerManager::RefuseStartStream(const QVStreamParam& request)
     }
     if (const int result = InitEnvDLL(request.eStreamMode); result != QV_OK)
     {
-        LOG_WARN(m_stLogInfo, result, "InitEnvDLL falied stuQVStreamParam.eStreamMode:%d,iRet:%d", request.eStreamMode, result);
+        LOG_WARN(m_stLogInfo, result, "InitEnvDLL falied stuQVStreamParam.eStreamMode:%d,iRet:%d", request.eStreamMode,
+                 result);
         return result;
     }
     return request.bReverse != 0 && IsDownloadMode(request.eStreamMode)

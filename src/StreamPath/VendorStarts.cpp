@@ -102,10 +102,8 @@ int CPlayerManager::PlayBackByMQC(QVWindow window, const char* json, int length)
         return result;
     }
 
-    RecordedStart start{.name = "PlayBackByMQC",
-                        .streamMode = QV_MODE_MQC,
-                        .decoderMode = DecodeStreamMode::Mqc,
-                        .window = window};
+    RecordedStart start{
+        .name = "PlayBackByMQC", .streamMode = QV_MODE_MQC, .decoderMode = DecodeStreamMode::Mqc, .window = window};
     PrepareRecorded(start);
     ForgetSavedRequest();
     m_bOptimize_mode = false;
