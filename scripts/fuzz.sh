@@ -9,7 +9,7 @@ seconds=${1:-300}
 targets=("${@:2}")
 ((${#targets[@]})) || mapfile -t targets < <(ls tests/Fuzz/Seeds)
 
-scripts/install-packages.sh clang-16 libclang-rt-16-dev
+scripts/install-packages.sh clang-16 libclang-rt-16-dev llvm-16
 cmake --preset fuzz --log-level=WARNING >/dev/null
 cmake --build --preset fuzz
 

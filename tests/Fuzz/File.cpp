@@ -6,8 +6,26 @@
 #include "Runtime/File.h"
 #include "Runtime/Process.h"
 
+#include <string_view>
+
+namespace
+{
+
+/// Whether it is an encrypted clip whose key takes more than 255 iterations, which is slow by design.
+bool HasCostlyKey(std::string_view file)
+{
+    constexpr size_t kIterationsAt = 12;
+    return file.starts_with("QVSEALED") && file.find_first_not_of('\0', kIterationsAt) < kIterationsAt + 3;
+}
+
+} // namespace
+
 int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (HasCostlyKey({reinterpret_cast<const char*>(data), size}))
+    {
+        return 0;
+    }
     const std::string path = XRT_GetTempFolder() + "/quorvid-fuzz-" + std::to_string(XRT_GetProcessId());
     XRT_File file;
     XRT_DeleteFile(path);
