@@ -185,7 +185,10 @@ bool CGopStore::ReplaceCutBack(const GopNode& gop)
     {
         return false;
     }
-    if (IsAtInputEdge())
+    // The position leaves a GOP only when the next block is asked for, and the decoder may keep the last one waiting.
+    const bool atItsEnd = m_stuPosInfo.iGlobalPos == ListSize() - 1 && m_stuPosInfo.bIFrame &&
+                          std::max(m_stuPosInfo.iLocalPos, 1) == back.EntryCount();
+    if (atItsEnd || IsAtInputEdge())
     {
         const SmartNode& last = back.dSmartNode.back();
         m_stuPosInfo = {ListSize() - 1, back.EntryCount() - 1, last.uLength, true, last.uFrameType};

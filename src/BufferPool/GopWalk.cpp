@@ -175,7 +175,7 @@ CGopStore::Piece CGopStore::TakeEntry(const GopNode& gop, bool growing)
     }
 
     uint32_t end = m_bIFrame ? entry.uILength : entry.uLength;
-    if (entry.uFrameType == EntryType::Key &&
+    if (entry.uFrameType == EntryType::Key && pos.uOffset == 0 &&
         (pos.iPreIFrame == EntryType::Key || (pos.iPreIFrame == EntryType::Run && !m_bIFrame)))
     {
         end = 0; // It has just been sent.
@@ -211,20 +211,21 @@ bool CGopStore::Read(const GopNode& gop, Container::Bytes& block)
 
 void CGopStore::ReplaySent(int64_t timeMs, const std::function<void(ByteView)>& sink)
 {
-    const auto handEntries = [&](const GopNode& gop, ByteView bytes, int count) {
-        for (int index = 0; index < count; ++index)
+    const auto handEntries = [&](const GopNode& gop, ByteView bytes, int first, int end) {
+        for (int index = first; index < end; ++index)
         {
             sink(bytes.subspan(gop.Entry(index).uOffset, gop.Entry(index).uLength));
         }
     };
 
     const PosInfo& pos = m_stuPosInfo;
+    const auto isPassed = [&](int index) { return m_bOutputStream ? index < pos.iGlobalPos : index > pos.iGlobalPos; };
     Container::Bytes block;
-    for (int index = FindGop(timeMs); index < pos.iGlobalPos; ++index)
+    for (int index = FindGop(timeMs); index < ListSize() && isPassed(index); index += Step())
     {
         if (Read(Listed(index), block))
         {
-            handEntries(Listed(index), block, Listed(index).EntryCount());
+            handEntries(Listed(index), block, 0, Listed(index).EntryCount());
         }
     }
 
@@ -234,7 +235,9 @@ void CGopStore::ReplaySent(int64_t timeMs, const std::function<void(ByteView)>& 
     }
     const GopNode& gop = IsInList() ? Listed(pos.iGlobalPos) : m_builder.Gop();
     const ByteView bytes = IsInList() ? ByteView(block) : m_builder.Bytes();
-    handEntries(gop, bytes, std::max(pos.iLocalPos, 1));
+    handEntries(gop, bytes, 0, 1);
+    handEntries(gop, bytes, m_bOutputStream ? 1 : std::max(pos.iLocalPos + 1, 1),
+                m_bOutputStream ? pos.iLocalPos : gop.EntryCount());
     if (pos.uOffset > 0 && pos.iLocalPos > 0)
     {
         sink(bytes.subspan(gop.Entry(pos.iLocalPos).uOffset, pos.uOffset));

@@ -176,6 +176,22 @@ TEST_F(GopStore, JoinsAForwardReTakeOnToACutGop)
     EXPECT_EQ(DrainFrom(6, kBackward), "K4 | P5 P6 P7 | K2 | P3 | K0 | P1");
 }
 
+TEST_F(GopStore, SendsTheRestOfACutGopWhoseLastBlockIsStillOnItsWay)
+{
+    Take("K0 P1 K2 P3", kForward, false);
+    EXPECT_EQ(Drain(4), "K0 | P1 | K2 | P3");
+
+    store.CheckStream(true);
+    Feed("K2 P3 P4 P5 K6 P7");
+    EXPECT_EQ(Drain(), "P4 P5 | K6 | P7");
+
+    Take("K8", kForward, false);
+    EXPECT_EQ(Drain(1), "K8");
+    store.CheckStream(true);
+    Take("K8 A8 P9");
+    EXPECT_EQ(Drain(), "A8 | P9") << "the sound that travels with the key frame";
+}
+
 TEST_F(GopStore, JoinsABackwardReTakeOnToTheFront)
 {
     Take("K4 P5 K6 P7");
@@ -287,6 +303,18 @@ TEST_F(GopStore, ReplaysExactlyWhatHasBeenSent)
     Drain();
     Feed("P9");
     EXPECT_EQ(Replay(5), "K4 P5 D6 K7 P8 ");
+}
+
+TEST_F(GopStore, ReplaysWhatHasBeenSentBackward)
+{
+    Take("K0 P1 D2 D3 K4 P5 K6 P7 K8 P9");
+    store.SetOutput(kBackward);
+    store.Seek(TimeOf(9));
+    EXPECT_EQ(Drain(4), "K8 | P9 | K6 | P7");
+    EXPECT_EQ(Replay(9), "K8 P9 K6 P7 ");
+    EXPECT_EQ(Drain(4), "K4 | P5 | K0 | D3");
+    EXPECT_EQ(Replay(5), "K4 P5 K0 D3 ");
+    EXPECT_EQ(Replay(50), "K0 D3 ");
 }
 
 } // namespace
