@@ -288,14 +288,19 @@ TEST(Turn, GoesOnPastTheBuffersFrontInEveryTimeStyle)
 
 TEST(Turn, PlaysARecordingLargerThanTheRingBackwardAndForwardAgain)
 {
-    for (const int ruleSet : {0, 2})
+    for (const auto& [mode, ruleSet] : {std::pair(QV_MODE_DEVICE, 0), std::pair(QV_MODE_HTTP, 2)})
     {
-        CPlayback playback({}, {.gop = 10, .frames = 500, .paddedFrameSize = 460'000},
-                           {{"IsOpenStreamControl", ruleSet}});
+        CPlayback playback({mode}, kClipOfManyGops, {{"IsOpenStreamControl", ruleSet}});
+        const int last = playback.LastFrame();
         playback.Start();
-        EXPECT_EQ(playback.PlayOut(), Numbers(0, 499));
-        EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_BACKWARD), Numbers(498, 0));
-        EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_FORWARD), Numbers(1, 499));
+        EXPECT_EQ(playback.PlayOut(), Numbers(0, last));
+
+        // A web server cannot send backward, so there the play ends at the front of the buffer.
+        const std::vector<int> backward = playback.TurnAndPlayOut(QV_PLAY_MODE_BACKWARD);
+        ASSERT_FALSE(backward.empty());
+        EXPECT_EQ(backward, Numbers(last - 1, backward.back()));
+        EXPECT_EQ(backward.back() == 0, mode == QV_MODE_DEVICE);
+        EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_FORWARD), Numbers(backward.back() + 1, last));
     }
 }
 
@@ -421,7 +426,6 @@ TEST(Queries, TellTheStateOrAnswerWithoutAPlayer)
     const int handle = playback.Handle();
     EXPECT_EQ(QV_GetPlayedTimeEx(handle), QV_ERR_NOT_PLAYING);
     EXPECT_EQ(QV_SetDecoderBuffer(handle, 51199), QV_ERR_PARAMS);
-    EXPECT_EQ(QV_SetDecoderBuffer(handle, 51200), QV_OK);
     playback.Start();
     playback.PlayOut();
     EXPECT_EQ(QV_GetRemainBuffer(handle), 0);
@@ -464,7 +468,6 @@ TEST_P(EveryOrigin, RandomControlsFromTwoThreadsNeverHang)
     for (const bool destroys : {false, true})
     {
         CPlayback playback(GetParam(), {.gop = 10, .frames = 200});
-        ASSERT_EQ(QV_SetDecoderBuffer(playback.Handle(), 51200), QV_OK);
         playback.Start();
         std::atomic<int> calls = 0;
         std::atomic<bool> goesOn = true;

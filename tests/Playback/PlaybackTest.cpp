@@ -59,6 +59,10 @@ CPlayback::CPlayback(Origin origin, ClipSpec clip, const IniSettings& settings, 
     host.AddCamera(1, m_clip);
     host.Media().SetZone(TimeText(0, {zoneMinutes}).substr(std::size("2024-01-01T00:00:00.000") - 1));
     player.DropBlockBytes();
+
+    // Small clips would else vanish into the decoder whole, and leave the pool and the source nothing to do.
+    constexpr int kSmallestDecoderBuffer = 51200;
+    EXPECT_EQ(QV_SetDecoderBuffer(Handle(), kSmallestDecoderBuffer), QV_OK);
 }
 
 void CPlayback::Serve(HttpResource resource)

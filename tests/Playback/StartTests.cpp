@@ -14,11 +14,15 @@ using testing::Not;
 
 const Origin kHttp{QV_MODE_HTTP};
 
-/// Larger than the pool's ring.
+/// Larger than the pool's ring. ThreadSanitizer takes minutes over so many bytes, and gets as many slots instead.
+#ifdef __SANITIZE_THREAD__
+const ClipSpec kLargeClip = kClipOfManyGops;
+#else
 const ClipSpec kLargeClip{.gop = 10, .frames = 500, .paddedFrameSize = 460'000};
+#endif
 
 /// Larger than the decoder's buffer.
-const ClipSpec kHeavyClip{.frames = 200, .paddedFrameSize = 50'000};
+const ClipSpec kHeavyClip{.frames = 200, .paddedFrameSize = 5000};
 
 using EverySource = testing::TestWithParam<Origin>;
 INSTANTIATE_TEST_SUITE_P(, EverySource,
@@ -377,7 +381,7 @@ TEST_P(AnyEnding, ReturnsInAPauseWithAFullPoolOrNone)
 {
     for (const int ruleSet : {0, -1})
     {
-        CPlayback playback({}, kLargeClip, {{"IsOpenStreamControl", ruleSet}});
+        CPlayback playback({}, kClipOfManyGops, {{"IsOpenStreamControl", ruleSet}});
         playback.host.AddCamera(2, {.mark = 2});
         playback.Start();
         playback.HoldAt(1); // After a seek only the decoder holds a source without the pool.
