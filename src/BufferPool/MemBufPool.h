@@ -65,7 +65,9 @@ public:
 
     // ---- The output
 
-    /// Parks the output. Waits for a delivery in progress, so release that first.
+    /// Parks the output, until SetResetStream or Clear. A delivery in progress goes on.
+    void HoldOutput();
+    /// The same, but waits for that delivery, so release it first.
     void SetStopStream();
     void SetResetStream();
 

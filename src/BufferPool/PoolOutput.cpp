@@ -106,6 +106,11 @@ void CMemBufPool::WaitForDelivery(Lock& lock)
     m_cvDelivered.wait(lock, [&] { return m_uDeliveriesEnded >= begun || m_thOutput.IsCurrent(); });
 }
 
+void CMemBufPool::HoldOutput()
+{
+    IfInit([this] { m_bStopStream = true; });
+}
+
 void CMemBufPool::SetStopStream()
 {
     Lock lock(m_mtxPool);

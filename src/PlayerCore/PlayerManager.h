@@ -487,6 +487,8 @@ private:
     void EndAtBufferEdge(bool reverse, int streamId);
 
     bool CanServeFromPool() const;
+    /// Frees a delivery that is blocked in the decoder, as must be done before the pool is cleared or stopped.
+    void ReleaseDelivery();
     /// Empties the decoder and holds the pool's output, until ServeFromShownPicture.
     void ParkOutput();
     void ServeFromShownPicture();

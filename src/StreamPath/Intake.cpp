@@ -233,8 +233,7 @@ void CPlayerManager::BeginNewStream()
 
 void CPlayerManager::ClearStreamBuffers()
 {
-    // Release a delivery that is blocked in the decoder first: the pool's Clear waits for it.
-    SetThrowErrStreamFlag(FRAMIX::kThrowInput);
+    ReleaseDelivery();
     m_memBufPool->Clear(false);
     ClearInstantBuffer();
     PlayModule::CPlayCtrl& control = GetPlayCtrl();

@@ -25,10 +25,16 @@ bool CPlayerManager::CanServeFromPool() const
     return m_bSeekRenderOver && !IsClearAwaited() && m_memBufPool->GetFluidControl() && m_memBufPool->IsSmootchSwitch();
 }
 
+void CPlayerManager::ReleaseDelivery()
+{
+    // Left to run, the pool would pour all that it holds into the discarding decoder, and into a clip.
+    m_memBufPool->HoldOutput();
+    SetThrowErrStreamFlag(FRAMIX::kThrowInput);
+}
+
 void CPlayerManager::ParkOutput()
 {
-    // Release a delivery that is blocked in the decoder first: the pool waits for it.
-    SetThrowErrStreamFlag(FRAMIX::kThrowInput);
+    ReleaseDelivery();
     m_memBufPool->SetStopStream();
     GetPlayCtrl().ClearBuf(0);
     GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchPlayFromCurrent, 0);
@@ -56,11 +62,11 @@ void CPlayerManager::DropBufferedVideo()
 {
     // The block in hand may be blocked in the decoder, or be waiting for room in the pool: release it first.
     m_eSourceIntake = SourceIntake::Cut;
-    SetThrowErrStreamFlag(FRAMIX::kThrowInput);
+    ReleaseDelivery();
     m_memBufPool->Clear(false);
     WaitForBlockInHand();
 
-    SetThrowErrStreamFlag(FRAMIX::kThrowInput);
+    ReleaseDelivery();
     m_memBufPool->Clear(false);
     ClearInstantBuffer();
     GetPlayCtrl().ClearBuf(0);

@@ -144,7 +144,11 @@ void CPlayerManager::CloseRunningSource(bool clearPool)
     // Release the source first, wherever it is blocked: stopping it waits for its delivery.
     m_eSourceIntake = SourceIntake::Cut;
     m_memBufPool->ReleaseInput();
-    if (clearPool || !m_memBufPool->GetFluidControl())
+    if (clearPool)
+    {
+        ReleaseDelivery();
+    }
+    else if (!m_memBufPool->GetFluidControl())
     {
         SetThrowErrStreamFlag(FRAMIX::kThrowInput);
     }
@@ -154,7 +158,7 @@ void CPlayerManager::CloseRunningSource(bool clearPool)
     }
     if (clearPool)
     {
-        SetThrowErrStreamFlag(FRAMIX::kThrowInput); // The source's last head may have taken it back.
+        ReleaseDelivery(); // The source's last head may have taken it back.
         m_memBufPool->Clear(false);
     }
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
@@ -362,7 +366,7 @@ bool CPlayerManager::CloseRecorded()
     {
         m_bIsDecode = false;
         MarkDecoderStopped();
-        EndClipsOfStream(); // Before the pool's output is released, and runs through all that it holds.
+        EndClipsOfStream();
         CloseRunningSource(true);
         EndFilePlay();
         ClearInstantBuffer();

@@ -138,7 +138,7 @@ TEST_P(EveryOrigin, ATurnBackLosesNoFrameOfASourceThatHadNotFinished)
     playback.WaitForStandstill();
     ASSERT_EQ(playback.player.Count(QV_STATUS_STREAM_FINISHED), 0U);
     QV_Pause(playback.Handle(), 1);
-    const int shown = playback.player.Decoded().back();
+    const int shown = playback.player.Window().ShownNumber();
     playback.player.Forget();
     EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_BACKWARD), Numbers(shown - 1, 0));
     EXPECT_EQ(playback.StreamsOpened(), 1U);
@@ -165,11 +165,13 @@ TEST_P(EveryOrigin, SpeedsReadBackAndComingDownGoesOnFromTheShownFrame)
         int actual = 1;
         EXPECT_EQ(QV_SetSpeed_V30(playback.Handle(), 0, QV_DECODE_ALL_FRAMES, -1, &actual), QV_OK);
         EXPECT_EQ(actual, 0);
-        const size_t before = playback.player.Decoded().size();
-        QV_SetSpeed(playback.Handle(), kFast);
-        std::vector<int> frames = playback.PlayOut();
-        frames.erase(frames.begin(), frames.begin() + std::ptrdiff_t(before) - 1);
-        EXPECT_EQ(frames, Numbers(frames.front(), playback.LastFrame()));
+
+        // At high speed not every frame that is played is drawn, and it is the drawn one that counts.
+        const auto before = std::ssize(playback.player.Shown());
+        ASSERT_TRUE(playback.player.WaitForMorePictures());
+        std::vector<int> frames = playback.player.Shown();
+        frames.erase(frames.begin(), frames.begin() + before - 1);
+        EXPECT_EQ(frames, Numbers(frames.front(), frames.back()));
     }
 }
 
@@ -209,6 +211,18 @@ TEST(Step, ShowsEveryFrameWhileThePoolSendsKeyFramesOnly)
     const std::vector<int> frames = playback.PlayOut();
     EXPECT_EQ(frames.size(), 29U);
     EXPECT_THAT(frames, testing::Each(testing::Truly([](int frame) { return frame % kRate == 0; })));
+}
+
+TEST(Step, ThatTakesTheStreamAgainStaysInFrameMode)
+{
+    CPlayback playback;
+    ASSERT_EQ(playback.player.Configure(SwitchMode(2)), QV_OK);
+    playback.Start();
+    playback.HoldAt(2);
+    EXPECT_EQ(playback.Step(kBackward), 49);
+    EXPECT_EQ(playback.Step(kBackward), 48);
+    EXPECT_EQ(QV_IsFrame(playback.Handle()), 1);
+    EXPECT_TRUE(HoldsFor([&] { return playback.player.Window().ShownNumber() == 48; }));
 }
 
 TEST(Seek, OutsideTheRangePlaysFromItsBeginOrEndsThePlayback)

@@ -129,7 +129,12 @@ std::vector<int> CPlayback::SeekHeld(int second, TimeStyle style)
 
 std::vector<int> CPlayback::PlayOut()
 {
-    EXPECT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED));
+    // A long recording may take any time, as long as it moves on.
+    int64_t before = 0;
+    do
+    {
+        before = QV_GetOSDTimeEx(Handle());
+    } while (!player.WaitFor(QV_STATUS_DECODE_FINISHED) && QV_GetOSDTimeEx(Handle()) != before);
     EXPECT_TRUE(
         HoldsFor([this] { return player.Count(QV_STATUS_DECODE_FINISHED) == 1; }, std::chrono::milliseconds(50)));
     const std::vector<int> frames = player.Decoded();

@@ -14,7 +14,7 @@ constexpr int kRate = 25;
 constexpr int kFast = 4;
 
 /// More than the pool's ring keeps, since every GOP takes a slot of 64 KiB however small it is.
-inline const ClipSpec kClipOfManyGops{.gop = 2, .frames = 7000, .rate = 250};
+inline const ClipSpec kClipOfManyGops{.gop = 1, .frames = 3250, .rate = 250};
 
 /// Where a recording comes from, and how it is coded.
 struct Origin
