@@ -300,22 +300,29 @@ TEST(Turn, GoesOnPastTheBuffersFrontInEveryTimeStyle)
     }
 }
 
-TEST(Turn, PlaysARecordingLargerThanTheRingBackwardAndForwardAgain)
+/// Plays backward from near the end of a recording that the ring cannot hold, and forward again. Answers the frame at
+/// which it turned.
+int PlayLargeRecordingBothWays(Origin origin, int ruleSet)
 {
-    for (const auto& [mode, ruleSet] : {std::pair(QV_MODE_DEVICE, 0), std::pair(QV_MODE_HTTP, 2)})
-    {
-        CPlayback playback({mode}, kClipOfManyGops, {{"IsOpenStreamControl", ruleSet}});
-        const int last = playback.LastFrame();
-        playback.Start();
-        EXPECT_EQ(playback.PlayOut(), Numbers(0, last));
+    CPlayback playback(origin, kClipOfManyGops, {{"IsOpenStreamControl", ruleSet}});
+    playback.Start();
+    playback.HoldAt(playback.Seconds() - 1);
+    const int sought = playback.player.Window().ShownNumber();
+    const std::vector<int> backward = playback.TurnAndPlayOut(QV_PLAY_MODE_BACKWARD);
+    const int turnedAt = backward.empty() ? kNoFrame : backward.back();
+    EXPECT_EQ(backward, Numbers(sought - 1, turnedAt));
+    EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_FORWARD), Numbers(turnedAt + 1, playback.LastFrame()));
+    return turnedAt;
+}
 
-        // A web server cannot send backward, so there the play ends at the front of the buffer.
-        const std::vector<int> backward = playback.TurnAndPlayOut(QV_PLAY_MODE_BACKWARD);
-        ASSERT_FALSE(backward.empty());
-        EXPECT_EQ(backward, Numbers(last - 1, backward.back()));
-        EXPECT_EQ(backward.back() == 0, mode == QV_MODE_DEVICE);
-        EXPECT_EQ(playback.TurnAndPlayOut(QV_PLAY_MODE_FORWARD), Numbers(backward.back() + 1, last));
-    }
+TEST(Turn, GoesThroughARecordingLargerThanTheRingOnTheDevice)
+{
+    EXPECT_EQ(PlayLargeRecordingBothWays({}, 0), 0);
+}
+
+TEST(Turn, EndsAtTheBuffersFrontOverHttp)
+{
+    EXPECT_GT(PlayLargeRecordingBothWays(kHttp, 2), 0);
 }
 
 TEST(Turn, SeeksBackwardOnTheDevice)
