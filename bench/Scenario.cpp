@@ -44,7 +44,7 @@ std::string MakeClip(const Clip& clip, const std::string& folder)
         ":flags=neighbor[label];[scene][label]overlay=shortest=1";
     const std::string bitRate = to_string(clip.kilobitsPerSecond) + 'k';
     const std::string settings = "bframes=0:scenecut=0:keyint=" + to_string(clip.gop);
-    const std::string path = folder + '/' + to_string(clip.camera) + ".mp4";
+    std::string path = folder + '/' + to_string(clip.camera) + ".mp4";
     // clang-format off
     Test::RunFfmpegOrThrow({"-f", "rawvideo", "-pixel_format", "rgb24", "-framerate", rate,
                             "-video_size", SizeText(label.width, label.height), "-i", labels,

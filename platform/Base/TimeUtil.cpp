@@ -114,7 +114,7 @@ std::string FieldsToString(const TimeFields& fields, int form)
     {
         return Format("%04d%02d%02dT%02d%02d%02d%s", year, month, day, hour, minute, second, form == kBasic ? "" : "Z");
     }
-    const std::string clock = Format("%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
+    std::string clock = Format("%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
     switch (form)
     {
     case kExtendedMsZone:

@@ -262,13 +262,15 @@ private:
     {
         for (AVStream* stream : std::span(m_pFormat->streams, m_pFormat->nb_streams))
         {
-            if (!m_video && (m_video = CVideoRepacker::For(*stream->codecpar)))
+            if (!m_video)
             {
-                m_pVideo = stream;
+                m_video = CVideoRepacker::For(*stream->codecpar);
+                m_pVideo = m_video ? stream : nullptr;
             }
-            if (!m_audio && (m_audio = CAudioRepacker::For(*stream->codecpar)))
+            if (!m_audio)
             {
-                m_pAudio = stream;
+                m_audio = CAudioRepacker::For(*stream->codecpar);
+                m_pAudio = m_audio ? stream : nullptr;
             }
         }
         return m_video.has_value();

@@ -101,6 +101,7 @@ struct Neighbours
 Neighbours Around(float fraction, int length, bool wraps)
 {
     // Pixels have their middles at half steps.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): lround is a call for each sample of the table.
     const int place = static_cast<int>(static_cast<double>(fraction) * length * kWholeWeight + 0.5) - kWholeWeight / 2;
     const int first = place >> kWeightBits;
     const auto within = [&](int pixel) {
@@ -125,7 +126,7 @@ void CRemapper::SetMapping(Mapping mapping)
 
 Picture CRemapper::Remap(const Picture& source, Size size)
 {
-    const Picture view = AllocatePicture(size.width, size.height, source);
+    Picture view = AllocatePicture(size.width, size.height, source);
     if (const Size sourceSize = {source.width, source.height}; sourceSize != m_sourceSize || size != m_viewSize)
     {
         m_vLuma = BuildTable(source, view, Picture::kY);
