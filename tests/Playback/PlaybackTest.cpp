@@ -1,10 +1,6 @@
 #include "Playback/PlaybackTest.h"
 
-#include "Container/Head.h"
-#include "Container/Media/Demuxer.h"
-#include "Container/PackWriter.h"
-
-#include <fstream>
+#include "HostSupport/StreamFile.h"
 
 namespace Test
 {
@@ -16,24 +12,6 @@ ClipSpec Coded(ClipSpec clip, const Origin& origin)
     clip.codec = origin.codec;
     clip.bFrames = origin.bFrames;
     return clip;
-}
-
-/// The clip in the stream format, as a recorder offers it for download.
-void WriteStreamFile(const std::string& clip, const std::string& path, int zoneMinutes)
-{
-    Container::CDemuxer demuxer;
-    ASSERT_EQ(demuxer.OpenFile(clip), Container::DemuxStatus::Ok);
-    std::ofstream file(path, std::ios::binary);
-    const auto write = [&](Container::ByteView bytes) {
-        file.write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
-    };
-    write(Container::WriteHead(demuxer.GetHead()));
-    while (std::optional<Container::Frame> frame = demuxer.Read())
-    {
-        frame->timeMs += kRecordingBeginMs;
-        frame->zoneMinutes = static_cast<int16_t>(zoneMinutes);
-        write(Container::WritePack(*frame));
-    }
 }
 
 } // namespace

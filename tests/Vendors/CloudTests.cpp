@@ -1,4 +1,4 @@
-#include "Vendors/Site.h"
+#include "HostSupport/Site.h"
 
 #include "Support/Wait.h"
 #include "quorvid/sdk/kcv.h"

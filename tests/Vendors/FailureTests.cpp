@@ -1,6 +1,6 @@
 // What every source does when its connect fails or takes long.
 
-#include "Vendors/Site.h"
+#include "HostSupport/Site.h"
 
 #include "Support/Wait.h"
 

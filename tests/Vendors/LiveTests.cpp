@@ -1,4 +1,4 @@
-#include "Vendors/Site.h"
+#include "HostSupport/Site.h"
 
 #include "Support/ChildProcess.h"
 #include "Support/ThisProcess.h"

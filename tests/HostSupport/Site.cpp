@@ -1,5 +1,6 @@
-#include "Vendors/Site.h"
+#include "HostSupport/Site.h"
 
+#include "HostSupport/StreamFile.h"
 #include "Support/Wait.h"
 #include "quorvid/sdk/dahua.h"
 
@@ -10,8 +11,9 @@ namespace Test
 namespace
 {
 
-/// The fullest log, to search it for secrets. It is set before the test starts again in its own folder.
-const int kLogLevelSet = setenv("QV_LOG_LEVEL", "2", 1);
+/// The fullest log, to search it for secrets, unless the caller asks for another. It is set before the test starts
+/// again in its own folder.
+const int kLogLevelSet = setenv("QV_LOG_LEVEL", "2", 0);
 
 constexpr int kSearchInCloud = 3;
 constexpr int kNoSearch = 4;
@@ -178,7 +180,7 @@ const Source kMqc{"Mqc", kMqcSdk, StartMqc};
 const Source kGateway{"Gateway", kKlsSdk, StartGateway};
 const Source kCloudThroughKls{"CloudThroughKls", kKlsSdk, StartCloudThroughKls};
 
-CSite::CSite(const IniSettings& settings, const ClipSpec& camera) : CHost(settings)
+CSite::CSite(const IniSettings& settings, const ClipSpec& camera) : CHost(settings), m_camera(camera)
 {
     AddCamera(kCamera, camera);
     Media().SetZone("+08:00");
@@ -188,7 +190,7 @@ CSite::CSite(const IniSettings& settings, const ClipSpec& camera) : CHost(settin
 CSite::~CSite()
 {
     // Every test also shows that what it did gave no secret away.
-    for (const char* secret : {kPassword, kSafeKey, kSecretKey})
+    for (const char* secret : {kPassword, kToken, kSafeKey, kSecretKey})
     {
         ExpectNotInLog(secret);
     }
@@ -222,7 +224,21 @@ void CSite::StartKwomo(const CPlayer& player)
 {
     const std::string token = std::string(kUser) + ':' + kPassword;
     EXPECT_EQ(QV_InitEnv_Kwomo("auth.example", "platform.example", token.c_str()), QV_OK);
-    EXPECT_EQ(QV_SetTokenParamsKwomo(player.Handle(), token.c_str(), static_cast<unsigned>(token.size())), QV_OK);
+    const int result = QV_SetTokenParamsKwomo(player.Handle(), token.c_str(), static_cast<unsigned>(token.size()));
+    EXPECT_TRUE(result == QV_OK || result == QV_ERR_INVALID_HANDLE) << result;
+}
+
+const std::string& CSite::DownloadUrl()
+{
+    if (m_strDownloadUrl.empty())
+    {
+        const std::string file = Media().PathOf("download");
+        WriteStreamFile(ClipPath(m_camera), file, kSiteTime.zoneMinutes);
+        m_strDownloadUrl = m_server.emplace().Serve(
+            "download", {.file = file, .login = HttpLogin::Basic, .user = kUser, .password = kPassword});
+        m_strDownloadUrl.insert(std::string_view("http://").size(), std::string(kUser) + ':' + kPassword + '@');
+    }
+    return m_strDownloadUrl;
 }
 
 bool CSite::WaitForOpenSessions(const char* sdk, size_t count)

@@ -3,6 +3,7 @@
 #include "HostSupport/Host.h"
 #include "HostSupport/Player.h"
 #include "HostSupport/Recording.h"
+#include "Support/HttpFileServer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace Test
 // The site's secrets, each with a text that a log could not hold by chance.
 constexpr const char* kUser = "operator";
 constexpr const char* kPassword = "pass-zebra";
+constexpr const char* kToken = "token-zebra";
 constexpr const char* kSafeKey = "safe-zebra";
 constexpr const char* kSecretKey = "secret-zebra";
 constexpr int kCamera = 73519046; ///< For the cloud, this is the record key.
@@ -35,12 +37,18 @@ public:
     const std::string& DahuaLogin();
     void StartKwomo(const CPlayer& player);
 
+    /// The camera's recording on an HTTP server, with the site's login. The server starts at the first use.
+    const std::string& DownloadUrl();
+
     [[nodiscard]] bool WaitForOpenSessions(const char* sdk, size_t count);
     void ExpectNotInLog(const std::string& secret) const;
 
 private:
+    const ClipSpec m_camera;
     int64_t m_iCloudLogin = -1;
     std::string m_strDahuaLogin;
+    std::optional<CHttpFileServer> m_server;
+    std::string m_strDownloadUrl;
 };
 
 /// The camera's URL, with the site's login.

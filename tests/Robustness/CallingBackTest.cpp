@@ -1,0 +1,209 @@
+// A host that queries, pauses, stops and destroys a player from inside that player's message callback.
+
+#include "Robustness/EverySource.h"
+#include "Robustness/Watchdog.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+
+namespace Test
+{
+namespace
+{
+
+using testing::AnyOf;
+
+/// The decoder's answer for a live view, and for a recording whose head has not come.
+constexpr int kNothingToPause = 0x0E480002;
+
+struct Answers
+{
+    int query = -1;
+    int pause = -1;
+    int stop = -1;
+    int destroy = -1;
+};
+
+/// Makes the calls from the first of some statuses.
+class CCaller
+{
+public:
+    /// `before` runs in the callback, ahead of the calls.
+    CCaller(
+        CPlayer& player, QVPlayType playType, std::vector<int> statuses, std::function<void()> before = [] {})
+    {
+        player.OnStatus([=, &player, state = m_pState](const Status& status) {
+            if (std::ranges::count(statuses, status.status) == 0 || state->hasBegun.exchange(true))
+            {
+                return;
+            }
+            before();
+            QV_GetOSDTime(player.Handle());
+            QV_GetRemainBuffer(player.Handle());
+            QV_IsClips(player.Handle());
+            state->answers.set_value({.query = QV_GetStreamHeadType(player.Handle()),
+                                      .pause = QV_Pause(player.Handle(), 1),
+                                      .stop = Stop(player, playType),
+                                      .destroy = player.Destroy()});
+        });
+    }
+
+    Answers Await() { return m_pState->answers.get_future().get(); }
+
+private:
+    struct State
+    {
+        std::atomic<bool> hasBegun = false;
+        std::promise<Answers> answers;
+    };
+
+    const std::shared_ptr<State> m_pState = std::make_shared<State>();
+};
+
+void ExpectGone(const CPlayer& player)
+{
+    EXPECT_TRUE(WaitUntil([&] { return QV_GetStreamHeadType(player.Handle()) == QV_ERR_INVALID_HANDLE; }));
+}
+
+TEST(CallingBack, FromEverySourcesStartOrFailureAllWorksButTheStop)
+{
+    CWatchdog watchdog;
+    CSite site;
+    const auto check = [&](QVPlayType playType, const Source& source, int camera) {
+        SCOPED_TRACE(testing::Message() << source.name << ", play type " << playType << ", camera " << camera);
+        const CWatchdog::CWatch watch(watchdog, source.name);
+        CPlayer player(site, playType);
+        CCaller caller(player, playType,
+                       {QV_STATUS_STREAM_STARTED, QV_STATUS_STREAM_FAILED, QV_STATUS_STREAM_ABNORMAL});
+        ASSERT_EQ(source.start(site, player, {.camera = camera}), QV_OK);
+        const Answers answers = caller.Await();
+        EXPECT_THAT(answers.query, AnyOf(QVDeviceType_Zvx, QVDeviceType_Dahua));
+        EXPECT_THAT(answers.pause, AnyOf(QV_OK, kNothingToPause));
+        EXPECT_EQ(answers.stop, QV_ERR_UNSUPPORTED);
+        EXPECT_EQ(answers.destroy, QV_OK);
+        EXPECT_TRUE(source.sdk == nullptr || site.WaitForOpenSessions(source.sdk, 0));
+    };
+    for (const QVPlayType playType : {QV_PLAY_LIVE, QV_PLAY_BACK})
+    {
+        for (const Source& source : SourcesOf(playType))
+        {
+            // A recording over MQC does not report a good start.
+            if (source.start != kMqc.start)
+            {
+                check(playType, source, kCamera);
+            }
+            check(playType, source, kUnknownCamera);
+        }
+    }
+}
+
+/// A status, and how to bring it about in a player that has been started on the device.
+struct Occasion
+{
+    const char* name;
+    QVPlayType playType;
+    int status;
+    bool mayStop;
+    void (*cause)(CSite& site, CPlayer& player);
+};
+
+void JustPlay(CSite&, CPlayer&) {}
+
+void BreakStream(CSite& site, CPlayer& player)
+{
+    ASSERT_TRUE(player.WaitForMorePictures());
+    site.Device()->BreakStreams();
+}
+
+void StopStream(CSite&, CPlayer& player)
+{
+    ASSERT_TRUE(player.WaitForMorePictures());
+    EXPECT_EQ(QV_StopStream(player.Handle()), QV_OK);
+}
+
+void SeekToTheEnd(CSite&, CPlayer& player)
+{
+    ASSERT_TRUE(player.WaitForMorePictures());
+    EXPECT_EQ(Seek(player, kSeconds - 1, kSiteTime), QV_OK);
+}
+
+void FailAGroupsSeek(CSite&, CPlayer& player)
+{
+    ASSERT_TRUE(player.WaitForMorePictures());
+    const SeekTimeParam noTime{};
+    ASSERT_EQ(QV_AddToSyncGroup(player.Handle(), 0), QV_OK);
+    EXPECT_EQ(QV_Sync_SeekByTime_V40(0, &noTime), QV_OK);
+}
+
+void FillAClip(CSite& site, CPlayer& player)
+{
+    ASSERT_TRUE(player.WaitForMorePictures());
+    const QVClipsParam request = ClipRequest(site.Media().PathOf("clips"), 2000, 1);
+    EXPECT_EQ(QV_StartClips(player.Handle(), &request), QV_OK);
+}
+
+void Replay(CSite&, CPlayer& player)
+{
+    ASSERT_TRUE(player.WaitForMorePictures());
+    EXPECT_EQ(QV_StartInstant(player.Handle(), 0), QV_OK);
+}
+
+class FromAStatus : public testing::TestWithParam<Occasion>
+{
+protected:
+    Answers Run(const std::function<void()>& before)
+    {
+        const Occasion& occasion = GetParam();
+        CCaller caller(m_player, occasion.playType, {occasion.status}, before);
+        EXPECT_EQ((occasion.playType == QV_PLAY_LIVE ? kDeviceLive : kDevice).start(m_site, m_player, {}), QV_OK);
+        occasion.cause(m_site, m_player);
+        const Answers answers = caller.Await();
+        EXPECT_EQ(answers.query, QVDeviceType_Zvx);
+        EXPECT_THAT(answers.pause, AnyOf(QV_OK, kNothingToPause));
+        EXPECT_EQ(answers.destroy, QV_OK);
+        ExpectGone(m_player);
+        EXPECT_TRUE(m_site.WaitForOpenSessions(kVantorSdk, 0));
+        return answers;
+    }
+
+    CWatchdog m_watchdog;
+    const CWatchdog::CWatch m_watch{m_watchdog, GetParam().name};
+    CSite m_site;
+    CPlayer m_player{m_site, GetParam().playType};
+};
+
+TEST_P(FromAStatus, EachCallWorksOrIsRefusedAsPromised)
+{
+    EXPECT_EQ(Run([] {}).stop, GetParam().mayStop ? QV_OK : QV_ERR_UNSUPPORTED);
+}
+
+TEST_P(FromAStatus, NoneDeadlocksWithAnotherThreadsStop)
+{
+    std::future<int> otherStop;
+    const Answers answers = Run([&] {
+        otherStop = std::async(std::launch::async, [this] { return Stop(m_player, GetParam().playType); });
+        // It has ended by then, or waits for this callback.
+        otherStop.wait_for(std::chrono::milliseconds(300));
+    });
+    EXPECT_THAT(otherStop.get(), AnyOf(QV_OK, QV_ERR_NOT_PLAYING));
+    EXPECT_EQ(answers.stop == QV_ERR_UNSUPPORTED, !GetParam().mayStop);
+}
+
+constexpr Occasion kOccasions[] = {
+    {"LiveStreamBroken", QV_PLAY_LIVE, QV_STATUS_STREAM_ABNORMAL, false, BreakStream},
+    {"LiveStreamStopped", QV_PLAY_LIVE, QV_STATUS_STREAM_STOPPED, false, StopStream},
+    {"LiveFirstPicture", QV_PLAY_LIVE, QV_STATUS_FIRST_PICTURE, true, JustPlay},
+    {"LiveClipFull", QV_PLAY_LIVE, QV_STATUS_RECORD_FINISHED, true, FillAClip},
+    {"ReplayFinished", QV_PLAY_LIVE, QV_STATUS_FILE_FINISHED, true, Replay},
+    {"RecordingArrived", QV_PLAY_BACK, QV_STATUS_STREAM_FINISHED, false, JustPlay},
+    {"RecordingDecoderStarted", QV_PLAY_BACK, QV_STATUS_DECODE_STARTED, true, JustPlay},
+    {"RecordingPlayedOut", QV_PLAY_BACK, QV_STATUS_DECODE_FINISHED, true, SeekToTheEnd},
+    {"RecordingClipFull", QV_PLAY_BACK, QV_STATUS_RECORD_FINISHED, true, FillAClip},
+    {"GroupsSeekFailed", QV_PLAY_BACK, QV_STATUS_SYNC_SEEK_FAILED, true, FailAGroupsSeek},
+};
+INSTANTIATE_TEST_SUITE_P(, FromAStatus, testing::ValuesIn(kOccasions),
+                         [](const auto& instance) { return instance.param.name; });
+
+} // namespace
+} // namespace Test
