@@ -26,7 +26,7 @@ extern "C" {
  * buffer may send key frames only. It outlives seeks and turns. In pause it cannot be changed: that answers
  * QV_ERR_BUSY. */
 
-/** Holds the picture, or with 0 lets it go on. */
+/** Holds the picture, or with 0 lets it go on. With no recording or file to hold, it answers the decoder's code. */
 QV_API int QV_Pause(int iHandle, int bPause);
 
 /** Halves the speed, down to QV_SPEED_MIN. QV_ERR_NOT_PLAYING before QV_STATUS_DECODE_STARTED. */

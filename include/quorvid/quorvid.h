@@ -14,8 +14,9 @@
  * the stream waits meanwhile. Two rules keep them from deadlocking:
  *
  * - A start, stop, seek, turn or step waits for the callbacks that the handle's source is making. From inside such a
- *   callback (a block, or a status that the source or its blocks cause), it
- *   therefore answers QV_ERR_UNSUPPORTED and changes nothing. Queries and QV_DestroyInstance work there.
+ *   callback (a block, or a status that the source or its blocks cause), it therefore answers QV_ERR_UNSUPPORTED and
+ *   changes nothing. Queries and QV_DestroyInstance work there. So do all calls on another handle, unless that one's
+ *   callback is itself waiting for this handle in such a call: then the later of the two is refused in the same way.
  *   From the decoder's statuses, such as QV_STATUS_FIRST_PICTURE and QV_STATUS_DECODE_FINISHED, every call works.
  * - QV_InitEnv and QV_UnInitEnv must not be called from any callback.
  *

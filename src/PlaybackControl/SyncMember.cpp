@@ -164,7 +164,7 @@ int CPlayerManager::LeaveSyncGroup()
     lock.unlock();
 
     // The command may itself be waiting for the callback, or the control operation, that this thread is in.
-    if (!CCallbackScope::IsInside(m_control) && !m_control.IsHeldByThisThread())
+    if (const CWaitPermit permit(m_control); permit && !m_control.IsHeldByThisThread())
     {
         m_syncQueue.WaitForRunningCommand();
     }

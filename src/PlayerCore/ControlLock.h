@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Common/CallScope.h"
-
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -22,9 +20,45 @@ private:
     std::atomic<std::thread::id> m_owner;
 };
 
-/// Holds the control lock; one operation may call another. Inside a CCallbackScope of the same lock it takes nothing
-/// and is false, since the lock's holder may be waiting for that very callback. The operation then answers
-/// "not supported" and changes nothing.
+/// Marks this thread as being inside a callback that a control operation may wait for: one of the player's source,
+/// or one made under the data lock, the feed lock or the control lock itself.
+class [[nodiscard]] CCallbackScope
+{
+public:
+    explicit CCallbackScope(const CControlLock& lock);
+    ~CCallbackScope();
+    CCallbackScope(const CCallbackScope&) = delete;
+    CCallbackScope& operator=(const CCallbackScope&) = delete;
+
+    static bool IsInside(const CControlLock& lock);
+
+private:
+    friend class CWaitPermit;
+
+    const CControlLock& m_lock;
+    const CCallbackScope* const m_pOuter;
+};
+
+/// Lets this thread wait for a player: for its control lock, or for its callbacks. It is false where that wait would
+/// never end: inside a CCallbackScope of that player, or of one that the player's own callbacks are waiting for.
+class [[nodiscard]] CWaitPermit
+{
+public:
+    explicit CWaitPermit(const CControlLock& lock);
+    ~CWaitPermit();
+    CWaitPermit(const CWaitPermit&) = delete;
+    CWaitPermit& operator=(const CWaitPermit&) = delete;
+
+    explicit operator bool() const { return m_bGranted; }
+
+private:
+    bool m_bGranted = true;
+    bool m_bOnRecord = false; ///< Only a wait inside a callback can be part of a circle.
+};
+
+/// Holds the control lock; one operation may call another. Without a CWaitPermit it takes nothing and is false, since
+/// the lock's holder may be waiting for this very thread. The operation then answers "not supported" and changes
+/// nothing.
 class [[nodiscard]] CControlScope
 {
 public:
@@ -33,21 +67,11 @@ public:
     CControlScope(const CControlScope&) = delete;
     CControlScope& operator=(const CControlScope&) = delete;
 
-    explicit operator bool() const { return m_bGranted; }
+    explicit operator bool() const { return static_cast<bool>(m_permit); }
 
 private:
-    const bool m_bGranted;
+    const CWaitPermit m_permit;
     CControlLock* m_pTaken = nullptr; ///< Null when refused, or when an outer scope holds the lock.
-};
-
-/// Marks this thread as being inside a callback that a control operation may wait for: one of the player's source,
-/// or one made under the data lock, the feed lock or the control lock itself.
-class [[nodiscard]] CCallbackScope : CCallScope
-{
-public:
-    explicit CCallbackScope(const CControlLock& lock) : CCallScope(&lock) {}
-
-    static bool IsInside(const CControlLock& lock) { return CCallScope::IsInside(&lock); }
 };
 
 } // namespace QuorvidPluginManager

@@ -40,7 +40,11 @@ CPlayerManager::~CPlayerManager()
 void CPlayerManager::BeginClose()
 {
     m_bIsClosing = true;
-    StopPlay(play_type, device_type, true);
+    // The stop waits for the picture callbacks of other threads. If they wait for this one, it is left to CloseAll.
+    if (const CWaitPermit permit(m_control); permit || CCallbackScope::IsInside(m_control))
+    {
+        StopPlay(play_type, device_type, true);
+    }
     playfile_manager->StopPlayFile();
 }
 

@@ -335,7 +335,8 @@ int CPlayerManager::StopPlayBack()
 
 int CPlayerManager::StopRecorded(const char* stoppedText, const char* failedText)
 {
-    if (IsLive() || CCallbackScope::IsInside(m_control))
+    const CWaitPermit permit(m_control);
+    if (IsLive() || !permit)
     {
         LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d,device_type=%d]  StopPlay of playctrl is Failed%s!",
                  Handle(), GetDeviceType(), IsLive() ? ", PlayType is Wrong" : "");

@@ -116,6 +116,32 @@ void InNewProcess(const std::function<void()>& body)
     EXPECT_EXIT((body(), std::exit(testing::Test::HasFailure() ? 1 : 0)), testing::ExitedWithCode(0), "");
 }
 
+/// By its start's answer, or by a status with a code.
+void ExpectEveryRecordingToFail()
+{
+    static std::atomic<int> failures;
+    const auto countFailures = [](int, int status, int, int code, const char*, int, void*) {
+        failures += (status == QV_STATUS_STREAM_FAILED || status == QV_STATUS_STREAM_ABNORMAL) && code != QV_OK ? 1 : 0;
+    };
+    const int handle = QV_CreateInstance(QV_PLAY_BACK);
+    QV_SetMsgInfoCallBack(handle, countFailures, nullptr);
+    for (const int mode : {QV_MODE_DEVICE, QV_MODE_DEVICE_URL, QV_MODE_KLS, QV_MODE_RIVLET, QV_MODE_DAHUA})
+    {
+        QVBackStreamParam request{.hHandle = 1, .eStreamMode = mode, .IsClearDecoderBuffer = 1};
+        SetUrl(request, mode == QV_MODE_DAHUA ? "1" : "rtsp://local/1");
+        SetText(request.pBeginTime, "20240101T000000Z");
+        SetText(request.pEndTime, "20240101T000004Z");
+        const int before = failures;
+        EXPECT_TRUE(QV_StartPlayBackEx(handle, &request) != QV_OK || WaitUntil([&] { return failures > before; }))
+            << mode;
+    }
+    const std::string mqc = R"({"sUrl": "rtmp://local/1"})";
+    EXPECT_EQ(QV_StartPlayBackMQC(handle, 1, mqc.c_str(), static_cast<int>(mqc.size())), QV_ERR_SDK_ENTRY_MISSING);
+    const QVLoginParam login{.iPort = 1, .szDeviceIP = "local", .szDeviceUserName = "a", .szPassword = "b"};
+    int64_t loginId = 0;
+    EXPECT_EQ(QV_LoginDevice(&login, &loginId), QV_ERR_SDK_ENTRY_MISSING);
+}
+
 TEST(Environment, StartsWithoutAnySdk)
 {
     InNewProcess([] {
@@ -141,6 +167,7 @@ TEST(Environment, StartsWithoutAnySdk)
         request.eStreamMode = QV_MODE_DEVICE;
         EXPECT_EQ(QV_StartRealPlay(handle, &request), QV_OK);
         EXPECT_TRUE(WaitUntil([] { return failure == QV_ERR_SDK_ENTRY_MISSING; }));
+        ExpectEveryRecordingToFail();
         EXPECT_EQ(QV_UnInitEnv(), QV_OK);
     });
     for (const auto& entry : std::filesystem::directory_iterator(DistPath()))

@@ -2,11 +2,10 @@
 
 #include "InstantReplay/ReplayFixture.h"
 #include "Support/Ffmpeg.h"
+#include "Support/FileSizeLimit.h"
 
 #include <gmock/gmock.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <set>
 
@@ -297,23 +296,6 @@ TEST_F(Clips, AreNamedByTheirPartsAndNeverShareAFile)
     EXPECT_EQ(QV_GetLastStorageVideoFilePath(Handle(), buffer.data(), second.size()), QV_OK);
     EXPECT_EQ(buffer, second + '#');
 }
-
-/// While it lives, no file of the process grows beyond the size.
-class CFileSizeLimit
-{
-public:
-    explicit CFileSizeLimit(rlim_t size)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        const rlimit limit{size, m_before.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~CFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_before); }
-
-private:
-    rlimit m_before{};
-};
 
 TEST_F(Clips, KeepWhatWasWrittenWhenTheDiskIsFullAndThePictureGoesOn)
 {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <future>
+#include <latch>
 
 namespace Test
 {
@@ -95,6 +96,42 @@ TEST(CallingBack, FromEverySourcesStartOrFailureAllWorksButTheStop)
             }
             check(playType, source, kUnknownCamera);
         }
+    }
+}
+
+// As a host does that closes its whole wall when one camera is lost.
+TEST(CallingBack, PlayersThatStopEachOtherInACircleDoNotDeadlock)
+{
+    constexpr size_t kPlayers = 3;
+    CWatchdog watchdog;
+    CSite site;
+    for (const QVPlayType playType : {QV_PLAY_LIVE, QV_PLAY_BACK})
+    {
+        const CWatchdog::CWatch watch(watchdog, "a stop from another player's status");
+        std::latch allInside(kPlayers);
+        std::promise<int> stops[kPlayers];
+        CPlayer players[kPlayers] = {CPlayer(site, playType), CPlayer(site, playType), CPlayer(site, playType)};
+        for (size_t i = 0; i < kPlayers; ++i)
+        {
+            players[i].OnStatus([&, i](const Status& status) {
+                if (status.status == QV_STATUS_STREAM_STARTED)
+                {
+                    allInside.arrive_and_wait();
+                    stops[i].set_value(Stop(players[(i + 1) % kPlayers], playType));
+                }
+            });
+        }
+        for (CPlayer& player : players)
+        {
+            ASSERT_EQ((playType == QV_PLAY_LIVE ? kDeviceLive : kDevice).start(site, player, {}), QV_OK);
+        }
+        std::vector<int> answers;
+        for (std::promise<int>& stop : stops)
+        {
+            answers.push_back(stop.get_future().get());
+        }
+        EXPECT_THAT(answers, testing::Each(AnyOf(QV_OK, QV_ERR_UNSUPPORTED)));
+        EXPECT_LE(std::ranges::count(answers, QV_ERR_UNSUPPORTED), 1);
     }
 }
 

@@ -1,8 +1,9 @@
-// What a machine may lack. A full disk is among the tests of clips, a missing SDK among those of the environment, and a
-// missing sound device among those of the sound.
+// What a machine may lack. A missing SDK is among the tests of the environment, and a missing sound device among those
+// of the sound.
 
 #include "Robustness/EverySource.h"
 #include "Support/ChildProcess.h"
+#include "Support/FileSizeLimit.h"
 
 #include <gmock/gmock.h>
 #include <linux/capability.h>
@@ -16,6 +17,8 @@ namespace Test
 {
 namespace
 {
+
+constexpr int kSmallestDecoderBuffer = 51200;
 
 /// While it lives, the modes of files bind this thread and those that it starts, even if they run as root.
 class CBoundByModes
@@ -40,13 +43,16 @@ private:
 class Shortage : public testing::TestWithParam<QVPlayType>
 {
 protected:
+    /// A clip gets a recording as the decoder does, which must not take all of it at once.
+    Shortage() { EXPECT_EQ(QV_SetDecoderBuffer(m_player.Handle(), kSmallestDecoderBuffer), QV_OK); }
+
     int Start(CPlayer& player)
     {
         return (GetParam() == QV_PLAY_LIVE ? kDeviceLive : kDevice).start(m_site, player, {.endSecond = 60});
     }
 
     const CBoundByModes m_bound;
-    CSite m_site{{}, {.gop = 10, .frames = 60 * kRate}};
+    CSite m_site{{}, {.gop = 10, .frames = 60 * kRate, .paddedFrameSize = 2000}};
     CPlayer m_player{m_site, GetParam()};
 };
 
@@ -74,6 +80,40 @@ TEST_P(Shortage, AReadOnlyFolderEndsAClipRefusesTheNextAndKeepsThePicture)
     chmod(folder.Path().c_str(), S_IRWXU);
     EXPECT_EQ(QV_StartClips(m_player.Handle(), &clip), QV_OK);
     QV_StopClips(m_player.Handle());
+}
+
+// The log and the buffers' files are on that disk too.
+TEST_P(Shortage, AFullDiskEndsAClipOfEitherFormatAndKeepsThePicture)
+{
+    const CTempFolder folder;
+    const QVClipsParam clip = ClipRequest(folder.Path());
+    for (const char* asMp4 : {"0", "1"})
+    {
+        SCOPED_TRACE(asMp4);
+        m_player.Forget();
+        ASSERT_EQ(m_player.Configure(std::string(R"({"generalconfig": {"SetConvertToMP4Format": )") + asMp4 + "}}"),
+                  QV_OK);
+        ASSERT_EQ(Start(m_player), QV_OK);
+        ASSERT_TRUE(m_player.WaitForMorePictures());
+        ASSERT_EQ(QV_StartClips(m_player.Handle(), &clip), QV_OK);
+        {
+            const CFileSizeLimit fullDisk(0);
+            EXPECT_TRUE(m_player.WaitForMorePictures(kRate));
+            QV_StopClips(m_player.Handle());
+        }
+        const std::optional<Status> ended = m_player.WaitFor(QV_STATUS_CLIP_EXCEPTION);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(ended->errorCode, QV_ERR_CLIP_WRITE);
+        EXPECT_TRUE(m_player.WaitForMorePictures());
+    }
+}
+
+TEST_P(Shortage, ADiskThatIsFullFromTheStartKeepsNoPictureBack)
+{
+    const CFileSizeLimit fullDisk(0);
+    ASSERT_EQ(Start(m_player), QV_OK);
+    EXPECT_TRUE(m_player.Window().WaitForAtLeast(kRate));
+    EXPECT_EQ(Stop(m_player, GetParam()), QV_OK);
 }
 
 TEST_P(Shortage, NoDisplayGivesAStatusAndTheNextStartShows)

@@ -30,6 +30,11 @@ uint32_t FromEnvironment(const char* name, uint32_t otherwise)
     return text != nullptr ? static_cast<uint32_t>(std::stoul(text)) : otherwise;
 }
 
+size_t AnySeat(CDice& dice)
+{
+    return static_cast<size_t>(dice.Between(0, std::size(kSeatTypes) - 1));
+}
+
 /// A place on the wall, whose player any thread may use or replace.
 class CSeat
 {
@@ -142,7 +147,7 @@ private:
         while (!end.stop_requested())
         {
             // A burst on one handle makes states that single calls seldom reach.
-            const auto seat = static_cast<size_t>(dice.Between(0, std::size(m_seats) - 1));
+            const size_t seat = AnySeat(dice);
             const std::shared_ptr<CPlayer> player = m_seats[seat].Player();
             for (int calls = dice.Between(1, 6); calls > 0; --calls)
             {
@@ -152,7 +157,7 @@ private:
         }
     }
 
-    /// A hook that makes a call on its own handle once in so many times.
+    /// A hook that makes a call once in so many times: on its own handle, or on any seat's.
     auto CallingBack(CPlayer& player, QVPlayType playType, int rarity, uint32_t seed)
     {
         return [=, this, &player, times = std::make_shared<std::atomic<uint32_t>>()](const auto&) {
@@ -162,7 +167,9 @@ private:
             if (time % rarity == 0 && m_bCallbacksCall && !std::exchange(isInside, true))
             {
                 CDice dice(seed + time);
-                Call(player, playType, dice);
+                const size_t seat = AnySeat(dice);
+                const std::shared_ptr<CPlayer> other = m_seats[seat].Player();
+                other&& dice.Flag() ? Call(*other, kSeatTypes[seat], dice) : Call(player, playType, dice);
                 ++m_uCallsFromCallbacks;
                 isInside = false;
             }
@@ -189,12 +196,14 @@ private:
             const CWatchdog::CWatch watch(m_watchdog, "QV_DestroyInstance", old->Handle());
             old->Destroy();
             old->Forget();
+            m_vRetired.push_back(old);
         }
+        std::erase_if(m_vRetired, [](const std::shared_ptr<CPlayer>& retired) { return retired.use_count() == 1; });
     }
 
     void CauseMishap(CDice& dice)
     {
-        const auto seat = static_cast<size_t>(dice.Between(0, std::size(m_seats) - 1));
+        const size_t seat = AnySeat(dice);
         const CSdk& sdk = m_site.Sdk(dice.From(kEverySdk));
         const std::function<void()> mishaps[] = {
             [&] { Replace(seat, dice); },
@@ -253,6 +262,8 @@ private:
     CSite m_site{{}, kStressCamera};
     std::vector<std::string> m_vFilesAtFirst;
     CSeat m_seats[std::size(kSeatTypes)];
+    std::vector<std::shared_ptr<CPlayer>>
+        m_vRetired; ///< The end of a CPlayer waits for its hooks, so no hook may cause it.
 };
 
 TEST_F(Stress, NoCallHangsAndEveryPlayerPlaysAfterwards)
