@@ -36,9 +36,11 @@ public:
         return found != m_mIndexes.end() && found->second.first == version ? found->second.second : nullptr;
     }
 
+    /// Also forgets the files that have gone or changed.
     void Keep(const std::string& path, const FileVersion& version, IndexPtr index)
     {
         const std::lock_guard lock(m_mtxIndexes);
+        std::erase_if(m_mIndexes, [](const auto& kept) { return VersionOf(kept.first) != kept.second.first; });
         m_mIndexes[path] = {version, std::move(index)};
     }
 
