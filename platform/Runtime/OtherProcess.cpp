@@ -54,6 +54,7 @@ XRT_OtherProcess::~XRT_OtherProcess() = default;
 int XRT_OtherProcess::Start(const std::vector<std::string>& arguments)
 {
     std::vector<char*> list;
+    list.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
     {
         list.push_back(const_cast<char*>(argument.c_str()));

@@ -144,7 +144,7 @@ std::array<uint8_t, Picture::kPlaneCount> PlaneValues(Ink ink, const Picture& pi
     const double luma = redShare * ink.red + (1 - redShare - blueShare) * ink.green + blueShare * ink.blue;
     const double lumaScale = picture.fullRange ? 1 : 219.0 / 255;
     const double chromaScale = picture.fullRange ? 1 : 224.0 / 255;
-    return {static_cast<uint8_t>(picture.Black(Picture::kY) + luma * lumaScale + 0.5),
+    return {static_cast<uint8_t>(std::lround(picture.Black(Picture::kY) + luma * lumaScale)),
             static_cast<uint8_t>(picture.Black(Picture::kU) + (ink.blue - luma) / (2 - 2 * blueShare) * chromaScale),
             static_cast<uint8_t>(picture.Black(Picture::kV) + (ink.red - luma) / (2 - 2 * redShare) * chromaScale)};
 }

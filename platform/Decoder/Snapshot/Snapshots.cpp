@@ -110,6 +110,7 @@ void CSnapshots::OnStop()
     m_thread.Join();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): it may be the very element that is erased.
 void CSnapshots::Shoot(SeriesPtr series)
 {
     const std::optional<Picture> picture = series->capture();

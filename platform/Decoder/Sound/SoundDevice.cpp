@@ -31,8 +31,9 @@ int Configure(snd_pcm_t* device, SoundFormat format)
     snd_pcm_uframes_t periodSize = 0;
     int result = snd_pcm_set_params(device, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
                                     format.rate, 1, kBufferTime.count());
-    if (result < 0 || (result = snd_pcm_get_params(device, &bufferSize, &periodSize)) < 0 ||
-        (result = snd_pcm_sw_params_malloc(&params)) < 0)
+    result = result < 0 ? result : snd_pcm_get_params(device, &bufferSize, &periodSize);
+    result = result < 0 ? result : snd_pcm_sw_params_malloc(&params);
+    if (result < 0)
     {
         return result;
     }
