@@ -99,6 +99,7 @@ TEST_F(CloudPictures, ADragShowsKeyFramesOrExactOnesAndPlayGoesOnFromItsEnd)
     }
     ASSERT_EQ(Drag(85, true, true), QV_OK);
     ASSERT_TRUE(m_player.Window().WaitForNumber(85));
+    ASSERT_TRUE(m_player.WaitForDecoded(85)); // The callback follows the drawing.
 
     m_player.Forget();
     ASSERT_EQ(Drag(125, false), QV_OK);
