@@ -99,8 +99,9 @@ void CPlayerManager::DumpBlock(const Block& block)
 bool CPlayerManager::IsUnwanted(const Block& block) const
 {
     const SourceIntake intake = m_eSourceIntake;
-    return intake == SourceIntake::Cut ||
-           (intake == SourceIntake::Repositioning && block.type == QV_STREAM_PLAYBACK_FINISH);
+    // The end of what the source was sending would shut out what it sends for the new position.
+    const bool isMoving = intake == SourceIntake::Repositioning || IsDragging();
+    return intake == SourceIntake::Cut || (isMoving && block.type == QV_STREAM_PLAYBACK_FINISH);
 }
 
 bool CPlayerManager::AdmitBlock(const Block& block)
