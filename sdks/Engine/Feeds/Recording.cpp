@@ -78,9 +78,13 @@ Status CRecording::Open(const std::string& camera, const std::function<bool()>& 
     CIndexCache& cache = Base::singleton<CIndexCache>::instance();
     const FileVersion version = VersionOf(m_file.Path());
     m_pIndex = cache.Find(m_file.Path(), version);
-    if (!m_pIndex && (m_pIndex = MakeIndex(m_file, stopped)))
+    if (!m_pIndex)
     {
-        cache.Keep(m_file.Path(), version, m_pIndex);
+        m_pIndex = MakeIndex(m_file, stopped);
+        if (m_pIndex)
+        {
+            cache.Keep(m_file.Path(), version, m_pIndex);
+        }
     }
     return m_pIndex ? Error::None : Error::WrongState;
 }
