@@ -350,7 +350,8 @@ TEST_P(ClipsInBothFormats, AreEncryptedWithTheKeyThatServesOneClip)
 
     EXPECT_EQ(FramesOf(clear), Numbers(20, 25));
     EXPECT_EQ(Saved().size(), 2U);
-    EXPECT_THAT(DecodeFile(secret).numbers, IsEmpty());
+    // Now and then ffmpeg takes random bytes for some format, and makes a picture of noise.
+    EXPECT_THAT(DecodeFile(secret).numbers, testing::Each(testing::Lt(0)));
     EXPECT_THAT(ReadText(secret), Not(HasSubstr(GetParam() ? "moof" : std::string("\0\0\1\xBA", 4))));
 
     for (const char* wrongKey : {static_cast<const char*>(nullptr), "battery staple"})

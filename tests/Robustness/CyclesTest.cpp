@@ -45,6 +45,21 @@ size_t HeapInUse()
     return heap.uordblks + heap.hblkhd;
 }
 
+/// Those of temporary files and of shared memory.
+size_t CountPassingMappings()
+{
+    const std::string maps = ReadText("/proc/self/maps");
+    size_t count = 0;
+    for (const std::string& name : {TempFolder(), std::string("/memfd:"), std::string("/SYSV")})
+    {
+        for (size_t at = maps.find(name); at != std::string::npos; at = maps.find(name, at + 1))
+        {
+            ++count;
+        }
+    }
+    return count;
+}
+
 /// Starts the environment, plays a live and a recorded source with a clip of each, and releases it all while it plays.
 void RunCycle(size_t number)
 {
@@ -74,7 +89,8 @@ void RunCycle(size_t number)
 
 TEST(Cycles, LeaveNoThreadDescriptorFileOrMemoryBehind)
 {
-    mallopt(M_ARENA_MAX, 1); // Each further arena would count as in use, too.
+    mallopt(M_ARENA_MAX, 1);                        // Each further arena would count as in use, too.
+    const size_t mappings = CountPassingMappings(); // ThreadSanitizer has some of its own.
     RunCycle(0);
     const int threads = CountThreads();
     const int descriptors = CountDescriptors();
@@ -90,10 +106,7 @@ TEST(Cycles, LeaveNoThreadDescriptorFileOrMemoryBehind)
     EXPECT_TRUE(WaitUntil([&] { return CountThreads() <= threads; })) << CountThreads() << " for " << threads;
     EXPECT_EQ(CountDescriptors(), descriptors);
     EXPECT_THAT(FilesIn(TempFolder()), testing::IsEmpty());
-    for (const std::string& mappedFile : {TempFolder(), std::string("/memfd:"), std::string("/SYSV")})
-    {
-        EXPECT_THAT(ReadText("/proc/self/maps"), testing::Not(testing::HasSubstr(mappedFile)));
-    }
+    EXPECT_EQ(CountPassingMappings(), mappings);
     const size_t heapAtLast = HeapInUse();
     std::cout << "The heap went from " << heap << " to " << heapAtLast << " bytes\n";
     EXPECT_LE(heapAtLast, heap + kHeapSlack);

@@ -103,7 +103,9 @@ protected:
 
 TEST_F(SyncGroups, MembersFollowSeeksSpeedsAndTurnsInStep)
 {
-    ASSERT_TRUE(AllShow([](int shown) { return shown > 4 * kRate; }));
+    // Those that were started first may have got anywhere by now.
+    const int foremost = std::max(std::ranges::max(Shown()), 3 * kRate);
+    ASSERT_TRUE(AllShow([foremost](int shown) { return shown > foremost + kRate; }));
     PauseInStep();
     ASSERT_EQ(QV_Sync_Pause(kGroup, false), QV_OK);
 
