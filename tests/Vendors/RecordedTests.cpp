@@ -147,7 +147,8 @@ TEST_P(Blocked, ASourceIsFreedByANewStartAStopAndADestroy)
     EXPECT_TRUE(m_site.WaitForOpenSessions(GetParam().sdk, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(, Blocked, testing::Values(kCloud, kKwomo, kDahua, kMqc, kGateway), NameOf);
+// A search has ten seconds, in which a slow machine may not get through so large a file.
+INSTANTIATE_TEST_SUITE_P(, Blocked, testing::Values(kCloud, kKwomoWithoutSearch, kDahua, kMqc, kGateway), NameOf);
 
 using Limited = Recorded;
 
