@@ -142,6 +142,7 @@ TEST_P(Shortage, ADisplayThatGoesAwayEndsNeitherTheHostNorTheStream)
         ASSERT_EQ(Start(doomed), QV_OK);
         ASSERT_TRUE(doomed.Window().WaitForAtLeast(3));
 
+        const CScopedVariable none("DISPLAY", std::nullopt); // Another test's server may take the number over.
         server.Signal(SIGTERM);
         ASSERT_TRUE(server.Wait());
         QV_RefreshPlay(doomed.Handle());
