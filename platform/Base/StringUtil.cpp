@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace Base
 {
@@ -25,22 +28,57 @@ unsigned char* AsWritableBytes(std::string& text)
     return reinterpret_cast<unsigned char*>(text.data());
 }
 
+/// One converter for each pair of encodings, for the life of the process. Closing the last converter of a pair
+/// unloads its module, which would race another thread's loading of one inside the dynamic loader.
+class CConverters
+{
+public:
+    /// Runs `convert` on the pair's converter, in its initial state, under the lock; false if iconv knows no such pair.
+    template <class Convert>
+    bool With(const char* from, const char* to, Convert convert)
+    {
+        const std::lock_guard lock(m_mtxConverters);
+        auto [entry, added] = m_converters.try_emplace(std::string(from) + '\n' + to, kNone);
+        if (added)
+        {
+            entry->second = iconv_open(to, from);
+        }
+        if (entry->second == kNone)
+        {
+            return false;
+        }
+        iconv(entry->second, nullptr, nullptr, nullptr, nullptr);
+        convert(entry->second);
+        return true;
+    }
+
+private:
+    inline static const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+
+    std::mutex m_mtxConverters; ///< Guards the map and each converter's state.
+    std::map<std::string, iconv_t> m_converters;
+};
+
+CConverters& Converters()
+{
+    static auto* const converters = new CConverters; // Never closed: see CConverters.
+    return *converters;
+}
+
 /// Appends what can be converted to `out`, and gives the rest: empty, unless a character stood in the way.
 std::string_view ConvertWhileValid(std::string_view text, const char* from, const char* to, std::string& out)
 {
-    const iconv_t converter = iconv_open(to, from);
-    if (converter == reinterpret_cast<iconv_t>(-1))
-    {
-        return text;
-    }
     constexpr size_t kMostBytesForOne = 4;
     std::string buffer((text.size() + 1) * kMostBytesForOne, '\0');
     char* input = const_cast<char*>(text.data());
     char* output = buffer.data();
     size_t inputLeft = text.size();
     size_t outputLeft = buffer.size();
-    iconv(converter, &input, &inputLeft, &output, &outputLeft);
-    iconv_close(converter);
+    const auto convert = [&](iconv_t converter) { iconv(converter, &input, &inputLeft, &output, &outputLeft); };
+    if (!Converters().With(from, to, convert))
+    {
+        return text;
+    }
     out.append(buffer.data(), output);
     return text.substr(text.size() - inputLeft);
 }

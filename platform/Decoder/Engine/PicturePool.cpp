@@ -7,6 +7,7 @@ extern "C" {
 #include <sys/mman.h>
 
 #include <array>
+#include <atomic>
 #include <list>
 #include <span>
 #include <tuple>
@@ -33,8 +34,13 @@ constexpr int kPadding = 2 * kAlignment;
 class CArena
 {
 public:
+    CArena() { m_bMade.store(true, std::memory_order_release); }
+
+    /// Often on another thread than the one that made it. The two meet only in FFmpeg's reference counts, which a
+    /// thread sanitizer cannot see, so the arena's own flag tells it that the making came first.
     ~CArena()
     {
+        std::ignore = m_bMade.load(std::memory_order_acquire);
         const std::lock_guard lock(m_mtxSlabs);
         for (const std::span<uint8_t> slab : m_slabs)
         {
@@ -68,6 +74,7 @@ private:
         return true;
     }
 
+    std::atomic<bool> m_bMade{false};
     std::mutex m_mtxSlabs; ///< Guards the others.
     std::list<std::span<uint8_t>> m_slabs;
     std::span<uint8_t> m_free;
