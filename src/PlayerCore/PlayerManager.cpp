@@ -59,8 +59,8 @@ void CPlayerManager::CloseAll()
     // Release every delivery that is blocked first: all that follows waits for it.
     SetThrowErrStreamFlag(FRAMIX::kThrowInput);
     m_memBufPool->ReleaseInput();
+    LeaveSyncGroup(); // Before anything is stopped, so that the group waits for none of it.
     StopBothDecoders();
-    LeaveSyncGroup();
     CloseSource();
 
     // Each of these may be waiting for the control lock, or be inside a callback.
