@@ -1,4 +1,5 @@
 #include "Effects/EffectsFixture.h"
+#include "HostSupport/Recording.h"
 #include "Support/SoundDevice.h"
 
 #include <thread>
@@ -116,8 +117,16 @@ TEST_F(Calls, ReachTheFilePlayerWhileItShows)
     }
 }
 
+/// The windows that the changes show their views in.
+struct ViewWindows
+{
+    QVWindow fishEye;
+    QVWindow zoom;
+    QVWindow region;
+};
+
 /// Each entry changes one effect; its argument counts the rounds.
-std::vector<std::function<void(int)>> Changes(int handle, const CWindow& window, const std::string& folder)
+std::vector<std::function<void(int)>> Changes(int handle, const ViewWindows& windows, const std::string& folder)
 {
     return {
         [=](int round) {
@@ -136,6 +145,22 @@ std::vector<std::function<void(int)>> Changes(int handle, const CWindow& window,
             QV_SetDisplayRegion(handle, 0.1F * static_cast<float>(round % 5), 0, 1, 1);
             QV_SetRotate(handle, 0, round % 4 - 1);
             QV_ModGraph(handle, 0, id - 1, nullptr, 0, false);
+            QV_SetRegion(handle, round % 2, round % 3 == 0 ? "<graphs/>" : kGraph);
+        },
+        [=](int round) {
+            const auto level = [round](int step) { return static_cast<uint32_t>(round * step % (QV_COLOR_MAX + 1)); };
+            const COLOR_PARAM colour = {static_cast<uint32_t>(round % 2), level(7), level(13), level(29), level(3)};
+            QV_SetColorParam(handle, &colour);
+            QV_SetDisplayRegionEx(handle, 1, 0.1F * static_cast<float>(round % 5), 0, 1, 1, windows.region,
+                                  round % 3 != 0);
+            if (round % 2 == 0)
+            {
+                QV_EnterDigitalZoom(handle, windows.zoom, round % 4 == 0);
+            }
+            else
+            {
+                QV_LeaveDigtalZoom(handle);
+            }
         },
         [=](int round) {
             const VIE_MODULE_PARAM param = {.moduFlag = QV_ENHANCE_LENS, .lensWarp = round % 100};
@@ -144,11 +169,20 @@ std::vector<std::function<void(int)>> Changes(int handle, const CWindow& window,
             QV_SetPanoramaViewParam(handle, QV_VIEW_YAW, static_cast<float>(round % 180), nullptr);
             QV_SetPanoramaDisplayMode(handle, round % 8 == 0, nullptr);
         },
-        [=, id = window.Id()](int round) {
+        [=](int round) {
             QV_FishEyeEnable(handle);
-            const int port = QV_FishEyeSetParam(handle, 1 + round % 3, QV_FISHEYE_CEILING, id, QV_FISHEYE_ON_CPU);
+            const int port = QV_FishEyeSetParam(handle, QV_FISHEYE_PTZ + round % 3, QV_FISHEYE_CEILING, windows.fishEye,
+                                                QV_FISHEYE_ON_CPU);
             QV_FishEyeSetPTZOutLineShowMode(handle, round % 3);
             QV_FishEyeSetViewParam(handle, port, QV_VIEW_YAW, 40);
+            const bool isPtz = round % 3 == 0;
+            const FishEyeFecParam param = {.nUpDateType = isPtz ? QV_FISHEYE_SET_ZOOM : QV_FISHEYE_SET_OFFSET,
+                                           .fZoom = static_cast<float>(1 + round % 4),
+                                           .fWideScanOffset = static_cast<float>(round % 90)};
+            QV_FishEyeSetParamOnly(handle, port, &param);
+            const QVRect part = {0, 0, 40 + round % 40, 30};
+            QV_FishEyeSetDisplayRegion(handle, port, 0, 0, &part, round % 2 == 0 ? windows.region : 0, round % 3 != 0);
+            QV_FishEyeSetWnd(handle, port, round % 2 == 0 ? windows.fishEye : 0);
             const std::string json = R"({"snapMode":)" + std::to_string(1 + round % 2) +
                                      R"(,"snapTimes":2,"snapTimeInterval":20,)" +
                                      R"("FishEyeAbility":true,"FishEyeSubPort":)" + std::to_string(port) +
@@ -157,21 +191,64 @@ std::vector<std::function<void(int)>> Changes(int handle, const CWindow& window,
             QV_Snapshot_V20(handle, json.c_str(), path, sizeof(path));
             round % 4 == 0 ? QV_FishEyeDisable(handle) : QV_FishEyeDelPort(handle, port - 1);
         },
+        // On whichever PTZ view is current, while the entry above makes and deletes them.
+        [=](int round) {
+            FISHEYEPTZPoint aim{};
+            unsigned port = 0;
+            QV_FishEyeGetCurrentPTZPort(handle, &aim, &port);
+            const FishEyeFecParam param = {.nUpDateType = QV_FISHEYE_SET_POSITION | QV_FISHEYE_SET_COLOR,
+                                           .fPTZPositionX = 0.5F,
+                                           .fPTZPositionY = 0.3F,
+                                           .stPTZColor = {255, 0, 0, static_cast<uint8_t>(round)}};
+            QV_FishEyeSetParamOnly(handle, port, &param);
+            float x = 0.5F;
+            float y = 0.3F;
+            QV_FishEyeScan(handle, port, static_cast<float>(round % 30), &x, &y, QV_FISHEYE_CEILING);
+            QV_FishEyePTZ2WindowEx(handle, port, QV_FISHEYE_ORIGINAL, {}, {}, {0.5F, 0.5F}, &x, &y);
+            QV_FishEyePTZ2WindowEx(handle, QV_FISHEYE_ORIGINAL, port, {}, {}, {0.5F, 0.3F}, &x, &y);
+        },
     };
 }
 
-TEST(Races, EveryEffectChangesWhileTheStreamPlaysRestartsAndStops)
+/// How the races start and stop a stream of one of the cameras.
+struct Stream
 {
+    const char* name;
+    QVPlayType playType;
+    int (*start)(CHost& host, CPlayer& player, int camera);
+    int (*stop)(int handle);
+};
+
+const Stream kStreams[] = {
+    {"Live", QV_PLAY_LIVE, [](CHost&, CPlayer& player, int camera) { return player.StartLive(camera); },
+     QV_StopRealPlay},
+    {"Recorded", QV_PLAY_BACK,
+     [](CHost& host, CPlayer& player, int camera) {
+         return StartRecording(player, RecordingRequest(host, camera, 0, 60));
+     },
+     QV_StopPlayBack},
+};
+
+class Races : public testing::TestWithParam<Stream>
+{};
+
+INSTANTIATE_TEST_SUITE_P(Streams, Races, testing::ValuesIn(kStreams), [](const auto& test) { return test.param.name; });
+
+TEST_P(Races, EveryEffectChangesWhileTheStreamPlaysRestartsAndStops)
+{
+    const Stream& stream = GetParam();
     const CSoundDevice device;
     const CTempFolder folder;
-    const CWindow window(80, 60);
+    const CWindow fishEye(80, 60);
+    const CWindow zoom(80, 60);
+    const CWindow region(80, 60);
     CHost host;
     host.AddCamera(1, {.gop = 5, .sound = Sound::Aac});
     host.AddCamera(2, {.codec = Codec::H265, .gop = 5, .width = 202, .height = 114, .sound = Sound::ALaw});
-    CPlayer player(host);
+    CPlayer player(host, stream.playType);
 
     std::vector<std::jthread> threads;
-    for (const auto& change : Changes(player.Handle(), window, folder.Path()))
+    for (const auto& change : Changes(player.Handle(), {fishEye.Id(), zoom.Id(), region.Id()}, folder.Path()))
     {
         threads.emplace_back([change](const std::stop_token& stop) {
             for (int round = 0; !stop.stop_requested(); ++round)
@@ -183,14 +260,14 @@ TEST(Races, EveryEffectChangesWhileTheStreamPlaysRestartsAndStops)
     }
     for (int round = 0; round < 6; ++round)
     {
-        ASSERT_EQ(player.StartLive(1 + round % 2), QV_OK);
+        ASSERT_EQ(stream.start(host, player, 1 + round % 2), QV_OK);
         ASSERT_TRUE(player.WaitForMorePictures(6));
         if (round % 3 != 0)
         {
-            ASSERT_EQ(QV_StopRealPlay(player.Handle()), QV_OK);
+            ASSERT_EQ(stream.stop(player.Handle()), QV_OK);
         }
     }
-    ASSERT_EQ(player.StartLive(1), QV_OK);
+    ASSERT_EQ(stream.start(host, player, 1), QV_OK);
     ASSERT_TRUE(player.WaitForMorePictures());
     EXPECT_EQ(player.Destroy(), QV_OK);
 }

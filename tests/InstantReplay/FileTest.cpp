@@ -43,6 +43,16 @@ TEST_F(Files, ShowEveryFrameInOrderAndEndAndStillExist)
         EXPECT_EQ(m_player.Count(QV_STATUS_FIRST_PICTURE), 1U);
         EXPECT_EQ(Window().ShownNumber(), 29);
 
+        // The picture callbacks stay with the stream, so the window is watched; at the lowest speed each frame
+        // stays for longer than a look at it takes.
+        int speed = 0;
+        ASSERT_EQ(QV_SetSpeed_V30(Handle(), QV_SPEED_MIN, QV_DECODE_ALL_FRAMES, -1, &speed), QV_OK);
+        ASSERT_EQ(speed, QV_SPEED_MIN);
+        ASSERT_EQ(QV_SetInstantPlayedTime(Handle(), 0), 1);
+        EXPECT_EQ(Window().WatchUntil(29), Numbers(0, 29));
+        EXPECT_TRUE(m_player.WaitFor(QV_STATUS_FILE_FINISHED, 2));
+        ASSERT_EQ(QV_Normal(Handle()), QV_OK);
+
         Hold();
         ASSERT_EQ(QV_SetInstantPlayedTime(Handle(), 0), 1);
         EXPECT_EQ(Window().ShownNumber(), 0);

@@ -143,9 +143,12 @@ TEST(Watermark, StaysInAClipThatAnotherPlayerPlays)
     const std::string path = FilesIn(folder.Path()).at(0);
     CPlayer viewer(host);
     ASSERT_EQ(QV_StartPlayFile(viewer.Handle(), viewer.Window().Id(), path.c_str(), static_cast<int>(path.size()),
-                               nullptr, true),
+                               nullptr, false),
               QV_OK);
-    EXPECT_TRUE(WaitUntil([&] { return ShowsWatermark(viewer); }));
+    ASSERT_EQ(QV_Pause(viewer.Handle(), 1), QV_OK);
+    ASSERT_EQ(QV_SetInstantPlayedTime(viewer.Handle(), 0), 1);
+    EXPECT_EQ(viewer.Window().ShownNumber(), DecodeFile(path).numbers.at(0));
+    EXPECT_TRUE(ShowsWatermark(viewer));
 }
 
 TEST(Watermark, NoPictureIsShownWhenItCannotBeBurntIn)
@@ -165,6 +168,29 @@ TEST(Watermark, NoPictureIsShownWhenItCannotBeBurntIn)
 /// With and without the buffer pool.
 class WatermarkedRecording : public testing::TestWithParam<IniSettings>
 {};
+
+TEST_P(WatermarkedRecording, IsInTheFirstPicture)
+{
+    CHost host(GetParam());
+    host.AddCamera(1, {.bFrames = 2});
+    CPlayer player(host, QV_PLAY_BACK);
+    std::atomic<bool> pausing = false;
+    std::atomic<int> held = kNoFrame;
+    player.OnDecoded([&](const SeenFrame& frame) {
+        if (!pausing.exchange(true))
+        {
+            EXPECT_EQ(QV_Pause(player.Handle(), 1), QV_OK);
+            held = frame.number;
+        }
+    });
+    ASSERT_EQ(player.Configure(kBlocks), QV_OK);
+    ASSERT_EQ(StartRecording(player, RecordingRequest(host, 1, 0, 30)), QV_OK);
+    ASSERT_TRUE(WaitUntil([&] { return held != kNoFrame; }));
+    player.OnDecoded({});
+    EXPECT_EQ(held, 0);
+    EXPECT_EQ(player.Window().ShownNumber(), 0);
+    EXPECT_TRUE(ShowsWatermark(player));
+}
 
 TEST_P(WatermarkedRecording, SeeksStopsWhilePausedAndEnds)
 {
