@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <tuple>
 
 namespace Test
 {
@@ -16,28 +17,45 @@ using namespace FRAMIX;
 using namespace std::chrono_literals;
 using PlayModule::CPlayCtrl;
 
-TEST(Pace, EachSpeedHasItsInterval)
-{
-    CDrivenClock clock;
-    const CRecording recording({.bFrames = 2});
-    CViewer viewer;
-    ASSERT_EQ(viewer.Start(), 0);
-    viewer.Feed(recording.Whole());
+/// A coding, and whether it plays backward.
+using PaceOfEachCoding = testing::TestWithParam<std::tuple<ClipSpec, bool>>;
 
-    int number = 0;
+INSTANTIATE_TEST_SUITE_P(, PaceOfEachCoding, testing::Combine(testing::ValuesIn(AllCodings()), testing::Bool()),
+                         [](const auto& test) {
+                             return CodingName(std::get<0>(test.param)) +
+                                    (std::get<1>(test.param) ? "Backward" : "Forward");
+                         });
+
+TEST_P(PaceOfEachCoding, EachSpeedHasItsInterval)
+{
+    constexpr int kFramesAtEachSpeed = 3;
+    const auto& [spec, backward] = GetParam();
+    CDrivenClock clock;
+    const CRecording recording(spec);
+    CViewer viewer;
+    viewer.param.bReversePlay = backward;
+    ASSERT_EQ(viewer.Start(), 0);
+    viewer.Feed(backward ? recording.Gops(recording.Last(), 0) : recording.Whole());
+
+    const int first = backward ? recording.Last() : 0;
+    const int step = backward ? -1 : 1;
+    int number = first;
     ASSERT_TRUE(viewer.WaitForShown(number));
     for (int speed = QV_SPEED_MIN; speed <= QV_SPEED_MAX; ++speed)
     {
         ASSERT_EQ(viewer.ctrl.SetSpeedTo(speed, -1, -1, nullptr), speed);
         ASSERT_EQ(viewer.ctrl.GetCurrentSpeed(), speed);
         const Clock::duration interval = Clock::duration(40ms) * 32 / (1 << (speed + 5));
-
-        clock.Advance(interval - 1us);
-        ASSERT_TRUE(viewer.Holds(number)) << speed;
-        clock.Advance(1us);
-        ASSERT_TRUE(viewer.WaitForShown(++number)) << speed;
+        for (int frame = 0; frame < kFramesAtEachSpeed; ++frame)
+        {
+            clock.Advance(interval - 1us);
+            ASSERT_TRUE(viewer.Holds(number)) << speed;
+            clock.Advance(1us);
+            number += step;
+            ASSERT_TRUE(viewer.WaitForShown(number)) << speed;
+        }
     }
-    EXPECT_EQ(viewer.Played(), Numbers(0, number));
+    EXPECT_EQ(viewer.Played(), Numbers(first, number));
 }
 
 TEST(Pace, ARefusedSpeedGivesACodeAndChangesNothing)

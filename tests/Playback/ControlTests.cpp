@@ -28,6 +28,13 @@ int SpeedOf(const CPlayback& playback)
     return speed;
 }
 
+/// Whether the window keeps showing that frame, and no other is played.
+bool StaysOn(CPlayback& playback, int frame)
+{
+    return HoldsFor(
+        [&] { return playback.player.Decoded().empty() && playback.player.Window().ShownNumber() == frame; });
+}
+
 using EveryOrigin = testing::TestWithParam<Origin>;
 INSTANTIATE_TEST_SUITE_P(, EveryOrigin,
                          testing::Values(Origin{QV_MODE_DEVICE}, Origin{QV_MODE_DEVICE, Codec::H264, 2},
@@ -43,12 +50,13 @@ TEST_P(EveryOrigin, SeeksLandOnTheSecondsFirstFrameAlsoInLongGops)
     for (const int second : {7, 29, 0, 20, 9})
     {
         EXPECT_THAT(playback.SeekHeld(second), ElementsAre(second * kRate));
+        EXPECT_TRUE(StaysOn(playback, second * kRate)) << second;
         EXPECT_EQ(QV_IsPause(playback.Handle()), 1);
     }
 
     EXPECT_EQ(playback.Step(kForward), 9 * kRate + 1);
     EXPECT_THAT(playback.SeekHeld(16), ElementsAre(16 * kRate));
-    EXPECT_TRUE(HoldsFor([&] { return playback.player.Decoded().empty(); }));
+    EXPECT_TRUE(StaysOn(playback, 16 * kRate));
     EXPECT_EQ(QV_IsFrame(playback.Handle()), 1);
     EXPECT_EQ(playback.Step(kBackward), 16 * kRate - 1);
 
@@ -157,8 +165,13 @@ TEST_P(EveryOrigin, SpeedsReadBackAndComingDownGoesOnFromTheShownFrame)
         playback.Start();
         playback.HoldAt(0);
         EXPECT_EQ(QV_Fast(playback.Handle()), QV_ERR_BUSY);
+        EXPECT_EQ(SpeedOf(playback), kFast);
         ASSERT_EQ(QV_Normal(playback.Handle()), QV_OK);
+        EXPECT_EQ(QV_IsPause(playback.Handle()), 0);
         EXPECT_EQ(SpeedOf(playback), 0);
+        ASSERT_TRUE(playback.player.WaitForMorePictures());
+        const std::vector<int> resumed = playback.player.Decoded();
+        EXPECT_EQ(resumed, Numbers(1, resumed.back()));
 
         EXPECT_EQ(QV_SetSpeed_V20(playback.Handle(), 5, QV_DECODE_KEY_FRAMES, -1), 5);
         ASSERT_TRUE(playback.player.Window().WaitForAtLeast(50));
@@ -378,50 +391,62 @@ TEST(Extraction, ShowsKeyFramesOnlyAlsoAfterTheEnd)
 
 TEST(Refusal, GivesItsCodeAndThePlaybackGoesOn)
 {
-    CPlayback playback(kHttp);
-    CPlayer& player = playback.player;
-    const int handle = playback.Handle();
-    EXPECT_EQ(Seek(player, 1), QV_ERR_NOT_PLAYING);
-    EXPECT_EQ(Turn(player, QV_PLAY_MODE_BACKWARD), QV_ERR_NOT_PLAYING);
-    EXPECT_EQ(QV_Frame(handle, 0), QV_ERR_NOT_PLAYING);
-
-    ASSERT_EQ(player.Configure(SwitchMode(2)), QV_OK);
-    playback.Start();
-    playback.HoldAt(1);
-    const QVTime time = TimeRecord(2);
-    EXPECT_EQ(QV_SeekByTime(handle, &time, nullptr), QV_ERR_UNSUPPORTED);
-    EXPECT_EQ(Turn(player, QV_PLAY_MODE_BACKWARD), QV_ERR_UNSUPPORTED);
-    EXPECT_EQ(QV_Frame(handle, 1), QV_ERR_UNSUPPORTED);
-    EXPECT_EQ(Turn(player, static_cast<QVPlayMode>(4)), QV_ERR_PARAMS);
-    EXPECT_EQ(Turn(player, QV_PLAY_MODE_FORWARD_KEY_FRAMES), QV_OK);
-    EXPECT_EQ(QV_FrameEx(handle, 0, 2, 0), QV_ERR_PARAMS);
-    EXPECT_EQ(QV_ForceIFrame(handle), QV_ERR_NO_SOURCE);
-    EXPECT_NE(QV_SetExtractFrame(handle, 1, TimeText(2).c_str(), 0), QV_OK);
-
-    SeekTimeParam seek{.pUrl = "rtsp://local/1"};
-    EXPECT_EQ(QV_SeekByTime_V20(handle, &seek), QV_ERR_PARAMS);
-    SetText(seek.pBeginTime, TimeText(2));
-    ReTakeStreamParam retake{.pBeginTime = "20240101T000000Z", .byID = "name"};
-    for (const int length : {-1, 5000})
+    for (const Origin origin : {Origin{QV_MODE_DEVICE}, kHttp, Origin{QV_MODE_DEVICE_URL}})
     {
-        seek.iUrlLen = retake.ibyIdLen = length;
-        EXPECT_EQ(QV_SeekByTime_V40(handle, &seek), QV_ERR_PARAMS);
-        EXPECT_EQ(QV_SetReTakeStreamParam(handle, &retake, nullptr, 0), QV_ERR_PARAMS);
+        SCOPED_TRACE(origin.mode);
+        // A download is taken again forward only.
+        const bool download = origin.mode != QV_MODE_DEVICE;
+        CPlayback playback(origin);
+        CPlayer& player = playback.player;
+        const int handle = playback.Handle();
+        EXPECT_EQ(Seek(player, 1), QV_ERR_NOT_PLAYING);
+        EXPECT_EQ(Turn(player, QV_PLAY_MODE_BACKWARD), QV_ERR_NOT_PLAYING);
+        EXPECT_EQ(QV_Frame(handle, 0), QV_ERR_NOT_PLAYING);
+
+        ASSERT_EQ(player.Configure(SwitchMode(2)), QV_OK);
+        playback.Start();
+        playback.HoldAt(1);
+        const QVTime time = TimeRecord(2);
+        EXPECT_EQ(QV_SeekByTime(handle, &time, nullptr), QV_ERR_UNSUPPORTED);
+        if (download)
+        {
+            EXPECT_EQ(Turn(player, QV_PLAY_MODE_BACKWARD), QV_ERR_UNSUPPORTED);
+            EXPECT_EQ(QV_Frame(handle, 1), QV_ERR_UNSUPPORTED);
+            EXPECT_NE(QV_SetExtractFrame(handle, 1, TimeText(2).c_str(), 0), QV_OK);
+        }
+        EXPECT_EQ(Turn(player, static_cast<QVPlayMode>(4)), QV_ERR_PARAMS);
+        EXPECT_EQ(Turn(player, QV_PLAY_MODE_FORWARD_KEY_FRAMES), QV_OK);
+        EXPECT_EQ(QV_FrameEx(handle, 0, 2, 0), QV_ERR_PARAMS);
+        EXPECT_EQ(QV_ForceIFrame(handle), QV_ERR_NO_SOURCE);
+
+        SeekTimeParam seek{.pUrl = "rtsp://local/1"};
+        EXPECT_EQ(QV_SeekByTime_V20(handle, &seek), QV_ERR_PARAMS);
+        SetText(seek.pBeginTime, TimeText(2));
+        ReTakeStreamParam retake{.pBeginTime = "20240101T000000Z", .byID = "name"};
+        for (const int length : {-1, 5000})
+        {
+            seek.iUrlLen = retake.ibyIdLen = length;
+            EXPECT_EQ(QV_SeekByTime_V40(handle, &seek), QV_ERR_PARAMS);
+            EXPECT_EQ(QV_SetReTakeStreamParam(handle, &retake, nullptr, 0), QV_ERR_PARAMS);
+        }
+        EXPECT_EQ(QV_IsFrame(handle), 0);
+        ASSERT_EQ(QV_Pause(handle, 0), QV_OK);
+        EXPECT_EQ(playback.PlayOut(), Numbers(26, 99));
+
+        if (download)
+        {
+            ASSERT_EQ(player.Configure(SwitchMode(0)), QV_OK);
+            ASSERT_EQ(Turn(player, QV_PLAY_MODE_BACKWARD), QV_OK);
+            EXPECT_EQ(Seek(player, 1), QV_ERR_UNSUPPORTED);
+            EXPECT_EQ(playback.PlayOut(), Numbers(98, 0));
+
+            QVBackStreamParam timeless = playback.Request();
+            SetText(timeless.pBeginTime, "");
+            playback.Start(timeless);
+            EXPECT_EQ(Seek(player, 1), QV_ERR_UNSUPPORTED);
+            EXPECT_EQ(playback.PlayOut(), Numbers(0, 99));
+        }
     }
-    EXPECT_EQ(QV_IsFrame(handle), 0);
-    ASSERT_EQ(QV_Pause(handle, 0), QV_OK);
-    EXPECT_EQ(playback.PlayOut(), Numbers(26, 99));
-
-    ASSERT_EQ(player.Configure(SwitchMode(0)), QV_OK);
-    ASSERT_EQ(Turn(player, QV_PLAY_MODE_BACKWARD), QV_OK);
-    EXPECT_EQ(Seek(player, 1), QV_ERR_UNSUPPORTED);
-    EXPECT_EQ(playback.PlayOut(), Numbers(98, 0));
-
-    QVBackStreamParam timeless = playback.Request();
-    SetText(timeless.pBeginTime, "");
-    playback.Start(timeless);
-    EXPECT_EQ(Seek(player, 1), QV_ERR_UNSUPPORTED);
-    EXPECT_EQ(playback.PlayOut(), Numbers(0, 99));
 }
 
 TEST(Refusal, ALivePlayerHasNoSpeedSeekOrTurn)

@@ -403,6 +403,7 @@ TEST(Stop, IsRefusedFromTheSourcesCallbacksAndWorksFromTheDecoders)
             refusals += result == QV_ERR_UNSUPPORTED;
         }
     };
+    std::atomic<int> stepped = -1;
     std::atomic<int> stopped = -1;
     playback.player.OnBlock([&](const Block& block) { block.type == QV_STREAM_HEAD ? tryAll() : void(); });
     playback.player.OnStatus([&](const Status& status) {
@@ -410,15 +411,24 @@ TEST(Stop, IsRefusedFromTheSourcesCallbacksAndWorksFromTheDecoders)
         {
             tryAll();
         }
+        if (status.status == QV_STATUS_STREAM_FINISHED)
+        {
+            stepped = QV_Frame(playback.Handle(), 0);
+        }
         else if (status.status == QV_STATUS_DECODE_FINISHED)
         {
             stopped = QV_StopPlayBack(playback.Handle());
         }
     });
+    // The end waits until the decoder plays, so that a step has no other reason to be refused.
+    playback.host.Device()->FallSilent(1);
     ASSERT_EQ(StartRecording(playback.player, request), QV_OK);
+    ASSERT_TRUE(playback.player.WaitFor(QV_STATUS_DECODE_STARTED));
+    playback.host.Device()->EndSilence();
     ASSERT_TRUE(WaitUntil([&] { return stopped != -1; }));
     EXPECT_EQ(stopped, QV_OK);
     EXPECT_EQ(refusals, 12);
+    EXPECT_EQ(stepped, QV_ERR_UNSUPPORTED);
     EXPECT_EQ(playback.player.Decoded(), Numbers(75, 99));
 }
 
