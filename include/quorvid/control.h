@@ -4,8 +4,9 @@
  *
  * A call that is refused changes nothing, and what was playing goes on. Seeks, turns and steps answer
  * QV_ERR_UNSUPPORTED on a live player, and inside a callback that the handle's own source or flow control is making (a
- * block, or a status such as QV_STATUS_STREAM_FINISHED); from QV_STATUS_DECODE_FINISHED they work. A live player has a
- * speed and steps only during an instant replay or a local file.
+ * block, or a status such as QV_STATUS_STREAM_FINISHED); from QV_STATUS_DECODE_FINISHED they work. Until the decoder
+ * has started, a step answers QV_ERR_NOT_PLAYING first. A live player has a speed and steps only during an instant
+ * replay or a local file.
  *
  * The player buffers a recording in a file, and serves turns and steps from there without a jump. A seek, and a turn
  * that the buffer cannot serve, takes the stream anew and lands on a whole second. That needs the range which the start
