@@ -36,13 +36,20 @@ void RemoveTool()
     ASSERT_EQ(XRT_DeleteFile(DistPath("LQM_EXE/zeduver")), 0);
 }
 
-TEST(LinkDetection, TheToolMeasuresAStreamsRealConnection)
+/// The parameter is the player's type. A live player plays from an HTTP server, a playback player from the folder,
+/// whose sessions name a loopback connection of the host's.
+class LinkDetectionOf : public testing::TestWithParam<QVPlayType>
+{};
+
+TEST_P(LinkDetectionOf, TheToolMeasuresTheStreamsConnection)
 {
     CHttpFileServer server;
+    const bool live = GetParam() == QV_PLAY_LIVE;
     const std::string clip = ClipPath({.frames = 250, .container = "ts"});
-    const std::string url = server.Serve("camera.ts", {.file = clip, .stallAfter = ReadFile(clip).size() - 1});
+    const std::string url =
+        live ? server.Serve("camera.ts", {.file = clip, .stallAfter = ReadFile(clip).size() - 1}) : CLinkHost::kCamera;
     CLinkHost host;
-    CLinkPlayer player(host);
+    CLinkPlayer player(host, GetParam());
     ASSERT_EQ(player.Start(url.c_str()), QV_OK);
 
     ASSERT_TRUE(player.WaitFor(QV_STATUS_LINK_CONFIG));
@@ -51,13 +58,17 @@ TEST(LinkDetection, TheToolMeasuresAStreamsRealConnection)
     EXPECT_EQ(result["nodeType"], 1);
     EXPECT_EQ(result["description"], "客户端到服务器");
     EXPECT_GE(result["rtt"].asInt(), 1);
-    const std::string serverPort = url.substr(url.rfind(':') + 1, url.rfind('/') - url.rfind(':') - 1);
+    const std::string serverPort = live ? url.substr(url.rfind(':') + 1, url.rfind('/') - url.rfind(':') - 1)
+                                        : std::to_string(host.NamedServerPort());
     EXPECT_THAT(host.Log(), testing::HasSubstr(R"("remotePort" : )" + serverPort));
 
     ASSERT_EQ(QV_GetLQMData(player.Handle(), nullptr, 0, nullptr), QV_OK);
     ASSERT_TRUE(player.WaitForResults(1, QV_LQM_WHOLE));
     EXPECT_GE(player.Results(QV_LQM_WHOLE).front()[0]["rtt"].asInt(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(, LinkDetectionOf, testing::Values(QV_PLAY_LIVE, QV_PLAY_BACK),
+                         [](const auto& type) { return type.param == QV_PLAY_LIVE ? "LivePlayer" : "PlaybackPlayer"; });
 
 TEST(LinkDetection, PushesAreJudgedByTheThresholdsAndBadOnesReachNobody)
 {
@@ -107,6 +118,7 @@ TEST(LinkDetection, PlayersShareOneToolWhichEndsWithTheLastOfThem)
     ASSERT_TRUE(first.WaitForResults(atTheStop + 1));
     ASSERT_EQ(QV_UnInitEnv(), QV_OK);
     EXPECT_EQ(CountTools(getpid()), 0);
+    EXPECT_EQ(host.Push(R"({"data":[]})"), CLinkHost::kNoReply);
 }
 
 TEST(LinkDetection, TheToolOutlivesTheThreadThatStartedItButNotAKilledHost)

@@ -31,7 +31,7 @@ std::string CLinkHost::Push(const std::string& body) const
     httplib::Client client("127.0.0.1", m_iClientPort);
     client.set_read_timeout(kDeadline);
     const httplib::Result reply = client.Post("/reportlink", body, "application/json");
-    return reply ? reply->body : "no reply";
+    return reply ? reply->body : kNoReply;
 }
 
 std::vector<std::string> CLinkHost::SessionIds() const
@@ -90,14 +90,23 @@ struct CLinkPlayer::Record
 };
 
 CLinkPlayer::CLinkPlayer(CLinkHost& host, QVPlayType playType)
-    : CPlayer(host, playType), m_host(host), m_pRecord(std::make_shared<Record>())
+    : CPlayer(host, playType), m_host(host), m_playType(playType), m_pRecord(std::make_shared<Record>())
 {
     host.KeepUntilRelease(m_pRecord);
 }
 
 int CLinkPlayer::Start(const char* url)
 {
+    constexpr int kRecordedSeconds = 4;
     QV_SetLQMDataCallBack(Handle(), Record::Take, m_pRecord.get());
+    if (m_playType == QV_PLAY_BACK)
+    {
+        QVBackStreamParam request{.eStreamMode = QV_MODE_KLS, .IsClearDecoderBuffer = 1, .IsCheckDecoderFinish = 1};
+        SetUrl(request, url);
+        SetText(request.pBeginTime, TimeText(0));
+        SetText(request.pEndTime, TimeText(kRecordedSeconds));
+        return StartRecording(*this, request);
+    }
     QVRealStreamParam request = m_host.LiveRequest(1, QV_MODE_KLS);
     SetUrl(request, url);
     return StartLive(request);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostSupport/Player.h"
+#include "HostSupport/Recording.h"
 #include "Support/TcpConnection.h"
 #include "Support/ThisProcess.h"
 
@@ -19,10 +19,13 @@ public:
 
     void WritePorts(int clientPort, int toolPort);
     int ClientPort() const { return m_iClientPort; }
+    /// The server's port of the connection that sessions on the folder name.
+    int NamedServerPort() const { return m_connection.RemotePort(); }
     CSdk& Kls() { return Sdk(kKlsSdk); }
 
-    /// Posts to the plug-in as the tool does, and answers the reply's body.
+    /// Posts to the plug-in as the tool does, and answers the reply's body, or kNoReply.
     std::string Push(const std::string& body) const;
+    static constexpr const char* kNoReply = "no reply";
     /// The "sessionId" of each request that the plug-in has made.
     std::vector<std::string> SessionIds() const;
     /// The decoded reports with that head which the server has received.
@@ -36,13 +39,13 @@ private:
 /// The link tools that run for that owner.
 int CountTools(int ownerProcessId);
 
-/// A live player that keeps the results of its link-quality callback.
+/// A player that keeps the results of its link-quality callback.
 class CLinkPlayer : public CPlayer
 {
 public:
     explicit CLinkPlayer(CLinkHost& host, QVPlayType playType = QV_PLAY_LIVE);
 
-    /// Sets the callback, which a stop clears, and starts the URL through KLS.
+    /// Sets the callback, which a stop clears, and starts the URL through KLS: a playback player its first seconds.
     int Start(const char* url = CLinkHost::kCamera);
 
     /// The "data" of each result of that kind.
@@ -55,6 +58,7 @@ private:
     struct Record;
 
     CLinkHost& m_host;
+    const QVPlayType m_playType;
     const std::shared_ptr<Record> m_pRecord;
 };
 

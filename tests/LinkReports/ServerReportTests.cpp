@@ -3,7 +3,7 @@
 #include "Base/TimeUtil.h"
 #include "Runtime/Clock.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <unistd.h>
 
 namespace Test
@@ -34,8 +34,13 @@ TEST(ServerReports, EachStartSendsOneFirstScreenReport)
     const int64_t began = XRT_TimeNow();
     for (size_t start = 1; start <= 2; ++start)
     {
+        const int64_t startTick = XRT_GetTimeTick64();
         ASSERT_EQ(player.Start(), QV_OK);
         ASSERT_TRUE(WaitUntil([&] { return host.Reports(kFirstScreen).size() >= start; }));
+        const int64_t mostMs = XRT_GetTimeTick64() - startTick;
+        // Counted from the first start, the second start's would also hold all of the first play.
+        EXPECT_LE(host.Reports(kFirstScreen).back()["data"][0]["values"][0]["firstScreenTime"].asInt64(), mostMs)
+            << "start " << start;
         ASSERT_TRUE(player.WaitForMorePictures(10));
         ASSERT_EQ(QV_StopRealPlay(player.Handle()), QV_OK);
         EXPECT_EQ(host.Reports(kFirstScreen).size(), start);
@@ -43,7 +48,6 @@ TEST(ServerReports, EachStartSendsOneFirstScreenReport)
 
     const Json::Value report = host.Reports(kFirstScreen).back();
     EXPECT_EQ(report["type"], "firstScreen");
-    EXPECT_LE(report["data"][0]["values"][0]["firstScreenTime"].asInt64(), XRT_TimeNow() - began);
     const Json::Value& frame = Innermost(report);
     EXPECT_EQ(frame["encodeType"], "G711_A/H265");
     EXPECT_EQ(frame["systemFormat"], "PS");
@@ -60,12 +64,16 @@ TEST(ServerReports, PlayQualityAndHardwareAreReportedWhileAStreamPlays)
     const int64_t began = XRT_TimeNow();
     ASSERT_EQ(player.Start(), QV_OK);
 
-    Json::Value connection;
+    Json::Value report;
     ASSERT_TRUE(WaitUntil([&] {
         const std::vector<Json::Value> reports = host.Reports(kPlayQuality);
-        connection = reports.empty() ? Json::Value() : Innermost(reports.back());
-        return connection["values"][0].isMember("rtt");
+        report = reports.empty() ? Json::Value() : reports.back();
+        return Innermost(report)["values"][0].isMember("rtt");
     }));
+    EXPECT_EQ(report["type"], "playQuality");
+    EXPECT_EQ(report["data"][0]["action"], "update");
+    EXPECT_EQ(report["data"][0]["target"], "connection");
+    const Json::Value& connection = Innermost(report);
     EXPECT_EQ(connection["encodeType"], "G711_A/H265");
     EXPECT_GE(std::stoll(connection["endTime"].asString()), began);
     EXPECT_EQ(connection["values"][0]["memoryTotal"], MemoryTotalMiB());
@@ -73,6 +81,43 @@ TEST(ServerReports, PlayQualityAndHardwareAreReportedWhileAStreamPlays)
 
     ASSERT_TRUE(WaitUntil([&] { return !host.Reports(kHardware).empty(); }));
     EXPECT_EQ(host.Reports(kHardware).front()["data"][0]["serverStatus"]["memory"]["total"], MemoryTotalMiB());
+}
+
+TEST(ServerReports, ADahuaStreamsFirstScreenHasTheStreamFactsInArrays)
+{
+    CLinkHost host({{"IsqualityAnalys", 1}});
+    CLinkPlayer player(host);
+    // The stream waits for its head until a Dahua one is in place.
+    host.Kls()->LeaveOutHead();
+    host.Kls()->FallSilent();
+    ASSERT_EQ(player.Start(), QV_OK);
+    // Only a connected session takes a block.
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_STREAM_STARTED));
+    host.Kls()->SendBlock(QV_STREAM_HEAD, {4, 4, 4, 4});
+    host.Kls()->EndSilence();
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_FIRST_PICTURE));
+    ASSERT_TRUE(WaitUntil([&] { return !host.Reports(kFirstScreen).empty(); }));
+
+    const Json::Value report = host.Reports(kFirstScreen).front();
+    EXPECT_EQ(report["type"], "firstScreen");
+    ASSERT_TRUE(report["data"].isArray());
+    ASSERT_TRUE(report["data"][0]["values"].isArray());
+    const Json::Value& screen = report["data"][0]["values"][0];
+    EXPECT_TRUE(screen["firstScreenTime"].isIntegral());
+    ASSERT_TRUE(screen["values"].isArray());
+    ASSERT_EQ(screen["values"].size(), 1U);
+    const Json::Value& frame = screen["values"][0];
+    EXPECT_THAT(frame.getMemberNames(),
+                testing::UnorderedElementsAre("encodeType", "nodeType", "description", "protocol", "ip", "vpVersion",
+                                              "clientPlayCtrlVersion", "videoFormat", "audioFormat", "systemFormat",
+                                              "bitRate", "headType", "decodeTag", "streamTimeOut", "waterMark",
+                                              "distributionOptimize", "streamControlType", "streamControlSize",
+                                              "undecode", "playBackOptimis", "decodeMode", "streamMode",
+                                              "decodeProcessBit", "updateTime", "ErrTime", "FirstFrameTime"));
+    EXPECT_EQ(frame["decodeTag"], "dahua");
+    EXPECT_EQ(frame["headType"], "ZJOV");
+    EXPECT_TRUE(frame["ErrTime"].isNull());
+    EXPECT_TRUE(frame["FirstFrameTime"].isNull());
 }
 
 TEST(ServerReports, NothingStartsUnlessTheSettingsSwitchItOn)

@@ -65,6 +65,7 @@ TEST_P(LiveEnd, DuringASlowConnect)
     m_host.Device()->DelayConnects(1h);
     ASSERT_EQ(m_player.StartLive(kH265Camera), QV_OK);
     ASSERT_TRUE(WaitUntil([this] { return m_host.Device()->PendingConnects() == 1; }));
+    EXPECT_EQ(QV_ForceIFrame(Handle()), QV_ERR_STREAM_NOT_OPEN);
 
     std::future<int> ending = std::async(std::launch::async, [this] { return EndStream(); });
     EXPECT_TRUE(HoldsFor([this] { return AskAboutHandle(); }));

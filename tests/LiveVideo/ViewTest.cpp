@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <ctime>
+#include <functional>
 
 namespace Test
 {
@@ -159,11 +160,26 @@ TEST_F(LiveView, AFailedConnectGivesItsCodeAndTheNextStartPlays)
     constexpr int kNoSuchChannel = 0x0E460004;
     QVRealStreamParam noLogin = m_host.LiveRequest(kH264Camera);
     noLogin.LoginID = -1;
+    // What would name a login, were its root an object.
+    const std::string multicastInArray =
+        R"([{"ZvxSDKmulticast": {"userID": )" + std::to_string(m_host.LoginId()) + R"(, "noChannel": 1}}])";
+    const std::pair<std::function<int()>, int> failures[] = {
+        {[&] { return m_player.StartLive(noLogin); }, QV_ERR_DEVICE_NO_LOGIN},
+        {[this] { return m_player.StartLive(99); }, kNoSuchChannel},
+        {[&] {
+             return QV_StartRealPlayMuticast(Handle(), m_player.Window().Id(), QV_MULTICAST_BY_DEVICE,
+                                             multicastInArray.c_str());
+         },
+         QV_ERR_DEVICE_NO_LOGIN},
+    };
 
-    ASSERT_EQ(m_player.StartLive(noLogin), QV_OK);
-    EXPECT_EQ(m_player.WaitFor(QV_STATUS_STREAM_FAILED).value().errorCode, QV_ERR_DEVICE_NO_LOGIN);
-    ASSERT_EQ(m_player.StartLive(99), QV_OK);
-    EXPECT_EQ(m_player.WaitFor(QV_STATUS_STREAM_FAILED, 2).value().errorCode, kNoSuchChannel);
+    for (size_t failed = 1; const auto& [start, code] : failures)
+    {
+        ASSERT_EQ(start(), QV_OK) << "start " << failed;
+        const std::optional<Status> failure = m_player.WaitFor(QV_STATUS_STREAM_FAILED, failed++);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->errorCode, code) << *failure;
+    }
     EXPECT_EQ(m_player.Count(QV_STATUS_STREAM_STARTED), 0U);
     Play(kH264Camera);
 }

@@ -18,10 +18,11 @@ void ExpectToPlay(CPlayer& player, const std::vector<int>& frames)
     ASSERT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED));
     EXPECT_EQ(player.Decoded(), frames);
     EXPECT_TRUE(player.Window().WaitForNumber(frames.back()));
-    for (const int status : {QV_STATUS_STREAM_STARTED, QV_STATUS_STREAM_FINISHED, QV_STATUS_DECODE_FINISHED})
-    {
-        EXPECT_EQ(player.Count(status), 1U) << "status " << status;
-    }
+    EXPECT_EQ(player.Count(QV_STATUS_STREAM_STARTED), 1U);
+    // A second end would come soon after the first.
+    EXPECT_TRUE(HoldsFor([&] {
+        return player.Count(QV_STATUS_STREAM_FINISHED) == 1 && player.Count(QV_STATUS_DECODE_FINISHED) == 1;
+    })) << testing::PrintToString(player.Statuses());
     EXPECT_THAT(Failures(player), ElementsAre());
     player.Forget();
 }
