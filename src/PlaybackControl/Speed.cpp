@@ -178,7 +178,8 @@ int CPlayerManager::SetSpeed(int speed, int decodeType, int throwFrame, int& err
                  Handle(), speed, decodeType, throwFrame);
         return 0;
     }
-    return SetStreamAndDecoderSpeed(speed, decodeType, throwFrame, error);
+    // Inside a callback that is made under the lock, the lock is held, and still no re-take may wait for the callback.
+    return SetStreamAndDecoderSpeed(speed, decodeType, throwFrame, static_cast<bool>(control), error);
 }
 
 // A file answers how many steps the speed has changed by.
@@ -190,7 +191,7 @@ int CPlayerManager::SetFileSpeed(int speed, int& error)
     return steps;
 }
 
-int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, int& error)
+int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, bool mayReTake, int& error)
 {
     CPlayCtrl& control = GetPlayCtrl();
     const int current = control.GetCurrentSpeed();
@@ -200,7 +201,6 @@ int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int thro
         return 0;
     }
 
-    const bool mayReTake = m_control.IsHeldByThisThread();
     const bool poolServes =
         m_bSmootchSwitchMode == kPoolServesSpeeds && m_iFluidMode != kNoFluidControl && device_type == QVDeviceType_Zvx;
     const bool retakes = stream_play_status && m_bPlay && m_bOptimize_mode && !poolServes &&
@@ -211,7 +211,8 @@ int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int thro
         LOG_WARN(m_stLogInfo, error, "[ihandle=%d] playCtrl is suspended,Slow is not supported !", Handle());
         return 0;
     }
-    const bool resends = !retakes && mayReTake && speed < kSkippingSpeed && IsSkippingFrames() && CanServeFromPool();
+    const bool resends = !retakes && m_control.IsHeldByThisThread() && speed < kSkippingSpeed && IsSkippingFrames() &&
+                         CanServeFromPool();
 
     // The picture stands while the speed changes, so that the play goes on from the frame that is shown.
     if (retakes)

@@ -3,6 +3,7 @@
 #include "Base/Singleton.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -82,7 +83,7 @@ CControlScope::CControlScope(CControlLock& lock) : m_permit(lock)
 {
     if (m_permit && !lock.IsHeldByThisThread())
     {
-        lock.m_mtxControl.lock();
+        lock.m_lock.lock();
         lock.m_owner = std::this_thread::get_id();
         m_pTaken = &lock;
     }
@@ -93,7 +94,7 @@ CControlScope::~CControlScope()
     if (m_pTaken != nullptr)
     {
         m_pTaken->m_owner = std::thread::id();
-        m_pTaken->m_mtxControl.unlock();
+        m_pTaken->m_lock.unlock();
     }
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "Common/CallbackLock.h"
+
 #include <atomic>
-#include <mutex>
 #include <thread>
 
 namespace QuorvidPluginManager
 {
 
-/// Lets a player's starts, seeks, turns and stops, and its flow-control orders, run one at a time.
+/// Lets a player's starts, seeks, turns and stops, and its flow-control orders, run one at a time. Whether a thread may
+/// wait for it is judged by CWaitPermit, so it is a CFlagLock.
 class CControlLock
 {
 public:
@@ -16,7 +18,7 @@ public:
 private:
     friend class CControlScope;
 
-    std::mutex m_mtxControl;
+    CFlagLock m_lock;
     std::atomic<std::thread::id> m_owner;
 };
 

@@ -599,7 +599,9 @@ public:
 
 private:
     int StepSpeed(const char* name, int step);
-    int SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, int& error);
+    /// `mayReTake`: this thread holds the control lock, and is not inside a callback of the player, which a re-take
+    /// would wait for.
+    int SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, bool mayReTake, int& error);
     int SetFileSpeed(int speed, int& error);
     int ReTakeAtSpeed(int speed);
     void SetSreamSpeed(int speed);

@@ -4,6 +4,7 @@
 #include "StreamLive/LiveSources.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace PreviewLogical
@@ -31,13 +32,13 @@ CRealStream::~CRealStream()
 
 bool CRealStream::StartTakeStream(CRealStreamObserver& observer)
 {
-    const std::scoped_lock lock(m_mtxStop);
+    const CCallbackLock::COperation lock(m_mtxStop);
     if (m_iObserverCount >= kMaxObservers)
     {
         return false;
     }
     {
-        const std::scoped_lock listLock(m_mtxList);
+        const CCallbackLock::COperation listLock(m_mtxList);
         m_vObserver.push_back(&observer);
         m_vNeedHead.push_back(&observer);
     }
@@ -57,18 +58,19 @@ bool CRealStream::StartTakeStream(CRealStreamObserver& observer)
 
 void CRealStream::StopTakeStream(CRealStreamObserver& observer)
 {
-    const std::scoped_lock lock(m_mtxStop);
+    const CCallbackLock::COperation lock(m_mtxStop);
     if (--m_iObserverCount == 0)
     {
         m_pBehavior->AsyncDisconnect();
-        OnStreamMsg({RealStreamMsgType::Stopped});
+        const CCallbackLock::COperation listLock(m_mtxList);
+        TellObservers({RealStreamMsgType::Stopped});
     }
     RemoveObserver(observer);
 }
 
 void CRealStream::RemoveObserver(CRealStreamObserver& observer)
 {
-    const std::scoped_lock lock(m_mtxList);
+    const CCallbackLock::COperation lock(m_mtxList);
     std::erase(m_vObserver, &observer);
     std::erase(m_vNeedHead, &observer);
 }
@@ -138,6 +140,11 @@ void CRealStream::OnStreamData(const std::uint8_t* data, std::uint32_t length, i
 void CRealStream::OnStreamMsg(const RealStreamMsg& message)
 {
     const std::scoped_lock lock(m_mtxList);
+    TellObservers(message);
+}
+
+void CRealStream::TellObservers(const RealStreamMsg& message)
+{
     const CCallScope calling(this);
     for (CRealStreamObserver* const observer : m_vObserver)
     {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Base/SteppingThread.h"
+#include "Common/CallbackLock.h"
 #include "StreamLive/TackStreamBehavior.h"
 #include "quorvid/types.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -42,13 +42,18 @@ private:
 
     void OnStreamData(const std::uint8_t* data, std::uint32_t length, int dataType) override;
     void OnStreamMsg(const RealStreamMsg& message) override;
+    /// Under m_mtxList.
+    void TellObservers(const RealStreamMsg& message);
 
     const RealStreamParam m_param;
 
-    std::mutex m_mtxStop;                  ///< Held for a whole connect, join or leave. Comes before m_mtxList.
+    /// Held for a whole connect, join or leave. Comes before m_mtxList. The thread's connect is the callback, the
+    /// observers' joins and leaves are the operations.
+    CCallbackLock m_mtxStop;
     std::atomic<int> m_iObserverCount = 0; ///< Changed under m_mtxStop.
 
-    std::mutex m_mtxList; ///< Guards the next three, and is held while the observers are called.
+    /// Guards the next three, and is held while the observers are called. A join or a leave holds it as an operation.
+    CCallbackLock m_mtxList;
     std::vector<CRealStreamObserver*> m_vObserver;
     std::vector<CRealStreamObserver*> m_vNeedHead; ///< Those that have joined since the last block.
     std::optional<std::array<std::uint8_t, QV_STREAM_HEAD_SIZE>> m_byHead;

@@ -3,6 +3,8 @@
 #include "StreamLive/RealStream.h"
 #include "StreamLive/RealStreamMgr.h"
 
+#include <mutex>
+
 namespace PreviewLogical
 {
 

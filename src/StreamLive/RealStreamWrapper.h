@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Common/CallbackLock.h"
 #include "Common/Guarded.h"
 #include "Common/RealStreamObserver.h"
 #include "Common/RealStreamParam.h"
 #include "Common/Records.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace PreviewLogical
@@ -38,7 +38,8 @@ public:
 private:
     bool IsInsideObserver() const;
 
-    std::mutex m_mtxStartStop;
+    /// A start or a stop may run in another player's callback, and the stop tells the observer: a CFlagLock.
+    CFlagLock m_mtxStartStop;
     Guarded<std::shared_ptr<CRealStream>> m_pStream;
 };
 

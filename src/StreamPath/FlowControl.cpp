@@ -196,7 +196,7 @@ void CPlayerManager::CutSource()
 
 void CPlayerManager::WaitForBlockInHand()
 {
-    const std::scoped_lock lock(m_mtxData);
+    const CCallbackLock::COperation lock(m_mtxData);
     m_bStreamBreak = true;
     m_iSeekExTime = 0;
 }

@@ -9,6 +9,9 @@
 #include "PlayerCore/Environment.h"
 #include "Runtime/Clock.h"
 
+#include <mutex>
+#include <optional>
+
 namespace QuorvidPluginManager
 {
 namespace
@@ -48,7 +51,17 @@ void CPlayerManager::DataCallBack(int dataType, const uint8_t* data, uint32_t si
     LOG_DEBUG(m_stLogInfo, "[ihandle=%d, iDataType:%d, uSize:%u, bReverseStream:%d] DataCallBack start.", Handle(),
               dataType, size, reverse);
     const CCallbackScope callback(m_control);
-    const std::scoped_lock lock(m_mtxData);
+    // The end that an operation makes waits for the source's block as the operation would.
+    std::optional<CCallbackLock::COperation> byOperation;
+    std::unique_lock bySource(m_mtxData, std::defer_lock);
+    if (origin == BlockOrigin::Player)
+    {
+        byOperation.emplace(m_mtxData);
+    }
+    else
+    {
+        bySource.lock();
+    }
     if (CEnvironment::Instance().IsRestarting(device_type))
     {
         return;

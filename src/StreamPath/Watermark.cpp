@@ -199,7 +199,7 @@ bool CPlayerManager::OpenTransSession()
 
 void CPlayerManager::CloseTransSession()
 {
-    const std::scoped_lock lock(m_mtxWatermark);
+    const CCallbackLock::COperation lock(m_mtxWatermark);
     m_hTransSession.reset();
     m_road = Road::Direct;
 }

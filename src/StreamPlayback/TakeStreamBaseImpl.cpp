@@ -47,9 +47,9 @@ void CTakeStreamBaseImpl::SetNeedStopTakeStream()
 
     if (!IsCallingUp())
     {
-        for (std::mutex* const upCall : {&m_mutexDataCallBack, &m_mutexMsgCallBack, &m_mutexPictureCallBack})
+        for (CCallbackLock* const upCall : {&m_mutexDataCallBack, &m_mutexMsgCallBack, &m_mutexPictureCallBack})
         {
-            const std::scoped_lock hasReturned(*upCall);
+            const CCallbackLock::COperation hasReturned(*upCall);
         }
     }
 }

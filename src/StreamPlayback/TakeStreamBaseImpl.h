@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/CallbackGuard.h"
+#include "Common/CallbackLock.h"
 #include "Common/Records.h"
 #include "Common/TakeStreamParam.h"
 #include "Runtime/Thread.h"
@@ -173,9 +174,9 @@ private:
     std::mutex m_mutexControls;
 
     std::atomic<CStreamDataCallback*> m_pCallBack;
-    std::mutex m_mutexDataCallBack; ///< Each of these three is held for one up-call of its kind.
-    std::mutex m_mutexMsgCallBack;
-    std::mutex m_mutexPictureCallBack;
+    CCallbackLock m_mutexDataCallBack; ///< Each of these three is held for one up-call of its kind.
+    CCallbackLock m_mutexMsgCallBack;
+    CCallbackLock m_mutexPictureCallBack;
     std::vector<std::uint8_t> m_vMadeUpHead; ///< Guarded by m_mutexDataCallBack.
     std::atomic<int> m_iHeadsSent = 0;       ///< Changed under m_mutexDataCallBack.
 

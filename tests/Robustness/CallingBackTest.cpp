@@ -135,6 +135,46 @@ TEST(CallingBack, PlayersThatStopEachOtherInACircleDoNotDeadlock)
     }
 }
 
+/// Seeks `other` once, at the first data of a new stream of `player`: a status that is told under the data lock.
+std::future<int> SeekAtNewStream(CPlayer& player, CPlayer& other)
+{
+    auto answer = std::make_shared<std::promise<int>>();
+    player.OnStatus([=, &other, asked = std::make_shared<std::atomic<bool>>()](const Status& status) {
+        if (status.status == QV_STATUS_NEW_STREAM && !asked->exchange(true))
+        {
+            answer->set_value(Seek(other, 1, kSiteTime));
+        }
+    });
+    return answer->get_future();
+}
+
+// Each player seeks the other from a callback of its own, one after the other, so both work. The host then takes the
+// two players' locks in both orders.
+TEST(CallingBack, PlayersThatSeekEachOtherFromTheirNewStreamsBothPlayOn)
+{
+    CWatchdog watchdog;
+    const CWatchdog::CWatch watch(watchdog, "a seek from another player's new stream");
+    CSite site;
+    CPlayer players[] = {CPlayer(site, QV_PLAY_BACK), CPlayer(site, QV_PLAY_BACK)};
+    for (CPlayer& player : players)
+    {
+        ASSERT_EQ(kDevice.start(site, player, {}), QV_OK);
+        ASSERT_TRUE(player.WaitForMorePictures());
+    }
+    for (size_t seeker = 0; seeker < std::size(players); ++seeker)
+    {
+        CPlayer& player = players[seeker];
+        std::future<int> seek = SeekAtNewStream(player, players[1 - seeker]);
+        ASSERT_EQ(Seek(player, 2, kSiteTime), QV_OK);
+        EXPECT_EQ(seek.get(), QV_OK);
+    }
+    for (CPlayer& player : players)
+    {
+        player.OnStatus({});
+        EXPECT_TRUE(player.WaitForMorePictures());
+    }
+}
+
 /// A status, and how to bring it about in a player that has been started on the device.
 struct Occasion
 {

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 
 namespace Test
 {
@@ -186,6 +188,38 @@ TEST(OptimisedKls, SeeksAndDropsFramesWithinItsSession)
     EXPECT_GT(frames.size(), 5U);
     EXPECT_TRUE(std::ranges::all_of(frames, &Container::Frame::IsKey));
     EXPECT_EQ(host.Kls()->Calls("KLSClient_CreateSession").size(), 1U);
+}
+
+// A seek beyond the range ends the play at once, and tells the host so under the seek's lock. A speed that would take
+// the stream again from there would wait for the very end that is being told.
+TEST(OptimisedKls, ASpeedFromTheEndThatASeekMakesIsRefusedWhereItWouldTakeTheStreamAgain)
+{
+    CServerHost host;
+    host.AddCamera(1, kClip);
+    CPlayer player(host, QV_PLAY_BACK);
+    ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, kOptimisedUrl, 0, 10)), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_OPTIMISED) && player.WaitFor(QV_STATUS_STREAM_FINISHED));
+
+    std::promise<int> fromTheEnd;
+    std::atomic<bool> asked = false;
+    player.OnStatus([&](const Status& status) {
+        if (status.status == QV_STATUS_STREAM_FINISHED && !asked.exchange(true))
+        {
+            fromTheEnd.set_value(QV_SetSpeed_V30(player.Handle(), 5, -1, -1, nullptr));
+        }
+    });
+    EXPECT_EQ(Seek(player, 15), QV_OK);
+    player.OnStatus({});
+    std::future<int> answer = fromTheEnd.get_future();
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(0)), std::future_status::ready) << "the seek told no end";
+    EXPECT_EQ(answer.get(), QV_ERR_UNSUPPORTED);
+
+    player.Forget();
+    ASSERT_EQ(Seek(player, 6), QV_OK);
+    EXPECT_TRUE(player.WaitForDecoded(6 * kRate));
+    int speed = 0;
+    EXPECT_EQ(QV_SetSpeed_V30(player.Handle(), 5, -1, -1, &speed), QV_OK);
+    EXPECT_EQ(speed, 5);
 }
 
 TEST(Rivlet, ChangesSpeedAndSeeksAlsoAfterAnOptimisedStream)

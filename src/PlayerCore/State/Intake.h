@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Common/CallbackLock.h"
+
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 namespace QuorvidPluginManager
 {
@@ -24,8 +25,8 @@ enum class BlockOrigin
 /// The state of the blocks' way in.
 struct Intake
 {
-    /// The data lock: held for the whole of one block.
-    std::mutex m_mtxData;
+    /// The data lock: held for the whole of one block. An operation waits for that block as a COperation.
+    CCallbackLock m_mtxData;
 
     // Guarded by the data lock.
     uint64_t m_uRateBytes = 0;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Common/CallbackLock.h"
 #include "Common/Guarded.h"
 #include "Common/Records.h"
 #include "PlayerCore/StreamHead.h"
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 
 struct KASMO_OUTPUT;
@@ -44,8 +44,9 @@ struct Watermark
     Guarded<std::string> m_strWaterConfig; ///< JSON; empty means no watermark.
     std::atomic<int> m_iWaterOpt = 0;
 
-    /// Guards all below. It is held while converted blocks are delivered, so it comes before the data lock.
-    std::mutex m_mtxWatermark;
+    /// Guards all below. It is held while converted blocks are delivered, so it comes before the data lock. An
+    /// operation holds it as a COperation.
+    CCallbackLock m_mtxWatermark;
     Road m_road = Road::Direct;
     CStreamHead m_sourceHead;
     int64_t m_tSourceStart = 0; ///< In ms: the first picture's time, for a source that has no times.
