@@ -71,7 +71,7 @@ private:
     std::optional<GopIterator> FindWindowStart() const;
     GopIterator FindByTime(int64_t timeMs) const;
     GopIterator FindByBytes(size_t length) const;
-    int OutputGops(GopIterator first, const ByteSink& sink) const;
+    int OutputGops(const GopIterator& first, const ByteSink& sink) const;
     int OutputGopInProgress(const ByteSink& sink) const;
 
     LogContext m_stLogInfo;

@@ -103,7 +103,7 @@ MemListPool::GopIterator MemListPool::FindByBytes(size_t length) const
     return first;
 }
 
-int MemListPool::OutputGops(GopIterator first, const ByteSink& sink) const
+int MemListPool::OutputGops(const GopIterator& first, const ByteSink& sink) const
 {
     Bytes block;
     for (GopIterator gop = first; gop != m_qGopNodeInfo.end(); ++gop)

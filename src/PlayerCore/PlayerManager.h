@@ -324,8 +324,9 @@ private:
     /// that is asked for: it then plays out, and no source is to be opened.
     bool PrepareRecorded(RecordedStart& start);
     void FillSourceParam(TakeStreamParam& param, const RecordedStart& start);
-    DeviceTakeStreamParam DeviceSourceParam(const RecordedStart& start, std::string user, std::string password);
-    KLSTakeStreamParam KlsSourceParam(const RecordedStart& start, std::string user, std::string password);
+    DeviceTakeStreamParam DeviceSourceParam(const RecordedStart& start, const std::string& user,
+                                            const std::string& password);
+    KLSTakeStreamParam KlsSourceParam(const RecordedStart& start, const std::string& user, const std::string& password);
     /// The whole of a host's stop. The texts are those of its two statuses.
     int StopRecorded(const char* stoppedText, const char* failedText);
 
@@ -340,7 +341,7 @@ private:
     void SetStartTime(RecordedStart& start);
     void SetUpPool(const RecordedStart& start);
     template <typename Param>
-    Param RangeSourceParam(const RecordedStart& start, std::string user, std::string password);
+    Param RangeSourceParam(const RecordedStart& start, const std::string& user, const std::string& password);
     /// False when no stream was open.
     bool CloseRecorded();
     void ResetPlayState();

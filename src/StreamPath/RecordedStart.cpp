@@ -280,13 +280,13 @@ void CPlayerManager::FillSourceParam(TakeStreamParam& param, const RecordedStart
 }
 
 template <typename Param>
-Param CPlayerManager::RangeSourceParam(const RecordedStart& start, std::string user, std::string password)
+Param CPlayerManager::RangeSourceParam(const RecordedStart& start, const std::string& user, const std::string& password)
 {
     Param param;
     FillSourceParam(param, start);
     param.strURL = start.url;
-    param.strDeviceLoginName = std::move(user);
-    param.strDevicePassword = std::move(password);
+    param.strDeviceLoginName = user;
+    param.strDevicePassword = password;
     param.strToken = token_value.Load();
     param.bTokenEnable = !param.strToken.empty();
     param.strBeginTime = start.beginTime;
@@ -301,15 +301,16 @@ Param CPlayerManager::RangeSourceParam(const RecordedStart& start, std::string u
     return param;
 }
 
-DeviceTakeStreamParam CPlayerManager::DeviceSourceParam(const RecordedStart& start, std::string user,
-                                                        std::string password)
+DeviceTakeStreamParam CPlayerManager::DeviceSourceParam(const RecordedStart& start, const std::string& user,
+                                                        const std::string& password)
 {
-    return RangeSourceParam<DeviceTakeStreamParam>(start, std::move(user), std::move(password));
+    return RangeSourceParam<DeviceTakeStreamParam>(start, user, password);
 }
 
-KLSTakeStreamParam CPlayerManager::KlsSourceParam(const RecordedStart& start, std::string user, std::string password)
+KLSTakeStreamParam CPlayerManager::KlsSourceParam(const RecordedStart& start, const std::string& user,
+                                                  const std::string& password)
 {
-    auto param = RangeSourceParam<KLSTakeStreamParam>(start, std::move(user), std::move(password));
+    auto param = RangeSourceParam<KLSTakeStreamParam>(start, user, password);
     param.i64TraceContext = Base::Trace::Current();
     if (!start.streamOnly)
     {
