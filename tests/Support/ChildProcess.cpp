@@ -21,6 +21,10 @@ constexpr std::chrono::minutes kLongestRun(4);
 [[noreturn]] void Execute(char* const* arguments, const char* outputPath, const char* errorsPath)
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // A group of its own, which this process, in another group, keeps from being orphaned. In the group of the tests'
+    // runner, a child that a test has stopped would be sent SIGHUP and SIGCONT, and end, once that group is orphaned:
+    // as soon as the shell that started the run exits.
+    setpgid(0, 0);
     dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
     dup2(open(outputPath, O_WRONLY | O_CREAT, S_IRUSR | S_IWUSR), STDOUT_FILENO);
     dup2(open(errorsPath, O_WRONLY | O_CREAT, S_IRUSR | S_IWUSR), STDERR_FILENO);

@@ -13,7 +13,8 @@ namespace Test
 /// A program, by its path or its name on PATH, and its arguments.
 using Command = std::vector<std::string>;
 
-/// A running program with its output kept. It is killed when the object goes, or the thread that started it.
+/// A running program with its output kept, in a process group of its own, so that a stop holds until it is undone. It
+/// is killed when the object goes, or the thread that started it.
 class CChildProcess
 {
 public:
