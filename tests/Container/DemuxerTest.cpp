@@ -27,7 +27,7 @@ Bytes ToStream(CDemuxer& demuxer)
     return stream;
 }
 
-class AnyContainer : public testing::TestWithParam<ClipSpec>
+class AnyContainer : public testing::TestWithParam<ClipRecipe>
 {};
 
 TEST_P(AnyContainer, BecomesAStreamOfWhichEachGopDecodesAlone)
@@ -45,10 +45,11 @@ TEST_P(AnyContainer, BecomesAStreamOfWhichEachGopDecodesAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Demuxer, AnyContainer,
-                         testing::Values(ClipSpec{.bFrames = 2, .sound = Sound::Aac}, ClipSpec{.codec = Codec::H265},
-                                         ClipSpec{.codec = Codec::H265, .bFrames = 2, .container = "mkv"},
-                                         ClipSpec{.bFrames = 2, .sound = Sound::Aac, .container = "ts"},
-                                         ClipSpec{.container = "flv"}));
+                         testing::Values(ClipRecipe{.bFrames = 2, .sound = Sound::Aac},
+                                         ClipRecipe{.codec = Codec::H265},
+                                         ClipRecipe{.codec = Codec::H265, .bFrames = 2, .container = "mkv"},
+                                         ClipRecipe{.bFrames = 2, .sound = Sound::Aac, .container = "ts"},
+                                         ClipRecipe{.container = "flv"}));
 
 TEST(Demuxer, CarriesSoundThatStockFfmpegDecodes)
 {

@@ -19,10 +19,10 @@ namespace
 using Container::ByteView;
 
 /// The packs of a clip's frames from `firstMs` up to `endMs`, as a recording has them.
-Bytes Packs(const ClipSpec& spec, int64_t firstMs = 0, int64_t endMs = INT32_MAX)
+Bytes Packs(const ClipRecipe& recipe, int64_t firstMs = 0, int64_t endMs = INT32_MAX)
 {
     Container::CDemuxer demuxer;
-    demuxer.OpenFile(ClipPath(spec));
+    demuxer.OpenFile(ClipPath(recipe));
     Bytes stream;
     for (auto frame = demuxer.Read(); frame && !(frame->IsKey() && frame->timeMs >= endMs); frame = demuxer.Read())
     {
@@ -108,7 +108,7 @@ TEST_F(Conversion, AnOrdinaryContainerBecomesPacksThatCarryTheWatermark)
     }
 }
 
-class ConversionToMp4 : public Conversion, public testing::WithParamInterface<ClipSpec>
+class ConversionToMp4 : public Conversion, public testing::WithParamInterface<ClipRecipe>
 {};
 
 TEST_P(ConversionToMp4, BeginsAtAKeyFrameAndRunsOnEvenlyAcrossASeek)
@@ -150,9 +150,10 @@ TEST_P(ConversionToMp4, BeginsAtAKeyFrameAndRunsOnEvenlyAcrossASeek)
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversion, ConversionToMp4,
-                         testing::Values(ClipSpec{.sound = Sound::ALaw}, ClipSpec{.bFrames = 2, .sound = Sound::Aac},
-                                         ClipSpec{.codec = Codec::H265, .bFrames = 3},
-                                         ClipSpec{.bFrames = 2, .paddedFrameSize = 400'000}));
+                         testing::Values(ClipRecipe{.sound = Sound::ALaw},
+                                         ClipRecipe{.bFrames = 2, .sound = Sound::Aac},
+                                         ClipRecipe{.codec = Codec::H265, .bFrames = 3},
+                                         ClipRecipe{.bFrames = 2, .paddedFrameSize = 400'000}));
 
 TEST_F(Conversion, AFileIsCompleteAtAHundredPercentOrIsNotLeftBehind)
 {

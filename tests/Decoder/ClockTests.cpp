@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 using PlayModule::CPlayCtrl;
 
 /// A coding, and whether it plays backward.
-using PaceOfEachCoding = testing::TestWithParam<std::tuple<ClipSpec, bool>>;
+using PaceOfEachCoding = testing::TestWithParam<std::tuple<ClipRecipe, bool>>;
 
 INSTANTIATE_TEST_SUITE_P(, PaceOfEachCoding, testing::Combine(testing::ValuesIn(AllCodings()), testing::Bool()),
                          [](const auto& test) {
@@ -29,9 +29,9 @@ INSTANTIATE_TEST_SUITE_P(, PaceOfEachCoding, testing::Combine(testing::ValuesIn(
 TEST_P(PaceOfEachCoding, EachSpeedHasItsInterval)
 {
     constexpr int kFramesAtEachSpeed = 3;
-    const auto& [spec, backward] = GetParam();
+    const auto& [recipe, backward] = GetParam();
     CDrivenClock clock;
-    const CRecording recording(spec);
+    const CRecording recording(recipe);
     CViewer viewer;
     viewer.param.bReversePlay = backward;
     ASSERT_EQ(viewer.Start(), 0);
@@ -82,10 +82,10 @@ TEST(Pace, ARefusedSpeedGivesACodeAndChangesNothing)
 TEST(Pace, APauseCostsNoFramesAndAJumpInTimeNoWait)
 {
     CDrivenClock clock;
-    const ClipSpec spec{.gop = 3, .frames = 3};
+    const ClipRecipe recipe{.gop = 3, .frames = 3};
     CViewer viewer;
     ASSERT_EQ(viewer.Start(), 0);
-    viewer.Feed(CRecording(spec).Whole() + CRecording(spec, kRecordingBeginMs + 3'600'000).Whole());
+    viewer.Feed(CRecording(recipe).Whole() + CRecording(recipe, kRecordingBeginMs + 3'600'000).Whole());
     viewer.End();
     ASSERT_TRUE(viewer.WaitForShown(0));
 

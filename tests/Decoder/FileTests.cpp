@@ -117,12 +117,12 @@ TEST_F(Files, APartIsEnhancedAndThePictureSavedUnderAGivenName)
 
 TEST_F(Files, AnOrdinaryContainerGivesEveryFrameEitherWay)
 {
-    for (const ClipSpec& spec : {ClipSpec{.bFrames = 2, .sound = Sound::Aac},
-                                 {.codec = Codec::H265, .bFrames = 2, .container = "mkv"},
-                                 {.bFrames = 2, .container = "ts"}})
+    for (const ClipRecipe& recipe : {ClipRecipe{.bFrames = 2, .sound = Sound::Aac},
+                                     {.codec = Codec::H265, .bFrames = 2, .container = "mkv"},
+                                     {.bFrames = 2, .container = "ts"}})
     {
-        SCOPED_TRACE(spec.container);
-        ASSERT_TRUE(Start(ClipPath(spec)));
+        SCOPED_TRACE(recipe.container);
+        ASSERT_TRUE(Start(ClipPath(recipe)));
         ExpectEveryFrame(Numbers(0, 99));
         EXPECT_EQ(player.GetFileTime(), 99 * 40);
     }
@@ -210,8 +210,8 @@ TEST_F(Files, WhatIsNoLocalVideoIsRefused)
 
 TEST_F(Files, AnEncryptedClipHoldsNothingClearAndPlaysWithItsKey)
 {
-    const ClipSpec spec{.bFrames = 2, .gop = 10, .frames = 30, .paddedFrameSize = 9000};
-    for (const Bytes& clear : {CRecording(spec).AsFile(), ReadFile(ClipPath(spec))})
+    const ClipRecipe recipe{.bFrames = 2, .gop = 10, .frames = 30, .paddedFrameSize = 9000};
+    for (const Bytes& clear : {CRecording(recipe).AsFile(), ReadFile(ClipPath(recipe))})
     {
         const std::string path = SaveEncrypted(clear);
         const Bytes sealed = ReadFile(path);

@@ -23,7 +23,7 @@ using PlayModule::CPlayCtrl;
 using testing::ElementsAre;
 
 /// Each frame is larger than the smallest input buffer.
-const ClipSpec kHeavy{.gop = 10, .frames = 30, .paddedFrameSize = 70000};
+const ClipRecipe kHeavy{.gop = 10, .frames = 30, .paddedFrameSize = 70000};
 
 Json::Value CallByName(CViewer& viewer, const std::string& name)
 {
@@ -271,9 +271,9 @@ TEST(Input, DamageEndsInTheNextGoodPictureAndSaysNothingOnStderr)
 {
     const CStderrCapture stderrCapture;
     std::mt19937 random(7);
-    for (const ClipSpec& spec : AllCodings())
+    for (const ClipRecipe& recipe : AllCodings())
     {
-        const CRecording recording(spec);
+        const CRecording recording(recipe);
         for (const bool backward : {false, true})
         {
             Bytes damaged = backward ? recording.Gops(99, 25) : recording.Gops(0, 74);
@@ -287,7 +287,7 @@ TEST(Input, DamageEndsInTheNextGoodPictureAndSaysNothingOnStderr)
             viewer.Feed(damaged);
             viewer.Feed(backward ? recording.Gops(0, 0) : recording.Gops(75, 75));
             Finish(viewer);
-            EXPECT_EQ(viewer.LastShown(), backward ? 0 : 99) << CodingName(spec);
+            EXPECT_EQ(viewer.LastShown(), backward ? 0 : 99) << CodingName(recipe);
         }
     }
     EXPECT_EQ(stderrCapture.Text(), "");

@@ -12,7 +12,7 @@ namespace
 using namespace FRAMIX;
 using testing::ElementsAre;
 
-class Play : public testing::TestWithParam<ClipSpec>
+class Play : public testing::TestWithParam<ClipRecipe>
 {
 protected:
     void FinishAndExpect(const std::vector<int>& shown)
@@ -83,12 +83,12 @@ TEST_P(Play, BackwardShowsEveryFrameOnceThoughKeyFramesAndGopsComeAgain)
 
 TEST_P(Play, BackwardTakesAGopTooLongForTheCacheInPasses)
 {
-    ClipSpec spec = GetParam();
-    spec.gop = 230;
-    spec.frames = 260;
+    ClipRecipe recipe = GetParam();
+    recipe.gop = 230;
+    recipe.frames = 260;
     viewer.param.bReversePlay = true;
     viewer.StartAtOnce();
-    viewer.Feed(CRecording(spec).Gops(259, 0));
+    viewer.Feed(CRecording(recipe).Gops(259, 0));
     FinishAndExpect(Numbers(259, 0));
 }
 

@@ -9,10 +9,10 @@
 namespace Test
 {
 
-CRecording::CRecording(const ClipSpec& spec, int64_t beginMs) : m_spec(spec), m_iBeginMs(beginMs)
+CRecording::CRecording(const ClipRecipe& recipe, int64_t beginMs) : m_recipe(recipe), m_iBeginMs(beginMs)
 {
     Container::CDemuxer demuxer;
-    if (demuxer.OpenFile(ClipPath(spec)) != Container::DemuxStatus::Ok)
+    if (demuxer.OpenFile(ClipPath(recipe)) != Container::DemuxStatus::Ok)
     {
         throw std::runtime_error("The clip cannot be read.");
     }
@@ -31,7 +31,7 @@ CRecording::CRecording(const ClipSpec& spec, int64_t beginMs) : m_spec(spec), m_
 Bytes CRecording::Gops(int from, int to) const
 {
     Bytes bytes;
-    for (const int gop : Numbers(from / m_spec.gop, to / m_spec.gop))
+    for (const int gop : Numbers(from / m_recipe.gop, to / m_recipe.gop))
     {
         for (const Bytes& pack : m_vGops.at(gop))
         {
@@ -43,7 +43,7 @@ Bytes CRecording::Gops(int from, int to) const
 
 Bytes CRecording::KeyFrame(int number) const
 {
-    return m_vGops.at(number / m_spec.gop).front();
+    return m_vGops.at(number / m_recipe.gop).front();
 }
 
 Bytes CRecording::AsFile() const
@@ -68,7 +68,7 @@ Bytes operator+(Bytes first, const Bytes& second)
     return first;
 }
 
-std::vector<ClipSpec> AllCodings()
+std::vector<ClipRecipe> AllCodings()
 {
     return {{.codec = Codec::H264},
             {.codec = Codec::H264, .bFrames = 2},
@@ -76,9 +76,9 @@ std::vector<ClipSpec> AllCodings()
             {.codec = Codec::H265, .bFrames = 2}};
 }
 
-std::string CodingName(const ClipSpec& spec)
+std::string CodingName(const ClipRecipe& recipe)
 {
-    return std::string(spec.codec == Codec::H264 ? "H264" : "H265") + (spec.bFrames > 0 ? "WithB" : "");
+    return std::string(recipe.codec == Codec::H264 ? "H264" : "H265") + (recipe.bFrames > 0 ? "WithB" : "");
 }
 
 } // namespace Test

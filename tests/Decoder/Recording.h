@@ -14,10 +14,10 @@ namespace Test
 class CRecording
 {
 public:
-    explicit CRecording(const ClipSpec& spec = {}, int64_t beginMs = kRecordingBeginMs);
+    explicit CRecording(const ClipRecipe& recipe = {}, int64_t beginMs = kRecordingBeginMs);
 
-    int Last() const { return m_spec.frames - 1; }
-    int64_t TimeOf(int number) const { return m_iBeginMs + int64_t{number} * 1000 / m_spec.rate; }
+    int Last() const { return m_recipe.frames - 1; }
+    int64_t TimeOf(int number) const { return m_iBeginMs + int64_t{number} * 1000 / m_recipe.rate; }
     const std::vector<Container::Frame>& Frames() const { return m_vFrames; }
 
     /// The GOPs from the one that holds `from` to the one that holds `to`: newest first if `to` is the earlier.
@@ -29,7 +29,7 @@ public:
     Bytes AsFile() const;
 
 private:
-    ClipSpec m_spec;
+    ClipRecipe m_recipe;
     int64_t m_iBeginMs;
     std::vector<Container::Frame> m_vFrames;
     std::vector<std::vector<Bytes>> m_vGops;
@@ -40,7 +40,7 @@ Bytes FlushPacket();
 Bytes operator+(Bytes first, const Bytes& second);
 
 /// Both codecs, with and without B-frames.
-std::vector<ClipSpec> AllCodings();
-std::string CodingName(const ClipSpec& spec);
+std::vector<ClipRecipe> AllCodings();
+std::string CodingName(const ClipRecipe& recipe);
 
 } // namespace Test

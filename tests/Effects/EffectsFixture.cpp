@@ -60,17 +60,17 @@ bool IsDecoderCode(int result)
     return (result - QV_ERR_BASE) >> 16 == QV_MODULE_DECODER;
 }
 
-void CEffectsFixture::Play(const ClipSpec& spec)
+void CEffectsFixture::Play(const ClipRecipe& recipe)
 {
-    m_host.AddCamera(1, spec);
+    m_host.AddCamera(1, recipe);
     m_player.Forget();
     ASSERT_EQ(StartRecording(m_player, RecordingRequest(m_host, 1, 0, 60)), QV_OK);
     ASSERT_TRUE(m_player.WaitFor(QV_STATUS_FIRST_PICTURE));
 }
 
-void CEffectsFixture::Hold(const ClipSpec& spec)
+void CEffectsFixture::Hold(const ClipRecipe& recipe)
 {
-    Play(spec);
+    Play(recipe);
     Pause(true);
 }
 
@@ -79,9 +79,9 @@ void CEffectsFixture::Hold(const Picture& still)
     Hold({.gop = 250, .frames = 250, .rate = 5, .width = still.width, .height = still.height, .still = still});
 }
 
-void CEffectsFixture::PlayFile(const ClipSpec& spec)
+void CEffectsFixture::PlayFile(const ClipRecipe& recipe)
 {
-    const std::string path = ClipPath(spec);
+    const std::string path = ClipPath(recipe);
     ASSERT_EQ(QV_StartPlayFile(Handle(), m_player.Window().Id(), path.c_str(), static_cast<int>(path.size()), "", 0),
               QV_OK);
     ASSERT_TRUE(WaitUntil([&] { return m_player.Window().ShownNumber() != kNoFrame; }));

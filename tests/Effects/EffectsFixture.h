@@ -40,13 +40,13 @@ protected:
     CEffectsFixture() : m_player(m_host, QV_PLAY_BACK, kWindowWidth, kWindowHeight) {}
 
     /// Plays the clip, and returns when its first picture shows.
-    void Play(const ClipSpec& spec = {.frames = 1500});
+    void Play(const ClipRecipe& recipe = {.frames = 1500});
     /// The same, and pauses it.
-    void Hold(const ClipSpec& spec = {.frames = 1500});
+    void Hold(const ClipRecipe& recipe = {.frames = 1500});
     /// Holds a recording of that picture.
     void Hold(const Picture& still);
     /// Plays the clip as a local file, and returns when its first picture shows.
-    void PlayFile(const ClipSpec& spec);
+    void PlayFile(const ClipRecipe& recipe);
     void Pause(bool pause);
 
     int Handle() const { return m_player.Handle(); }

@@ -61,14 +61,14 @@ private:
     Bytes m_nextKey;
 };
 
-ClipSpec ShortGops(ClipSpec clip = {})
+ClipRecipe ShortGops(ClipRecipe clip = {})
 {
     clip.gop = 10;
     clip.frames = 1500;
     return clip;
 }
 
-class AnyRtspCamera : public testing::TestWithParam<RtspServerSpec>
+class AnyRtspCamera : public testing::TestWithParam<RtspServerSetup>
 {};
 
 TEST_P(AnyRtspCamera, GivesEveryFrameWithItsTimeAndEachGopDecodesAlone)
@@ -103,14 +103,14 @@ TEST_P(AnyRtspCamera, GivesEveryFrameWithItsTimeAndEachGopDecodesAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(RealCamera, AnyRtspCamera,
-                         testing::Values(RtspServerSpec{.clip = ShortGops()},
-                                         RtspServerSpec{.clip = ShortGops({.bFrames = 2})},
-                                         RtspServerSpec{.clip = ShortGops({.sound = Sound::Aac})},
-                                         RtspServerSpec{.clip = ShortGops({.codec = Codec::H265}), .udpOnly = true},
-                                         RtspServerSpec{.clip = ShortGops({.sound = Sound::ALaw}),
-                                                        .login = RtspLogin::Digest,
-                                                        .user = "anna",
-                                                        .password = "p@s:s"}));
+                         testing::Values(RtspServerSetup{.clip = ShortGops()},
+                                         RtspServerSetup{.clip = ShortGops({.bFrames = 2})},
+                                         RtspServerSetup{.clip = ShortGops({.sound = Sound::Aac})},
+                                         RtspServerSetup{.clip = ShortGops({.codec = Codec::H265}), .udpOnly = true},
+                                         RtspServerSetup{.clip = ShortGops({.sound = Sound::ALaw}),
+                                                         .login = RtspLogin::Digest,
+                                                         .user = "anna",
+                                                         .password = "p@s:s"}));
 
 TEST(RealCamera, EachFailedConnectSaysWhy)
 {

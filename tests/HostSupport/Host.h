@@ -38,7 +38,7 @@ public:
     static void WriteSettings(const IniSettings& settings);
 
     CMediaFolder& Media() { return m_media; }
-    std::string AddCamera(int number, const ClipSpec& spec = {}) { return m_media.AddCamera(number, spec); }
+    std::string AddCamera(int number, const ClipRecipe& recipe = {}) { return m_media.AddCamera(number, recipe); }
 
     /// The device SDK: `host.Device()->FailCall(...)`.
     CSdk& Device() { return m_device; }

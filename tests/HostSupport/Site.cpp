@@ -180,7 +180,7 @@ const Source kMqc{"Mqc", kMqcSdk, StartMqc};
 const Source kGateway{"Gateway", kKlsSdk, StartGateway};
 const Source kCloudThroughKls{"CloudThroughKls", kKlsSdk, StartCloudThroughKls};
 
-CSite::CSite(const IniSettings& settings, const ClipSpec& camera) : CHost(settings), m_camera(camera)
+CSite::CSite(const IniSettings& settings, const ClipRecipe& camera) : CHost(settings), m_camera(camera)
 {
     AddCamera(kCamera, camera);
     Media().SetZone("+08:00");

@@ -29,7 +29,7 @@ constexpr int kSeconds = 6;
 class CSite : public CHost
 {
 public:
-    explicit CSite(const IniSettings& settings = {}, const ClipSpec& camera = {.frames = kSeconds * kRate});
+    explicit CSite(const IniSettings& settings = {}, const ClipRecipe& camera = {.frames = kSeconds * kRate});
     ~CSite();
 
     // Each logs in at its first use.
@@ -44,7 +44,7 @@ public:
     void ExpectNotInLog(const std::string& secret) const;
 
 private:
-    const ClipSpec m_camera;
+    const ClipRecipe m_camera;
     int64_t m_iCloudLogin = -1;
     std::string m_strDahuaLogin;
     std::optional<CHttpFileServer> m_server;

@@ -82,7 +82,7 @@ TEST_P(ClipsInBothFormats, AreFinishedByTheNextStartTheStreamsStopAndTheRelease)
 
 TEST_P(ClipsInBothFormats, LoseNothingOfBlocksThatAreCutInMidFrame)
 {
-    ClipSpec camera = Camera();
+    ClipRecipe camera = Camera();
     camera.bFrames = 2;
     camera.sound = GetParam() ? Sound::ALaw : Sound::Aac;
     m_host.AddCamera(kCamera, camera);
@@ -177,7 +177,7 @@ TEST_F(Clips, GoToTheCallbackAsReceivedEvenWithMp4OnAndMayBeStoppedFromThere)
             QV_StopClips(handle);
         }
     };
-    ClipSpec camera = Camera();
+    ClipRecipe camera = Camera();
     camera.frames = 200;
     camera.paddedFrameSize = 20'000;
     m_host.AddCamera(kCamera, camera);
@@ -300,7 +300,7 @@ TEST_F(Clips, AreNamedByTheirPartsAndNeverShareAFile)
 TEST_F(Clips, KeepWhatWasWrittenWhenTheDiskIsFullAndThePictureGoesOn)
 {
     constexpr size_t kLimit = 400'000;
-    ClipSpec camera = Camera();
+    ClipRecipe camera = Camera();
     camera.frames = 200;
     camera.paddedFrameSize = 20'000;
     m_host.AddCamera(kCamera, camera);

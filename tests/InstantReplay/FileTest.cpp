@@ -18,9 +18,9 @@ protected:
     Files() : CReplayFixture(QV_PLAY_BACK) {}
 
     /// A clip in the received format, of the whole of a recording.
-    std::string RecordClip(const ClipSpec& spec)
+    std::string RecordClip(const ClipRecipe& recipe)
     {
-        m_host.AddCamera(kCamera, spec);
+        m_host.AddCamera(kCamera, recipe);
         EXPECT_EQ(StartRecording(m_player, RecordingRequest(m_host, kCamera, 0, 60)), QV_OK);
         EXPECT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
         WriteFile(m_folder.PathOf("clip.mp4"), m_player.Stream());
@@ -31,8 +31,8 @@ protected:
 
 TEST_F(Files, ShowEveryFrameInOrderAndEndAndStillExist)
 {
-    const ClipSpec spec{.bFrames = 2, .gop = 12, .frames = 30, .rate = 50};
-    for (const std::string& path : {RecordClip(spec), ClipPath(spec)})
+    const ClipRecipe recipe{.bFrames = 2, .gop = 12, .frames = 30, .rate = 50};
+    for (const std::string& path : {RecordClip(recipe), ClipPath(recipe)})
     {
         SCOPED_TRACE(path);
         m_player.Forget();
@@ -147,7 +147,7 @@ class DisplayCalls : protected SoundDeviceFirst, public CReplayFixture, public t
 protected:
     void SetUp() override
     {
-        ClipSpec camera = Camera();
+        ClipRecipe camera = Camera();
         camera.sound = Sound::ALaw;
         const std::string path = m_host.AddCamera(kCamera, camera);
         if (GetParam())

@@ -14,7 +14,7 @@ protected:
     static constexpr int kCamera = 1;
     static constexpr int kGop = 10;
     static constexpr int kFrameMs = 20;
-    static ClipSpec Camera() { return {.gop = kGop, .frames = 3000, .rate = 1000 / kFrameMs}; }
+    static ClipRecipe Camera() { return {.gop = kGop, .frames = 3000, .rate = 1000 / kFrameMs}; }
 
     explicit CReplayFixture(QVPlayType playType = QV_PLAY_LIVE, const IniSettings& settings = {});
 

@@ -7,7 +7,7 @@ namespace Test
 namespace
 {
 
-ClipSpec Coded(ClipSpec clip, const Origin& origin)
+ClipRecipe Coded(ClipRecipe clip, const Origin& origin)
 {
     clip.codec = origin.codec;
     clip.bFrames = origin.bFrames;
@@ -31,7 +31,7 @@ std::vector<int> Joined(std::vector<int> first, const std::vector<int>& second)
     return first;
 }
 
-CPlayback::CPlayback(Origin origin, ClipSpec clip, const IniSettings& settings, int zoneMinutes)
+CPlayback::CPlayback(Origin origin, ClipRecipe clip, const IniSettings& settings, int zoneMinutes)
     : host(settings), m_origin(origin), m_clip(Coded(std::move(clip), origin)), m_iZoneMinutes(zoneMinutes)
 {
     host.AddCamera(1, m_clip);

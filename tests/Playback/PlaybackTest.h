@@ -14,7 +14,7 @@ constexpr int kRate = 25;
 constexpr int kFast = 4;
 
 /// More than the pool's ring keeps, since every GOP takes a slot of 64 KiB however small it is.
-inline const ClipSpec kClipOfManyGops{.gop = 1, .frames = 3250, .rate = 250};
+inline const ClipRecipe kClipOfManyGops{.gop = 1, .frames = 3250, .rate = 250};
 
 /// Where a recording comes from, and how it is coded.
 struct Origin
@@ -30,7 +30,7 @@ std::string NameOf(const testing::TestParamInfo<Origin>& instance);
 class CPlayback
 {
 public:
-    explicit CPlayback(Origin origin = {}, ClipSpec clip = {}, const IniSettings& settings = {}, int zoneMinutes = 0);
+    explicit CPlayback(Origin origin = {}, ClipRecipe clip = {}, const IniSettings& settings = {}, int zoneMinutes = 0);
 
     int Handle() const { return player.Handle(); }
     int LastFrame() const { return m_clip.frames - 1; }
@@ -68,7 +68,7 @@ private:
     const std::string& Url();
 
     const Origin m_origin;
-    const ClipSpec m_clip;
+    const ClipRecipe m_clip;
     const int m_iZoneMinutes;
     CTempFolder m_folder;
     std::string m_strUrl;

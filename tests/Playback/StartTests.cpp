@@ -16,13 +16,13 @@ const Origin kHttp{QV_MODE_HTTP};
 
 /// Larger than the pool's ring. ThreadSanitizer takes minutes over so many bytes, and gets as many slots instead.
 #ifdef __SANITIZE_THREAD__
-const ClipSpec kLargeClip = kClipOfManyGops;
+const ClipRecipe kLargeClip = kClipOfManyGops;
 #else
-const ClipSpec kLargeClip{.gop = 10, .frames = 500, .paddedFrameSize = 460'000};
+const ClipRecipe kLargeClip{.gop = 10, .frames = 500, .paddedFrameSize = 460'000};
 #endif
 
 /// Larger than the decoder's buffer.
-const ClipSpec kHeavyClip{.frames = 200, .paddedFrameSize = 5000};
+const ClipRecipe kHeavyClip{.frames = 200, .paddedFrameSize = 5000};
 
 using EverySource = testing::TestWithParam<Origin>;
 INSTANTIATE_TEST_SUITE_P(, EverySource,

@@ -21,7 +21,7 @@ constexpr QVPlayType kSeatTypes[] = {QV_PLAY_LIVE, QV_PLAY_LIVE, QV_PLAY_BACK, Q
 constexpr auto kMishapPeriod = 150ms;
 
 /// Frames large enough to fill the decoder's smallest buffer, and a sound.
-const ClipSpec kStressCamera{
+const ClipRecipe kStressCamera{
     .bFrames = 2, .gop = 10, .frames = kSeconds * kRate, .sound = Sound::ALaw, .paddedFrameSize = 2000};
 
 uint32_t FromEnvironment(const char* name, uint32_t otherwise)

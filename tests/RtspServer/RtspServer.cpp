@@ -11,29 +11,30 @@ namespace
 /// It takes the clips' H.265, but under another name.
 constexpr const char* kH265Payloader = "capssetter caps=video/x-h265,stream-format=hvc1 ! rtph265pay";
 
-std::string Pipeline(const RtspServerSpec& spec)
+std::string Pipeline(const RtspServerSetup& setup)
 {
-    if (spec.motionJpeg)
+    if (setup.motionJpeg)
     {
         return "( videotestsrc ! video/x-raw,format=I420,width=160,height=120 ! jpegenc ! rtpjpegpay name=pay0 )";
     }
-    const Sound sound = spec.clip.sound;
-    const std::string video = spec.clip.codec == Codec::H264 ? "rtph264pay" : kH265Payloader;
+    const Sound sound = setup.clip.sound;
+    const std::string video = setup.clip.codec == Codec::H264 ? "rtph264pay" : kH265Payloader;
     const std::string audio = sound == Sound::Aac ? "rtpmp4gpay" : sound == Sound::ALaw ? "rtppcmapay" : "rtppcmupay";
-    return "( filesrc location=\"" + ClipPath(spec.clip) + "\" ! qtdemux name=file file.video_0 ! queue ! " + video +
+    return "( filesrc location=\"" + ClipPath(setup.clip) + "\" ! qtdemux name=file file.video_0 ! queue ! " + video +
            " name=pay0 pt=96" + (sound != Sound::None ? " file.audio_0 ! queue ! " + audio + " name=pay1" : "") + " )";
 }
 
-Command ServerCommand(const RtspServerSpec& spec)
+Command ServerCommand(const RtspServerSetup& setup)
 {
-    const char* login = spec.login == RtspLogin::None ? "none" : spec.login == RtspLogin::Basic ? "basic" : "digest";
-    return {SERVE_RTSP,    std::to_string(spec.port), spec.udpOnly ? "udp" : "any", login, spec.user, spec.password,
-            Pipeline(spec)};
+    const char* login = setup.login == RtspLogin::None ? "none" : setup.login == RtspLogin::Basic ? "basic" : "digest";
+    return {
+        SERVE_RTSP,     std::to_string(setup.port), setup.udpOnly ? "udp" : "any", login, setup.user, setup.password,
+        Pipeline(setup)};
 }
 
 } // namespace
 
-CRtspServer::CRtspServer(const RtspServerSpec& spec) : m_process(ServerCommand(spec))
+CRtspServer::CRtspServer(const RtspServerSetup& setup) : m_process(ServerCommand(setup))
 {
     const auto listens = [this] { return m_process.Output().find('\n') != std::string::npos; };
     if (!WaitUntil([&] { return listens() || !m_process.IsRunning(); }) || !listens())

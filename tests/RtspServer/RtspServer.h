@@ -13,11 +13,11 @@ enum class RtspLogin
     Digest,
 };
 
-struct RtspServerSpec
+struct RtspServerSetup
 {
     /// In MP4 or MOV. Each client gets it from its first frame at its own pace, and the stream ends with it. Only the
     /// first key frame comes with its parameter sets.
-    ClipSpec clip = {.frames = 1500};
+    ClipRecipe clip = {.frames = 1500};
     bool motionJpeg = false; ///< In place of the clip, video that the system does not take.
     bool udpOnly = false;
     RtspLogin login = RtspLogin::None;
@@ -30,7 +30,7 @@ struct RtspServerSpec
 class CRtspServer
 {
 public:
-    explicit CRtspServer(const RtspServerSpec& spec = {});
+    explicit CRtspServer(const RtspServerSetup& setup = {});
 
     uint16_t Port() const { return m_uPort; }
 

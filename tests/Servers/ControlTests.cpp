@@ -15,7 +15,7 @@ namespace
 using testing::ElementsAre;
 
 constexpr int kRate = 25;
-const ClipSpec kClip{.bFrames = 2, .gop = 20, .frames = 20 * kRate};
+const ClipRecipe kClip{.bFrames = 2, .gop = 20, .frames = 20 * kRate};
 
 /// The source sends this much and then waits, so that it is still running when a test acts.
 constexpr size_t kBlocksBeforeSilence = 110;

@@ -17,7 +17,7 @@ using testing::FieldsAre;
 using testing::HasSubstr;
 using testing::Not;
 
-const ClipSpec kLongClip{.gop = 10, .frames = 1500};
+const ClipRecipe kLongClip{.gop = 10, .frames = 1500};
 
 void ExpectEveryFrameInOrder(CPlayer& player)
 {

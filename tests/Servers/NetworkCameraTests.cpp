@@ -18,7 +18,7 @@ constexpr char kPassword[] = "pa@ss-w0rd";
 constexpr char kLongTimeout[] = R"({"generalconfig":{"GlobalRtspTimeout":3600}})";
 constexpr char kShortTimeout[] = R"({"generalconfig":{"GlobalRtspTimeout":2}})";
 
-RtspServerSpec Camera(Codec codec, RtspLogin login = RtspLogin::None, bool udpOnly = false)
+RtspServerSetup Camera(Codec codec, RtspLogin login = RtspLogin::None, bool udpOnly = false)
 {
     return {.clip = {.codec = codec, .gop = 10, .frames = 1500},
             .udpOnly = udpOnly,
@@ -34,7 +34,7 @@ TEST_P(NetworkCamera, ShowsInOrderOverEachTransportAndLogin)
 {
     const struct
     {
-        RtspServerSpec server;
+        RtspServerSetup server;
         bool loginInUrl;
     } cases[] = {
         {Camera(Codec::H264), false},
@@ -44,10 +44,10 @@ TEST_P(NetworkCamera, ShowsInOrderOverEachTransportAndLogin)
     };
     const CStderrCapture errors;
     CServerHost host;
-    for (const auto& [spec, loginInUrl] : cases)
+    for (const auto& [setup, loginInUrl] : cases)
     {
-        SCOPED_TRACE(&spec - &cases[0].server);
-        const CRtspServer server(spec);
+        SCOPED_TRACE(&setup - &cases[0].server);
+        const CRtspServer server(setup);
         CPlayer player(host);
         player.Configure(kLongTimeout);
         ASSERT_EQ(loginInUrl ? StartLiveByUrl(player, GetParam(), server.Url(std::string("admin:") + kPassword))
@@ -62,7 +62,7 @@ TEST_P(NetworkCamera, ShowsInOrderOverEachTransportAndLogin)
         EXPECT_EQ(video.numbers, Numbers(video.numbers.front(), video.numbers.back()));
         EXPECT_EQ(video.complaints, "");
         EXPECT_THAT(server.Requests(), Not(HasSubstr("firstScreen")));
-        if (spec.udpOnly && GetParam() == QV_MODE_KLS)
+        if (setup.udpOnly && GetParam() == QV_MODE_KLS)
         {
             EXPECT_THAT(server.Requests(), testing::ContainsRegex("client_port=60[0-3][0-9][0-9]-"));
         }

@@ -11,7 +11,7 @@ using testing::ElementsAre;
 using testing::Field;
 using testing::Not;
 
-const ClipSpec kClip{.bFrames = 2, .frames = 100};
+const ClipRecipe kClip{.bFrames = 2, .frames = 100};
 
 void ExpectToPlay(CPlayer& player, const std::vector<int>& frames)
 {

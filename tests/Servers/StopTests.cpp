@@ -17,7 +17,7 @@ enum class Ending
 };
 
 /// Far more than a decoder holds.
-const ClipSpec kHeavyClip{.frames = 250, .mark = 1, .paddedFrameSize = 200'000};
+const ClipRecipe kHeavyClip{.frames = 250, .mark = 1, .paddedFrameSize = 200'000};
 constexpr char kOtherUrl[] = "rtsp://local/2";
 constexpr int kOtherMark = 2;
 

@@ -24,70 +24,71 @@ bool IsG711(Sound sound)
     return sound == Sound::ALaw || sound == Sound::MuLaw;
 }
 
-std::string Extension(const ClipSpec& spec)
+std::string Extension(const ClipRecipe& recipe)
 {
-    if (!spec.container.empty())
+    if (!recipe.container.empty())
     {
-        return spec.container;
+        return recipe.container;
     }
-    return IsG711(spec.sound) ? "mov" : "mp4";
+    return IsG711(recipe.sound) ? "mov" : "mp4";
 }
 
 /// The pictures that `ffmpeg` scales up and encodes, as packed RGB.
-std::string RawFrames(const ClipSpec& spec)
+std::string RawFrames(const ClipRecipe& recipe)
 {
     const auto bytesOf = [](const Picture& picture) {
         return std::string(reinterpret_cast<const char*>(picture.pixels.data()),
                            picture.pixels.size() * sizeof(Colour));
     };
-    if (!spec.still.IsEmpty())
+    if (!recipe.still.IsEmpty())
     {
-        return bytesOf(spec.still);
+        return bytesOf(recipe.still);
     }
     std::string frames;
-    for (int number = 0; number < spec.frames; ++number)
+    for (int number = 0; number < recipe.frames; ++number)
     {
-        frames += bytesOf(DrawLabel({number, spec.mark}));
+        frames += bytesOf(DrawLabel({number, recipe.mark}));
     }
     return frames;
 }
 
 /// How to read `RawFrames`; its path comes next.
-Command InputOptions(const ClipSpec& spec)
+Command InputOptions(const ClipRecipe& recipe)
 {
-    const Picture& first = spec.still.IsEmpty() ? DrawLabel({}) : spec.still;
+    const Picture& first = recipe.still.IsEmpty() ? DrawLabel({}) : recipe.still;
     const std::string size = to_string(first.width) + 'x' + to_string(first.height);
-    return {"-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate", to_string(spec.rate), "-i"};
+    return {"-f", "rawvideo",   "-pixel_format",        "rgb24", "-video_size",
+            size, "-framerate", to_string(recipe.rate), "-i"};
 }
 
-Command SoundOptions(const ClipSpec& spec)
+Command SoundOptions(const ClipRecipe& recipe)
 {
-    if (spec.sound == Sound::None)
+    if (recipe.sound == Sound::None)
     {
         return {};
     }
-    const std::string tone = "aevalsrc=" + to_string(spec.loudness) + "*sin(2*PI*" + to_string(spec.pitchHz) + "*t)" +
-                             (IsG711(spec.sound) ? ":s=8000:n=320" : ":s=16000") +
-                             ":d=" + to_string(static_cast<double>(spec.frames) / spec.rate);
-    const char* encoder = spec.sound == Sound::ALaw ? "pcm_alaw" : spec.sound == Sound::MuLaw ? "pcm_mulaw" : "aac";
+    const std::string tone = "aevalsrc=" + to_string(recipe.loudness) + "*sin(2*PI*" + to_string(recipe.pitchHz) +
+                             "*t)" + (IsG711(recipe.sound) ? ":s=8000:n=320" : ":s=16000") +
+                             ":d=" + to_string(static_cast<double>(recipe.frames) / recipe.rate);
+    const char* encoder = recipe.sound == Sound::ALaw ? "pcm_alaw" : recipe.sound == Sound::MuLaw ? "pcm_mulaw" : "aac";
     return {"-f", "lavfi", "-i", tone, "-c:a", encoder};
 }
 
-Command VideoOptions(const ClipSpec& spec)
+Command VideoOptions(const ClipRecipe& recipe)
 {
-    const std::string repeat = spec.still.IsEmpty() ? "" : "loop=" + to_string(spec.frames - 1) + ":1,";
-    const std::string scale = "scale=" + to_string(spec.width) + ':' + to_string(spec.height) + ":flags=neighbor";
+    const std::string repeat = recipe.still.IsEmpty() ? "" : "loop=" + to_string(recipe.frames - 1) + ":1,";
+    const std::string scale = "scale=" + to_string(recipe.width) + ':' + to_string(recipe.height) + ":flags=neighbor";
     Command options = {"-vf", repeat + scale, "-pix_fmt", "yuv420p", "-threads", "1", "-preset", "superfast"};
 
-    std::string settings = "keyint=" + to_string(spec.gop) + ":min-keyint=" + to_string(spec.gop) +
-                           ":scenecut=0:open-gop=0:b-adapt=0:bframes=" + to_string(spec.bFrames);
-    if (spec.paddedFrameSize > 0)
+    std::string settings = "keyint=" + to_string(recipe.gop) + ":min-keyint=" + to_string(recipe.gop) +
+                           ":scenecut=0:open-gop=0:b-adapt=0:bframes=" + to_string(recipe.bFrames);
+    if (recipe.paddedFrameSize > 0)
     {
-        const std::string kilobits = to_string(int64_t{spec.paddedFrameSize} * spec.rate * 8 / 1000);
+        const std::string kilobits = to_string(int64_t{recipe.paddedFrameSize} * recipe.rate * 8 / 1000);
         settings += ":filler=1:bitrate=" + kilobits + ":vbv-maxrate=" + kilobits +
-                    ":vbv-bufsize=" + to_string(spec.paddedFrameSize * 2 * 8 / 1000 + 1);
+                    ":vbv-bufsize=" + to_string(recipe.paddedFrameSize * 2 * 8 / 1000 + 1);
     }
-    if (spec.codec == Codec::H264)
+    if (recipe.codec == Codec::H264)
     {
         Append(options, {"-c:v", "libx264", "-x264-params", settings});
     }
@@ -98,13 +99,13 @@ Command VideoOptions(const ClipSpec& spec)
     return options;
 }
 
-Command OutputOptions(const ClipSpec& spec)
+Command OutputOptions(const ClipRecipe& recipe)
 {
-    Command options = SoundOptions(spec);
-    Append(options, VideoOptions(spec));
-    if (!spec.creationTime.empty())
+    Command options = SoundOptions(recipe);
+    Append(options, VideoOptions(recipe));
+    if (!recipe.creationTime.empty())
     {
-        Append(options, {"-metadata", "creation_time=" + spec.creationTime});
+        Append(options, {"-metadata", "creation_time=" + recipe.creationTime});
     }
     return options;
 }
@@ -124,12 +125,12 @@ std::string CacheName(std::string frames, const Command& input, const Command& o
 
 } // namespace
 
-std::string ClipPath(const ClipSpec& spec)
+std::string ClipPath(const ClipRecipe& recipe)
 {
-    const std::string frames = RawFrames(spec);
-    Command arguments = InputOptions(spec);
-    const Command output = OutputOptions(spec);
-    const std::string name = CacheName(frames, arguments, output) + '.' + Extension(spec);
+    const std::string frames = RawFrames(recipe);
+    Command arguments = InputOptions(recipe);
+    const Command output = OutputOptions(recipe);
+    const std::string name = CacheName(frames, arguments, output) + '.' + Extension(recipe);
     const std::filesystem::path cache = QUORVID_FIXTURE_FOLDER;
     if (std::filesystem::exists(cache / name))
     {

@@ -26,7 +26,7 @@ enum class Sound
 inline constexpr int64_t kRecordingBeginMs = 1'704'067'200'000;
 
 /// A small video in closed GOPs whose frames are numbered from 0 (see FrameLabel.h).
-struct ClipSpec
+struct ClipRecipe
 {
     Codec codec = Codec::H264;
     int bFrames = 0; ///< Between two reference frames.
@@ -46,6 +46,6 @@ struct ClipSpec
 };
 
 /// The path of such a clip. The stock `ffmpeg` makes it once; all tests share it, so it must not be changed.
-std::string ClipPath(const ClipSpec& spec = {});
+std::string ClipPath(const ClipRecipe& recipe = {});
 
 } // namespace Test

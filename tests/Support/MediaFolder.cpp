@@ -7,7 +7,7 @@ namespace Test
 
 CMediaFolder::CMediaFolder() : m_variable("QV_MEDIA_DIR", m_folder.Path()) {}
 
-std::string CMediaFolder::AddCamera(int number, const ClipSpec& spec)
+std::string CMediaFolder::AddCamera(int number, const ClipRecipe& recipe)
 {
     const std::string name = std::to_string(number);
     for (const std::string& file : FilesIn(Path()))
@@ -17,7 +17,7 @@ std::string CMediaFolder::AddCamera(int number, const ClipSpec& spec)
             std::filesystem::remove(file);
         }
     }
-    const std::filesystem::path clip = ClipPath(spec);
+    const std::filesystem::path clip = ClipPath(recipe);
     const std::string path = PathOf(name + clip.extension().string());
     std::filesystem::create_symlink(clip, path);
     return path;

@@ -19,7 +19,7 @@ public:
     std::string PathOf(std::string_view name) const { return m_folder.PathOf(name); }
 
     /// Adds the camera, or replaces it, and answers its file's path.
-    std::string AddCamera(int number, const ClipSpec& spec = {});
+    std::string AddCamera(int number, const ClipRecipe& recipe = {});
 
     /// The cameras' zone, such as "+08:00".
     void SetZone(const std::string& zone);

@@ -19,24 +19,24 @@ using testing::Each;
 
 TEST(Fixtures, HoldTheirFramesInOrderWithKeyFramesWhereAsked)
 {
-    const ClipSpec specs[] = {
+    const ClipRecipe recipes[] = {
         {.gop = 10, .frames = 30, .mark = 1, .sound = Sound::ALaw},
         {.bFrames = 2, .gop = 10, .frames = 30, .mark = 2, .sound = Sound::Aac, .container = "ts"},
         {.codec = Codec::H265, .bFrames = 3, .gop = 7, .frames = 30, .width = 64, .height = 64, .mark = 255},
         {.gop = 1, .frames = 30, .paddedFrameSize = 50'000},
     };
-    for (const ClipSpec& spec : specs)
+    for (const ClipRecipe& recipe : recipes)
     {
-        const std::string path = ClipPath(spec);
+        const std::string path = ClipPath(recipe);
         const DecodedVideo video = DecodeFile(path);
-        EXPECT_EQ(video.numbers, Numbers(0, spec.frames - 1));
-        EXPECT_THAT(video.marks, Each(spec.mark));
+        EXPECT_EQ(video.numbers, Numbers(0, recipe.frames - 1));
+        EXPECT_THAT(video.marks, Each(recipe.mark));
         EXPECT_EQ(video.complaints, "");
-        EXPECT_GE(std::ssize(ReadFile(path)), spec.paddedFrameSize * (spec.frames - 2));
+        EXPECT_GE(std::ssize(ReadFile(path)), recipe.paddedFrameSize * (recipe.frames - 2));
 
         const std::string types = Probe(path, "frame=pict_type");
-        EXPECT_EQ(std::ranges::count(types, 'I'), (spec.frames + spec.gop - 1) / spec.gop);
-        EXPECT_EQ(types.find('B') != std::string::npos, spec.bFrames > 0);
+        EXPECT_EQ(std::ranges::count(types, 'I'), (recipe.frames + recipe.gop - 1) / recipe.gop);
+        EXPECT_EQ(types.find('B') != std::string::npos, recipe.bFrames > 0);
     }
 }
 

@@ -9,7 +9,7 @@ namespace Test
 namespace
 {
 
-class HostInC : public testing::TestWithParam<ClipSpec>
+class HostInC : public testing::TestWithParam<ClipRecipe>
 {};
 
 TEST_P(HostInC, TakesALiveStreamThatGoesOnWhereTheFileLoops)
@@ -35,9 +35,9 @@ TEST_P(HostInC, TakesALiveStreamThatGoesOnWhereTheFileLoops)
 }
 
 INSTANTIATE_TEST_SUITE_P(Live, HostInC,
-                         testing::Values(ClipSpec{.gop = 10, .frames = 20},
-                                         ClipSpec{.codec = Codec::H265, .gop = 10, .frames = 20},
-                                         ClipSpec{.bFrames = 2, .gop = 10, .frames = 20}));
+                         testing::Values(ClipRecipe{.gop = 10, .frames = 20},
+                                         ClipRecipe{.codec = Codec::H265, .gop = 10, .frames = 20},
+                                         ClipRecipe{.bFrames = 2, .gop = 10, .frames = 20}));
 
 using Live = DeviceTest;
 

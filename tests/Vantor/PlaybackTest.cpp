@@ -49,7 +49,7 @@ protected:
     int32_t m_iEndPosition = 0;
 };
 
-class PlaybackOfAnyFile : public Playback, public testing::WithParamInterface<ClipSpec>
+class PlaybackOfAnyFile : public Playback, public testing::WithParamInterface<ClipRecipe>
 {};
 
 TEST_P(PlaybackOfAnyFile, ARangeArrivesWholeInBothDirections)
@@ -71,8 +71,9 @@ TEST_P(PlaybackOfAnyFile, ARangeArrivesWholeInBothDirections)
 }
 
 INSTANTIATE_TEST_SUITE_P(Playback, PlaybackOfAnyFile,
-                         testing::Values(ClipSpec{.sound = Sound::Aac}, ClipSpec{.codec = Codec::H265, .bFrames = 2},
-                                         ClipSpec{.bFrames = 3, .container = "ts"}, ClipSpec{.container = "h264"}));
+                         testing::Values(ClipRecipe{.sound = Sound::Aac},
+                                         ClipRecipe{.codec = Codec::H265, .bFrames = 2},
+                                         ClipRecipe{.bFrames = 3, .container = "ts"}, ClipRecipe{.container = "h264"}));
 
 TEST_F(Playback, ARangeIsCutToTheRecordingAndStampedWithTheRequestsZone)
 {
