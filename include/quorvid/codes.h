@@ -119,14 +119,14 @@ typedef int32_t QVResultCode;
 #define QV_STATUS_STEP_BACK_DECODE_FINISHED 53 /**< and backward. */
 
 /* Statuses of the decoder, of clips and of files */
-#define QV_STATUS_DECODE_IDLE 100
+#define QV_STATUS_DECODE_IDLE 100 /**< Never comes: this decoder has no idle state to tell. */
 #define QV_STATUS_DECODE_STARTED 101
-#define QV_STATUS_DECODE_FAILED 102
-#define QV_STATUS_CLIP_FAILED 105
-#define QV_STATUS_CLIP_EXCEPTION 106 /**< A write failed, and the clip has stopped. */
-#define QV_STATUS_SNAPSHOT_SAVED 110 /**< The text is the picture's path. */
-#define QV_STATUS_NEED_KEY 111       /**< The stream or file is encrypted. */
-#define QV_STATUS_GPU_DECODING 112
+#define QV_STATUS_DECODE_FAILED 102      /**< The decoder could not start; never comes, as this one gives 113 then. */
+#define QV_STATUS_CLIP_FAILED 105        /**< Never comes: a clip that cannot start is refused by its call. */
+#define QV_STATUS_CLIP_EXCEPTION 106     /**< A write failed, and the clip has stopped. */
+#define QV_STATUS_SNAPSHOT_SAVED 110     /**< The text is the picture's path. */
+#define QV_STATUS_NEED_KEY 111           /**< The stream or file is encrypted. */
+#define QV_STATUS_GPU_DECODING 112       /**< Never comes: the decoder uses no GPU. */
 #define QV_STATUS_DECODE_START_ERROR 113 /**< The decoder refused the stream's head. */
 #define QV_STATUS_DECODE_EXCEPTION 114
 #define QV_STATUS_DECODER_NOTICE 115        /**< The text is the decoder's own. */
@@ -155,10 +155,10 @@ typedef int32_t QVResultCode;
 #define QV_STATUS_NOT_REVERSIBLE 323
 #define QV_STATUS_SEEKABLE 350
 
-/* Statuses of the decode process */
-#define QV_STATUS_PROCESS_EXCEPTION 500
-#define QV_STATUS_PROCESS_START_FAILED 501
-#define QV_STATUS_PROCESS_LOST 502 /**< In place of 501, once the process has played. */
-#define QV_STATUS_PROCESS_RESTARTED 503
+/* Statuses of a decode process. The decoder runs in the host's process, so none of them comes. */
+#define QV_STATUS_PROCESS_EXCEPTION 500    /**< The process broke off. */
+#define QV_STATUS_PROCESS_START_FAILED 501 /**< It did not start. */
+#define QV_STATUS_PROCESS_LOST 502         /**< In place of 501, once the process has played. */
+#define QV_STATUS_PROCESS_RESTARTED 503    /**< It has started again. */
 
 #endif

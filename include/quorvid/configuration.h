@@ -131,6 +131,8 @@ QV_API int QV_OptimizeCapability(const char* pUrl, int iUrlLen, int* OptimizeTyp
  * Gives the library's version, which is empty before the first QV_InitEnv, and its capability bits.
  * No terminating zero is written: pass a buffer of zeros.
  *
+ * The capability is always 7, the bits 1, 2 and 4 together: a host that checks for one of them finds it set.
+ *
  * @return QV_OK; or QV_ERR_BUFFER_TOO_SMALL, with only the capability written, unless ilen exceeds the text's length.
  */
 QV_API int QV_GetVersionInfo(char* pVersion, int ilen, int* pCapability);

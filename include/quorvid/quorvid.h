@@ -21,6 +21,8 @@
  * - QV_InitEnv and QV_UnInitEnv must not be called from any callback.
  *
  * The library installs no signal handler, and writes nothing to stdout or stderr. Its log goes to $QV_LOG_DIR.
+ *
+ * The headers need C11 or C++11: they check the layouts of their records with static_assert.
  */
 #ifndef QUORVID_QUORVID_H
 #define QUORVID_QUORVID_H
