@@ -5,7 +5,10 @@
  * A start replaces the running stream, and answers before it has connected. A start that is refused changes nothing.
  * What follows is told to the message callback:
  *
- * - on the stream's threads, QV_STATUS_STREAM_STARTED, or QV_STATUS_STREAM_FAILED with the reason;
+ * - on the stream's threads, QV_STATUS_STREAM_STARTED, or QV_STATUS_STREAM_FAILED with a result code when the connect
+ *   fails. A KLS or Rivlet URL (QV_MODE_KLS, QV_MODE_KLS_UNCHANGED, QV_MODE_RIVLET) whose SDK tells why, as it does for
+ *   a wrong login or path, a closed port or a refused setup, reports QV_STATUS_STREAM_ABNORMAL in its place, with the
+ *   SDK's code and its reason as the text;
  * - on the decoder's, QV_STATUS_DECODE_STARTED and QV_STATUS_FIRST_PICTURE, unless the new stream goes on in the
  *   decoder and the window of the one before;
  * - QV_STATUS_STREAM_ABNORMAL, once, when the camera falls silent. The library never reconnects: that is for the host;
