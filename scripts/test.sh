@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the format, then builds and tests the given presets (default: all three).
+# Installs what is missing, checks the format, then builds and tests the given presets. Without any, it tests all
+# three, and runs clang-tidy first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,6 +9,10 @@ presets=("$@")
 
 scripts/install-packages.sh
 scripts/format.sh --check
+if (($# == 0)); then
+    echo "== clang-tidy"
+    scripts/tidy.sh
+fi
 for preset in "${presets[@]}"; do
     echo "== $preset"
     cmake --preset "$preset"
