@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -24,14 +25,20 @@ void PrintTimes(const char* work, const CTimes& times, const Floors& floors, con
                 times.Worst(), goal);
 }
 
+void PrintMeanAndWorst(const std::string& work, const CTimes& times, const Floors& floors, const char* goal)
+{
+    std::printf("| %s: mean, worst | %.3f G, %.3f G (%.1f ms, %.1f ms) | %s |\n", work.c_str(),
+                times.Mean() / floors.gop, times.Worst() / floors.gop, times.Mean(), times.Worst(), goal);
+}
+
 void PrintWall(const Scenario& scenario, const Floors& floors)
 {
     const int cameras = scenario.wallCameras;
     const CameraCost cost = InOwnProcess([&] { return MeasureWall(scenario.clip, cameras, scenario.liveSeconds); });
     const int dropped = InOwnProcess([&] { return CountDroppedFrames(scenario.clip, cameras, scenario.liveSeconds); });
-    std::printf("| %d live cameras: CPU for each | %.2f F (%.1f ms a second), %d frames dropped | 1.2 F, none |\n",
+    std::printf("| %d live cameras: CPU for each | %.2f F (%.1f ms a second), %d frames dropped | 1.15 F, none |\n",
                 cameras, cost.cpuMsPerSecond / floors.paced, cost.cpuMsPerSecond, dropped);
-    std::printf("| the same: memory that each adds | %.1f MiB | 30 MiB |\n", cost.memory);
+    std::printf("| the same: memory that each adds | %.1f MiB | 20 MiB |\n", cost.memory);
 }
 
 void PrintScaling(const Scenario& scenario)
@@ -55,9 +62,18 @@ void PrintDelays(const Scenario& scenario, const Floors& floors)
                InOwnProcess([&] { return MeasureLiveStart(clip, scenario.repeats); }), floors, "0.5");
     PrintTimes("live: from a frame's last byte to its pixels",
                InOwnProcess([&] { return MeasureLiveDelay(clip, scenario.liveSeconds); }), floors, "0.15");
-    PrintTimes("seek to a whole second while paused",
-               InOwnProcess([&] { return MeasureSeeks(clip, scenario.repeats); }), floors, "0.25");
-    PrintTimes("one step backward", InOwnProcess([&] { return MeasureStepsBack(clip); }), floors, "0.1");
+}
+
+void PrintScrubbing(const Scenario& scenario, const Floors& floors)
+{
+    const Clip& clip = scenario.clip;
+    const ScrubCost cost = InOwnProcess([&] { return MeasureScrubbing(clip, scenario.repeats); });
+    PrintMeanAndWorst("seek to a random whole second while paused, device source", cost.seeks, floors,
+                      "0.10 G, 0.25 G");
+    PrintMeanAndWorst("one step backward, " + std::to_string(cost.stepsBack.Count()) +
+                          " steps through two GOP boundaries",
+                      cost.stepsBack, floors, "0.03 G, 0.15 G");
+    std::printf("| what a player that seeks and steps adds to memory | %.0f MiB | 100 MiB |\n", cost.memory);
 }
 
 void PrintBackwardPlay(const Clip& clip)
@@ -96,6 +112,7 @@ void Run(const Scenario& scenario)
     PrintWall(scenario, floors);
     PrintScaling(scenario);
     PrintDelays(scenario, floors);
+    PrintScrubbing(scenario, floors);
     PrintBackwardPlay(scenario.clip);
     PrintIdleHandles(scenario.idleHandles);
 }

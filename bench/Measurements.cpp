@@ -19,6 +19,8 @@ using namespace std::chrono_literals;
 constexpr Clock::duration kStatusPollInterval = 20ms;
 /// What a user leaves between two seeks at the least. The work that one has left behind ends meanwhile.
 constexpr Clock::duration kPauseBetweenSeeks = 200ms;
+/// So many GOPs long are the steps back.
+constexpr int kGopBoundariesStepped = 2;
 
 /// Live cameras, each in a window of its own.
 class CWall
@@ -177,38 +179,35 @@ CTimes MeasureLiveDelay(const Clip& clip, int seconds)
     return times;
 }
 
-CTimes MeasureSeeks(const Clip& clip, int repeats)
+ScrubCost MeasureScrubbing(const Clip& clip, int seeks)
 {
     OnePlayer host(QV_PLAY_BACK);
+    const double memoryBefore = ResidentMemory();
     int second = 1;
     host.HoldAt(clip, second);
 
+    ScrubCost cost;
     std::minstd_rand random;
-    CTimes times;
-    for (int count = 0; count < repeats; ++count)
+    for (int count = 0; count < seeks; ++count)
     {
         std::this_thread::sleep_for(kPauseBetweenSeeks);
         second = (second + std::uniform_int_distribution(1, clip.seconds - 1)(random)) % clip.seconds;
-        times.Add(TimeOf([&] { host.SeekAndAwait(second); }));
+        cost.seeks.Add(TimeOf([&] { host.SeekAndAwait(second); }));
     }
-    return times;
-}
 
-CTimes MeasureStepsBack(const Clip& clip)
-{
-    OnePlayer host(QV_PLAY_BACK);
-    const int second = clip.seconds * 2 / 3;
-    host.HoldAt(clip, second);
-
-    CTimes times;
-    for (int step = 1; step <= clip.gop; ++step)
+    // From a key frame, so that the turn and one more step each enter an earlier GOP.
+    second = clip.seconds * 2 / 3;
+    std::this_thread::sleep_for(kPauseBetweenSeeks);
+    host.SeekAndAwait(second);
+    for (int step = 1; step <= kGopBoundariesStepped * clip.gop; ++step)
     {
-        times.Add(TimeOf([&] {
+        cost.stepsBack.Add(TimeOf([&] {
             Check(QV_Frame(host.player.Handle(), 1), "QV_Frame");
             host.player.AwaitFrame([&](int number) { return number == second * kFrameRate - step; });
         }));
     }
-    return times;
+    cost.memory = PeakResidentMemory() - memoryBefore;
+    return cost;
 }
 
 PlayCost MeasurePlay(const Clip& clip, bool backward)

@@ -23,10 +23,15 @@ CTimes MeasureLiveStart(const Clip& clip, int repeats);
 /// From a frame's last byte in the stream-data callback to its pixels.
 CTimes MeasureLiveDelay(const Clip& clip, int seconds);
 
-/// To random whole seconds, while paused.
-CTimes MeasureSeeks(const Clip& clip, int repeats);
-/// Through a whole GOP, the turn included.
-CTimes MeasureStepsBack(const Clip& clip);
+/// Of one player that seeks and then steps back.
+struct ScrubCost
+{
+    CTimes seeks;      ///< To random whole seconds, while paused.
+    CTimes stepsBack;  ///< Through two GOP boundaries, the turn included.
+    double memory = 0; ///< The most that the player has added, in MiB.
+};
+
+ScrubCost MeasureScrubbing(const Clip& clip, int seeks);
 
 /// Of the whole recording at normal speed.
 struct PlayCost

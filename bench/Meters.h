@@ -28,6 +28,7 @@ public:
 
     double Mean() const { return m_dSum / m_iCount; }
     double Worst() const { return m_dWorst; }
+    int Count() const { return m_iCount; }
 
 private:
     double m_dSum = 0;
