@@ -52,7 +52,8 @@ QV_API void QV_StopClips(int iHandle);
 QV_API void QV_StopStorage(int iHandle);
 
 /**
- * Gives the path of the file that was finished last, or of a running clip's first, without a terminating zero.
+ * Gives the path of the file that was finished last, or of a running clip's first, without a terminating zero. A start
+ * that is refused leaves it as it was, so it always names a file that was made.
  *
  * @return QV_OK; QV_ERR_NO_FILE_PATH before the first clip and while nothing plays; or QV_ERR_BUFFER_TOO_SMALL, which
  *         leaves cPath as it was.

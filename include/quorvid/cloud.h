@@ -52,7 +52,8 @@ QV_API int QV_SetTokenParamsKwomo(int iHandle, const char* pToken, unsigned int 
 /**
  * Plays a Kwomo recording, forward only; QV_StopPlayBack stops it. The times are written as
  * "2024-01-01T08:00:00.000+08:00". Without a window the stream only goes to the stream-data callback. A search that
- * finds nothing is reported as QV_STATUS_STREAM_ABNORMAL. Of the record, the fields up to szEndTime are read.
+ * finds nothing is reported as QV_STATUS_STREAM_ABNORMAL. Of the record, the fields up to szEndTime are read. A begin
+ * time in another form, or one that names no instant (see requests.h), is QV_ERR_PARAMS.
  */
 QV_API int QV_StartPlayBackKwomo(int iHandle, const KwomoPlayBackParam* pParam);
 

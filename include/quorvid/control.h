@@ -87,20 +87,23 @@ QV_API int QV_FrameEx(int iHandle, int bReverse, int iState, int iMode);
  * shows that frame and holds it. QV_STATUS_SEEK_RENDERED tells when it shows.
  *
  * A time before the range plays from its begin. One past it ends the playback and answers QV_OK. One that leaves less
- * than a second to play lands a second earlier.
+ * than a second to play lands a second earlier. A pBeginTime that names no instant (see requests.h) is QV_ERR_PARAMS.
  */
 QV_API int QV_SeekByTime_V20(int iHandle, const SeekTimeParam* pParam);
 
 /** The same. A pUrl that begins with "rtsp:", of at most 1023 bytes, replaces the start's from now on. */
 QV_API int QV_SeekByTime_V40(int iHandle, const SeekTimeParam* pParam);
 
-/** Has a streaming server or the cloud go to pBeginTime; pEndTime may be null. Other sources: QV_ERR_UNSUPPORTED. */
+/**
+ * Has a streaming server or the cloud go to pBeginTime; pEndTime may be null. Other sources: QV_ERR_UNSUPPORTED. A
+ * pBeginTime that names no instant (see requests.h) is QV_ERR_PARAMS.
+ */
 QV_API int QV_SeekByTime(int iHandle, const QVTime* pBeginTime, const QVTime* pEndTime);
 
 /**
  * Turns the play to the direction of iMode, from the frame next to the shown one, and ends pause and frame mode. Within
  * one direction it does nothing. iSpeed, from -4 to 6, is for the source: the picture keeps its speed. pSeekTime must
- * be a time text, and is not read.
+ * be a time text that names an instant (see requests.h), and is not read further.
  */
 QV_API int QV_ChangeModeV20(int iHandle, const ChangeParamV20* pParam);
 

@@ -14,12 +14,15 @@
 extern "C" {
 #endif
 
-/** Plays a recording through a gateway. It needs a window, and its two times are taken to be in the zone +08:00. */
+/**
+ * Plays a recording through a gateway. It needs a window, and its two times are taken to be in the zone +08:00. A begin
+ * time that names no instant (see requests.h) is QV_ERR_PARAMS.
+ */
 QV_API int QV_StartPlayBackPXG(int iHandle, const QVPxgBackStreamParam* pParam);
 
 /**
- * Plays a recording over MQC. pStreamParam is {"sUrl": URL, "iProtocol": 0 or 1}. The stream comes in real time, and
- * neither a good start nor its end is reported. Seeks and backward play answer QV_ERR_UNSUPPORTED.
+ * Plays a recording over MQC. pStreamParam is {"sUrl": URL, "iProtocol": 0 or 1}, of iParamLen bytes. The stream comes
+ * in real time, and neither a good start nor its end is reported. Seeks and backward play answer QV_ERR_UNSUPPORTED.
  */
 QV_API int QV_StartPlayBackMQC(int iHandle, QVWindow hHandle, const char* pStreamParam, int iParamLen);
 

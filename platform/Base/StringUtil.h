@@ -24,6 +24,14 @@ inline std::string BoundedText(const char* text, size_t size)
     return text ? std::string(text, strnlen(text, size)) : std::string();
 }
 
+/// Whether a host's text, given with its length, has that length and ends there. Reads no further than the byte after
+/// it, which must be the terminator.
+inline bool HasLength(const char* text, int length)
+{
+    return text != nullptr && length >= 0 &&
+           strnlen(text, static_cast<size_t>(length) + 1) == static_cast<size_t>(length);
+}
+
 /// The text of a fixed array, which may be full.
 template <size_t Size>
 std::string BoundedText(const char (&text)[Size])

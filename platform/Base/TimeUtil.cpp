@@ -18,6 +18,7 @@ constexpr int64_t kMsPerMinute = 60 * kMsPerSecond;
 constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 constexpr int kFirstYear = 1400;
 constexpr int kLastYear = 9999;
+constexpr int kFarthestZoneMinutes = 14 * 60; // Kiribati's, the widest that is kept anywhere.
 
 /// In these pictures each 'd' stands for a digit.
 constexpr std::string_view kBasicClock = "ddddddddTdddddd";
@@ -149,6 +150,13 @@ int GetTimeType(std::string_view text)
 {
     std::string zone;
     return GetTimeType(text, zone);
+}
+
+bool NamesInstant(std::string_view text)
+{
+    const std::optional<TimeFields> fields = StringToTime(text);
+    return fields && std::abs(ZoneToMinutes(fields->zone).value_or(0)) <= kFarthestZoneMinutes &&
+           ISOTimeToTimeT(text) >= 0;
 }
 
 int64_t ISOTimeToTimeT(std::string_view text)

@@ -49,6 +49,10 @@ std::string FieldsToString(const TimeFields& fields, int form);
 int GetTimeType(std::string_view text, std::string& zone);
 int GetTimeType(std::string_view text);
 
+/// Whether the text names an instant that a source can serve: a date and a time of day that exist, from 1970 UTC on,
+/// in a zone at most 14 hours from UTC.
+bool NamesInstant(std::string_view text);
+
 /// Milliseconds; -1 when the text cannot be read. A text without a zone is UTC.
 int64_t ISOTimeToTimeT(std::string_view text);
 /// The exact inverse of `ISOTimeToTimeT`: "2024-01-01T08:30:00.000" and the zone.

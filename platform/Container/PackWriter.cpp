@@ -68,8 +68,12 @@ void AppendStreamMap(Bytes& out, const Codecs& codecs)
 {
     constexpr uint32_t kCurrentAndNoDescriptors = 0xE0FF0000;
     constexpr size_t kLengthWithoutEntries = 10;
+    constexpr size_t kEntrySize = 4;
+    constexpr size_t kMostEntries = 2;
 
+    // Room for both entries up front, which also keeps GCC 12 at -O3 from a false -Wstringop-overflow.
     Bytes entries;
+    entries.reserve(kMostEntries * kEntrySize);
     AppendMapEntry(entries, kVideoTypes, codecs.video, kVideoStream);
     AppendMapEntry(entries, kAudioTypes, codecs.audio, kAudioStream);
 

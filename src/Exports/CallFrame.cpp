@@ -1,6 +1,9 @@
 #include "Exports/CallFrame.h"
 
 #include "Base/StringUtil.h"
+#include "Base/TimeUtil.h"
+
+#include <cstring>
 
 namespace QuorvidPluginManager
 {
@@ -38,7 +41,7 @@ int HandBackPath(const std::string& path, char* buffer, int size)
     return QV_OK;
 }
 
-bool HasTimeShape(const char (&text)[QV_TIME_SIZE])
+bool IsTimeText(const char (&text)[QV_TIME_SIZE])
 {
     constexpr size_t kBasicT = 8;
     constexpr size_t kBasicMaxSize = 16;
@@ -47,8 +50,15 @@ bool HasTimeShape(const char (&text)[QV_TIME_SIZE])
 
     const std::string time = Base::BoundedText(text);
     const auto has = [&time](size_t at, char separator) { return at < time.size() && time[at] == separator; };
-    return (has(kBasicT, 'T') && time.size() <= kBasicMaxSize) ||
-           (has(kExtendedT, 'T') && has(kExtendedZoneColon, ':'));
+    const bool shaped =
+        (has(kBasicT, 'T') && time.size() <= kBasicMaxSize) || (has(kExtendedT, 'T') && has(kExtendedZoneColon, ':'));
+    return shaped && Base::TimeUtil::NamesInstant(time);
+}
+
+bool IsTimeRecord(const QVTime& time)
+{
+    constexpr QVTime kNoTime{};
+    return std::memcmp(&time, &kNoTime, sizeof time) == 0 || Base::TimeUtil::DVRTime2TimeT(time) >= 0;
 }
 
 int RefuseTimeText(const char* call, int handle, const std::string& text, const char* words)
@@ -59,17 +69,12 @@ int RefuseTimeText(const char* call, int handle, const std::string& text, const 
 
 bool AcceptTimeText(const char* call, int handle, const char (&text)[QV_TIME_SIZE], const char* words)
 {
-    const bool accepted = HasTimeShape(text);
+    const bool accepted = IsTimeText(text);
     if (!accepted)
     {
         RefuseTimeText(call, handle, Base::BoundedText(text), words);
     }
     return accepted;
-}
-
-bool HasLength(const char* text, int length)
-{
-    return text != nullptr && std::cmp_equal(std::string_view(text).size(), length);
 }
 
 std::string TimeForLog(const QVTime& time)

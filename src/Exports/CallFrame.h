@@ -95,18 +95,18 @@ const void* Address(Pointer pointer)
 /// and is QV_ERR_BUFFER_TOO_SMALL.
 int HandBackPath(const std::string& path, char* buffer, int size);
 
-/// Whether a time text has one of the two ISO 8601 shapes: "20161010T010000" with at most one more character, or
-/// "2016-10-10T01:00:00.000+08:00". Only the separators that tell them apart are looked at.
-bool HasTimeShape(const char (&text)[QV_TIME_SIZE]);
+/// Whether a time text has one of the two ISO 8601 shapes, "20161010T010000" with at most "Z" more, or
+/// "2016-10-10T01:00:00.000+08:00", and names an instant (Base::TimeUtil::NamesInstant).
+bool IsTimeText(const char (&text)[QV_TIME_SIZE]);
+
+/// Whether a time record names an instant, as UTC, or is all zero: no time.
+bool IsTimeRecord(const QVTime& time);
 
 /// Writes the rejection line for a time text, and answers its code.
 int RefuseTimeText(const char* call, int handle, const std::string& text, const char* words = kParamsError);
 
-/// HasTimeShape, with the rejection line when it has not.
+/// IsTimeText, with the rejection line when it is not.
 bool AcceptTimeText(const char* call, int handle, const char (&text)[QV_TIME_SIZE], const char* words = kParamsError);
-
-/// Whether the host has given a text, and its exact length.
-bool HasLength(const char* text, int length);
 
 /// A host's text, as far as its length says.
 std::string TextWithin(const char* text, int length);

@@ -1,4 +1,5 @@
 #include "Base/StringUtil.h"
+#include "Base/TimeUtil.h"
 #include "Exports/CallFrame.h"
 #include "StreamPath/CloudLogin.h"
 
@@ -15,7 +16,7 @@ int StartKwomo(const char* call, int handle, const KwomoPlayBackParam& request)
 {
     constexpr size_t kZoneColon = 26; // In "2024-01-01T08:00:00.000+08:00".
     const std::string beginTime = BoundedText(request.szBeginTime);
-    if (beginTime.size() <= kZoneColon || beginTime[kZoneColon] != ':')
+    if (beginTime.size() <= kZoneColon || beginTime[kZoneColon] != ':' || !Base::TimeUtil::NamesInstant(beginTime))
     {
         return RefuseTimeText(call, handle, beginTime, "params error!");
     }
@@ -79,7 +80,7 @@ int QV_StartCloudPlayBack(int iHandle, const QVBackCloudParam* pParam)
              request.bRecord, request.bReverse, request.iThreads, BoundedText(request.szDeviceUserName).size());
 
     const bool isDownload = request.eStreamMode == 0 && request.bRecord == 1;
-    if (request.pBeginTime[0] == '\0' ? !isDownload : !HasTimeShape(request.pBeginTime))
+    if (request.pBeginTime[0] == '\0' ? !isDownload : !IsTimeText(request.pBeginTime))
     {
         return RefuseTimeText(__func__, iHandle, BoundedText(request.pBeginTime));
     }

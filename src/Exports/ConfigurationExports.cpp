@@ -31,7 +31,7 @@ int QV_SetGeneralConfig(int iHandle, const char* GeneralConfig_json, int lenth)
 {
     LOG_INFO("[iHandle=%d, lenth=%d] QV_SetGeneralConfig Called!", iHandle, lenth);
     return WithPlayer(iHandle, [&](CPlayerManager& player) {
-        if (lenth < 1 || !HasLength(GeneralConfig_json, lenth))
+        if (lenth < 1 || !Base::HasLength(GeneralConfig_json, lenth))
         {
             return QV_ERR_PARAMS;
         }
@@ -155,12 +155,12 @@ int QV_GetSvacStreamInfo(int iHandle, SVAC_STREAM_INFO* stQVSvacStreamInfo)
 
 int QV_OptimizeCapability(const char* pUrl, int iUrlLen, int* OptimizeType)
 {
-    LOG_INFO("[pUrl=%s, iUrlLen=%d, OptimizeType=%p]QV_OptimizeCapability is called!", TextOrEmpty(pUrl), iUrlLen,
-             Address(OptimizeType));
+    LOG_INFO("[pUrl=%s, iUrlLen=%d, OptimizeType=%p]QV_OptimizeCapability is called!",
+             TextWithin(pUrl, iUrlLen).c_str(), iUrlLen, Address(OptimizeType));
     if (OptimizeType == nullptr)
     {
         LOG_ERROR(QV_ERR_PARAMS, "pUrl's len not equal to urlLen, or OptimizeType's addr is NULL [pUrl=%s,urlLen=%d]",
-                  TextOrEmpty(pUrl), iUrlLen);
+                  TextWithin(pUrl, iUrlLen).c_str(), iUrlLen);
         return QV_ERR_PARAMS;
     }
     return WithoutThrowing([&] {

@@ -142,7 +142,8 @@ int QV_SeekByTime(int iHandle, const QVTime* pBeginTime, const QVTime* pEndTime)
              pBeginTime != nullptr ? TimeForLog(*pBeginTime).c_str() : "null",
              pEndTime != nullptr ? TimeForLog(*pEndTime).c_str() : "null");
     return WithPlayer(iHandle, [&](CPlayerManager& player) {
-        return pBeginTime != nullptr ? player.SeekByTime(*pBeginTime, pEndTime) : QV_ERR_PARAMS;
+        const bool named = pBeginTime != nullptr && IsTimeRecord(*pBeginTime);
+        return named ? player.SeekByTime(*pBeginTime, pEndTime) : QV_ERR_PARAMS;
     });
 }
 

@@ -28,7 +28,7 @@ int QV_StartRealPlay(int iHandle, const QVRealStreamParam* pParam)
         "first video optimize - QV_StartRealPlay Called!",
         iHandle, LowBits(pParam->hHandle), pParam->eStreamMode, pParam->LoginID, pParam->noChannel,
         pParam->enumStreamType, pParam->enumProtocolType, BoundedText(pParam->szDeviceUserName).size(),
-        pParam->IsSmallEagleEyeAbility, TextOrEmpty(pParam->pUrl), pParam->iUrlLen);
+        pParam->IsSmallEagleEyeAbility, TextWithin(pParam->pUrl, pParam->iUrlLen).c_str(), pParam->iUrlLen);
     return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.PlayVideo(*pParam); });
 }
 
@@ -40,8 +40,8 @@ int QV_StartRealPlayPXG(int iHandle, const QVPxgRealStreamParam* pParam)
     }
     LOG_INFO("[iHandle=%d, hHandle=%u, pUrl=%s, iUrlLen=%d, eStreamMode=%d, iTransMethod=%d, pszDestIp=%s, nPort=%hu, "
              "strLocalIP=%s, strUserAgent=%s, szDeviceUserName length=%zu] QV_StartRealPlayPXG Called!",
-             iHandle, LowBits(pParam->hHandle), TextOrEmpty(pParam->pUrl), pParam->iUrlLen, pParam->eStreamMode,
-             pParam->iTransMethod, TextOrEmpty(pParam->pszDestIp), pParam->nPort,
+             iHandle, LowBits(pParam->hHandle), TextWithin(pParam->pUrl, pParam->iUrlLen).c_str(), pParam->iUrlLen,
+             pParam->eStreamMode, pParam->iTransMethod, TextOrEmpty(pParam->pszDestIp), pParam->nPort,
              BoundedText(pParam->strLocalIP).c_str(), BoundedText(pParam->strUserAgent).c_str(),
              BoundedText(pParam->szDeviceUserName).size());
     return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.PlayVideoByPXG(*pParam); });

@@ -10,8 +10,8 @@ using namespace QuorvidPluginManager;
 int QV_DrawGraph(int iHandle, unsigned int uRegionNum, int* id, const char* sharp_list_xml, int cLen)
 {
     LOG_INFO("[iHandle=%d, uRegionNum=%u, id=%p, sharp_list_xml=%s, cLen=%d] QV_DrawGraph is called!", iHandle,
-             uRegionNum, static_cast<void*>(id), Base::TextOrEmpty(sharp_list_xml), cLen);
-    if (!HasLength(sharp_list_xml, cLen))
+             uRegionNum, static_cast<void*>(id), TextWithin(sharp_list_xml, cLen).c_str(), cLen);
+    if (!Base::HasLength(sharp_list_xml, cLen))
     {
         return QV_ERR_PARAMS;
     }
@@ -30,7 +30,7 @@ int QV_ModGraph(int iHandle, unsigned int uRegionNum, int id, const char* xmlGra
     const int length = std::max(cLen, 0);
     LOG_DEBUG("[iHandle=%d, uRegionNum=%u, id=%d, xmlGraph=%.*s, cLen=%d, addGraph=%d] QV_ModGraph is called!", iHandle,
               uRegionNum, id, length, Base::TextOrEmpty(xmlGraph), cLen, addGraph);
-    if (addGraph && !HasLength(xmlGraph, cLen))
+    if (addGraph && !Base::HasLength(xmlGraph, cLen))
     {
         return QV_ERR_PARAMS;
     }

@@ -9,13 +9,23 @@ using Base::TextOrEmpty;
 namespace
 {
 
-/// The second entry line of a start, and its check of the begin time, which may be empty.
+/// The second entry line of a start, and its check of the begin time, which may be empty. Without a text the record
+/// counts.
 template <typename Request>
 bool AcceptTimes(const char* call, int handle, const Request& request, const char* words)
 {
     LOG_INFO("[iHandle=%d, stBeginTime=%s, stEndTime=%s] %s Called!", handle, TimeForLog(request.stBeginTime).c_str(),
              TimeForLog(request.stEndTime).c_str(), call);
-    return request.pBeginTime[0] == '\0' || AcceptTimeText(call, handle, request.pBeginTime, words);
+    if (request.pBeginTime[0] != '\0')
+    {
+        return AcceptTimeText(call, handle, request.pBeginTime, words);
+    }
+    if (!IsTimeRecord(request.stBeginTime))
+    {
+        RefuseTimeText(call, handle, TimeForLog(request.stBeginTime), words);
+        return false;
+    }
+    return true;
 }
 
 void LogConversion(int handle, const QVBackStreamParam& request)
@@ -44,11 +54,11 @@ int QV_StartPlayBack(int iHandle, const QVPlayBackParam* pParam)
     LOG_INFO("[iHandle=%d, hHandle=%u, pUrl=%s, iUrlLen=%d, pBeginTime=%s, pEndTime=%s, eStreamMode=%d, "
              "IsSmallEagleEyeAbility=%d, bReverse=%d, szDeviceUserName length=%zu, IsClearDecoderBuffer=%d, "
              "IsCheckDecoderFinish=%d] QV_StartPlayBack Called!",
-             iHandle, static_cast<unsigned>(pParam->hHandle), TextOrEmpty(pParam->pUrl), pParam->iUrlLen,
-             BoundedText(pParam->pBeginTime).c_str(), BoundedText(pParam->pEndTime).c_str(), pParam->eStreamMode,
-             pParam->IsSmallEagleEyeAbility, pParam->bReverse, BoundedText(pParam->szDeviceUserName).size(),
-             pParam->IsClearDecoderBuffer, pParam->IsCheckDecoderFinish);
-    if (!HasLength(pParam->pUrl, pParam->iUrlLen))
+             iHandle, static_cast<unsigned>(pParam->hHandle), TextWithin(pParam->pUrl, pParam->iUrlLen).c_str(),
+             pParam->iUrlLen, BoundedText(pParam->pBeginTime).c_str(), BoundedText(pParam->pEndTime).c_str(),
+             pParam->eStreamMode, pParam->IsSmallEagleEyeAbility, pParam->bReverse,
+             BoundedText(pParam->szDeviceUserName).size(), pParam->IsClearDecoderBuffer, pParam->IsCheckDecoderFinish);
+    if (!Base::HasLength(pParam->pUrl, pParam->iUrlLen))
     {
         LOG_WARN(QV_ERR_PARAMS, "[ihandle=%d] QV_StartPlayBack parame error.", iHandle);
         return QV_ERR_PARAMS;
@@ -70,11 +80,12 @@ int QV_StartPlayBackEx(int iHandle, const QVBackStreamParam* pParam)
              "enumStreamType=%d, enumProtocolType=%d, pBeginTime=%s, pEndTime=%s, eStreamMode=%d, "
              "IsSmallEagleEyeAbility=%d, bReverse=%d, szDeviceUserName length=%zu, IsClearDecoderBuffer=%d, "
              "IsCheckDecoderFinish=%d] QV_StartPlayBackEx Called!",
-             iHandle, static_cast<unsigned>(pParam->hHandle), TextOrEmpty(pParam->pUrl), pParam->iUrlLen,
-             pParam->eMethod, pParam->iFileSize, pParam->LoginID, pParam->noChannel, pParam->enumStreamType,
-             pParam->enumProtocolType, BoundedText(pParam->pBeginTime).c_str(), BoundedText(pParam->pEndTime).c_str(),
-             pParam->eStreamMode, pParam->IsSmallEagleEyeAbility, pParam->bReverse,
-             BoundedText(pParam->szDeviceUserName).size(), pParam->IsClearDecoderBuffer, pParam->IsCheckDecoderFinish);
+             iHandle, static_cast<unsigned>(pParam->hHandle), TextWithin(pParam->pUrl, pParam->iUrlLen).c_str(),
+             pParam->iUrlLen, pParam->eMethod, pParam->iFileSize, pParam->LoginID, pParam->noChannel,
+             pParam->enumStreamType, pParam->enumProtocolType, BoundedText(pParam->pBeginTime).c_str(),
+             BoundedText(pParam->pEndTime).c_str(), pParam->eStreamMode, pParam->IsSmallEagleEyeAbility,
+             pParam->bReverse, BoundedText(pParam->szDeviceUserName).size(), pParam->IsClearDecoderBuffer,
+             pParam->IsCheckDecoderFinish);
     LogConversion(iHandle, *pParam);
     if (!AcceptTimes(__func__, iHandle, *pParam, kParamsError))
     {
@@ -98,10 +109,10 @@ int QV_StartStream(int iHandle, const QVStreamParam* pParam)
     LOG_INFO("[iHandle=%d, pUrl=%s, iUrlLen=%d, LoginID=%d, noChannel=%u, enumStreamType=%d, enumProtocolType=%d, "
              "pBeginTime=%s, pEndTime=%s, eStreamMode=%d, bReverse=%d, szDeviceUserName length=%zu, eMethod=%d, "
              "iFileSize=%d] QV_StartStream Called!",
-             iHandle, TextOrEmpty(pParam->pUrl), pParam->iUrlLen, pParam->LoginID, pParam->noChannel,
-             pParam->enumStreamType, pParam->enumProtocolType, BoundedText(pParam->pBeginTime).c_str(),
-             BoundedText(pParam->pEndTime).c_str(), pParam->eStreamMode, pParam->bReverse,
-             BoundedText(pParam->szDeviceUserName).size(), pParam->eMethod, pParam->iFileSize);
+             iHandle, TextWithin(pParam->pUrl, pParam->iUrlLen).c_str(), pParam->iUrlLen, pParam->LoginID,
+             pParam->noChannel, pParam->enumStreamType, pParam->enumProtocolType,
+             BoundedText(pParam->pBeginTime).c_str(), BoundedText(pParam->pEndTime).c_str(), pParam->eStreamMode,
+             pParam->bReverse, BoundedText(pParam->szDeviceUserName).size(), pParam->eMethod, pParam->iFileSize);
     if (!AcceptTimes(__func__, iHandle, *pParam, "Params error!"))
     {
         return QV_ERR_PARAMS;

@@ -31,7 +31,6 @@ int CFileClip::Begin(const StreamHeads& heads)
 {
     m_heads = heads;
     const std::string path = m_names.NextPath();
-    m_strLastClipPath.Store(path);
     if (Base::StringUtil::CountCharacters(path) > kMaxPathCharacters)
     {
         LOG_WARN(m_log, QV_ERR_CLIP_PATH_LONG, "[iHandle=%d] strFilePath.size > 256.", m_log.Handle());
@@ -43,20 +42,20 @@ int CFileClip::Begin(const StreamHeads& heads)
         LOG_WARN(m_log, error, "[ihandle=%d] _wfopen failed!", m_log.Handle());
         return error;
     }
-    m_strLastClipPath.Store(m_strClipFilePath);
     LOG_INFO(m_log, "[ihandle=%d] _wfopen Succeed.", m_log.Handle());
 
     if (!m_converter)
     {
         Append(m_heads.received);
-        return QV_OK;
     }
-    const int result = m_converter->Start(m_heads, [this](ByteView bytes) { ClipsStream(bytes); });
-    if (result != QV_OK)
+    else if (const int result = m_converter->Start(m_heads, [this](ByteView bytes) { ClipsStream(bytes); }))
     {
         XRT_DeleteFile(m_strClipFilePath);
+        return result;
     }
-    return result;
+    // Only now, so that a refused clip leaves the path of the last file that exists.
+    m_strLastClipPath.Store(m_strClipFilePath);
+    return QV_OK;
 }
 
 /// Takes the next name while one is taken.

@@ -42,14 +42,14 @@ QVOptimizeType ReadSettings(const std::string& settings)
 
 std::optional<QVOptimizeType> ReadOptimizeMark(const char* url, int length)
 {
-    const std::string_view text = Base::TextOrEmpty(url);
-    if (length < 1 || text.size() != static_cast<size_t>(length))
+    if (length < 1 || !Base::HasLength(url, length))
     {
         LOG_ERROR(QV_ERR_PARAMS,
-                  "pUrl's len not equal to urlLen, or OptimizeType's addr is NULL [strlen=%zu,urlLen=%d]", text.size(),
-                  length);
+                  "pUrl's len not equal to urlLen, or OptimizeType's addr is NULL [strlen=%zu,urlLen=%d]",
+                  Base::BoundedText(url, static_cast<size_t>(std::max(length, 0)) + 1).size(), length);
         return std::nullopt;
     }
+    const std::string_view text(url, static_cast<size_t>(length));
 
     const size_t at = text.find(kMarkTag);
     const std::string mark(at == std::string_view::npos ? "" : text.substr(at + kMarkTag.size(), kMarkSize));

@@ -33,9 +33,8 @@ std::string RecordKeyOf(const std::string& identifier)
 
 bool HasGoodIdentifier(const QVBackCloudParam& request)
 {
-    const std::string identifier = Base::TextOrEmpty(request.cInfoID);
-    return !identifier.empty() && std::ssize(identifier) == request.iLen &&
-           (!UsesCloudSdk(request) || RecordKeyOf(identifier).size() < kUrlCapacity);
+    return request.iLen > 0 && Base::HasLength(request.cInfoID, request.iLen) &&
+           (!UsesCloudSdk(request) || RecordKeyOf(request.cInfoID).size() < kUrlCapacity);
 }
 
 QVBackStreamParam AsKlsRequest(const QVBackCloudParam& request)

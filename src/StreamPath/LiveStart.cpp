@@ -17,16 +17,12 @@ namespace
 {
 
 using Base::BoundedText;
+using Base::HasLength;
 using Base::JsonInt;
 
 constexpr std::chrono::seconds kWindowWait{5};
 constexpr int kKwomoDefaultTimeOut = 10;
 constexpr int kDeviceMulticastProtocol = 2;
-
-bool HasLength(const char* url, int length)
-{
-    return url != nullptr && length >= 0 && strlen(url) == static_cast<size_t>(length);
-}
 
 int CheckModeAndUrl(const QVRealStreamParam& request)
 {

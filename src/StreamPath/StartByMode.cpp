@@ -72,10 +72,16 @@ int CheckRequest(const QVBackStreamParam& request)
     {
         return QV_ERR_UNSUPPORTED;
     }
-    const std::string_view url = Base::TextOrEmpty(request.pUrl);
-    const bool urlFits = source->url == Url::Unused ||
-                         (!url.empty() && (source->url == Url::Needed || std::ssize(url) == request.iUrlLen));
-    return urlFits ? QV_OK : QV_ERR_PARAMS;
+    switch (source->url)
+    {
+    case Url::Unused:
+        return QV_OK;
+    case Url::Needed:
+        return *Base::TextOrEmpty(request.pUrl) != '\0' ? QV_OK : QV_ERR_PARAMS;
+    case Url::NeededWithLength:
+        return request.iUrlLen > 0 && Base::HasLength(request.pUrl, request.iUrlLen) ? QV_OK : QV_ERR_PARAMS;
+    }
+    return QV_ERR_PARAMS;
 }
 
 int CheckRequest(const QVStreamParam& request, bool live)
@@ -159,10 +165,12 @@ QVBackStreamParam ToBackStreamParam(const QVPlayBackParam& request)
 
 RecordedStart DescribeStart(const char* name, const QVBackStreamParam& request)
 {
+    const SourceRow* source = FindSource(request.eStreamMode);
     return {.name = name,
             .streamMode = request.eStreamMode,
-            .decoderMode = FindSource(request.eStreamMode)->decoderMode,
-            .url = Base::TextOrEmpty(request.pUrl),
+            .decoderMode = source->decoderMode,
+            .url = source->url == Url::NeededWithLength ? UrlWithin(request.pUrl, request.iUrlLen)
+                                                        : Base::TextOrEmpty(request.pUrl),
             .beginTime = BoundedText(request.pBeginTime),
             .endTime = BoundedText(request.pEndTime),
             .stBeginTime = request.stBeginTime,
@@ -431,10 +439,6 @@ void CPlayerManager::OpenRecordedStream(const QVStreamParam& request)
     RecordedStart start = DescribeStart("StartStream", general);
     start.streamOnly = true;
     start.streamId = m_iStreamID;
-    if (FindSource(start.streamMode)->url == Url::NeededWithLength)
-    {
-        start.url = UrlWithin(request.pUrl, request.iUrlLen);
-    }
 
     playctrl_param_object.Set(&PlayCtrlParam::streamMode, start.decoderMode);
     m_bStreamReverse = start.reverse;

@@ -55,8 +55,7 @@ int CPlayerManager::PlayBackByPXG(const QVPxgBackStreamParam& request)
     }
     MakeTraceLogTag();
     LOG_INFO(m_stLogInfo, "[ihandle=%d,] PlayBackByPXG is called.", Handle());
-    if (IsLive() || request.hHandle == 0 || request.pUrl == nullptr ||
-        std::ssize(std::string_view(request.pUrl)) != request.iUrlLen)
+    if (IsLive() || request.hHandle == 0 || !Base::HasLength(request.pUrl, request.iUrlLen))
     {
         LOG_WARN(m_stLogInfo, QV_ERR_PARAMS,
                  "[ihandle=%d,play_type=%d,hHandle=%" PRIu64
@@ -109,7 +108,8 @@ int CPlayerManager::PlayBackByMQC(QVWindow window, const char* json, int length)
     m_bOptimize_mode = false;
 
     // A text that cannot be read leaves the URL empty, which the source reports.
-    const Json::Value request = Base::ParseJson(json).value_or(Json::Value());
+    const Json::Value request =
+        Base::ParseJson(Base::BoundedText(json, static_cast<size_t>(length))).value_or(Json::Value());
     MQCTakeStreamParam source;
     FillSourceParam(source, start);
     source.strUrl = Base::JsonText(request, "sUrl").value_or("");

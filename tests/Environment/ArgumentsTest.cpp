@@ -1,8 +1,11 @@
 #include "HostSupport/Player.h"
 
 #include <gmock/gmock.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <functional>
+#include <optional>
 
 namespace Test
 {
@@ -118,6 +121,135 @@ TEST(Arguments, ACertificateNeedsDataForItsSize)
           VerifySignatureParam{.CrlSize = 1}})
     {
         EXPECT_EQ(QV_SetInitVerifySignatureParams(player.Handle(), &bad), QV_ERR_PARAMS);
+    }
+}
+
+/// A page followed by one that cannot be read, so that reading past a text placed at its end faults.
+class CPageEnd
+{
+public:
+    CPageEnd() : m_uPage(static_cast<size_t>(sysconf(_SC_PAGESIZE)))
+    {
+        void* pages = mmap(nullptr, 2 * m_uPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED || mprotect(static_cast<char*>(pages) + m_uPage, m_uPage, PROT_NONE) != 0)
+        {
+            throw std::runtime_error("No guard page");
+        }
+        m_pPages = static_cast<char*>(pages);
+    }
+    ~CPageEnd() { munmap(m_pPages, 2 * m_uPage); }
+    CPageEnd(const CPageEnd&) = delete;
+    CPageEnd& operator=(const CPageEnd&) = delete;
+
+    /// Copies the bytes so that the last of them is the last that can be read.
+    const char* Place(std::string_view bytes)
+    {
+        char* at = m_pPages + m_uPage - bytes.size();
+        bytes.copy(at, bytes.size());
+        return at;
+    }
+
+private:
+    size_t m_uPage;
+    char* m_pPages = nullptr;
+};
+
+TEST(Arguments, ATextGivenWithItsLengthIsReadNoFurtherThanTheByteAfterIt)
+{
+    CHost host;
+    CPlayer live(host);
+    CPlayer playback(host, QV_PLAY_BACK);
+    const QVWindow window = playback.Window().Id();
+    const auto ofAMinute = [](auto request) {
+        SetText(request.pBeginTime, "20240101T000000Z");
+        SetText(request.pEndTime, "20240101T000100Z");
+        return request;
+    };
+
+    struct Case
+    {
+        const char* call;
+        std::string text;
+        std::function<int(const char* text, int length)> make;
+        std::optional<int> tooLong = QV_ERR_PARAMS; ///< Nothing where the text is taken as far as its length.
+    };
+    const Case cases[] = {
+        {"QV_StartRealPlay KLS", "rtsp://local/1",
+         [&](const char* text, int length) {
+             return live.StartLive({.eStreamMode = QV_MODE_KLS, .pUrl = text, .iUrlLen = length});
+         }},
+        {"QV_StartRealPlay HTTP", "http://local/1",
+         [&](const char* text, int length) {
+             return live.StartLive({.eStreamMode = QV_MODE_HTTP, .pUrl = text, .iUrlLen = length});
+         }},
+        {"QV_StartRealPlayPXG", "rtsp://local/1",
+         [&](const char* text, int length) {
+             const QVPxgRealStreamParam request{.hHandle = live.Window().Id(), .pUrl = text, .iUrlLen = length};
+             return QV_StartRealPlayPXG(live.Handle(), &request);
+         }},
+        {"QV_StartPlayBack", "rtsp://local/1",
+         [&](const char* text, int length) {
+             const auto request = ofAMinute(
+                 QVPlayBackParam{.hHandle = window, .pUrl = text, .iUrlLen = length, .eStreamMode = QV_MODE_KLS});
+             return QV_StartPlayBack(playback.Handle(), &request);
+         }},
+        {"QV_StartPlayBackEx HTTP", "http://127.0.0.1:1/recording",
+         [&](const char* text, int length) {
+             const auto request = ofAMinute(
+                 QVBackStreamParam{.hHandle = window, .pUrl = text, .iUrlLen = length, .eStreamMode = QV_MODE_HTTP});
+             return QV_StartPlayBackEx(playback.Handle(), &request);
+         }},
+        {"QV_StartPlayBackPXG", "rtsp://local/1",
+         [&](const char* text, int length) {
+             const QVPxgBackStreamParam request{.hHandle = window, .pUrl = text, .iUrlLen = length};
+             return QV_StartPlayBackPXG(playback.Handle(), &request);
+         }},
+        {"QV_StartCloudPlayBack", "rtsp://local/1",
+         [&](const char* text, int length) {
+             const auto request =
+                 ofAMinute(QVBackCloudParam{.hHandle = window, .cInfoID = text, .iLen = length, .eStreamMode = 1});
+             return QV_StartCloudPlayBack(playback.Handle(), &request);
+         }},
+        {"QV_StartStream", "http://127.0.0.1:1/recording",
+         [&](const char* text, int length) {
+             QVStreamParam request{.eStreamMode = QV_MODE_HTTP, .pUrl = text, .iUrlLen = length};
+             return QV_StartStream(playback.Handle(), &request);
+         },
+         std::nullopt},
+        {"QV_StartPlayBackMQC", R"({"sUrl": "rtmp://local/1"})",
+         [&](const char* text, int length) { return QV_StartPlayBackMQC(playback.Handle(), window, text, length); },
+         std::nullopt},
+        {"QV_StartRealPlayMQC", R"({"sUrl": "rtmp://local/1"})",
+         [&](const char* text, int length) { return QV_StartRealPlayMQC(live.Handle(), window, text, length); }},
+        {"QV_SetGeneralConfig", R"({"generalconfig": {"SetConvertToMP4Format": 0}})",
+         [&](const char* text, int length) { return QV_SetGeneralConfig(live.Handle(), text, length); }},
+        {"QV_StartPlayGeneral", R"({"DaHuaSDK": {"LoginID": "1"}})",
+         [&](const char* text, int length) { return QV_StartPlayGeneral(live.Handle(), text, length); }},
+        {"QV_OptimizeCapability", "rtsp://a/1",
+         [](const char* text, int length) {
+             int type = 0;
+             return QV_OptimizeCapability(text, length, &type);
+         }},
+        {"QV_DrawGraph", R"(<graph color="#0000FF"><rect left="0" top="0" right="1" bottom="1"/></graph>)",
+         [&](const char* text, int length) {
+             int id = 0;
+             return QV_DrawGraph(live.Handle(), 0, &id, text, length);
+         }},
+        {"QV_ModGraph", R"(<graph color="#0000FF"><rect left="0" top="0" right="1" bottom="1"/></graph>)",
+         [&](const char* text, int length) { return QV_ModGraph(live.Handle(), 0, 0, text, length, true); }},
+    };
+    CPageEnd page;
+    for (const auto& [call, text, make, tooLong] : cases)
+    {
+        const int length = static_cast<int>(text.size());
+        // The text runs on to the fault, and the length says less.
+        const int result = make(page.Place(text), length - 1);
+        if (tooLong)
+        {
+            EXPECT_EQ(result, *tooLong) << call;
+        }
+        // Its terminator is the last byte that can be read: it is taken as anywhere else.
+        EXPECT_EQ(make(page.Place(text + '\0'), length), make(text.c_str(), length)) << call;
     }
 }
 

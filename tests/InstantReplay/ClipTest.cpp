@@ -208,13 +208,15 @@ TEST_F(Clips, BeginWithTheNextBlockWithoutABuffer)
     EXPECT_EQ(QV_StartInstant(Handle(), 0), QV_ERR_UNSUPPORTED);
 }
 
-TEST_F(Clips, AreRefusedWithoutLeavingAFile)
+TEST_F(Clips, AreRefusedWithoutLeavingAFileOrTheirPath)
 {
     char path[QV_TEXT_SIZE] = {};
     EXPECT_EQ(StartClip(), QV_ERR_NOT_PLAYING);
     EXPECT_EQ(QV_StartClips(Handle(), nullptr), QV_ERR_PARAMS);
     ASSERT_TRUE(RunUpTo(0));
     EXPECT_EQ(QV_GetLastClipVideoFilePath(Handle(), path, sizeof path), QV_ERR_NO_FILE_PATH);
+    ASSERT_EQ(StartClip(), QV_OK);
+    const std::string made = StopClip();
 
     const std::pair<std::function<void(QVClipsParam&)>, int> cases[] = {
         {[](QVClipsParam& request) { SetText(request.szAreaName, "../x"); }, QV_ERR_PARAMS},
@@ -228,12 +230,17 @@ TEST_F(Clips, AreRefusedWithoutLeavingAFile)
     };
     for (const auto& [spoil, code] : cases)
     {
-        QVClipsParam request = ClipRequest();
-        spoil(request);
-        EXPECT_EQ(StartClip(request), code);
+        for (const auto start : {QV_StartClips, QV_StartStorage})
+        {
+            QVClipsParam request = ClipRequest();
+            spoil(request);
+            EXPECT_EQ(start(Handle(), &request), code);
+            EXPECT_EQ(LastClipPath(), made);
+            EXPECT_EQ(QV_GetLastStorageVideoFilePath(Handle(), path, sizeof path), QV_OK);
+        }
     }
     EXPECT_EQ(QV_IsClips(Handle()), 0);
-    EXPECT_THAT(Saved(), IsEmpty());
+    EXPECT_EQ(Saved(), std::vector{made});
 }
 
 TEST(ClipsWithoutTheConverter, AreRefusedAsMp4)

@@ -449,6 +449,34 @@ TEST(Refusal, GivesItsCodeAndThePlaybackGoesOn)
     }
 }
 
+TEST(Refusal, OfATimeThatNamesNoInstantChangesNothing)
+{
+    CPlayback playback(kHttp);
+    const int handle = playback.Handle();
+    playback.Start();
+    playback.HoldAt(1);
+    for (const char* time :
+         {"2024-13-45T25:61:61.000+00:00", "0000-01-01T00:00:00.000+00:00", "2024-01-01T00:00:00.000+99:99",
+          "2024-01-01T00:00:00.000+14:30", "1969-12-31T23:59:59.000+00:00", "20240230T000000Z", "20240101T000000X"})
+    {
+        SeekTimeParam seek{};
+        SetText(seek.pBeginTime, time);
+        ChangeParam change{.iMode = QV_PLAY_MODE_BACKWARD};
+        SetText(change.pSeekTime, time);
+        ChangeParamV20 changeV20{.iMode = QV_PLAY_MODE_BACKWARD};
+        SetText(changeV20.pSeekTime, time);
+        EXPECT_EQ(QV_SeekByTime_V20(handle, &seek), QV_ERR_PARAMS) << time;
+        EXPECT_EQ(QV_SeekByTime_V40(handle, &seek), QV_ERR_PARAMS) << time;
+        EXPECT_EQ(QV_ChangeMode(handle, &change), QV_ERR_PARAMS) << time;
+        EXPECT_EQ(QV_ChangeModeV20(handle, &changeV20), QV_ERR_PARAMS) << time;
+    }
+    const QVTime noDay{2024, 2, 30};
+    EXPECT_EQ(QV_SeekByTime(handle, &noDay, nullptr), QV_ERR_PARAMS);
+    EXPECT_EQ(QV_IsReversePlay(handle), 0);
+    ASSERT_EQ(QV_Pause(handle, 0), QV_OK);
+    EXPECT_EQ(playback.PlayOut(), Numbers(26, 99));
+}
+
 TEST(Refusal, ALivePlayerHasNoSpeedSeekOrTurn)
 {
     CPlayback playback;

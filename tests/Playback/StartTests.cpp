@@ -189,6 +189,18 @@ TEST(Start, ARefusalLeavesThePlaybackAlone)
         {[](Request& request) { request.eStreamMode = 17; }, QV_ERR_PARAMS},
         {[](Request& request) { request.eStreamMode = QV_MODE_KWOMO; }, QV_ERR_UNSUPPORTED},
         {[](Request& request) { SetText(request.pBeginTime, "2024-01-01 00:00:00"); }, QV_ERR_PARAMS},
+        {[](Request& request) { SetText(request.pBeginTime, "2024-13-45T25:61:61.000+00:00"); }, QV_ERR_PARAMS},
+        {[](Request& request) { SetText(request.pBeginTime, "0000-01-01T00:00:00.000+00:00"); }, QV_ERR_PARAMS},
+        {[](Request& request) { SetText(request.pBeginTime, "2024-01-01T00:00:00.000+99:99"); }, QV_ERR_PARAMS},
+        {[](Request& request) { SetText(request.pBeginTime, "20240230T000000Z"); }, QV_ERR_PARAMS},
+        {[](Request& request) {
+             SetText(request.pBeginTime, ""), request.stBeginTime = {2024, 2, 30};
+         },
+         QV_ERR_PARAMS},
+        {[](Request& request) {
+             SetText(request.pBeginTime, ""), request.stBeginTime = {2024, 1, 1, 24};
+         },
+         QV_ERR_PARAMS},
     };
     for (const auto& [spoil, code] : cases)
     {

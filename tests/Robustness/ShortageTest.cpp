@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 
 namespace Test
 {
@@ -70,6 +71,9 @@ TEST_P(Shortage, AReadOnlyFolderEndsAClipRefusesTheNextAndKeepsThePicture)
     EXPECT_EQ(ended->errorCode, QV_ERR_CLIP_WRITE);
     EXPECT_EQ(QV_StartClips(m_player.Handle(), &clip), EACCES);
     EXPECT_EQ(QV_IsClips(m_player.Handle()), 0);
+    char last[QV_TEXT_SIZE] = {};
+    ASSERT_EQ(QV_GetLastStorageVideoFilePath(m_player.Handle(), last, sizeof last - 1), QV_OK);
+    EXPECT_TRUE(std::filesystem::exists(last)) << last;
 
     QVSnapshotParam snapshot{};
     SetText(snapshot.szSystemCfgPath, folder.Path());

@@ -114,7 +114,9 @@ TEST_F(Cloud, BadRequestsLeaveThePictureRunning)
     ++wrongLength.iLen;
     QVBackCloudParam noBegin = CloudRequest(m_site, m_player, kKey);
     SetText(noBegin.pBeginTime, "");
-    for (const QVBackCloudParam& request : {wrongLength, noBegin, CloudRequest(m_site, m_player, tooLong)})
+    QVBackCloudParam noDay = CloudRequest(m_site, m_player, kKey);
+    SetText(noDay.pBeginTime, "2024-02-30T00:00:00.000+08:00");
+    for (const QVBackCloudParam& request : {wrongLength, noBegin, noDay, CloudRequest(m_site, m_player, tooLong)})
     {
         EXPECT_EQ(Start(request), QV_ERR_PARAMS);
     }

@@ -216,6 +216,9 @@ TEST(KwomoRecording, WithoutAWindowGoesToTheHostWithTheMessagesItAskedFor)
     CPlayer player(site, QV_PLAY_BACK);
     site.StartKwomo(player);
     ASSERT_EQ(player.Configure(R"({"generalconfig":{"EnableKwomoMsgCallback":1}})"), QV_OK);
+    KwomoPlayBackParam noHour = RequestWithoutWindow();
+    SetText(noHour.szBeginTime, "2024-01-01T24:00:00.000+08:00");
+    EXPECT_EQ(QV_StartPlayBackKwomo(player.Handle(), &noHour), QV_ERR_PARAMS);
     const KwomoPlayBackParam request = RequestWithoutWindow();
     ASSERT_EQ(QV_StartPlayBackKwomo(player.Handle(), &request), QV_OK);
     ASSERT_TRUE(player.WaitFor(QV_STATUS_STREAM_FINISHED));
