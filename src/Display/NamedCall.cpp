@@ -49,9 +49,19 @@ int CNamedCall::Read(int result)
     return Base::JsonInt(Base::JsonMember(m_answer, "resultInfo"), "result_code").value_or(result);
 }
 
+const Json::Value& CNamedCall::Values() const
+{
+    return Base::JsonMember(Base::JsonMember(m_answer, "resultInfo"), "result_value");
+}
+
+bool CNamedCall::ListsValues() const
+{
+    return Values().isNull() || Values().isArray();
+}
+
 std::optional<double> CNamedCall::Value(unsigned index) const
 {
-    const Json::Value& values = Base::JsonMember(Base::JsonMember(m_answer, "resultInfo"), "result_value");
+    const Json::Value& values = Values();
     const std::string text = Base::JsonText(Base::JsonElement(values, index), "paramvalue").value_or("");
     double value = 0;
     const bool isNumber = std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();

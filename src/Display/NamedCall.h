@@ -31,12 +31,15 @@ public:
     bool IsAnswerJson() const { return !m_answer.isNull(); }
     /// One of the answer's values; nothing if it lacks it or that is no number.
     std::optional<double> Value(unsigned index) const;
+    /// Whether the answer's values, where it gives any, are a list.
+    bool ListsValues() const;
     /// The request and the answer, to follow the handle in a log line.
     std::string Describe() const;
 
 private:
     CNamedCall& Add(int type, Json::Value parameter);
     int Read(int result);
+    const Json::Value& Values() const;
 
     Json::Value m_request;
     std::string m_strAnswer;

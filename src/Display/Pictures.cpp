@@ -49,6 +49,7 @@ std::string WrappedToken(const StartPictureParam& request)
 int CPlayerManager::StartPicture(int64_t loginId, StartPictureParam request)
 {
     LOG_INFO(m_stLogInfo, "[iHandle=%d] StartPicture is called!", Handle());
+    m_tPictureLast = 0;
     if (IsLive() || !HasWhatItsSourceNeeds(request))
     {
         const int refusal = IsLive() ? QV_ERR_NO_SOURCE : QV_ERR_PARAMS;
@@ -73,7 +74,6 @@ int CPlayerManager::StartPicture(int64_t loginId, StartPictureParam request)
         return result;
     }
     m_iTransMode = request.iTransMode;
-    m_tPictureLast = 0;
     m_picWindow.Store({});
     LOG_INFO(m_stLogInfo, "[iHandle=%d,loginID=%" PRId64 ",m_DualPicStreamType=%d] StartPicture is success!", Handle(),
              loginId, owner.DualPicStreamType);

@@ -11,6 +11,7 @@ namespace
 {
 
 constexpr int kNoTime = -1;
+/// What a format is when the answer's values are no list; a missing or unreadable value in the list is 0.
 constexpr uint16_t kUnknownFormat = 0xFFFF;
 
 /// The places of the values in the answer to "Movi9_GetStreamInfo".
@@ -32,7 +33,7 @@ std::optional<uint16_t> QueryFormat(PlayModule::CPlayCtrl& control, StreamInfoVa
         LOG_WARN(log, result, "[ihandle=%d%s] %s is Failed!", log.Handle(), call.Describe().c_str(), name);
         return std::nullopt;
     }
-    const auto format = static_cast<uint16_t>(call.Value(which).value_or(kUnknownFormat));
+    const auto format = static_cast<uint16_t>(call.Value(which).value_or(call.ListsValues() ? 0 : kUnknownFormat));
     LOG_DEBUG(log, "[ihandle=%d%s,%s=%d] %s is Success!", log.Handle(), call.Describe().c_str(),
               video ? "m_uVideoFormat" : "m_SystemFormat", format, name);
     return format;

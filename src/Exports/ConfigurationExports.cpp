@@ -186,7 +186,8 @@ int QV_GetVersionInfo(char* pVersion, int ilen, int* pCapability)
     }
     *pCapability = kCapabilityBits;
     return WithoutThrowing([&] {
-        const std::string version = CEnvironment::Instance().VersionText();
+        const std::string whole = CEnvironment::Instance().VersionText();
+        const std::string version = whole.substr(0, whole.find('_')); // What follows the first '_' tells of the build.
         if (std::ssize(version) >= ilen)
         {
             return QV_ERR_BUFFER_TOO_SMALL;

@@ -36,6 +36,10 @@ bool CInstantManager::Reset(BufferSettings settings)
         return false;
     }
     const std::scoped_lock lock(m_mutex);
+    if (!m_bInit)
+    {
+        return false; // What was never made is not made by a change of its settings.
+    }
     m_buffer.UnInit();
     return InitLocked(std::move(settings));
 }

@@ -42,7 +42,7 @@ public:
 
     /// A buffer that exists already stays as it is.
     bool Init(BufferSettings settings);
-    /// Makes the buffer anew. The stream and its clip go on.
+    /// Makes the buffer anew. The stream and its clip go on. False, and nothing made, without a buffer.
     bool Reset(BufferSettings settings);
     void UnInit();
     bool IsInit() const { return m_bInit; }

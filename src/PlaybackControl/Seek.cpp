@@ -25,6 +25,13 @@ constexpr bool SeeksByRecords(int streamMode)
     return IsKlsMode(streamMode) || streamMode == QV_MODE_RIVLET || streamMode == QV_MODE_CLOUD;
 }
 
+/// The sources that move within their session. The others are opened anew.
+constexpr bool SeeksInSession(DecodeStreamMode mode)
+{
+    return mode == DecodeStreamMode::Kls || mode == DecodeStreamMode::KwomoOrRivlet ||
+           mode == DecodeStreamMode::HttpOrCloud;
+}
+
 } // namespace
 
 int CPlayerManager::RefuseMove(const char* name, const CControlScope& control)
@@ -117,6 +124,12 @@ int CPlayerManager::SeekByTimeEx(const std::string& time, int streamId)
     const std::string text = TimeText(position);
     LOG_INFO(m_stLogInfo, "[iHandle=%d, m_iTimeType=%d, strTime:%s, m_StreamMode=%d] SeekByTimeEx is Start.", Handle(),
              m_iTimeType.load(), text.c_str(), m_StreamMode.load());
+    if (const DecodeStreamMode mode = playctrl_param_object.Get(&PlayCtrlParam::streamMode); !SeeksInSession(mode))
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d,device_type=%d] StreamMode %d unsurport seek!", Handle(),
+                 GetDeviceType(), static_cast<int>(mode));
+        return QV_ERR_UNSUPPORTED;
+    }
 
     // The new position's mark reads the start time, and may come before the call returns.
     const int64_t startBefore = m_tStarTime.exchange(position / kMsPerSecond);

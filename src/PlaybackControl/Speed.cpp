@@ -33,13 +33,13 @@ constexpr DisplayWording kFileWording = {"succeed.", "failed."};
 int CPlayerManager::Pause(bool external, bool pause)
 {
     LOG_INFO(m_stLogInfo, "[iHandle=%d, bExternal:%d bPause=%d] Pause is Called.", Handle(), external, pause);
-    if (PlaysFile())
-    {
-        return Conclude(FilePlayer().Pause(pause), "", kFileWording);
-    }
     if (external)
     {
         m_PauseStatus = pause;
+    }
+    if (PlaysFile())
+    {
+        return Conclude(FilePlayer().Pause(pause), "", kFileWording);
     }
     if (external && !pause)
     {
@@ -91,7 +91,12 @@ int CPlayerManager::StepSpeed(const char* name, int step)
         LOG_WARN(m_stLogInfo, QV_ERR_BUSY, "[ihandle=%d] playCtrl is suspended,%s is not supported !", Handle(), name);
         return QV_ERR_BUSY;
     }
-    const int speed = GetPlayCtrl().GetCurrentSpeed() + step;
+    const int current = GetPlayCtrl().GetCurrentSpeed();
+    if (current == QV_ERR_NO_DECODER || current == QV_ERR_NOT_PLAYING)
+    {
+        return Conclude(current, "", kControlWording, name);
+    }
+    const int speed = current + step;
     int error = QV_OK;
     if (speed >= QV_SPEED_MIN && speed <= kFastestSourceSpeed)
     {
@@ -224,11 +229,12 @@ int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int thro
         ParkOutput();
     }
     const int actual = control.SetSpeedTo(speed, decodeType, throwFrame, &error);
+    const bool accepted = error == QV_OK;
     if (retakes)
     {
         error = ReTakeAtSpeed(speed);
     }
-    else if (error == QV_OK)
+    else if (accepted)
     {
         poolServes ? ChoosePoolFrames(IsFrame()) : SetSreamSpeed(speed);
     }
@@ -237,7 +243,11 @@ int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int thro
         ServeFromShownPicture();
     }
 
-    m_bSyncGroupSpeed = speed;
+    // A speed that the decoder refuses is not the group's.
+    if (accepted)
+    {
+        m_bSyncGroupSpeed = speed;
+    }
     m_hCheckBuffer.Set();
     LOG_INFO(m_stLogInfo, "[ihandle=%d, iResult:%d, error=%d] SetSpeedTo End.", Handle(), actual, error);
     return actual;

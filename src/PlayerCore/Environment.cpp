@@ -38,8 +38,15 @@ void InitEnvironmentVariables()
     LOG_DEBUG("InitEnvironmentVariables is Scuess!");
 }
 
+/// In the order in which they start: what is cleaned up may still have something to say.
+std::array<Base::CMessageLoopBase*, 4> MessageLoopsToStart()
+{
+    return {&Base::CMessageLoopForNotify::instance(), &Base::CMessageLoopForCleanup::instance(),
+            &Base::CMessageLoopForRegister::instance(), &Base::CMessageLoopForSendLinkInfo::instance()};
+}
+
 /// In the order in which they stop: a clean-up may still have something to say.
-std::array<Base::CMessageLoopBase*, 4> MessageLoops()
+std::array<Base::CMessageLoopBase*, 4> MessageLoopsToStop()
 {
     return {&Base::CMessageLoopForCleanup::instance(), &Base::CMessageLoopForNotify::instance(),
             &Base::CMessageLoopForRegister::instance(), &Base::CMessageLoopForSendLinkInfo::instance()};
@@ -102,7 +109,7 @@ int CEnvironment::InitEnv(int version)
     std::ranges::fill(m_bLockPMCallbackFlag, false);
     std::ranges::fill(m_bDecodePlaySucc, false);
 
-    std::ranges::for_each(MessageLoops(), &Base::CMessageLoopBase::Start);
+    std::ranges::for_each(MessageLoopsToStart(), &Base::CMessageLoopBase::Start);
     m_thDumpWatcher.Start([this](const CCancelToken& token) { WholeStreamDumpWatcher(token); });
     StartHardwareReports();
     curl_global_init(CURL_GLOBAL_ALL);
@@ -118,7 +125,7 @@ void CEnvironment::UnInitEnv()
     m_thDumpWatcher.Join();
     Fallox_Remove();
     LQM_PROCESS::CLqmDataMgr::instance().Uninit();
-    std::ranges::for_each(MessageLoops(), &Base::CMessageLoopBase::Stop);
+    std::ranges::for_each(MessageLoopsToStop(), &Base::CMessageLoopBase::Stop);
     StopHardwareReports();
     EndEnvironmentSdks();
     FRAMIX::FramixUninit();

@@ -151,7 +151,7 @@ int CPlayerManager::PictureData(TakeStreamSourceKind kind, int dataType, const u
     }
     LOG_INFO(m_stLogInfo, "[enumType=%d, iDataType:%d, uSize:%u] PictureData InputStreamData is Start.",
              static_cast<int>(kind), dataType, length);
-    if (dataType != QV_STREAM_PICTURE_FAILED && dataType != QV_STREAM_HEAD)
+    if (dataType != QV_STREAM_PICTURE_FAILED)
     {
         GetPlayCtrl().OfferPicture(data, length);
     }

@@ -108,12 +108,12 @@ bool CConnectHelperFromNetSDK::StopTackStream(int handle)
     const LogContext& log = call.Log();
     LOG_INFO(log, "[iHandle=%d,iStreamHandle=%d]CConnectHelperFromNetSDK::StopTackStream is called!", log.Handle(),
              handle);
-    HandleLogs().DelHandleLogInfo(handle);
-
+    // A refused stop leaves the stream alive, and its blocks still name the handle.
     if (!call.Has(Vantor.LNK_DEV_StopRealPlay) || !call.HasStream() || !call.Make(Vantor.LNK_DEV_StopRealPlay))
     {
         return false;
     }
+    HandleLogs().DelHandleLogInfo(handle);
     LOG_INFO(log, "[iHandle=%d,iStreamHandle=%d] CConnectHelperFromNetSDK::StopTackStream is Success!", log.Handle(),
              handle);
     return true;

@@ -32,6 +32,16 @@ const char* NameOfMessage(uint32_t type)
 
 } // namespace
 
+bool CTackStreamFromKwomo::GetVideoEffect(VideoEffect& /*effect*/)
+{
+    return Fail(QV_ERR_UNSUPPORTED);
+}
+
+bool CTackStreamFromKwomo::SetVideoEffect(const VideoEffect& /*effect*/)
+{
+    return Fail(QV_ERR_UNSUPPORTED);
+}
+
 bool CTackStreamFromKwomo::Connect()
 {
     if (m_session.AllocSession(KwomoSDKMsgCallBack, CallbackUser()) != QV_OK)

@@ -13,6 +13,9 @@ public:
     using CTackStreamBehavior::CTackStreamBehavior;
 
     bool Connect() override;
+    /// The camera's picture settings are not reached through this SDK, with a session or without.
+    bool GetVideoEffect(VideoEffect& effect) override;
+    bool SetVideoEffect(const VideoEffect& effect) override;
 
 private:
     static void KwomoSDKDataCallBack(uint32_t type, uint8_t* data, uint32_t length, void* user);

@@ -50,6 +50,11 @@ void StopTackStream(const LogContext& context, int handle)
 
 } // namespace
 
+bool CTackStreamFromMutiCast::SetVideoEffect(const VideoEffect& /*effect*/)
+{
+    return Fail(QV_ERR_UNSUPPORTED);
+}
+
 bool CTackStreamFromMutiCast::Connect()
 {
     if (!CanConnect())

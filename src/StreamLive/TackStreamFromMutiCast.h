@@ -12,6 +12,8 @@ public:
     using CTackStreamBehavior::CTackStreamBehavior;
 
     bool Connect() override;
+    /// Nothing is set through the client, with a session or without.
+    bool SetVideoEffect(const VideoEffect& effect) override;
 
 private:
     static int32_t MutiCastDataCallBack(int32_t handle, void* user, uint32_t type, uint8_t* data, uint32_t length);

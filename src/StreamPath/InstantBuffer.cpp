@@ -51,16 +51,22 @@ void CPlayerManager::ResizeInstantBuffer(int bytes, int seconds)
 {
     const bool sameBytes = instant_buffer_size.exchange(bytes) == bytes;
     const bool sameSeconds = instant_fix_time.exchange(seconds) == seconds;
-    // A player that has no stream yet leaves it to the start to make the buffer.
-    if ((sameBytes && sameSeconds) || !(playfile_manager->IsInit() || stream_play_status))
+    if (sameBytes && sameSeconds)
     {
         return;
     }
-    if (!playfile_manager->Reset(InstantSettings()))
+    if (playfile_manager->IsInit())
     {
-        LOG_WARN(m_stLogInfo, QV_ERR_INSTANT_INIT,
-                 "[ihandle=%d, instant_buffer_size:%d, instant_fix_time:%d] playfile_manager Reset Fails.", Handle(),
-                 bytes, seconds);
+        if (!playfile_manager->Reset(InstantSettings()))
+        {
+            LOG_WARN(m_stLogInfo, QV_ERR_INSTANT_INIT,
+                     "[ihandle=%d, instant_buffer_size:%d, instant_fix_time:%d] playfile_manager Reset Fails.",
+                     Handle(), bytes, seconds);
+        }
+    }
+    else if (stream_play_status)
+    {
+        InitInstantBuffer(); // A player that has no stream yet leaves it to the start to make the buffer.
     }
 }
 

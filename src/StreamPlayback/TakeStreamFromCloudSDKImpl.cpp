@@ -323,6 +323,10 @@ int CTakeStreamFromCloudSDKImpl::ChangeMode(ChangeParam& change)
 
 int CTakeStreamFromCloudSDKImpl::SetExtractFrame(int extractFrame, const char* time, int /*extractType*/)
 {
+    if (!Kcv.KCV_SDK_GetRecFrameStart_V20 || !Kcv.KCV_SDK_GetRecFrameStop || !Kcv.KCV_SDK_PlaybackChangeMode)
+    {
+        return LogCloudEntryMissing(m_stLogContext, -1);
+    }
     if (!IsExtractionTime(time))
     {
         return QV_ERR_PARAMS;

@@ -150,10 +150,12 @@ int32_t CTakeStreamFromDahuaSDKImpl::GetStreamFromDahuaSDKCallBack(int64_t /*han
     return 1;
 }
 
-void CTakeStreamFromDahuaSDKImpl::PlayBackPos(int64_t /*handle*/, uint32_t total, uint32_t position, void* user)
+void CTakeStreamFromDahuaSDKImpl::PlayBackPos(int64_t handle, uint32_t total, uint32_t position, void* user)
 {
     const Pass<CTakeStreamFromDahuaSDKImpl> source(user);
-    if (source && position == CLIENT_POSITION_COMPLETE)
+    // The end of another session is not this one's. Before the play call has answered, the handle is not known yet.
+    const bool isOwnSession = source && (!source->IsStreamHandleValid() || source->m_iStreamHandle == handle);
+    if (isOwnSession && position == CLIENT_POSITION_COMPLETE)
     {
         source->SendData(QV_STREAM_PLAYBACK_FINISH);
         LOG_INFO(source->m_stLogContext,

@@ -2,7 +2,6 @@
 
 #include "StreamPlayback/TakeStreamFromKLSImpl.h"
 
-#include "Base/Json.h"
 #include "Base/StringUtil.h"
 #include "Base/TimeUtil.h"
 #include "Base/Trace.h"
@@ -14,6 +13,28 @@ namespace PlaybackLogical
 
 using Base::TimeUtil::TimeT2DVRTime;
 using SdkEntryPoints::Kls;
+
+namespace
+{
+
+/// The quoted value after "platformType" and its colon, wherever the text holds it; the server's JSON need not be
+/// whole.
+std::optional<std::string> PlatformTypeIn(std::string_view text)
+{
+    constexpr std::string_view kName = "\"platformType\"";
+    const size_t name = text.find(kName);
+    const size_t colon = name == std::string_view::npos ? name : text.find(':', name + kName.size());
+    const size_t value = colon == std::string_view::npos ? colon : text.find_first_not_of(" \t\r\n", colon + 1);
+    if (value == std::string_view::npos || text[value] != '"')
+    {
+        return std::nullopt;
+    }
+    const size_t end = text.find('"', value + 1);
+    return end == std::string_view::npos ? std::nullopt
+                                         : std::optional(std::string(text.substr(value + 1, end - value - 1)));
+}
+
+} // namespace
 
 CTakeStreamFromKLSImpl::CTakeStreamFromKLSImpl(const KLSTakeStreamParam& param)
     : CTakeStreamBaseImpl(param, TakeStreamSourceKind::Kls, RefusedAsNoStream::Everything), m_struParam(param),
@@ -209,8 +230,7 @@ bool CTakeStreamFromKLSImpl::HandleMessage(int code, const void* param1, const v
 
     if (code == KLS_MSGNOTIFY_PLAY_REFERENCE)
     {
-        const Json::Value reference = Base::ParseJson(static_cast<const char*>(param1)).value_or(Json::Value());
-        if (const auto platformType = Base::JsonText(reference, "platformType"))
+        if (const auto platformType = PlatformTypeIn(static_cast<const char*>(param1)))
         {
             m_strPlayFormType.Store(*platformType);
         }

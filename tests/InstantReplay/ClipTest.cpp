@@ -202,9 +202,12 @@ TEST_F(Clips, BeginWithTheNextBlockWithoutABuffer)
 {
     ASSERT_EQ(QV_SetInstantEnable(Handle(), QV_PLAY_LIVE, 0), QV_OK);
     ASSERT_TRUE(RunUpTo(9));
+    // A change of the buffer's settings makes none while replay is off.
+    ASSERT_EQ(m_player.Configure(R"({"instance_config":{"instancetype":1,"fixtime":6}})"), QV_OK);
+    ASSERT_TRUE(RunUpTo(19));
     ASSERT_EQ(StartClip(), QV_OK);
-    ASSERT_TRUE(RunUpTo(22));
-    EXPECT_EQ(FramesOf(StopClip()), Numbers(10, 22));
+    ASSERT_TRUE(RunUpTo(32));
+    EXPECT_EQ(FramesOf(StopClip()), Numbers(20, 32));
     EXPECT_EQ(QV_StartInstant(Handle(), 0), QV_ERR_UNSUPPORTED);
 }
 

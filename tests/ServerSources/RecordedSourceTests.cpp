@@ -106,6 +106,31 @@ TEST_F(RecordedServerSources, KlsBlocksTurnAtTheMarkAndNotAfterARefusal)
     EXPECT_THAT(TakeFrames(), ElementsAre(25, 0));
 }
 
+TEST_F(RecordedServerSources, KlsTakesThePlatformTypeFromAnyReferenceThatNamesIt)
+{
+    auto record = Record<KLSTakeStreamParam>();
+    record.eStreamMode = QV_MODE_KLS_SESSION;
+    m_facade.TakeStreamFromKLSByTime(record);
+    EXPECT_EQ(TakeFrames(), Numbers(0, 99));
+
+    // Only that platform's sessions turn backward at the normal rate by a speed of their own.
+    const std::pair<const char*, int> cases[] = {
+        {R"({"platformType":"third"})", 0},
+        {R"({"info":{"platformType" :  "zvx2"})", 1},
+        {R"({"platformType":3})", 1},
+    };
+    for (const auto& [reference, speed] : cases)
+    {
+        const size_t codes = m_owner.Codes().size();
+        m_kls->SendMessage(KLS_MSGNOTIFY_PLAY_REFERENCE, 0, reference);
+        m_kls->SendMessage(KLS_MSGOPT_RECV_MSG_FROM_SERVER, 1);
+        ASSERT_TRUE(m_owner.WaitForCodes(codes + 1));
+        ChangeParam turn{.iMode = QV_PLAY_MODE_BACKWARD, .iSpeed = 0, .pSeekTime = "20240101T000002"};
+        m_facade.ChangeMode(turn, 8);
+        EXPECT_EQ(turn.iSpeed, speed) << reference;
+    }
+}
+
 TEST_F(RecordedServerSources, KlsSendsItsSettingsAndOnlyTheChangesThatCount)
 {
     auto record = Record<KLSTakeStreamParam>();
