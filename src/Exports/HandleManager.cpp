@@ -3,6 +3,7 @@
 #include "Base/Library.h"
 #include "Base/MessageLoop.h"
 #include "Base/VpConfig.h"
+#include "Common/CallScope.h"
 #include "Common/TotalStreamRate.h"
 #include "PlayerCore/Environment.h"
 #include "PlayerCore/PlayerManager.h"
@@ -158,11 +159,28 @@ void SetReleasing(bool releasing)
     Table().isReleasing = releasing;
 }
 
+bool IsRunning()
+{
+    const std::scoped_lock lock(Table().createMutex);
+    return Table().isInit && !Table().isReleasing;
+}
+
+/// A release waits for every callback, so inside one neither it nor a start that would wait for it can be had.
+int RefuseInsideCallback(const char* call)
+{
+    LOG_WARN(QV_ERR_UNSUPPORTED, "CHandleManager::%s is refused inside a callback.", call);
+    return QV_ERR_UNSUPPORTED;
+}
+
 } // namespace
 
 int CHandleManager::InitEnv(int version)
 {
     LOG_INFO("[iVersion=%d]CHandleManager::InitEnv called.", version);
+    if (CHostCallScope::IsInside())
+    {
+        return IsRunning() ? QV_OK : RefuseInsideCallback("InitEnv");
+    }
     HandleTable& table = Table();
     const std::scoped_lock lock(table.environmentMutex);
     if (table.isInit)
@@ -205,6 +223,10 @@ int CHandleManager::InitEnv(int version)
 int CHandleManager::UnInitEnv()
 {
     LOG_INFO("CHandleManager::UnInitEnv is called.");
+    if (CHostCallScope::IsInside())
+    {
+        return RefuseInsideCallback("UnInitEnv");
+    }
     HandleTable& table = Table();
     const std::scoped_lock lock(table.environmentMutex);
     if (!table.isInit)
