@@ -1,5 +1,6 @@
 #include "Runtime/Thread.h"
 
+#include <cxxabi.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -35,6 +36,10 @@ void RunBody(const char* name, const std::function<void()>& body)
     try
     {
         body();
+    }
+    catch (const abi::__forced_unwind&)
+    {
+        throw; // A host has ended the thread inside its callback.
     }
     catch (const std::exception& error)
     {

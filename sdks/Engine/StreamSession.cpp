@@ -5,6 +5,8 @@
 #include "Engine/Feeds/RecordingFeed.h"
 #include "Engine/Feeds/ThumbnailFeed.h"
 
+#include <cxxabi.h>
+
 #include <stdexcept>
 #include <utility>
 
@@ -275,6 +277,14 @@ void CStreamSession::Deliver(std::unique_lock<std::mutex>& lock, std::function<v
     {
         std::exchange(delivery, nullptr)();
     }
+    catch (const abi::__forced_unwind&)
+    {
+        // The host has ended this thread inside its callback. Whoever waits for the delivery or the thread goes on.
+        lock.lock();
+        m_bRunning = false;
+        EndDelivery();
+        throw;
+    }
     catch (...)
     {
         failed = true;
@@ -285,6 +295,11 @@ void CStreamSession::Deliver(std::unique_lock<std::mutex>& lock, std::function<v
         m_failure = Error::NoResources;
         m_dInjected.push_back(MakeBroken(m_failure));
     }
+    EndDelivery();
+}
+
+void CStreamSession::EndDelivery()
+{
     ++m_uDeliveriesEnded;
     m_cvChanged.notify_all();
 }

@@ -9,6 +9,8 @@
 #include "PlayerCore/PlayerManager.h"
 #include "quorvid/environment.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 
 namespace QuorvidPluginManager
@@ -84,13 +86,31 @@ bool DestroyMarkedPlayers()
             anyLeft = true;
             continue;
         }
-        player->SetHandleMsgInfoCallBack(nullptr);
-        player->CloseAll();
+        try
+        {
+            player->SetHandleMsgInfoCallBack(nullptr);
+            player->CloseAll();
+        }
+        catch (const abi::__forced_unwind&)
+        {
+            // The host has ended this thread inside a callback of the close, which whoever deletes next makes again.
+            slot.GiveBack(std::move(player));
+            throw;
+        }
         player.reset();
         slot.Free();
         LOG_INFO("[iHandle=%d]CHandleManager::DelHandle succ.", Table().HandleOf(slot));
     }
     return anyLeft;
+}
+
+/// Waits for the calls that use the marked players, and deletes them all.
+void DestroyAllMarkedPlayers()
+{
+    while (DestroyMarkedPlayers())
+    {
+        std::this_thread::sleep_for(kReleasePeriod);
+    }
 }
 
 void WaitDestroyFun(const CCancelToken& release)
@@ -101,10 +121,7 @@ void WaitDestroyFun(const CCancelToken& release)
         DestroyMarkedPlayers();
     }
     LOG_INFO("CHandleManager::WaitDestroyFun will finish.");
-    while (DestroyMarkedPlayers())
-    {
-        std::this_thread::sleep_for(kReleasePeriod);
-    }
+    DestroyAllMarkedPlayers();
     LOG_INFO("CHandleManager::WaitDestroyFun end.");
 }
 
@@ -239,6 +256,7 @@ int CHandleManager::UnInitEnv()
     CVpConfig::WriteStreamOrLogDelThread();
     ForEachPlayer([](const CPlayerManager&, CHandleSlot& slot) { AddNeedDestoryHandle(slot); });
     table.destroyThread.Join();
+    DestroyAllMarkedPlayers(); // Those left by a destroy thread that the host has ended.
     for (CBackgroundTask& watcher : table.restartWatchers)
     {
         watcher.Join();

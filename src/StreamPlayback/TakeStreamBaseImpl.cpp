@@ -1,5 +1,7 @@
 #include "StreamPlayback/TakeStreamBaseImpl.h"
 
+#include <cxxabi.h>
+
 #include <utility>
 
 namespace PlaybackLogical
@@ -13,19 +15,39 @@ CTakeStreamBaseImpl::CTakeStreamBaseImpl(const TakeStreamParam& param, TakeStrea
 
 void CTakeStreamBaseImpl::Run()
 {
-    if (!IsStopRequested())
+    try
     {
-        try
-        {
-            StartTakeStreamEIT();
-        }
-        catch (const std::exception& failure)
-        {
-            LOG_WARN(m_stLogContext, "[iHandle=%d] StartTakeStreamEIT: %s", m_stLogContext.Handle(), failure.what());
-            ReportFailed(QV_ERR_CREATE_FAILED);
-        }
-        SetGate(Gate::Open);
+        Start();
     }
+    catch (const abi::__forced_unwind&)
+    {
+        // The host has ended this thread inside its callback. The stream is closed at its stop all the same.
+        CloseAtStop();
+        throw;
+    }
+    CloseAtStop();
+}
+
+void CTakeStreamBaseImpl::Start()
+{
+    if (IsStopRequested())
+    {
+        return;
+    }
+    try
+    {
+        StartTakeStreamEIT();
+    }
+    catch (const std::exception& failure)
+    {
+        LOG_WARN(m_stLogContext, "[iHandle=%d] StartTakeStreamEIT: %s", m_stLogContext.Handle(), failure.what());
+        ReportFailed(QV_ERR_CREATE_FAILED);
+    }
+    SetGate(Gate::Open);
+}
+
+void CTakeStreamBaseImpl::CloseAtStop()
+{
     {
         std::unique_lock lock(m_mutexGate);
         m_cvGate.wait(lock, [this] { return IsStopRequested(); });

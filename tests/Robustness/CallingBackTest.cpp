@@ -1,9 +1,10 @@
-// A host that queries, pauses, stops and destroys a player from inside that player's message callback.
+// A host that calls the library from inside its callbacks, and one that ends the threads that enter them.
 
 #include "Robustness/EverySource.h"
 #include "Robustness/Watchdog.h"
 
 #include <gmock/gmock.h>
+#include <pthread.h>
 
 #include <future>
 #include <latch>
@@ -341,6 +342,26 @@ TEST_P(FromACallback, TheReleasesAreRefusedAndChangeNothing)
     EXPECT_EQ(QV_UnInitEnv_Kwomo(), QV_OK);
 }
 
+// As an interpreter does with a thread that enters its callback once it has begun to exit.
+TEST_P(FromACallback, AThreadThatTheHostEndsIsLetGo)
+{
+    std::atomic<bool> ending = false;
+    GetParam().once(m_player, [&] {
+        ending = true;
+        pthread_exit(nullptr);
+    });
+    ASSERT_EQ(Start(m_player), QV_OK);
+    ASSERT_TRUE(WaitUntil([&] { return ending.load(); }));
+
+    CPlayer other(m_site, GetParam().playType);
+    ASSERT_EQ(Start(other), QV_OK);
+    EXPECT_TRUE(other.WaitForMorePictures());
+    EXPECT_EQ(Stop(m_player, GetParam().playType), QV_OK);
+    EXPECT_EQ(m_player.Destroy(), QV_OK);
+    ExpectGone(m_player);
+    EXPECT_TRUE(m_site.WaitForOpenSessions(kKwomoSdk, 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(, FromACallback, testing::ValuesIn(kCallbacks), NameOfCallback);
 
 // As a host does that starts anew when it is told of a stop, and a release has stopped the stream.
@@ -358,6 +379,32 @@ TEST(CallingBack, AReleaseEndsThoughTheCallbacksThatItWaitsForAskForTheEnvironme
     EXPECT_EQ(QV_UnInitEnv(), QV_OK);
     EXPECT_EQ(answers.get_future().get(), std::pair(QV_ERR_UNSUPPORTED, QV_ERR_UNSUPPORTED));
     EXPECT_EQ(QV_CreateInstance(QV_PLAY_LIVE), -1);
+}
+
+// The stop's status comes on the thread that deletes the players.
+TEST(CallingBack, AReleaseEndsThoughTheHostEndsTheThreadThatTellsOfTheStop)
+{
+    CWatchdog watchdog;
+    const CWatchdog::CWatch watch(watchdog, "a release");
+    {
+        CSite site;
+        CPlayer player(site);
+        std::atomic<bool> ending = false;
+        AtStatus<QV_STATUS_STREAM_STOPPED>(player, [&] {
+            ending = true;
+            pthread_exit(nullptr);
+        });
+        ASSERT_EQ(kDeviceLive.start(site, player, {}), QV_OK);
+        ASSERT_TRUE(player.WaitForMorePictures());
+
+        EXPECT_EQ(QV_UnInitEnv(), QV_OK);
+        EXPECT_TRUE(ending);
+        EXPECT_EQ(site.Device()->OpenHandles(), 0U);
+    }
+    CSite site;
+    CPlayer player(site);
+    ASSERT_EQ(kDeviceLive.start(site, player, {}), QV_OK);
+    EXPECT_TRUE(player.WaitForMorePictures());
 }
 
 /// How a host ends a player.
