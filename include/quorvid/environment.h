@@ -32,7 +32,9 @@ QV_API int QV_InitEnv_V20(int iVersion, void* pReserved);
 
 /**
  * Destroys every player, and ends the SDKs with the logins that the host has made in them. Callbacks can come until it
- * returns, and none after. The environment can be started again. A host may also exit without this call.
+ * returns, and none after. The environment can be started again. A host may also exit without this call. Its
+ * callbacks must then stay callable until the process has ended, and may end the threads that enter them, as an
+ * interpreter does at its exit: the library lets those threads go.
  *
  * It waits for every callback to end, so inside one it answers QV_ERR_UNSUPPORTED at once and changes nothing. A host
  * that ends all on a status makes this call from a thread of its own.

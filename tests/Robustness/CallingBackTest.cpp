@@ -1,7 +1,9 @@
 // A host that calls the library from inside its callbacks, and one that ends the threads that enter them.
 
+#include "HostSupport/OwnFolder.h"
 #include "Robustness/EverySource.h"
 #include "Robustness/Watchdog.h"
+#include "Support/ChildProcess.h"
 
 #include <gmock/gmock.h>
 #include <pthread.h>
@@ -405,6 +407,20 @@ TEST(CallingBack, AReleaseEndsThoughTheHostEndsTheThreadThatTellsOfTheStop)
     CPlayer player(site);
     ASSERT_EQ(kDeviceLive.start(site, player, {}), QV_OK);
     EXPECT_TRUE(player.WaitForMorePictures());
+}
+
+// The interpreter ends each thread that enters one of its callbacks once it has begun to exit.
+TEST(CallingBack, AnInterpreterExitsWithoutAReleaseAsItPlays)
+{
+    constexpr int kRuns = 5; // A callback comes late in some runs only.
+    CMediaFolder media;
+    media.AddCamera(kCamera);
+    for (int run = 0; run < kRuns; ++run)
+    {
+        const RunResult host = RunProgram({"python3", EXITING_HOST, DistPath("libQuorvidPluginManager.so"),
+                                           DistPath(kVantorSdk), std::to_string(kCamera)});
+        ASSERT_EQ(host.exitCode, 0) << "run " << run << ": " << host.errors;
+    }
 }
 
 /// How a host ends a player.
