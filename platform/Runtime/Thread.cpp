@@ -37,16 +37,16 @@ void RunBody(const char* name, const std::function<void()>& body)
     {
         body();
     }
-    catch (const abi::__forced_unwind&)
-    {
-        throw; // A host has ended the thread inside its callback.
-    }
     catch (const std::exception& error)
     {
         ReportFailure(name, error.what());
     }
     catch (...)
     {
+        if (XRT_IsThreadEnding())
+        {
+            throw;
+        }
         ReportFailure(name, "unknown exception");
     }
 }
@@ -113,4 +113,10 @@ void XRT_Thread::JoinLocked()
 void XRT_SetThreadFailureHandler(void (*handler)(const char*, const char*))
 {
     g_failureHandler = handler;
+}
+
+bool XRT_IsThreadEnding()
+{
+    // The unwind is no exception of C++, so it has no type.
+    return abi::__cxa_current_exception_type() == nullptr;
 }

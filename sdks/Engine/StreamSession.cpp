@@ -5,8 +5,6 @@
 #include "Engine/Feeds/RecordingFeed.h"
 #include "Engine/Feeds/ThumbnailFeed.h"
 
-#include <cxxabi.h>
-
 #include <stdexcept>
 #include <utility>
 
@@ -277,16 +275,16 @@ void CStreamSession::Deliver(std::unique_lock<std::mutex>& lock, std::function<v
     {
         std::exchange(delivery, nullptr)();
     }
-    catch (const abi::__forced_unwind&)
-    {
-        // The host has ended this thread inside its callback. Whoever waits for the delivery or the thread goes on.
-        lock.lock();
-        m_bRunning = false;
-        EndDelivery();
-        throw;
-    }
     catch (...)
     {
+        if (XRT_IsThreadEnding())
+        {
+            // The host has ended this thread inside its callback. Whoever waits for the delivery or the thread goes on.
+            lock.lock();
+            m_bRunning = false;
+            EndDelivery();
+            throw;
+        }
         failed = true;
     }
     lock.lock();

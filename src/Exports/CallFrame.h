@@ -8,7 +8,7 @@
 #include "PlayerCore/PlayerManager.h"
 #include "quorvid/quorvid.h"
 
-#include <cxxabi.h>
+#include "Runtime/Thread.h"
 
 #include <type_traits>
 
@@ -30,12 +30,12 @@ Result WithoutThrowing(Call call, Result failed = QV_ERR_NO_RESOURCES)
     {
         return call();
     }
-    catch (const abi::__forced_unwind&)
-    {
-        throw;
-    }
     catch (...)
     {
+        if (XRT_IsThreadEnding())
+        {
+            throw;
+        }
         LogEscapedException();
         return failed;
     }

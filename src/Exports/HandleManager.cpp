@@ -7,9 +7,8 @@
 #include "Common/TotalStreamRate.h"
 #include "PlayerCore/Environment.h"
 #include "PlayerCore/PlayerManager.h"
+#include "Runtime/Thread.h"
 #include "quorvid/environment.h"
-
-#include <cxxabi.h>
 
 #include <algorithm>
 
@@ -91,10 +90,14 @@ bool DestroyMarkedPlayers()
             player->SetHandleMsgInfoCallBack(nullptr);
             player->CloseAll();
         }
-        catch (const abi::__forced_unwind&)
+        catch (...)
         {
-            // The host has ended this thread inside a callback of the close, which whoever deletes next makes again.
-            slot.GiveBack(std::move(player));
+            if (XRT_IsThreadEnding())
+            {
+                // The host has ended this thread inside a callback of the close, which whoever deletes next makes
+                // again.
+                slot.GiveBack(std::move(player));
+            }
             throw;
         }
         player.reset();

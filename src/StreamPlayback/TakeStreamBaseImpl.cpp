@@ -1,7 +1,5 @@
 #include "StreamPlayback/TakeStreamBaseImpl.h"
 
-#include <cxxabi.h>
-
 #include <utility>
 
 namespace PlaybackLogical
@@ -19,10 +17,13 @@ void CTakeStreamBaseImpl::Run()
     {
         Start();
     }
-    catch (const abi::__forced_unwind&)
+    catch (...)
     {
-        // The host has ended this thread inside its callback. The stream is closed at its stop all the same.
-        CloseAtStop();
+        if (XRT_IsThreadEnding())
+        {
+            // The host has ended this thread inside its callback. The stream is closed at its stop all the same.
+            CloseAtStop();
+        }
         throw;
     }
     CloseAtStop();

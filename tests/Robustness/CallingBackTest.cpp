@@ -413,6 +413,9 @@ TEST(CallingBack, AReleaseEndsThoughTheHostEndsTheThreadThatTellsOfTheStop)
 TEST(CallingBack, AnInterpreterExitsWithoutAReleaseAsItPlays)
 {
     constexpr int kRuns = 5; // A callback comes late in some runs only.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "The interpreter does not load a sanitizer's runtime first; a thread that ends is tested above.";
+#endif
     CMediaFolder media;
     media.AddCamera(kCamera);
     for (int run = 0; run < kRuns; ++run)
