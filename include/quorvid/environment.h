@@ -19,6 +19,9 @@ extern "C" {
  * folders beside the library. A missing SDK is no failure here; the streams that need it fail later.
  *
  * @param iVersion 0 to 4, handed to the decoder. With 3, a decode process that has restarted is not looked for.
+ * Inside a callback it waits for nothing, and changes nothing: it answers QV_OK while the environment runs, and
+ * QV_ERR_UNSUPPORTED while a release is waiting for that very callback.
+ *
  * @return QV_OK, also when the environment runs already; QV_ERR_PARAMS for another version; or the KLS client's own
  *         number when that refuses to start. The environment has started in that case too.
  */
@@ -29,9 +32,14 @@ QV_API int QV_InitEnv_V20(int iVersion, void* pReserved);
 
 /**
  * Destroys every player, and ends the SDKs with the logins that the host has made in them. Callbacks can come until it
- * returns, and none after. The environment can be started again. A host may also exit without this call.
+ * returns, and none after. The environment can be started again. A host may also exit without this call. Its
+ * callbacks must then stay callable until the process has ended, and may end the threads that enter them, as an
+ * interpreter does at its exit: the library lets those threads go.
  *
- * @return QV_OK, also when the environment does not run.
+ * It waits for every callback to end, so inside one it answers QV_ERR_UNSUPPORTED at once and changes nothing. A host
+ * that ends all on a status makes this call from a thread of its own.
+ *
+ * @return QV_OK, also when the environment does not run; or QV_ERR_UNSUPPORTED inside a callback.
  */
 QV_API int QV_UnInitEnv(void);
 
@@ -44,9 +52,11 @@ QV_API int QV_UnInitEnv(void);
 QV_API int QV_InitEnv_Kwomo(const char* szAuthAddr, const char* szPlatform, const char* szAppId);
 
 /**
- * Ends the Kwomo SDK. Stop its streams first.
+ * Ends the Kwomo SDK. Stop its streams first. It waits for them, so inside a callback it answers QV_ERR_UNSUPPORTED at
+ * once, and the SDK goes on running.
  *
- * @return QV_OK; QV_ERR_NOT_INITIALISED when it does not run; or QV_ERR_KWOMO_RELEASE, and it goes on running.
+ * @return QV_OK; QV_ERR_NOT_INITIALISED when it does not run; QV_ERR_KWOMO_RELEASE, and it goes on running; or
+ *         QV_ERR_UNSUPPORTED.
  */
 QV_API int QV_UnInitEnv_Kwomo(void);
 

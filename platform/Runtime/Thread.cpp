@@ -1,5 +1,6 @@
 #include "Runtime/Thread.h"
 
+#include <cxxabi.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -42,6 +43,10 @@ void RunBody(const char* name, const std::function<void()>& body)
     }
     catch (...)
     {
+        if (XRT_IsThreadEnding())
+        {
+            throw;
+        }
         ReportFailure(name, "unknown exception");
     }
 }
@@ -108,4 +113,10 @@ void XRT_Thread::JoinLocked()
 void XRT_SetThreadFailureHandler(void (*handler)(const char*, const char*))
 {
     g_failureHandler = handler;
+}
+
+bool XRT_IsThreadEnding()
+{
+    // The unwind is no exception of C++, so it has no type.
+    return abi::__cxa_current_exception_type() == nullptr;
 }

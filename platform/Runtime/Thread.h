@@ -34,3 +34,7 @@ private:
 
 /// Sets who is told of an exception that ended a thread's body.
 void XRT_SetThreadFailureHandler(void (*handler)(const char* threadName, const char* what));
+
+/// Inside a catch-all: whether what is caught is the unwind of a thread that the host ends inside its callback (as
+/// `pthread_exit` does). The handler must then rethrow it.
+bool XRT_IsThreadEnding();

@@ -277,6 +277,14 @@ void CStreamSession::Deliver(std::unique_lock<std::mutex>& lock, std::function<v
     }
     catch (...)
     {
+        if (XRT_IsThreadEnding())
+        {
+            // The host has ended this thread inside its callback. Whoever waits for the delivery or the thread goes on.
+            lock.lock();
+            m_bRunning = false;
+            EndDelivery();
+            throw;
+        }
         failed = true;
     }
     lock.lock();
@@ -285,6 +293,11 @@ void CStreamSession::Deliver(std::unique_lock<std::mutex>& lock, std::function<v
         m_failure = Error::NoResources;
         m_dInjected.push_back(MakeBroken(m_failure));
     }
+    EndDelivery();
+}
+
+void CStreamSession::EndDelivery()
+{
     ++m_uDeliveriesEnded;
     m_cvChanged.notify_all();
 }

@@ -71,6 +71,7 @@ private:
     void Deliver(std::unique_lock<std::mutex>& lock, std::function<void()> delivery);
 
     // Under the lock.
+    void EndDelivery();
     Step NextStep();
     Step NextOfStream();
     Step NextOfFeed();

@@ -7,6 +7,9 @@ namespace
 
 thread_local const CCallScope* t_innermost = nullptr;
 
+/// Its address marks the host's callbacks.
+constexpr char kHost = 0;
+
 } // namespace
 
 CCallScope::CCallScope(const void* owner) : m_pOwner(owner), m_pOuter(std::exchange(t_innermost, this)) {}
@@ -24,4 +27,11 @@ int CCallScope::Depth(const void* owner)
         depth += scope->m_pOwner == owner ? 1 : 0;
     }
     return depth;
+}
+
+CHostCallScope::CHostCallScope() : m_scope(&kHost) {}
+
+bool CHostCallScope::IsInside()
+{
+    return CCallScope::IsInside(&kHost);
 }

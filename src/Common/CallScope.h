@@ -18,3 +18,16 @@ private:
     const void* const m_pOwner;
     const CCallScope* const m_pOuter;
 };
+
+/// Marks the present thread, while the scope lives, as running a callback of the host, which may call any export.
+/// Whatever would wait for the callbacks to end refuses there, since one of them is this thread's own.
+class [[nodiscard]] CHostCallScope
+{
+public:
+    CHostCallScope();
+
+    static bool IsInside();
+
+private:
+    const CCallScope m_scope;
+};

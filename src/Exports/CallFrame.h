@@ -8,6 +8,8 @@
 #include "PlayerCore/PlayerManager.h"
 #include "quorvid/quorvid.h"
 
+#include "Runtime/Thread.h"
+
 #include <type_traits>
 
 namespace QuorvidPluginManager
@@ -19,7 +21,8 @@ inline constexpr char kParamsError[] = "params error.";
 /// For a catch block.
 void LogEscapedException();
 
-/// Runs `call` and lets no exception reach the host: the answer is then `failed`.
+/// Runs `call` and lets no exception reach the host: the answer is then `failed`. A host that ends its thread inside
+/// a callback of the call is let do so.
 template <typename Call, typename Result = int>
 Result WithoutThrowing(Call call, Result failed = QV_ERR_NO_RESOURCES)
 {
@@ -29,6 +32,10 @@ Result WithoutThrowing(Call call, Result failed = QV_ERR_NO_RESOURCES)
     }
     catch (...)
     {
+        if (XRT_IsThreadEnding())
+        {
+            throw;
+        }
         LogEscapedException();
         return failed;
     }

@@ -3,9 +3,11 @@
 #include "Base/Library.h"
 #include "Base/MessageLoop.h"
 #include "Base/VpConfig.h"
+#include "Common/CallScope.h"
 #include "Common/TotalStreamRate.h"
 #include "PlayerCore/Environment.h"
 #include "PlayerCore/PlayerManager.h"
+#include "Runtime/Thread.h"
 #include "quorvid/environment.h"
 
 #include <algorithm>
@@ -83,13 +85,35 @@ bool DestroyMarkedPlayers()
             anyLeft = true;
             continue;
         }
-        player->SetHandleMsgInfoCallBack(nullptr);
-        player->CloseAll();
+        try
+        {
+            player->SetHandleMsgInfoCallBack(nullptr);
+            player->CloseAll();
+        }
+        catch (...)
+        {
+            if (XRT_IsThreadEnding())
+            {
+                // The host has ended this thread inside a callback of the close, which whoever deletes next makes
+                // again.
+                slot.GiveBack(std::move(player));
+            }
+            throw;
+        }
         player.reset();
         slot.Free();
         LOG_INFO("[iHandle=%d]CHandleManager::DelHandle succ.", Table().HandleOf(slot));
     }
     return anyLeft;
+}
+
+/// Waits for the calls that use the marked players, and deletes them all.
+void DestroyAllMarkedPlayers()
+{
+    while (DestroyMarkedPlayers())
+    {
+        std::this_thread::sleep_for(kReleasePeriod);
+    }
 }
 
 void WaitDestroyFun(const CCancelToken& release)
@@ -100,10 +124,7 @@ void WaitDestroyFun(const CCancelToken& release)
         DestroyMarkedPlayers();
     }
     LOG_INFO("CHandleManager::WaitDestroyFun will finish.");
-    while (DestroyMarkedPlayers())
-    {
-        std::this_thread::sleep_for(kReleasePeriod);
-    }
+    DestroyAllMarkedPlayers();
     LOG_INFO("CHandleManager::WaitDestroyFun end.");
 }
 
@@ -158,11 +179,28 @@ void SetReleasing(bool releasing)
     Table().isReleasing = releasing;
 }
 
+bool IsRunning()
+{
+    const std::scoped_lock lock(Table().createMutex);
+    return Table().isInit && !Table().isReleasing;
+}
+
+/// A release waits for every callback, so inside one neither it nor a start that would wait for it can be had.
+int RefuseInsideCallback(const char* call)
+{
+    LOG_WARN(QV_ERR_UNSUPPORTED, "CHandleManager::%s is refused inside a callback.", call);
+    return QV_ERR_UNSUPPORTED;
+}
+
 } // namespace
 
 int CHandleManager::InitEnv(int version)
 {
     LOG_INFO("[iVersion=%d]CHandleManager::InitEnv called.", version);
+    if (CHostCallScope::IsInside())
+    {
+        return IsRunning() ? QV_OK : RefuseInsideCallback("InitEnv");
+    }
     HandleTable& table = Table();
     const std::scoped_lock lock(table.environmentMutex);
     if (table.isInit)
@@ -205,6 +243,10 @@ int CHandleManager::InitEnv(int version)
 int CHandleManager::UnInitEnv()
 {
     LOG_INFO("CHandleManager::UnInitEnv is called.");
+    if (CHostCallScope::IsInside())
+    {
+        return RefuseInsideCallback("UnInitEnv");
+    }
     HandleTable& table = Table();
     const std::scoped_lock lock(table.environmentMutex);
     if (!table.isInit)
@@ -217,6 +259,7 @@ int CHandleManager::UnInitEnv()
     CVpConfig::WriteStreamOrLogDelThread();
     ForEachPlayer([](const CPlayerManager&, CHandleSlot& slot) { AddNeedDestoryHandle(slot); });
     table.destroyThread.Join();
+    DestroyAllMarkedPlayers(); // Those left by a destroy thread that the host has ended.
     for (CBackgroundTask& watcher : table.restartWatchers)
     {
         watcher.Join();

@@ -32,6 +32,8 @@ public:
     // For the destroy thread.
     /// Lets no further call in. Answers the player if all calls have left, and else null.
     std::unique_ptr<CPlayerManager> TryClose();
+    /// Takes back a player whose close did not end, for the next TryClose.
+    void GiveBack(std::unique_ptr<CPlayerManager> player) { m_pPlayer = std::move(player); }
     void Free() { m_uState = 0; }
 
 private:

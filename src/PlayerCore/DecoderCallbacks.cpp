@@ -20,20 +20,20 @@ void CallHost(void* self, Guarded<HostCallback<Function>> DecoderCallbacks::*cal
 
 void DecoderCallbacks::OnDecoded(const char* data, int size, FRAME_INFO* info, void* self)
 {
-    CallHost(self, &DecoderCallbacks::decoded, [&](const auto& host) { host.function(data, size, info, host.user); });
+    CallHost(self, &DecoderCallbacks::decoded, [&](const auto& host) { host(data, size, info, host.user); });
 }
 
 void DecoderCallbacks::OnShown(DISPLAY_INFO_YUV* info)
 {
     CallHost(info->pUser, &DecoderCallbacks::shown, [picture = *info](const auto& host) mutable {
         picture.pUser = host.user;
-        host.function(&picture);
+        host(&picture);
     });
 }
 
 void DecoderCallbacks::OnLevel(int handle, OUT_PUT_DB_INFO* info, void* self)
 {
-    CallHost(self, &DecoderCallbacks::level, [&](const auto& host) { host.function(handle, info, host.user); });
+    CallHost(self, &DecoderCallbacks::level, [&](const auto& host) { host(handle, info, host.user); });
 }
 
 } // namespace QuorvidPluginManager

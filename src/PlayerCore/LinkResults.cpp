@@ -71,8 +71,8 @@ void CPlayerManager::CallBackLqmInfo(const std::string& result)
         m_linkResults.Update([&](auto& results) { return results.Filter(result, XRT_GetTimeTick64(), Handle()); });
     if (delivery)
     {
-        host.function(m_msgCallBack.Load().handle, delivery->kind, delivery->text.c_str(),
-                      static_cast<int>(delivery->text.size()), host.user);
+        host(m_msgCallBack.Load().handle, delivery->kind, delivery->text.c_str(),
+             static_cast<int>(delivery->text.size()), host.user);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Base/Library.h"
 #include "Base/Log.h"
 #include "Base/StringUtil.h"
+#include "Common/CallScope.h"
 #include "Common/SdkEntryPoints.h"
 #include "PlayerCore/PortRanges.h"
 #include "Runtime/Module.h"
@@ -297,6 +298,12 @@ int InitEnv_Kwomo(const char* authAddress, const char* platformAddress, const ch
 
 int UnInitEnv_Kwomo()
 {
+    // The end waits for the SDK's streams, whose callbacks may be waiting for this one.
+    if (CHostCallScope::IsInside())
+    {
+        LOG_WARN(QV_ERR_UNSUPPORTED, "UnInitEnv_Kwomo is refused inside a callback.");
+        return QV_ERR_UNSUPPORTED;
+    }
     const std::scoped_lock lock(g_mtxSdks);
     if (!g_bKwomoStarted || !Kwomo.LumaSDK_FiniLib)
     {

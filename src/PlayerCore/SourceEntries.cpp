@@ -147,7 +147,7 @@ int CPlayerManager::PictureData(TakeStreamSourceKind kind, int dataType, const u
     const CCallbackScope callback(m_control);
     if (const auto host = m_pictureCallBack.Load(); host.function != nullptr)
     {
-        return host.function(0, host.user, dataType, const_cast<uint8_t*>(data), length);
+        return host(0, host.user, dataType, const_cast<uint8_t*>(data), length);
     }
     LOG_INFO(m_stLogInfo, "[enumType=%d, iDataType:%d, uSize:%u] PictureData InputStreamData is Start.",
              static_cast<int>(kind), dataType, length);

@@ -159,10 +159,10 @@ void CPlayerManager::TellHost(const Status& status)
     {
         underControl.emplace(m_control);
     }
-    if (const auto [function, user, handle] = m_msgCallBack.Load(); function != nullptr)
+    if (const auto host = m_msgCallBack.Load(); host.function != nullptr)
     {
-        function(handle, status.status, status.type, status.errorCode, status.text.c_str(),
-                 static_cast<int>(status.text.size()), user);
+        host(host.handle, status.status, status.type, status.errorCode, status.text.c_str(),
+             static_cast<int>(status.text.size()), host.user);
     }
     LOG_INFO(m_stLogInfo, "[ihandle=%d,status=%d,type=%d,ErrorCode=0x%08x,ErrorInfo=%s] CallBackErrorInfo End.",
              Handle(), status.status, status.type, status.errorCode, status.text.c_str());

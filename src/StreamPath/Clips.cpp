@@ -84,6 +84,7 @@ void CPlayerManager::SetDataCallBack(int type, ClipDataCallBack function, void* 
         if (function != nullptr)
         {
             const CCallbackScope callback(m_control);
+            const CHostCallScope inHost;
             function(Handle(), user, dataType, bytes.data(), static_cast<unsigned>(bytes.size()));
         }
     };

@@ -66,9 +66,9 @@ void CPlayerManager::DataCallBack(int dataType, const uint8_t* data, uint32_t si
     {
         return;
     }
-    if (const auto [function, user, handle] = m_streamDataCallBack.Load(); function != nullptr)
+    if (const auto host = m_streamDataCallBack.Load(); host.function != nullptr)
     {
-        function(handle, user, dataType, const_cast<uint8_t*>(data), size);
+        host(host.handle, host.user, dataType, const_cast<uint8_t*>(data), size);
     }
 
     const Block block{dataType, data, size, reverse, streamId};

@@ -9,6 +9,24 @@ namespace
 
 constexpr int kSlowCloseMs = 5000;
 
+/// Lets go of a source, and marks its thread as ended, also when the host ends the thread inside a callback.
+class CSourceEnd
+{
+public:
+    CSourceEnd(std::shared_ptr<CTakeStreamBaseImpl>& source, XRT_Event& ended) : m_source(source), m_ended(ended) {}
+    ~CSourceEnd()
+    {
+        m_source.reset();
+        m_ended.Set();
+    }
+    CSourceEnd(const CSourceEnd&) = delete;
+    CSourceEnd& operator=(const CSourceEnd&) = delete;
+
+private:
+    std::shared_ptr<CTakeStreamBaseImpl>& m_source;
+    XRT_Event& m_ended;
+};
+
 } // namespace
 
 bool CSourceThreads::Run(std::shared_ptr<CTakeStreamBaseImpl> source)
@@ -18,9 +36,8 @@ bool CSourceThreads::Run(std::shared_ptr<CTakeStreamBaseImpl> source)
 
     SourceThread& added = m_lThreads.emplace_back();
     const bool started = added.thread.Start("qv-source", [source = std::move(source), &added]() mutable {
+        const CSourceEnd end(source, added.ended);
         source->Run();
-        source.reset();
-        added.ended.Set();
     });
     if (!started)
     {

@@ -13,19 +13,42 @@ CTakeStreamBaseImpl::CTakeStreamBaseImpl(const TakeStreamParam& param, TakeStrea
 
 void CTakeStreamBaseImpl::Run()
 {
-    if (!IsStopRequested())
+    try
     {
-        try
-        {
-            StartTakeStreamEIT();
-        }
-        catch (const std::exception& failure)
-        {
-            LOG_WARN(m_stLogContext, "[iHandle=%d] StartTakeStreamEIT: %s", m_stLogContext.Handle(), failure.what());
-            ReportFailed(QV_ERR_CREATE_FAILED);
-        }
-        SetGate(Gate::Open);
+        Start();
     }
+    catch (...)
+    {
+        if (XRT_IsThreadEnding())
+        {
+            // The host has ended this thread inside its callback. The stream is closed at its stop all the same.
+            CloseAtStop();
+        }
+        throw;
+    }
+    CloseAtStop();
+}
+
+void CTakeStreamBaseImpl::Start()
+{
+    if (IsStopRequested())
+    {
+        return;
+    }
+    try
+    {
+        StartTakeStreamEIT();
+    }
+    catch (const std::exception& failure)
+    {
+        LOG_WARN(m_stLogContext, "[iHandle=%d] StartTakeStreamEIT: %s", m_stLogContext.Handle(), failure.what());
+        ReportFailed(QV_ERR_CREATE_FAILED);
+    }
+    SetGate(Gate::Open);
+}
+
+void CTakeStreamBaseImpl::CloseAtStop()
+{
     {
         std::unique_lock lock(m_mutexGate);
         m_cvGate.wait(lock, [this] { return IsStopRequested(); });

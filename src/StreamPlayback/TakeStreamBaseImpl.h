@@ -161,6 +161,8 @@ private:
     /// Calls `call` with the owner, unless it has been cut off. The caller holds the lock of that kind of up-call.
     template <typename Call>
     void CallUp(Call call);
+    void Start();
+    void CloseAtStop();
     void SetGate(Gate gate);
     void SendStatus(SourceStatus status, int code);
     void SendDataLocked(int dataType, const std::uint8_t* data, std::uint32_t length);

@@ -111,14 +111,33 @@ private:
         (m_record.*list).push_back(event);
         if (const auto hook = m_hooks.*slot)
         {
-            ++m_iRunningHooks;
-            lock.unlock();
+            const CRunningHook running(*this, lock);
             hook(event);
-            lock.lock();
-            --m_iRunningHooks;
-            m_cvHookEnded.notify_all();
         }
     }
+
+    /// Counts a hook while it runs, also one that ends its thread.
+    class CRunningHook
+    {
+    public:
+        CRunningHook(CRecorder& recorder, std::unique_lock<std::mutex>& lock) : m_recorder(recorder), m_lock(lock)
+        {
+            ++m_recorder.m_iRunningHooks;
+            m_lock.unlock();
+        }
+        ~CRunningHook()
+        {
+            m_lock.lock();
+            --m_recorder.m_iRunningHooks;
+            m_recorder.m_cvHookEnded.notify_all();
+        }
+        CRunningHook(const CRunningHook&) = delete;
+        CRunningHook& operator=(const CRunningHook&) = delete;
+
+    private:
+        CRecorder& m_recorder;
+        std::unique_lock<std::mutex>& m_lock;
+    };
 
     std::atomic<bool> m_bKeepBytes = true;
     std::mutex m_mtxRecord; ///< Guards all below.

@@ -1,9 +1,12 @@
-// A host that queries, pauses, stops and destroys a player from inside that player's message callback.
+// A host that calls the library from inside its callbacks, and one that ends the threads that enter them.
 
+#include "HostSupport/OwnFolder.h"
 #include "Robustness/EverySource.h"
 #include "Robustness/Watchdog.h"
+#include "Support/ChildProcess.h"
 
 #include <gmock/gmock.h>
+#include <pthread.h>
 
 #include <future>
 #include <latch>
@@ -96,42 +99,6 @@ TEST(CallingBack, FromEverySourcesStartOrFailureAllWorksButTheStop)
             }
             check(playType, source, kUnknownCamera);
         }
-    }
-}
-
-// As a host does that closes its whole wall when one camera is lost.
-TEST(CallingBack, PlayersThatStopEachOtherInACircleDoNotDeadlock)
-{
-    constexpr size_t kPlayers = 3;
-    CWatchdog watchdog;
-    CSite site;
-    for (const QVPlayType playType : {QV_PLAY_LIVE, QV_PLAY_BACK})
-    {
-        const CWatchdog::CWatch watch(watchdog, "a stop from another player's status");
-        std::latch allInside(kPlayers);
-        std::promise<int> stops[kPlayers];
-        CPlayer players[kPlayers] = {CPlayer(site, playType), CPlayer(site, playType), CPlayer(site, playType)};
-        for (size_t i = 0; i < kPlayers; ++i)
-        {
-            players[i].OnStatus([&, i](const Status& status) {
-                if (status.status == QV_STATUS_STREAM_STARTED)
-                {
-                    allInside.arrive_and_wait();
-                    stops[i].set_value(Stop(players[(i + 1) % kPlayers], playType));
-                }
-            });
-        }
-        for (CPlayer& player : players)
-        {
-            ASSERT_EQ((playType == QV_PLAY_LIVE ? kDeviceLive : kDevice).start(site, player, {}), QV_OK);
-        }
-        std::vector<int> answers;
-        for (std::promise<int>& stop : stops)
-        {
-            answers.push_back(stop.get_future().get());
-        }
-        EXPECT_THAT(answers, testing::Each(AnyOf(QV_OK, QV_ERR_UNSUPPORTED)));
-        EXPECT_LE(std::ranges::count(answers, QV_ERR_UNSUPPORTED), 1);
     }
 }
 
@@ -281,6 +248,239 @@ constexpr Occasion kOccasions[] = {
 };
 INSTANTIATE_TEST_SUITE_P(, FromAStatus, testing::ValuesIn(kOccasions),
                          [](const auto& instance) { return instance.param.name; });
+
+/// A callback of the host, and how to have it make a call once.
+struct Callback
+{
+    const char* name;
+    QVPlayType playType;
+    void (*once)(CPlayer& player, std::function<void()> call);
+};
+
+/// Makes the call at the first event.
+auto Once(std::function<void()> call)
+{
+    return [call = std::move(call), done = std::make_shared<std::atomic<bool>>()](const auto&) {
+        if (!done->exchange(true))
+        {
+            call();
+        }
+    };
+}
+
+template <int kStatus>
+void AtStatus(CPlayer& player, std::function<void()> call)
+{
+    player.OnStatus([once = Once(std::move(call))](const Status& status) {
+        if (status.status == kStatus)
+        {
+            once(status);
+        }
+    });
+}
+
+void AtBlock(CPlayer& player, std::function<void()> call)
+{
+    player.OnBlock(Once(std::move(call)));
+}
+
+void AtPicture(CPlayer& player, std::function<void()> call)
+{
+    player.OnDecoded(Once(std::move(call)));
+}
+
+constexpr Callback kCallbacks[] = {
+    {"LiveStarted", QV_PLAY_LIVE, AtStatus<QV_STATUS_STREAM_STARTED>},
+    {"LiveFirstPicture", QV_PLAY_LIVE, AtStatus<QV_STATUS_FIRST_PICTURE>},
+    {"LiveBlock", QV_PLAY_LIVE, AtBlock},
+    {"LivePicture", QV_PLAY_LIVE, AtPicture},
+    {"RecordingStarted", QV_PLAY_BACK, AtStatus<QV_STATUS_STREAM_STARTED>},
+    {"RecordingDecoderStarted", QV_PLAY_BACK, AtStatus<QV_STATUS_DECODE_STARTED>},
+    {"RecordingArrived", QV_PLAY_BACK, AtStatus<QV_STATUS_STREAM_FINISHED>},
+    {"RecordingBlock", QV_PLAY_BACK, AtBlock},
+    {"RecordingPicture", QV_PLAY_BACK, AtPicture},
+};
+
+std::string NameOfCallback(const testing::TestParamInfo<Callback>& info)
+{
+    return info.param.name;
+}
+
+/// On a player that plays a camera of the Kwomo SDK, which lives apart from the environment.
+class FromACallback : public testing::TestWithParam<Callback>
+{
+protected:
+    int Start(CPlayer& player)
+    {
+        return (GetParam().playType == QV_PLAY_LIVE ? kKwomoLive : kKwomo).start(m_site, player, {});
+    }
+
+    CWatchdog m_watchdog;
+    const CWatchdog::CWatch m_watch{m_watchdog, GetParam().name};
+    CSite m_site;
+    CPlayer m_player{m_site, GetParam().playType};
+};
+
+// A host that ends all on a fatal status must do it from a thread of its own: the release would wait for its callback.
+TEST_P(FromACallback, TheReleasesAreRefusedAndChangeNothing)
+{
+    struct Releases
+    {
+        int environment = -1;
+        int kwomo = -1;
+    };
+    std::promise<Releases> answers;
+    GetParam().once(m_player, [&] { answers.set_value({QV_UnInitEnv(), QV_UnInitEnv_Kwomo()}); });
+    ASSERT_EQ(Start(m_player), QV_OK);
+    const Releases refused = answers.get_future().get();
+    EXPECT_EQ(refused.environment, QV_ERR_UNSUPPORTED);
+    EXPECT_EQ(refused.kwomo, QV_ERR_UNSUPPORTED);
+
+    CPlayer other(m_site, GetParam().playType);
+    ASSERT_EQ(Start(other), QV_OK);
+    EXPECT_TRUE(other.WaitForMorePictures());
+    EXPECT_EQ(Stop(other, GetParam().playType), QV_OK);
+    EXPECT_EQ(Stop(m_player, GetParam().playType), QV_OK);
+    EXPECT_EQ(QV_UnInitEnv_Kwomo(), QV_OK);
+}
+
+// As an interpreter does with a thread that enters its callback once it has begun to exit.
+TEST_P(FromACallback, AThreadThatTheHostEndsIsLetGo)
+{
+    std::atomic<bool> ending = false;
+    GetParam().once(m_player, [&] {
+        ending = true;
+        pthread_exit(nullptr);
+    });
+    ASSERT_EQ(Start(m_player), QV_OK);
+    ASSERT_TRUE(WaitUntil([&] { return ending.load(); }));
+
+    CPlayer other(m_site, GetParam().playType);
+    ASSERT_EQ(Start(other), QV_OK);
+    EXPECT_TRUE(other.WaitForMorePictures());
+    EXPECT_EQ(Stop(m_player, GetParam().playType), QV_OK);
+    EXPECT_EQ(m_player.Destroy(), QV_OK);
+    ExpectGone(m_player);
+    EXPECT_TRUE(m_site.WaitForOpenSessions(kKwomoSdk, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(, FromACallback, testing::ValuesIn(kCallbacks), NameOfCallback);
+
+// As a host does that starts anew when it is told of a stop, and a release has stopped the stream.
+TEST(CallingBack, AReleaseEndsThoughTheCallbacksThatItWaitsForAskForTheEnvironment)
+{
+    CWatchdog watchdog;
+    const CWatchdog::CWatch watch(watchdog, "a release");
+    CSite site;
+    CPlayer player(site);
+    std::promise<std::pair<int, int>> answers;
+    AtStatus<QV_STATUS_STREAM_STOPPED>(player, [&] { answers.set_value({QV_InitEnv(0), QV_UnInitEnv()}); });
+    ASSERT_EQ(kDeviceLive.start(site, player, {}), QV_OK);
+    ASSERT_TRUE(player.WaitForMorePictures());
+
+    EXPECT_EQ(QV_UnInitEnv(), QV_OK);
+    EXPECT_EQ(answers.get_future().get(), std::pair(QV_ERR_UNSUPPORTED, QV_ERR_UNSUPPORTED));
+    EXPECT_EQ(QV_CreateInstance(QV_PLAY_LIVE), -1);
+}
+
+// The stop's status comes on the thread that deletes the players.
+TEST(CallingBack, AReleaseEndsThoughTheHostEndsTheThreadThatTellsOfTheStop)
+{
+    CWatchdog watchdog;
+    const CWatchdog::CWatch watch(watchdog, "a release");
+    {
+        CSite site;
+        CPlayer player(site);
+        std::atomic<bool> ending = false;
+        AtStatus<QV_STATUS_STREAM_STOPPED>(player, [&] {
+            ending = true;
+            pthread_exit(nullptr);
+        });
+        ASSERT_EQ(kDeviceLive.start(site, player, {}), QV_OK);
+        ASSERT_TRUE(player.WaitForMorePictures());
+
+        EXPECT_EQ(QV_UnInitEnv(), QV_OK);
+        EXPECT_TRUE(ending);
+        EXPECT_EQ(site.Device()->OpenHandles(), 0U);
+    }
+    CSite site;
+    CPlayer player(site);
+    ASSERT_EQ(kDeviceLive.start(site, player, {}), QV_OK);
+    EXPECT_TRUE(player.WaitForMorePictures());
+}
+
+// The interpreter ends each thread that enters one of its callbacks once it has begun to exit.
+TEST(CallingBack, AnInterpreterExitsWithoutAReleaseAsItPlays)
+{
+    constexpr int kRuns = 5; // A callback comes late in some runs only.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "The interpreter does not load a sanitizer's runtime first; a thread that ends is tested above.";
+#endif
+    CMediaFolder media;
+    media.AddCamera(kCamera);
+    for (int run = 0; run < kRuns; ++run)
+    {
+        const RunResult host = RunProgram({"python3", EXITING_HOST, DistPath("libQuorvidPluginManager.so"),
+                                           DistPath(kVantorSdk), std::to_string(kCamera)});
+        ASSERT_EQ(host.exitCode, 0) << "run " << run << ": " << host.errors;
+    }
+}
+
+/// How a host ends a player.
+struct Ending
+{
+    const char* name;
+    int (*end)(CPlayer& player, QVPlayType playType);
+};
+
+constexpr Ending kEndings[] = {
+    {"Stop", [](CPlayer& player, QVPlayType playType) { return Stop(player, playType); }},
+    {"Destroy", [](CPlayer& player, QVPlayType) { return player.Destroy(); }},
+};
+
+class InACircle : public testing::TestWithParam<std::tuple<Callback, Ending>>
+{};
+
+// As a host does that closes its whole wall when one camera is lost: once all are inside that callback, each player
+// ends the next.
+TEST_P(InACircle, PlayersThatEndEachOtherDoNotDeadlock)
+{
+    constexpr size_t kPlayers = 3;
+    const auto& [callback, ending] = GetParam();
+    CWatchdog watchdog;
+    const CWatchdog::CWatch watch(watchdog, callback.name);
+    CSite site;
+    std::latch allInside(kPlayers);
+    std::promise<int> ends[kPlayers];
+    CPlayer players[kPlayers] = {CPlayer(site, callback.playType), CPlayer(site, callback.playType),
+                                 CPlayer(site, callback.playType)};
+    for (size_t i = 0; i < kPlayers; ++i)
+    {
+        callback.once(players[i], [&, i] {
+            allInside.arrive_and_wait();
+            ends[i].set_value(ending.end(players[(i + 1) % kPlayers], callback.playType));
+        });
+    }
+    for (CPlayer& player : players)
+    {
+        ASSERT_EQ((callback.playType == QV_PLAY_LIVE ? kDeviceLive : kDevice).start(site, player, {}), QV_OK);
+    }
+    std::vector<int> answers;
+    for (std::promise<int>& end : ends)
+    {
+        answers.push_back(end.get_future().get());
+    }
+    EXPECT_THAT(answers, testing::Each(AnyOf(QV_OK, QV_ERR_UNSUPPORTED)));
+    EXPECT_LE(std::ranges::count(answers, QV_ERR_UNSUPPORTED), 1);
+}
+
+std::string NameOfCircle(const testing::TestParamInfo<InACircle::ParamType>& info)
+{
+    return std::string(std::get<Callback>(info.param).name) + std::get<Ending>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, InACircle, testing::Combine(testing::ValuesIn(kCallbacks), testing::ValuesIn(kEndings)),
+                         NameOfCircle);
 
 } // namespace
 } // namespace Test

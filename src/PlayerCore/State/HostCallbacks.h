@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Common/CallScope.h"
 #include "Common/Guarded.h"
 #include "quorvid/types.h"
 
 #include <mutex>
+#include <utility>
 
 namespace QuorvidPluginManager
 {
@@ -15,6 +17,14 @@ struct HostCallback
     Function function = nullptr;
     void* user = nullptr;
     int handle = -1;
+
+    /// Calls a function that is set.
+    template <typename... Arguments>
+    auto operator()(Arguments&&... arguments) const
+    {
+        const CHostCallScope inHost;
+        return function(std::forward<Arguments>(arguments)...);
+    }
 };
 
 /// How the handle table learns of decode-process states.
