@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <malloc.h>
 
+#include <optional>
+
 // Defined by the sanitizers' run-time libraries, and null without one.
 extern "C" [[gnu::weak, gnu::visibility("default")]] size_t __sanitizer_get_current_allocated_bytes();
 
@@ -34,8 +36,14 @@ void FillAllocatorsCache()
     }
 }
 
-size_t HeapInUse()
+/// Empty under ThreadSanitizer, whose count of allocated bytes is no measure: between two cycles it jumps by hundreds
+/// of kilobytes that stay, and once fell from 565 KB to nothing while the heap was in use. The same cycles are
+/// measured without a sanitizer and under AddressSanitizer, whose counts are exact.
+std::optional<size_t> HeapInUse()
 {
+#ifdef __SANITIZE_THREAD__
+    return std::nullopt;
+#endif
     if (__sanitizer_get_current_allocated_bytes != nullptr)
     {
         return __sanitizer_get_current_allocated_bytes();
@@ -97,7 +105,7 @@ TEST(Cycles, LeaveNoThreadDescriptorFileOrMemoryBehind)
 
     // Each SDK, and what it uses, is loaded once and stays.
     const size_t firstRound = SourcesOf(QV_PLAY_BACK).size();
-    size_t heap = 0;
+    std::optional<size_t> heap;
     for (size_t number = 1; number < kCycles; ++number)
     {
         heap = number == firstRound ? HeapInUse() : heap;
@@ -107,9 +115,11 @@ TEST(Cycles, LeaveNoThreadDescriptorFileOrMemoryBehind)
     EXPECT_EQ(CountDescriptors(), descriptors);
     EXPECT_THAT(FilesIn(TempFolder()), testing::IsEmpty());
     EXPECT_EQ(CountPassingMappings(), mappings);
-    const size_t heapAtLast = HeapInUse();
-    std::cout << "The heap went from " << heap << " to " << heapAtLast << " bytes\n";
-    EXPECT_LE(heapAtLast, heap + kHeapSlack);
+    if (const std::optional<size_t> heapAtLast = HeapInUse(); heap && heapAtLast)
+    {
+        std::cout << "The heap went from " << *heap << " to " << *heapAtLast << " bytes\n";
+        EXPECT_LE(*heapAtLast, *heap + kHeapSlack);
+    }
 }
 
 } // namespace
