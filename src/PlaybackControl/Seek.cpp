@@ -63,7 +63,6 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
     }
     IsDragging() ? EndDrag() : DropBufferedVideo();
     m_tSwitchTime = position;
-    m_iEndTold = kNoEndTold;
     m_memBufPool->SetOutput(reverse);
     if (external)
     {
