@@ -19,6 +19,35 @@ std::optional<T> MemberAs(const Json::Value& object, std::string_view key)
     return value.is<T>() ? std::optional<T>(value.as<T>()) : std::nullopt;
 }
 
+// The reader passes over a comment between the members of an object even with comments off. No slash belongs to JSON
+// outside a string, so one there begins a comment.
+bool HasSlashOutsideStrings(std::string_view text)
+{
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text)
+    {
+        if (!inString)
+        {
+            if (c == '/')
+            {
+                return true;
+            }
+            inString = c == '"';
+        }
+        else if (escaped)
+        {
+            escaped = false;
+        }
+        else
+        {
+            escaped = c == '\\';
+            inString = c != '"';
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<Json::Value> ParseJson(std::string_view text)
@@ -27,12 +56,14 @@ std::optional<Json::Value> ParseJson(std::string_view text)
     builder["allowComments"] = false;
     builder["allowTrailingCommas"] = false;
     builder["strictRoot"] = true;
+    builder["failIfExtra"] = true;
     builder["stackLimit"] = kDeepestNesting;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     try
     {
         Json::Value root;
-        if (!text.empty() && reader->parse(text.data(), text.data() + text.size(), &root, nullptr))
+        if (!text.empty() && !HasSlashOutsideStrings(text) &&
+            reader->parse(text.data(), text.data() + text.size(), &root, nullptr))
         {
             return root;
         }

@@ -10,7 +10,8 @@
 namespace Base
 {
 
-/// Strict JSON: no comments, and the root is an object or an array. Nothing when the text is not that.
+/// Strict JSON: no comments, one root that is an object or an array, and nothing after it but white space. Nothing
+/// when the text is not that.
 std::optional<Json::Value> ParseJson(std::string_view text);
 
 /// One line with the members in byte order, and a final line feed.

@@ -195,6 +195,7 @@ private:
     /// Answers whether the host is to be told, perhaps of another status.
     bool ReactTo(Status& status);
     bool ReactToEnd(Status& status);
+    bool IsEndUntold(int streamId);
     void EndBrokenStream(int streamId);
     void MarkDecoderStarting();
     void MarkDecoderPlaying();

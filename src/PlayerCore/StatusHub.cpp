@@ -114,7 +114,14 @@ bool CPlayerManager::ReactToEnd(Status& status)
         status.text = backward ? "Stream PlayBack FrameBack Finish!" : "Stream PlayBack Frame Finish!";
     }
     status.errorCode = QV_OK;
-    return status.streamId == m_iStreamID;
+    return status.streamId == m_iStreamID && (!decoded || IsEndUntold(status.streamId));
+}
+
+// The pool sends its end again after each change of mode, also where the decoder had shown the end already.
+bool CPlayerManager::IsEndUntold(int streamId)
+{
+    const int64_t end = int64_t{streamId} * 2 + (m_bPlayReverseStatus ? 1 : 0);
+    return m_iEndTold.exchange(end) != end;
 }
 
 // With an end mark behind it, what has been buffered still plays out.

@@ -77,6 +77,7 @@ void CPlayerManager::DropBufferedVideo()
 
 void CPlayerManager::AwaitClear()
 {
+    m_iEndTold = kNoEndTold; // The source begins anew, and may come to its end again.
     m_bSeamlessSwitchClearBuffer = true;
     playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, true);
 }

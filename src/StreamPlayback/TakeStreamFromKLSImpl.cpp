@@ -223,7 +223,8 @@ std::int32_t CTakeStreamFromKLSImpl::KLSMsgCallBack(std::int32_t session, void* 
 bool CTakeStreamFromKLSImpl::HandleMessage(int code, const void* param1, const void* param2, const void* param3,
                                            const void* param4)
 {
-    if (param1 == nullptr || (code == KLS_ERR_VKEK_INFO && param2 == nullptr))
+    // The enable information goes up as it came.
+    if ((param1 == nullptr && code != KLS_MSGNOTIFY_ENABLE_INFO) || (code == KLS_ERR_VKEK_INFO && param2 == nullptr))
     {
         return !IsKlsNotice(code) || code == KLS_MSGNOTIFY_ENABLE_INFO || code == KLS_MSGNOTIFY_PLAY_REFERENCE;
     }

@@ -136,11 +136,12 @@ bool CTakeStreamFromKwomoImpl::Search(const CKwomoSession& session)
         type == kSearchInCloud
             ? session.Call(Kwomo.LumaSDK_StartSearchCouldExtend, serial, m_struParam.iChannelNo, begin, end)
             : session.Call(Kwomo.LumaSDK_StartSearchExtend, serial, m_struParam.iChannelNo, begin, end, type);
-    if (result != QV_OK || !m_hSearchEvent.Wait(kSearchTimeout))
+    // A missing entry point fails the start at once. A refused search is waited out as one that never ends.
+    if (result == QV_ERR_SDK_ENTRY_MISSING || !m_hSearchEvent.Wait(kSearchTimeout))
     {
         LOG_WARN(m_stLogContext, "[iHandle=%d,pSession=%s] StartTakeStreamEIT is failed.", m_stLogContext.Handle(),
                  session.Name());
-        ReportFailed(result != QV_OK ? result : m_iErrorCode.load());
+        ReportFailed(result == QV_ERR_SDK_ENTRY_MISSING ? result : m_iErrorCode.load());
         return false;
     }
     if (!m_bSearchSucc)
@@ -278,8 +279,13 @@ void CTakeStreamFromKwomoImpl::HandleMessage(const char* session, uint32_t type,
         const int error = ConvertKwomoError(static_cast<int>(code));
         const std::string number = std::to_string(code);
         m_iErrorCode = error;
-        SendMessage(StreamMsgKind::KwomoError, error, session, &type, session,
-                    text == nullptr && IsAmong(type, kKnownErrors) ? number.c_str() : text);
+        // The known errors go up only with the session that they befell.
+        const bool known = IsAmong(type, kKnownErrors);
+        if (session != nullptr || !known)
+        {
+            SendMessage(StreamMsgKind::KwomoError, error, session, &type, session,
+                        text == nullptr && known ? number.c_str() : text);
+        }
     }
     SendMessage(StreamMsgKind::KwomoNotice, static_cast<int>(code), session, &type, session, text);
 }

@@ -245,6 +245,15 @@ int CTakeStreamFromRivletImpl::StopPicture(int /*dataType*/)
     return handle != kNoPictureSession ? CRivletSession(handle, m_stLogContext).Close() : QV_OK;
 }
 
+// Rivlet has no single picture. The answer is -1 whatever the reason, which goes to the last error.
+int CTakeStreamFromRivletImpl::GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize,
+                                              std::uint32_t* dataSize)
+{
+    constexpr int kRefused = -1;
+    CTakeStreamBaseImpl::GetPictureData(request, buffer, bufferSize, dataSize);
+    return kRefused;
+}
+
 int CTakeStreamFromRivletImpl::GetPictureDataV20(const GetPictureParamV20& request, char* /*buffer*/,
                                                  std::uint32_t /*bufferSize*/, std::uint32_t* /*dataSize*/,
                                                  int /*type*/)

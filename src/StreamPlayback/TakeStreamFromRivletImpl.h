@@ -26,6 +26,8 @@ public:
     int StartPicture(std::int64_t loginId, const StartPictureParam& request, const std::string& userName,
                      const std::string& password) override;
     int StopPicture(int dataType) override;
+    int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize,
+                       std::uint32_t* dataSize) override;
     int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
                           std::uint32_t* dataSize, int type) override;
 

@@ -115,6 +115,9 @@ TEST_F(Calls, ReachTheFilePlayerWhileItShows)
         ASSERT_EQ(effect(false), QV_OK);
         EXPECT_TRUE(Grab() == bare);
     }
+    // The draw mode is only kept: the picture goes on filling its window.
+    EXPECT_EQ(QV_SetRenderDrawMode(Handle(), 2, 0), QV_OK);
+    EXPECT_TRUE(Grab() == bare);
 }
 
 /// The windows that the changes show their views in.

@@ -35,7 +35,7 @@ TEST(GeneralConfig, AnswersForEachKindOfText)
     EXPECT_EQ(QV_SetGeneralConfig(player.Handle(), "{} ", 2), QV_ERR_PARAMS);
 }
 
-TEST(GeneralConfig, OneRefusedKeyLeavesTheOthersInEffect)
+TEST(GeneralConfig, OneRefusedKeyLeavesTheOthersInEffectAndATextThatIsNotStrictJsonNone)
 {
     CHost host(CHost::NotStarted{});
     const CSdk& kls = host.Sdk(kKlsSdk);
@@ -44,6 +44,12 @@ TEST(GeneralConfig, OneRefusedKeyLeavesTheOthersInEffect)
     CPlayer player(host);
     EXPECT_EQ(player.Configure(R"({"generalconfig": {"DisplayErrorRate": 101, "GlobalRtspTimeout": 47}})"),
               QV_CONFIG_KEY_REFUSED);
+    const std::string keys = R"({"generalconfig": {"GlobalRtspTimeout": 48}})";
+    for (const std::string& text : {keys + " garbage", keys + "]]]", keys + keys,
+                                    std::string(R"({"generalconfig": {"GlobalRtspTimeout": 48 /* seconds */}})")})
+    {
+        EXPECT_EQ(player.Configure(text), QV_ERR_PARAMS) << text;
+    }
 
     QVRealStreamParam request{.eStreamMode = QV_MODE_KLS};
     SetUrl(request, "rtsp://local/1");

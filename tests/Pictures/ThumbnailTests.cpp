@@ -84,6 +84,18 @@ TEST_F(Thumbnails, BadRequestsAreRefusedAndLeaveTheSessionAlone)
     EXPECT_TRUE(m_player.Window().WaitForNumber(40 * kRate));
 }
 
+TEST_F(Thumbnails, RivletHasNoSinglePicture)
+{
+    Play(QV_PICTURE_RIVLET);
+    ASSERT_EQ(StartPicture(QV_PICTURE_RIVLET), QV_OK);
+    GetPictureParam request{.iDatatype = QV_FETCH_ONLY};
+    SetText(request.pSeekTime, TimeText(41));
+    std::vector<char> buffer(1 << 20);
+    unsigned size = 0;
+    EXPECT_EQ(QV_GetPictureData(m_player.Handle(), &request, buffer.data(), buffer.size(), &size), -1);
+    EXPECT_EQ(size, 0U);
+}
+
 TEST_F(Thumbnails, AFailingOrSilentDeviceGivesACodeAndHoldsNoStop)
 {
     Play(QV_PICTURE_DEVICE);

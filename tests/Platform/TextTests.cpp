@@ -82,10 +82,17 @@ TEST(Text, ConversionsAndCopiesKeepToWhatIsValid)
 
 TEST(Json, BadTextsAndWrongTypesCountAsAbsent)
 {
-    for (const std::string& text : {std::string(), std::string("1"), std::string("/**/{}"), std::string(5000, '[')})
+    for (const std::string& text :
+         {std::string(), std::string("1"), std::string("/**/{}"), std::string(5000, '['), std::string(R"({"a":1} x)"),
+          std::string(R"({"a":1}]]])"), std::string(R"({"a":1}{"b":2})"), std::string(R"({"a":1 /* c */})"),
+          std::string("{// c\n\"a\":1}"), std::string(R"({"a": "\"" /**/})")})
     {
         EXPECT_FALSE(ParseJson(text)) << text.substr(0, 10);
     }
+    EXPECT_EQ(ParseJson(R"({"path": "/a\"/b"} )"
+                        "\n")
+                  .value()["path"],
+              "/a\"/b");
     const Json::Value root = ParseJson(R"({"n":7,"big":5000000000,"s":"x","list":[1]})").value();
     EXPECT_EQ(JsonInt(root, "n"), 7);
     EXPECT_EQ(JsonNumber(root, "n"), 7.0);

@@ -208,6 +208,23 @@ TEST(Speed, StepsAlongItsScaleAndStopsAtItsEnds)
     EXPECT_EQ(SpeedOf(playback), 6);
 }
 
+TEST(Speed, ChangesAfterTheEndTellItNoMoreButAnotherEndIsTold)
+{
+    CPlayback playback({}, {.frames = 200});
+    playback.Start();
+    ASSERT_TRUE(playback.player.WaitFor(QV_STATUS_DECODE_FINISHED));
+    for (int round = 0; round < 3; ++round)
+    {
+        // Coming down from the key-frame band serves the stream again from the shown picture, and the end with it.
+        QV_SetSpeed(playback.Handle(), 5);
+        QV_SetSpeed(playback.Handle(), 0);
+    }
+    EXPECT_TRUE(HoldsFor([&] { return playback.player.Count(QV_STATUS_DECODE_FINISHED) == 1; }));
+
+    ASSERT_EQ(Seek(playback.player, 7), QV_OK);
+    EXPECT_TRUE(playback.player.WaitFor(QV_STATUS_DECODE_FINISHED, 2));
+}
+
 TEST(Step, ShowsEveryFrameWhileThePoolSendsKeyFramesOnly)
 {
     CPlayback playback({}, {.frames = 750});

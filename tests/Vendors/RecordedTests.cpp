@@ -210,6 +210,19 @@ KwomoPlayBackParam RequestWithoutWindow()
     return request;
 }
 
+TEST(KwomoRecording, ARefusedSearchIsWaitedOutAndFailsAsOneThatNeverEnded)
+{
+    constexpr int kSearchRefused = 502003;
+    constexpr int kSearchTimedOut = 0x0E4907E5;
+    CSite site;
+    CPlayer player(site, QV_PLAY_BACK);
+    site.Sdk(kKwomoSdk)->FailCall({"LumaSDK_StartSearchExtend", kSearchRefused});
+    ASSERT_EQ(kKwomo.start(site, player, {}), QV_OK);
+    const std::optional<Status> failure = player.WaitFor(QV_STATUS_STREAM_FAILED);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->errorCode, kSearchTimedOut);
+}
+
 TEST(KwomoRecording, WithoutAWindowGoesToTheHostWithTheMessagesItAskedFor)
 {
     CSite site;

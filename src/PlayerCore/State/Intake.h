@@ -22,6 +22,9 @@ enum class BlockOrigin
     Player,
 };
 
+/// No end of a recording has been told since the last seek.
+inline constexpr int64_t kNoEndTold = -1;
+
 /// The state of the blocks' way in.
 struct Intake
 {
@@ -38,6 +41,7 @@ struct Intake
     std::atomic<uint64_t> m_iSeekExTime = 0;               ///< When a new stream was asked for; 0 if none is due.
     std::atomic<bool> m_bNewStreamPending = false;         ///< The new stream's first data is yet to be reported.
     std::atomic<bool> m_bCheckDecoderBuffer = false;       ///< The present stream's end has been handled.
+    std::atomic<int64_t> m_iEndTold = kNoEndTold;          ///< The take and direction whose end the host heard.
     std::atomic<bool> m_bSeamlessSwitchClearBuffer = true; ///< While clear, the next head is swallowed.
     std::atomic<int64_t> m_tLastDataTime = -1;             ///< When the last live block came, in seconds since 1970.
     std::atomic<float> m_fStreamRate = 0.0F;               ///< Kilobits a second.
