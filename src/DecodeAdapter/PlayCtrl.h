@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/DecoderOperation.h"
 #include "Common/Guarded.h"
 #include "Common/LogContext.h"
 #include "Decoder/PlayStream.h"
@@ -197,28 +198,11 @@ public:
 
     // Fisheye views
 
-    int FishEyeEnable();
-    int FishEyeDisable();
-    int FishEyeSetDecodeType(bool gpuDecode);
+    /// Hands a fisheye call to the decoder, and logs its outcome in the call's name. Answers QV_OK, the decoder's code
+    /// or QV_ERR_NO_DECODER.
+    int FishEye(const DecoderOperation& operation) const;
     /// The new view's sub-port, which is below QV_ERR_FIRST, or a code.
     int FishEyeSetParam(int correctType, int placeType, QVWindow window, int decodeType);
-    int FishEyeDelPort(unsigned port);
-    int FishEyeSetWnd(unsigned port, QVWindow window);
-    int FishEyeSetParamOnly(unsigned port, const FishEyeFecParam& param);
-    int FishEyeGetParam(unsigned port, FishEyeFecParam& param) const;
-    int FishEyeSetCurrentPTZPort(unsigned port);
-    int FishEyeGetCurrentPTZPort(FISHEYEPTZPoint& point, unsigned& port) const;
-    int FishEyeSetPTZOutLineShowMode(int mode);
-    int FishEyeSetViewParam(unsigned port, int type, float value);
-    int FishEyeGetViewParam(unsigned port, int type, float& value) const;
-    int FishEyeGetSpecialViewParam(unsigned port, int specialView, int type, float& value) const;
-    int FishEyeSet3DModelParam(unsigned port, int type, float value);
-    int FishEyeSetCorrectEffect(unsigned port, int effect, float value);
-    int FishEyeSetDisplayRegion(unsigned port, unsigned type, unsigned region, const QVRect& rect, QVWindow window,
-                                int enable);
-    int FishEyePTZ2WindowEx(unsigned fromPort, unsigned toPort, FishEyetagPTZParam refOrigin,
-                            FishEyetagPTZParam refWindow, FishEyetagPTZParam place, float& x, float& y) const;
-    int FishEyeScan(unsigned port, float angle, float& x, float& y, int placeType);
 
 private:
     /// What the decoder was last started with.

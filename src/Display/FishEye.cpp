@@ -8,6 +8,7 @@
 namespace QuorvidPluginManager
 {
 
+using FRAMIX::CPlayStream;
 using PlayModule::CPlayCtrl;
 
 template <typename Operation>
@@ -27,60 +28,15 @@ int CPlayerManager::CallFishEye(Operation operation, const char* name, int line)
     return Conclude(result, "", {}, name, line);
 }
 
-int CPlayerManager::FishEyeEnable()
+int CPlayerManager::FishEye(const DecoderOperation& operation)
 {
-    return CallFishEye([](CPlayCtrl& control) { return control.FishEyeEnable(); });
-}
-
-int CPlayerManager::FishEyeDisable()
-{
-    return CallFishEye([](CPlayCtrl& control) { return control.FishEyeDisable(); });
-}
-
-int CPlayerManager::FishEyeSetDecodeType(bool gpuDecode)
-{
-    return CallFishEye([&](CPlayCtrl& control) { return control.FishEyeSetDecodeType(gpuDecode); });
+    return CallFishEye([&](CPlayCtrl& control) { return control.FishEye(operation); }, operation.name);
 }
 
 int CPlayerManager::FishEyeSetParam(int correctType, int placeType, QVWindow window, int decodeType)
 {
     return CallFishEye(
         [&](CPlayCtrl& control) { return control.FishEyeSetParam(correctType, placeType, window, decodeType); });
-}
-
-int CPlayerManager::FishEyeDelPort(unsigned port)
-{
-    return CallFishEye([&](CPlayCtrl& control) { return control.FishEyeDelPort(port); });
-}
-
-int CPlayerManager::FishEyeSetWnd(unsigned port, QVWindow window)
-{
-    return CallFishEye([&](CPlayCtrl& control) { return control.FishEyeSetWnd(port, window); });
-}
-
-int CPlayerManager::FishEyeSetParamOnly(unsigned port, const FishEyeFecParam& param)
-{
-    return CallFishEye([&](CPlayCtrl& control) { return control.FishEyeSetParamOnly(port, param); });
-}
-
-int CPlayerManager::FishEyeGetParam(unsigned port, FishEyeFecParam& param)
-{
-    return CallFishEye([&](CPlayCtrl& control) { return control.FishEyeGetParam(port, param); });
-}
-
-int CPlayerManager::FishEyeSetCurrentPTZPort(unsigned port)
-{
-    return CallFishEye([&](CPlayCtrl& control) { return control.FishEyeSetCurrentPTZPort(port); });
-}
-
-int CPlayerManager::FishEyeGetCurrentPTZPort(FISHEYEPTZPoint& point, unsigned& port)
-{
-    return CallFishEye([&](CPlayCtrl& control) { return control.FishEyeGetCurrentPTZPort(point, port); });
-}
-
-int CPlayerManager::FishEyeSetPTZOutLineShowMode(int mode)
-{
-    return CallFishEye([&](CPlayCtrl& control) { return control.FishEyeSetPTZOutLineShowMode(mode); });
 }
 
 int CPlayerManager::FishEyeSetViewParam(unsigned port, int type, float value)
@@ -91,29 +47,9 @@ int CPlayerManager::FishEyeSetViewParam(unsigned port, int type, float value)
             LOG_WARN(m_stLogInfo, QV_ERR_PARAMS, "[ihandle=%d] FishEyeSetViewParam params error.", Handle());
             return QV_ERR_PARAMS;
         }
-        return control.FishEyeSetViewParam(port, type, value);
+        return control.FishEye(
+            OperationOf("FishEyeSetViewParam", &CPlayStream::FishEyeSetViewParam, port, type, value));
     });
-}
-
-int CPlayerManager::FishEyeGetViewParam(unsigned port, int type, float& value)
-{
-    return CallFishEye([&](CPlayCtrl& control) { return control.FishEyeGetViewParam(port, type, value); });
-}
-
-int CPlayerManager::FishEyeGetSpecialViewParam(unsigned port, int specialView, int type, float& value)
-{
-    return CallFishEye(
-        [&](CPlayCtrl& control) { return control.FishEyeGetSpecialViewParam(port, specialView, type, value); });
-}
-
-int CPlayerManager::FishEyeSet3DModelParam(unsigned port, int type, float value)
-{
-    return CallFishEye([&](CPlayCtrl& control) { return control.FishEyeSet3DModelParam(port, type, value); });
-}
-
-int CPlayerManager::FishEyeSetCorrectEffect(unsigned port, int effect, float value)
-{
-    return CallFishEye([&](CPlayCtrl& control) { return control.FishEyeSetCorrectEffect(port, effect, value); });
 }
 
 int CPlayerManager::FishEyeSetDisplayRegion(unsigned port, unsigned type, unsigned region, const QVRect& rect,
@@ -128,21 +64,9 @@ int CPlayerManager::FishEyeSetDisplayRegion(unsigned port, unsigned type, unsign
         {
             return QV_ERR_PARAMS;
         }
-        return control.FishEyeSetDisplayRegion(port, type, region, rect, window, enable);
+        return control.FishEye(OperationOf("FishEyeSetDisplayRegion", &CPlayStream::FishEyeSetDisplayRegion, port, type,
+                                           region, rect, window, enable));
     });
-}
-
-int CPlayerManager::FishEyePTZ2WindowEx(unsigned fromPort, unsigned toPort, FishEyetagPTZParam refOrigin,
-                                        FishEyetagPTZParam refWindow, FishEyetagPTZParam place, float& x, float& y)
-{
-    return CallFishEye([&](CPlayCtrl& control) {
-        return control.FishEyePTZ2WindowEx(fromPort, toPort, refOrigin, refWindow, place, x, y);
-    });
-}
-
-int CPlayerManager::FishEyeScan(unsigned port, float angle, float& x, float& y, int placeType)
-{
-    return CallFishEye([&](CPlayCtrl& control) { return control.FishEyeScan(port, angle, x, y, placeType); });
 }
 
 } // namespace QuorvidPluginManager

@@ -2,10 +2,13 @@
 
 #include "Exports/CallFrame.h"
 
+#include "Decoder/PlayStream.h"
+
 #include <array>
 #include <cstdio>
 
 using namespace QuorvidPluginManager;
+using FRAMIX::CPlayStream;
 
 namespace
 {
@@ -28,24 +31,32 @@ auto Describe(const FishEyeFecParam& param)
     return text;
 }
 
+/// Hands the decoder's fisheye `method` to the handle's player as it stands; `call` is what the log lines call it.
+template <typename Method, typename... Arguments>
+int ForwardFishEye(int handle, const char* call, Method method, Arguments&... arguments)
+{
+    return WithPlayer(handle,
+                      [&](CPlayerManager& player) { return player.FishEye(OperationOf(call, method, arguments...)); });
+}
+
 } // namespace
 
 int QV_FishEyeEnable(int iHandle)
 {
     LOG_INFO("[iHandle=%d]QV_FishEyeEnable is called.", iHandle);
-    return WithPlayer(iHandle, [](CPlayerManager& player) { return player.FishEyeEnable(); });
+    return ForwardFishEye(iHandle, "FishEyeEnable", &CPlayStream::FishEyeEnable);
 }
 
 int QV_FishEyeDisable(int iHandle)
 {
     LOG_INFO("[iHandle=%d]QV_FishEyeDisable is called.", iHandle);
-    return WithPlayer(iHandle, [](CPlayerManager& player) { return player.FishEyeDisable(); });
+    return ForwardFishEye(iHandle, "FishEyeDisable", &CPlayStream::FishEyeDisable);
 }
 
 int QV_FishEyeSetDecodeType(int iHandle, bool bGPUDecode)
 {
     LOG_INFO("[iHandle=%d, bGPUDecode=%d]QV_FishEyeSetDecodeType Called!", iHandle, bGPUDecode);
-    return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.FishEyeSetDecodeType(bGPUDecode); });
+    return ForwardFishEye(iHandle, "FishEyeSetDecodeType", &CPlayStream::FishEyeSetDecodeType, bGPUDecode);
 }
 
 int QV_FishEyeSetParam(int iHandle, int emCorrectType, int emunPlaceType, QVWindow pWnd, int iDecodeType)
@@ -61,14 +72,14 @@ int QV_FishEyeSetParam(int iHandle, int emCorrectType, int emunPlaceType, QVWind
 int QV_FishEyeDelPort(int iHandle, unsigned int uSubPort)
 {
     LOG_INFO("[iHandle=%d, uSubPort=%u]QV_FishEyeDelPort.", iHandle, uSubPort);
-    return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.FishEyeDelPort(uSubPort); });
+    return ForwardFishEye(iHandle, "FishEyeDelPort", &CPlayStream::FishEyeDelPort, uSubPort);
 }
 
 int QV_FishEyeSetWnd(int iHandle, unsigned int uSubPort, QVWindow pWnd)
 {
     LOG_INFO("[iHandle=%d, uSubPort=%u, pWnd=%p] QV_FishEyeSetWnd Called!", iHandle, uSubPort,
              reinterpret_cast<void*>(pWnd));
-    return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.FishEyeSetWnd(uSubPort, pWnd); });
+    return ForwardFishEye(iHandle, "FishEyeSetWnd", &CPlayStream::FishEyeSetWnd, uSubPort, pWnd);
 }
 
 int QV_FishEyeSetParamOnly(int iHandle, unsigned int SubPort, const FishEyeFecParam* pFecParam)
@@ -79,7 +90,7 @@ int QV_FishEyeSetParamOnly(int iHandle, unsigned int SubPort, const FishEyeFecPa
     }
     LOG_INFO("[iHandle=%d, SubPort=%u, %s]QV_FishEyeSetParamOnly Called!", iHandle, SubPort,
              Describe(*pFecParam).data());
-    return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.FishEyeSetParamOnly(SubPort, *pFecParam); });
+    return ForwardFishEye(iHandle, "FishEyeSetParamOnly", &CPlayStream::FishEyeSetParamOnly, SubPort, *pFecParam);
 }
 
 int QV_FishEyeGetParam(int iHandle, unsigned int nSubPort, FishEyeFecParam* pFecParam)
@@ -91,7 +102,8 @@ int QV_FishEyeGetParam(int iHandle, unsigned int nSubPort, FishEyeFecParam* pFec
     }
     return WithPlayer(iHandle, [&](CPlayerManager& player) {
         *pFecParam = {};
-        const int result = player.FishEyeGetParam(nSubPort, *pFecParam);
+        const int result =
+            player.FishEye(OperationOf("FishEyeGetParam", &CPlayStream::FishEyeGetParam, nSubPort, *pFecParam));
         LOG_INFO("[iHandle=%d, nSubPort=%u, %s]QV_FishEyeGetParam is end!", iHandle, nSubPort,
                  Describe(*pFecParam).data());
         return result;
@@ -114,8 +126,8 @@ int QV_FishEyeGetViewParam(int iHandle, unsigned int SubPort, int enViewParamTyp
     {
         return QV_ERR_PARAMS;
     }
-    return WithPlayer(
-        iHandle, [&](CPlayerManager& player) { return player.FishEyeGetViewParam(SubPort, enViewParamType, *fValue); });
+    return ForwardFishEye(iHandle, "FishEyeGetViewParam", &CPlayStream::FishEyeGetViewParam, SubPort, enViewParamType,
+                          *fValue);
 }
 
 int QV_FishEyeGetSpecialViewParam(int iHandle, unsigned int SubPort, int enSVType, int enVPType, float* fValue)
@@ -127,7 +139,8 @@ int QV_FishEyeGetSpecialViewParam(int iHandle, unsigned int SubPort, int enSVTyp
         return QV_ERR_PARAMS;
     }
     return WithPlayer(iHandle, [&](CPlayerManager& player) {
-        return player.FishEyeGetSpecialViewParam(SubPort, enSVType, enVPType, *fValue);
+        return player.FishEye(OperationOf("FishEyeGetSpecialViewParam", &CPlayStream::FishEyeGetSpecialViewParam,
+                                          SubPort, enSVType, enVPType, *fValue));
     });
 }
 
@@ -136,7 +149,8 @@ int QV_FishEyeSetCorrectEffect(int iHandle, unsigned int SubPort, int nCorrectEf
     LOG_INFO("[iHandle=%d, SubPort=%u, nCorrectEffect=%d, fValue=%f]QV_FishEyeSetCorrectEffect Called!", iHandle,
              SubPort, nCorrectEffect, fValue);
     return WithPlayer(iHandle, [&](CPlayerManager& player) {
-        return player.FishEyeSetCorrectEffect(SubPort, nCorrectEffect, fValue);
+        return player.FishEye(OperationOf("FishEyeSetCorrectEffect", &CPlayStream::FishEyeSetCorrectEffect, SubPort,
+                                          nCorrectEffect, fValue));
     });
 }
 
@@ -144,8 +158,8 @@ int QV_FishEyeSet3DModelParam(int iHandle, unsigned int SubPort, int enType, flo
 {
     LOG_INFO("[iHandle=%d, SubPort=%u, enType=%d, fValue=%f]QV_FishEyeSet3DModelParam Called!", iHandle, SubPort,
              enType, fValue);
-    return WithPlayer(iHandle,
-                      [&](CPlayerManager& player) { return player.FishEyeSet3DModelParam(SubPort, enType, fValue); });
+    return ForwardFishEye(iHandle, "FishEyeSet3DModelParam", &CPlayStream::FishEyeSet3DModelParam, SubPort, enType,
+                          fValue);
 }
 
 int QV_FishEyeSetDisplayRegion(int iHandle, unsigned int SubPort, unsigned int nType, uint32_t nRegionNum,
@@ -167,7 +181,7 @@ int QV_FishEyeSetDisplayRegion(int iHandle, unsigned int SubPort, unsigned int n
 int QV_FishEyeSetCurrentPTZPort(int iHandle, unsigned int uSubPort)
 {
     LOG_INFO("[iHandle=%d, uSubPort=%u]QV_FishEyeSetCurrentPTZPort Called!", iHandle, uSubPort);
-    return WithPlayer(iHandle, [&](CPlayerManager& player) { return player.FishEyeSetCurrentPTZPort(uSubPort); });
+    return ForwardFishEye(iHandle, "FishEyeSetCurrentPTZPort", &CPlayStream::FishEyeSetCurrentPTZPort, uSubPort);
 }
 
 int QV_FishEyeGetCurrentPTZPort(int iHandle, FISHEYEPTZPoint* pPTZPoint, unsigned int* uSubPort)
@@ -178,7 +192,8 @@ int QV_FishEyeGetCurrentPTZPort(int iHandle, FISHEYEPTZPoint* pPTZPoint, unsigne
         return QV_ERR_PARAMS;
     }
     return WithPlayer(iHandle, [&](CPlayerManager& player) {
-        const int result = player.FishEyeGetCurrentPTZPort(*pPTZPoint, *uSubPort);
+        const int result = player.FishEye(
+            OperationOf("FishEyeGetCurrentPTZPort", &CPlayStream::FishEyeGetCurrentPTZPort, *pPTZPoint, *uSubPort));
         LOG_INFO("[iHandle=%d,iRet=%d,fX=%f,fY=%f,uSubPort=%u]QV_FishEyeGetCurrentPTZPort end!", iHandle, result,
                  pPTZPoint->fX, pPTZPoint->fY, *uSubPort);
         return result;
@@ -188,8 +203,8 @@ int QV_FishEyeGetCurrentPTZPort(int iHandle, FISHEYEPTZPoint* pPTZPoint, unsigne
 int QV_FishEyeSetPTZOutLineShowMode(int iHandle, int nPTZShowMode)
 {
     LOG_INFO("[iHandle=%d, nPTZShowMode=%d]QV_FishEyeSetPTZOutLineShowMode Called!", iHandle, nPTZShowMode);
-    return WithPlayer(iHandle,
-                      [&](CPlayerManager& player) { return player.FishEyeSetPTZOutLineShowMode(nPTZShowMode); });
+    return ForwardFishEye(iHandle, "FishEyeSetPTZOutLineShowMode", &CPlayStream::FishEyeSetPTZOutLineShowMode,
+                          nPTZShowMode);
 }
 
 int QV_FishEyePTZ2WindowEx(int iHandle, unsigned int nSubPortF, unsigned int nSubPortS,
@@ -208,8 +223,9 @@ int QV_FishEyePTZ2WindowEx(int iHandle, unsigned int nSubPortF, unsigned int nSu
              stPTZRefWindow.fPTZPositionX, stPTZRefWindow.fPTZPositionY, stPTZWindow.fPTZPositionX,
              stPTZWindow.fPTZPositionY, *fXWindow, *fYWindow);
     return WithPlayer(iHandle, [&](CPlayerManager& player) {
-        const int result = player.FishEyePTZ2WindowEx(nSubPortF, nSubPortS, stPTZRefOrigin, stPTZRefWindow, stPTZWindow,
-                                                      *fXWindow, *fYWindow);
+        const int result =
+            player.FishEye(OperationOf("FishEyePTZ2WindowEx", &CPlayStream::FishEyePTZ2WindowEx, nSubPortF, nSubPortS,
+                                       stPTZRefOrigin, stPTZRefWindow, stPTZWindow, *fXWindow, *fYWindow));
         LOG_INFO("[iHandle=%d,iRet=%d,fXWindow=%f,fYWindow=%f]QV_FishEyePTZ2WindowEx end!", iHandle, result, *fXWindow,
                  *fYWindow);
         return result;
@@ -225,7 +241,8 @@ int QV_FishEyeScan(int iHandle, unsigned int nSubPort, float fAngle, float* fXWi
     LOG_INFO("[iHandle=%d, nSubPort=%u, fAngle=%f, fXWindow=%f, fYWindow=%f, emType=%d]QV_FishEyeScan Called!", iHandle,
              nSubPort, fAngle, *fXWindow, *fYWindow, emType);
     return WithPlayer(iHandle, [&](CPlayerManager& player) {
-        const int result = player.FishEyeScan(nSubPort, fAngle, *fXWindow, *fYWindow, emType);
+        const int result = player.FishEye(
+            OperationOf("FishEyeScan", &CPlayStream::FishEyeScan, nSubPort, fAngle, *fXWindow, *fYWindow, emType));
         LOG_INFO("[iHandle=%d,iRet=%d,fXWindow=%f,fYWindow=%f]QV_FishEyeScan end!", iHandle, result, *fXWindow,
                  *fYWindow);
         return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/DecoderOperation.h"
 #include "Common/LogContext.h"
 #include "Common/LqmReceiver.h"
 #include "Common/PlayCtrlOwner.h"
@@ -798,29 +799,14 @@ public:
     int Snapshot(FRAMIX::SnapshotParam request, std::string& path);
     int Snapshot_V20(const char* requestJson, std::string& path);
 
-    // Fisheye calls always go to the play control, whether or not it plays.
-    int FishEyeEnable();
-    int FishEyeDisable();
-    int FishEyeSetDecodeType(bool gpuDecode);
+    // Fisheye calls always go to the play control, whether or not it plays. Those with checks of their own have a
+    // method; the others are forwarded as they stand.
+    int FishEye(const DecoderOperation& operation);
     /// The new view's sub-port, which is below QV_ERR_FIRST, or a code.
     int FishEyeSetParam(int correctType, int placeType, QVWindow window, int decodeType);
-    int FishEyeDelPort(unsigned port);
-    int FishEyeSetWnd(unsigned port, QVWindow window);
-    int FishEyeSetParamOnly(unsigned port, const FishEyeFecParam& param);
-    int FishEyeGetParam(unsigned port, FishEyeFecParam& param);
-    int FishEyeSetCurrentPTZPort(unsigned port);
-    int FishEyeGetCurrentPTZPort(FISHEYEPTZPoint& point, unsigned& port);
-    int FishEyeSetPTZOutLineShowMode(int mode);
     int FishEyeSetViewParam(unsigned port, int type, float value);
-    int FishEyeGetViewParam(unsigned port, int type, float& value);
-    int FishEyeGetSpecialViewParam(unsigned port, int specialView, int type, float& value);
-    int FishEyeSet3DModelParam(unsigned port, int type, float value);
-    int FishEyeSetCorrectEffect(unsigned port, int effect, float value);
     int FishEyeSetDisplayRegion(unsigned port, unsigned type, unsigned region, const QVRect& rect, QVWindow window,
                                 int enable);
-    int FishEyePTZ2WindowEx(unsigned fromPort, unsigned toPort, FishEyetagPTZParam refOrigin,
-                            FishEyetagPTZParam refWindow, FishEyetagPTZParam place, float& x, float& y);
-    int FishEyeScan(unsigned port, float angle, float& x, float& y, int placeType);
 
 private:
     // The shape of a display call, which Display/DisplayCall.h defines. An operation takes what shows the picture,
