@@ -12,7 +12,7 @@
 namespace Test
 {
 
-void WriteStreamFile(const std::string& clip, const std::string& path, int zoneMinutes)
+void WriteStreamFile(const std::string& clip, const std::string& path, int zoneMinutes, const FrameChange& change)
 {
     Container::CDemuxer demuxer;
     ASSERT_EQ(demuxer.OpenFile(clip), Container::DemuxStatus::Ok);
@@ -25,6 +25,10 @@ void WriteStreamFile(const std::string& clip, const std::string& path, int zoneM
     {
         frame->timeMs += kRecordingBeginMs;
         frame->zoneMinutes = static_cast<int16_t>(zoneMinutes);
+        if (change)
+        {
+            change(*frame);
+        }
         write(Container::WritePack(*frame));
     }
 }

@@ -1,5 +1,7 @@
 // Local files, and the display calls that reach a file or a replay in the stream's place.
 
+#include "Container/ByteOrder.h"
+#include "HostSupport/StreamFile.h"
 #include "InstantReplay/ReplayFixture.h"
 #include "Support/SoundDevice.h"
 
@@ -11,6 +13,24 @@ namespace Test
 {
 namespace
 {
+
+/// An H.265 frame's picture parameter set, from its start code to the next.
+Bytes PictureParameters(const Bytes& frame)
+{
+    constexpr std::array<uint8_t, 3> kStartCode = {0, 0, 1};
+    constexpr int kPictureParameters = 34;
+    const auto next = [&](Bytes::const_iterator from) {
+        return std::search(from, frame.end(), kStartCode.begin(), kStartCode.end());
+    };
+    for (auto begin = next(frame.begin()); begin != frame.end(); begin = next(begin + 1))
+    {
+        if (begin + kStartCode.size() < frame.end() && (begin[kStartCode.size()] >> 1 & 0x3F) == kPictureParameters)
+        {
+            return {begin, next(begin + 1)};
+        }
+    }
+    return {};
+}
 
 class Files : public CReplayFixture
 {
@@ -91,6 +111,20 @@ TEST_F(Files, ThatAreMissingShortOrGarbageAreRefused)
     EXPECT_EQ(QV_Fast(Handle()), QV_ERR_NOT_PLAYING);
     EXPECT_EQ(QV_StopPlayFile(Handle()), QV_OK);
     EXPECT_EQ(Window().ShownNumber(), kNoFrame);
+}
+
+TEST_F(Files, ThatRepeatTheirParametersAfterTheSliceShowEveryFrame)
+{
+    // H.265 allows it. Every frame is a key frame here, so each is decoded alone and then drained.
+    constexpr int kFrames = 300;
+    const std::string path = m_folder.PathOf("repeated");
+    WriteStreamFile(ClipPath({.codec = Codec::H265, .gop = 1, .frames = kFrames, .width = 64, .height = 48}), path, 0,
+                    [](Container::Frame& frame) { Container::AppendBytes(frame.data, PictureParameters(frame.data)); });
+    ASSERT_EQ(PlayFile(path), QV_OK);
+    ASSERT_EQ(QV_SetSpeed_V30(Handle(), QV_SPEED_MAX, QV_DECODE_ALL_FRAMES, -1, nullptr), QV_OK);
+    ASSERT_TRUE(m_player.WaitFor(QV_STATUS_FILE_FINISHED));
+    EXPECT_EQ(Window().ShownNumber(), kFrames - 1);
+    EXPECT_EQ(m_player.Count(QV_STATUS_DECODE_EXCEPTION), 0U);
 }
 
 TEST_F(Files, AreNotRewoundOrEndedByTheOneBefore)

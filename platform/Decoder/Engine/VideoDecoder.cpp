@@ -2,6 +2,8 @@
 
 #include <libyuv/convert.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -82,6 +84,32 @@ std::optional<Picture> ToPicture(AvPtr<AVFrame> frame, const CodedFrame& coded)
     }
 }
 
+/// libavcodec 5's H.265 decoder lets the next frame thread copy the parameter sets as soon as a picture's first slice
+/// begins, and replaces those that follow the slice while they may be being copied, which can crash it. A camera may
+/// repeat a set there, and a damaged frame may hold one.
+bool HasSetAfterSlice(Container::ByteView data, VideoCodec codec)
+{
+    constexpr std::array<uint8_t, 3> kStartCode = {0, 0, 1};
+    constexpr int kFirstSet = 32; // Video, sequence and picture parameters; the types below are slices.
+    constexpr int kLastSet = 34;
+    if (codec != VideoCodec::H265)
+    {
+        return false;
+    }
+    bool isAfterSlice = false;
+    for (auto at = std::ranges::search(data, kStartCode).end(); at < data.end();
+         at = std::ranges::search(at, data.end(), kStartCode.begin(), kStartCode.end()).end())
+    {
+        const int type = *at >> 1 & 0x3F;
+        if (isAfterSlice && type >= kFirstSet && type <= kLastSet)
+        {
+            return true;
+        }
+        isAfterSlice |= type < kFirstSet;
+    }
+    return false;
+}
+
 int DeclaredFrameRate(const AVCodecContext& context)
 {
     const double rate = context.framerate.den > 0 ? av_q2d(context.framerate) : 0;
@@ -92,6 +120,12 @@ int DeclaredFrameRate(const AVCodecContext& context)
 
 void CVideoDecoder::Decode(const CodedFramePtr& frame, Use use, const Sink& sink)
 {
+    if (m_iThreads > 1 && HasSetAfterSlice(frame->data, frame->codecs.video))
+    {
+        Drain(sink);
+        m_pContext.reset();
+        m_iThreads = 1; // Such a stream tends to do it at every key frame.
+    }
     if (!m_pContext || frame->codecs.video != m_codec)
     {
         Drain(sink);
