@@ -3,6 +3,9 @@
 #include "Base/Singleton.h"
 #include "StreamLive/RealStream.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace PreviewLogical
 {
 
@@ -22,6 +25,36 @@ std::shared_ptr<CRealStream> CRealStreamMgr::CreateRealStream(const RealStreamPa
     catch (const std::bad_alloc&)
     {
         return nullptr;
+    }
+}
+
+void CRealStreamMgr::Retire(std::shared_ptr<CRealStream> stream)
+{
+    std::vector<std::shared_ptr<CRealStream>> ended; // They go without the lock.
+    const std::scoped_lock lock(m_mtxRetired);
+    m_vRetired.push_back(std::move(stream));
+    const auto [first, last] = std::ranges::partition(
+        m_vRetired, [](const auto& retired) { return !retired->WaitForConnect(std::chrono::milliseconds::zero()); });
+    std::move(first, last, std::back_inserter(ended));
+    m_vRetired.erase(first, last);
+}
+
+void CRealStreamMgr::EndRetired()
+{
+    // An SDK misses an interruption that comes before its play call has begun, so it is told again.
+    constexpr std::chrono::milliseconds kInterruptPeriod(50);
+
+    std::vector<std::shared_ptr<CRealStream>> retired;
+    {
+        const std::scoped_lock lock(m_mtxRetired);
+        retired.swap(m_vRetired);
+    }
+    for (const std::shared_ptr<CRealStream>& stream : retired)
+    {
+        while (!stream->WaitForConnect(kInterruptPeriod))
+        {
+            stream->InterruptConnect();
+        }
     }
 }
 

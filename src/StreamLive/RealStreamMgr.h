@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace PreviewLogical
 {
@@ -20,8 +22,17 @@ public:
     /// Stamps the next serial on the stream's copy of the record. Null when there is no memory for it.
     std::shared_ptr<CRealStream> CreateRealStream(const RealStreamParam& param);
 
+    /// Takes a stream that its holder has left, and keeps it until its connect has ended, so that no stop waits for
+    /// the network. Those whose connect has ended go at once.
+    void Retire(std::shared_ptr<CRealStream> stream);
+    /// Waits for the connects of all retired streams, and lets them go. For the end of the environment: their threads
+    /// may be inside an SDK that is unloaded next.
+    void EndRetired();
+
 private:
     std::atomic<int> m_iSerial = 0;
+    std::mutex m_mtxRetired;
+    std::vector<std::shared_ptr<CRealStream>> m_vRetired; ///< Guarded by m_mtxRetired.
 };
 
 } // namespace PreviewLogical
