@@ -2,6 +2,7 @@
 
 #include "Base/Trace.h"
 #include "StreamLive/LiveSources.h"
+#include "StreamLive/RealStreamMgr.h"
 
 #include <algorithm>
 #include <mutex>
@@ -112,6 +113,11 @@ void CRealStream::Step()
         m_pBehavior->Disconnect();
     }
     m_hConnectEnded.Set();
+    // Asked after the event is set: a stop that came later finds it set, and lets the stream go itself.
+    if (m_bLeft)
+    {
+        CRealStreamMgr::Instance().ConnectEnded();
+    }
 }
 
 RealStreamMsg CRealStream::Connect()

@@ -1,5 +1,6 @@
 #include "StreamLive/RealStreamMgr.h"
 
+#include "Base/MessageLoop.h"
 #include "Base/Singleton.h"
 #include "StreamLive/RealStream.h"
 
@@ -30,9 +31,29 @@ std::shared_ptr<CRealStream> CRealStreamMgr::CreateRealStream(const RealStreamPa
 
 void CRealStreamMgr::Retire(std::shared_ptr<CRealStream> stream)
 {
-    std::vector<std::shared_ptr<CRealStream>> ended; // They go without the lock.
+    {
+        const std::scoped_lock lock(m_mtxRetired);
+        m_vRetired.push_back(std::move(stream));
+    }
+    LetGoOfEnded();
+}
+
+void CRealStreamMgr::ConnectEnded()
+{
+    // A stopped loop refuses the task; EndRetired then lets the stream go.
+    Base::CMessageLoopForCleanup::instance().PostTask([this] { LetGoOfEnded(); });
+}
+
+bool CRealStreamMgr::KeepsAny() const
+{
     const std::scoped_lock lock(m_mtxRetired);
-    m_vRetired.push_back(std::move(stream));
+    return !m_vRetired.empty();
+}
+
+void CRealStreamMgr::LetGoOfEnded()
+{
+    std::vector<std::shared_ptr<CRealStream>> ended; // They go without the lock, since each joins its thread.
+    const std::scoped_lock lock(m_mtxRetired);
     const auto [first, last] = std::ranges::partition(
         m_vRetired, [](const auto& retired) { return !retired->WaitForConnect(std::chrono::milliseconds::zero()); });
     std::move(first, last, std::back_inserter(ended));
