@@ -73,8 +73,10 @@ QV_API int QV_StartRealPlayKwomo(int iHandle, const QVKwomoRealStreamParam* pPar
 QV_API int QV_StartRealPlayMuticast(int iHandle, QVWindow hHandle, int muticasType, const char* muticast_stream_json);
 
 /**
- * Stops the stream and the picture. It waits for a connect in progress and for a running callback of the source;
- * no block follows its return.
+ * Stops the stream and the picture. It waits for a running callback of the source, but not for a connect in
+ * progress, which is told to give up; no block or status of the stream follows its return. What the connect opened
+ * is closed when the SDK's call returns. The same holds for a start that replaces the stream, for
+ * QV_DestroyInstance and for QV_UnInitEnv.
  *
  * @return QV_OK, also when nothing plays; or QV_ERR_UNSUPPORTED on a playback player.
  */

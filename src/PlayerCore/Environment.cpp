@@ -12,6 +12,7 @@
 #include "LinkQuality/MediaClusterCommon.h"
 #include "PlayerCore/SdkRegistry.h"
 #include "Runtime/Process.h"
+#include "StreamLive/RealStreamMgr.h"
 
 #include <curl/curl.h>
 
@@ -122,6 +123,7 @@ int CEnvironment::InitEnv(int version)
 void CEnvironment::UnInitEnv()
 {
     LOG_INFO("UnInitEnv is called.");
+    PreviewLogical::CRealStreamMgr::Instance().EndRetired();
     m_thDumpWatcher.Join();
     Fallox_Remove();
     LQM_PROCESS::CLqmDataMgr::instance().Uninit();

@@ -2,6 +2,7 @@
 
 #include "Base/Trace.h"
 #include "StreamLive/LiveSources.h"
+#include "StreamLive/RealStreamMgr.h"
 
 #include <algorithm>
 #include <mutex>
@@ -50,6 +51,7 @@ bool CRealStream::StartTakeStream(CRealStreamObserver& observer)
     else if (!BeginThread(kStepIntervalMs))
     {
         --m_iObserverCount;
+        const CCallbackLock::COperation listLock(m_mtxList);
         RemoveObserver(observer);
         return false;
     }
@@ -59,18 +61,30 @@ bool CRealStream::StartTakeStream(CRealStreamObserver& observer)
 void CRealStream::StopTakeStream(CRealStreamObserver& observer)
 {
     const CCallbackLock::COperation lock(m_mtxStop);
-    if (--m_iObserverCount == 0)
+    const bool last = --m_iObserverCount == 0;
+    if (last)
     {
+        m_bLeft = true;
         m_pBehavior->AsyncDisconnect();
-        const CCallbackLock::COperation listLock(m_mtxList);
-        TellObservers({RealStreamMsgType::Stopped});
     }
-    RemoveObserver(observer);
+    {
+        // In one step, so that the end of a connect reaches the observer before the message Stopped or not at all.
+        const CCallbackLock::COperation listLock(m_mtxList);
+        if (last)
+        {
+            TellObservers({RealStreamMsgType::Stopped});
+        }
+        RemoveObserver(observer);
+    }
+    // Only now, since the connect then fails at once, and nobody is to hear of that.
+    if (last)
+    {
+        m_pBehavior->InterruptConnect();
+    }
 }
 
 void CRealStream::RemoveObserver(CRealStreamObserver& observer)
 {
-    const CCallbackLock::COperation lock(m_mtxList);
     std::erase(m_vObserver, &observer);
     std::erase(m_vNeedHead, &observer);
 }
@@ -89,10 +103,20 @@ void CRealStream::Step()
 {
     EndThread(); // This step is the only one.
 
-    const std::scoped_lock lock(m_mtxStop);
-    if (m_iObserverCount > 0)
+    if (!m_bLeft)
     {
         OnStreamMsg(Connect());
+    }
+    // A stop that came during the connect found no session to close, or closed it already.
+    if (m_bLeft)
+    {
+        m_pBehavior->Disconnect();
+    }
+    m_hConnectEnded.Set();
+    // Asked after the event is set: a stop that came later finds it set, and lets the stream go itself.
+    if (m_bLeft)
+    {
+        CRealStreamMgr::Instance().ConnectEnded();
     }
 }
 

@@ -2,11 +2,13 @@
 
 #include "Base/SteppingThread.h"
 #include "Common/CallbackLock.h"
+#include "Runtime/Event.h"
 #include "StreamLive/TackStreamBehavior.h"
 #include "quorvid/types.h"
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,7 +17,8 @@ namespace PreviewLogical
 {
 
 /// One live stream: it connects its source once, on a thread of its own, and hands what the source delivers to its
-/// observers. A failed connect is not tried again, and neither is a stream that its last observer has left.
+/// observers. A failed connect is not tried again, and neither is a stream that its last observer has left. Nobody
+/// waits for a connect: a stream that is left during one closes what it opened when the SDK returns.
 class CRealStream final : private Base::CSingleBaseThreadNoAssert, private CRealStreamObserver
 {
 public:
@@ -24,8 +27,13 @@ public:
 
     /// The first observer starts the connect. A later one is given the saved head, and a key frame is asked for it.
     bool StartTakeStream(CRealStreamObserver& observer);
-    /// Waits for a connect in progress. The last observer to leave disconnects the source, and is told so.
+    /// The last observer to leave disconnects the source, and is told so. A connect in progress is interrupted, and
+    /// not waited for.
     void StopTakeStream(CRealStreamObserver& observer);
+    /// Whether the connect has ended, or will never begin: then the destructor waits for nothing.
+    bool WaitForConnect(std::chrono::milliseconds time) { return m_hConnectEnded.Wait(time); }
+    /// Tells the SDK again to give up the connect of a stream that its observers have left.
+    void InterruptConnect() { m_pBehavior->InterruptConnect(); }
     /// Whether this thread is inside a call of one of the observers, from where none can be added or removed.
     bool IsCallingObserver() const { return CCallScope::IsInside(this); }
 
@@ -38,6 +46,7 @@ public:
 private:
     void Step() override;
     RealStreamMsg Connect();
+    /// Under m_mtxList.
     void RemoveObserver(CRealStreamObserver& observer);
 
     void OnStreamData(const std::uint8_t* data, std::uint32_t length, int dataType) override;
@@ -47,10 +56,11 @@ private:
 
     const RealStreamParam m_param;
 
-    /// Held for a whole connect, join or leave. Comes before m_mtxList. The thread's connect is the callback, the
-    /// observers' joins and leaves are the operations.
+    /// Held for a whole join or leave. Comes before m_mtxList.
     CCallbackLock m_mtxStop;
     std::atomic<int> m_iObserverCount = 0; ///< Changed under m_mtxStop.
+    std::atomic<bool> m_bLeft = false;     ///< The last observer has left. Set under m_mtxStop.
+    XRT_Event m_hConnectEnded;
 
     /// Guards the next three, and is held while the observers are called. A join or a leave holds it as an operation.
     CCallbackLock m_mtxList;

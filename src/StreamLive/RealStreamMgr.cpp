@@ -1,7 +1,11 @@
 #include "StreamLive/RealStreamMgr.h"
 
+#include "Base/MessageLoop.h"
 #include "Base/Singleton.h"
 #include "StreamLive/RealStream.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace PreviewLogical
 {
@@ -22,6 +26,56 @@ std::shared_ptr<CRealStream> CRealStreamMgr::CreateRealStream(const RealStreamPa
     catch (const std::bad_alloc&)
     {
         return nullptr;
+    }
+}
+
+void CRealStreamMgr::Retire(std::shared_ptr<CRealStream> stream)
+{
+    {
+        const std::scoped_lock lock(m_mtxRetired);
+        m_vRetired.push_back(std::move(stream));
+    }
+    LetGoOfEnded();
+}
+
+void CRealStreamMgr::ConnectEnded()
+{
+    // A stopped loop refuses the task; EndRetired then lets the stream go.
+    Base::CMessageLoopForCleanup::instance().PostTask([this] { LetGoOfEnded(); });
+}
+
+bool CRealStreamMgr::KeepsAny() const
+{
+    const std::scoped_lock lock(m_mtxRetired);
+    return !m_vRetired.empty();
+}
+
+void CRealStreamMgr::LetGoOfEnded()
+{
+    std::vector<std::shared_ptr<CRealStream>> ended; // They go without the lock, since each joins its thread.
+    const std::scoped_lock lock(m_mtxRetired);
+    const auto [first, last] = std::ranges::partition(
+        m_vRetired, [](const auto& retired) { return !retired->WaitForConnect(std::chrono::milliseconds::zero()); });
+    std::move(first, last, std::back_inserter(ended));
+    m_vRetired.erase(first, last);
+}
+
+void CRealStreamMgr::EndRetired()
+{
+    // An SDK misses an interruption that comes before its play call has begun, so it is told again.
+    constexpr std::chrono::milliseconds kInterruptPeriod(50);
+
+    std::vector<std::shared_ptr<CRealStream>> retired;
+    {
+        const std::scoped_lock lock(m_mtxRetired);
+        retired.swap(m_vRetired);
+    }
+    for (const std::shared_ptr<CRealStream>& stream : retired)
+    {
+        while (!stream->WaitForConnect(kInterruptPeriod))
+        {
+            stream->InterruptConnect();
+        }
     }
 }
 

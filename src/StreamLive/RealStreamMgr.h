@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace PreviewLogical
 {
@@ -20,8 +22,25 @@ public:
     /// Stamps the next serial on the stream's copy of the record. Null when there is no memory for it.
     std::shared_ptr<CRealStream> CreateRealStream(const RealStreamParam& param);
 
+    /// Takes a stream that its holder has left, and keeps it until its connect has ended, so that no stop waits for
+    /// the network. Those whose connect has ended go at once.
+    void Retire(std::shared_ptr<CRealStream> stream);
+    /// From the thread of a stream that was left during its connect, once the connect has ended: the stream goes soon
+    /// after, on the clean-up loop, since no thread can join itself.
+    void ConnectEnded();
+    /// Whether a stream that its holder has left is still kept.
+    bool KeepsAny() const;
+    /// Waits for the connects of all retired streams, and lets them go. For the end of the environment: their threads
+    /// may be inside an SDK that is unloaded next.
+    void EndRetired();
+
 private:
+    /// Lets go of the retired streams whose connect has ended.
+    void LetGoOfEnded();
+
     std::atomic<int> m_iSerial = 0;
+    mutable std::mutex m_mtxRetired;
+    std::vector<std::shared_ptr<CRealStream>> m_vRetired; ///< Guarded by m_mtxRetired.
 };
 
 } // namespace PreviewLogical

@@ -59,7 +59,7 @@ void CRealStreamWrapper::StopTakeStream(CRealStreamObserver& observer)
         LOG_INFO("[this=%p,pUserData=%p,m_pStream=%p]CRealStreamMgr::Instance().DestroyRealStream called in "
                  "CRealStreamWrapper::StopTakeStream.",
                  static_cast<void*>(this), static_cast<void*>(&observer), static_cast<void*>(stream.get()));
-        m_pStream.Store(nullptr);
+        CRealStreamMgr::Instance().Retire(m_pStream.Exchange(nullptr));
     }
 }
 

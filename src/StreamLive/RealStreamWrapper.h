@@ -23,8 +23,8 @@ public:
     /// Answers whether a stream was started.
     bool StartTakeStream(CRealStreamObserver& observer, const RealStreamParam& param);
 
-    /// Waits for a connect in progress and for a running call of the observer, which then gets the message Stopped and
-    /// nothing after it. The SDK's session is closed later, on the clean-up loop.
+    /// Waits for a running call of the observer, which then gets the message Stopped and nothing after it, but not for
+    /// a connect in progress. The SDK's session is closed later, on the clean-up loop or when the connect has ended.
     void StopTakeStream(CRealStreamObserver& observer);
 
     /// 0 or a result code.

@@ -55,6 +55,14 @@ void CTackStreamBehavior::AsyncDisconnect()
     }
 }
 
+void CTackStreamBehavior::InterruptConnect()
+{
+    if (const auto interrupt = m_fnInterrupt.Load())
+    {
+        interrupt();
+    }
+}
+
 std::function<void()> CTackStreamBehavior::ReleaseSession()
 {
     m_silenceWatch.Stop();

@@ -45,6 +45,10 @@ public:
     /// Called once, on the stream's own thread. After false, the thread's last error says why, and AsyncDisconnect
     /// still follows.
     virtual bool Connect() = 0;
+    /// Asks the SDK to give up a connect that nobody waits for any more. Any thread may call it, during Connect or
+    /// after it, and more than once; it never waits for the network. An SDK may miss a call that comes before its own
+    /// play call has begun.
+    void InterruptConnect();
 
     /// Cuts the callbacks off for good and closes the session now.
     void Disconnect();
@@ -73,6 +77,9 @@ protected:
     /// Takes charge of an open session. `close` runs exactly once, perhaps after the behaviour is gone, so it must hold
     /// copies of all that it needs. An SDK whose sessions have no number passes 0.
     void HoldSession(std::int64_t handle, std::function<void()> close);
+    /// For Connect, before a play call that may wait for the network: what ends that call from another thread. Like
+    /// `close`, it holds copies of all that it needs.
+    void OnInterrupt(std::function<void()> interrupt) { m_fnInterrupt.Store(std::move(interrupt)); }
     /// kInvalidHandle while no session is held.
     std::int64_t StreamHandle() const { return m_iStreamHandle; }
     bool IsConnected() const { return StreamHandle() != kInvalidHandle; }
@@ -103,6 +110,7 @@ private:
     CRealStreamObserver& m_stream;
     std::atomic<std::int64_t> m_iStreamHandle = kInvalidHandle;
     Guarded<std::function<void()>> m_fnClose;
+    Guarded<std::function<void()>> m_fnInterrupt;
     std::atomic<bool> m_bHeadMissing = true;
     CCallbackGuard m_guard{this};
     CSilenceWatch m_silenceWatch;

@@ -93,6 +93,7 @@ int CTackStreamFromKLS::Configure(const CKlsSession& session)
 int CTackStreamFromKLS::Start(const CKlsSession& session)
 {
     m_iSession = session.Handle();
+    OnInterrupt([session] { session.Call(Kls.KLSClient_Stop); });
     m_tStartedTick = m_tStartTick = XRT_GetTimeTick64();
     const int result = session.Call(Kls.KLSClient_Start, m_param.strUrl.c_str(), KLS_MODULE, KLS_METHOD_LIVE,
                                     m_param.szDeviceUserName.c_str(), m_param.szDevicePassword.c_str());

@@ -76,6 +76,7 @@ bool CTackStreamFromMutiCast::Connect()
                  m_stLogInfo.Handle(), Grexa.MultiCast_GetLastError(handle));
         return Fail(QV_ERR_SESSION_FAILED);
     }
+    OnInterrupt([context = m_stLogInfo, handle] { Call(context, Grexa.MultiCast_Stop, handle); });
     if (!RtspConnect(handle))
     {
         Grexa.MultiCast_DestroySession(handle);

@@ -11,10 +11,15 @@ using SdkEntryPoints::Pxg;
 
 constexpr int kViaPlatform = 1;
 
-/// Ends a stream with the stop that goes with its start.
-void Close(const CPxgSession& session, bool viaPlatform)
+/// The stop that goes with a stream's start.
+void Stop(const CPxgSession& session, bool viaPlatform)
 {
     session.Call(viaPlatform ? Pxg.Rivlet_StopStreamDownplat : Pxg.Rivlet_StopStream);
+}
+
+void Close(const CPxgSession& session, bool viaPlatform)
+{
+    Stop(session, viaPlatform);
     session.Call(Pxg.Rivlet_DestroySession);
 }
 
@@ -45,6 +50,7 @@ bool CTackStreamFromPXG::Connect()
     }
 
     const CPxgSession::Request request = MakeRequest();
+    OnInterrupt([open = *session, viaPlatform = request.viaPlatform] { Stop(open, viaPlatform); });
     if (const int result = session->Start(request); result != QV_OK)
     {
         Close(*session, request.viaPlatform);

@@ -17,6 +17,7 @@ bool CTackStreamFromRivlet::Connect()
     {
         return false;
     }
+    OnInterrupt([open = *session] { open.Call(Rivlet.Rivlet_Stop); });
     if (!Start(*session))
     {
         LOG_WARN(m_stLogInfo, "[iHandle=%d,Url=%s] RtspConnect is failed!", m_stLogInfo.Handle(),

@@ -27,9 +27,8 @@ std::string Pipeline(const RtspServerSetup& setup)
 Command ServerCommand(const RtspServerSetup& setup)
 {
     const char* login = setup.login == RtspLogin::None ? "none" : setup.login == RtspLogin::Basic ? "basic" : "digest";
-    return {
-        SERVE_RTSP,     std::to_string(setup.port), setup.udpOnly ? "udp" : "any", login, setup.user, setup.password,
-        Pipeline(setup)};
+    const char* transport = setup.tcpRefused ? "udp-refusing-tcp" : setup.udpOnly ? "udp" : "any";
+    return {SERVE_RTSP, std::to_string(setup.port), transport, login, setup.user, setup.password, Pipeline(setup)};
 }
 
 } // namespace

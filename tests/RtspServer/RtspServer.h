@@ -20,6 +20,7 @@ struct RtspServerSetup
     ClipRecipe clip = {.frames = 1500};
     bool motionJpeg = false; ///< In place of the clip, video that the system does not take.
     bool udpOnly = false;
+    bool tcpRefused = false; ///< A SETUP over TCP is answered with 400, and one over UDP is served.
     RtspLogin login = RtspLogin::None;
     std::string user;
     std::string password;

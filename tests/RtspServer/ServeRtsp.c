@@ -1,8 +1,9 @@
 /*
- * ServeRtsp <port> <any|udp> <none|basic|digest> <user> <password> <pipeline>
+ * ServeRtsp <port> <any|udp|udp-refusing-tcp> <none|basic|digest> <user> <password> <pipeline>
  *
  * Serves a GStreamer pipeline at rtsp://127.0.0.1:<port>/camera, from its beginning for each client. It prints the
- * port once it listens (0 takes a free one), and then each request that it is sent.
+ * port once it listens (0 takes a free one), and then each request that it is sent. With udp-refusing-tcp it answers a
+ * SETUP over TCP with 400, as some servers do, in place of the 461 that names a transport it lacks.
  */
 #include <gst/rtsp-server/rtsp-server.h>
 
@@ -22,6 +23,9 @@ enum
 };
 
 static const char kRole[] = "viewer";
+static const char kRefusingTcp[] = "udp-refusing-tcp";
+
+static gboolean g_refusesTcp = FALSE;
 
 static GstRTSPAuth* MakeAuth(char** arguments)
 {
@@ -45,7 +49,7 @@ static GstRTSPMediaFactory* MakeFactory(char** arguments)
     gst_rtsp_media_factory_set_launch(factory, arguments[kPipeline]);
     gst_rtsp_media_factory_add_role(factory, kRole, GST_RTSP_PERM_MEDIA_FACTORY_ACCESS, G_TYPE_BOOLEAN, TRUE,
                                     GST_RTSP_PERM_MEDIA_FACTORY_CONSTRUCT, G_TYPE_BOOLEAN, TRUE, NULL);
-    if (strcmp(arguments[kTransport], "udp") == 0)
+    if (strcmp(arguments[kTransport], "udp") == 0 || g_refusesTcp)
     {
         gst_rtsp_media_factory_set_protocols(factory, GST_RTSP_LOWER_TRANS_UDP);
     }
@@ -53,7 +57,7 @@ static GstRTSPMediaFactory* MakeFactory(char** arguments)
 }
 
 /* One line: the method, the URL, the client's port and the transport that it asks for. */
-static GstRTSPStatusCode PrintRequest(GstRTSPClient* client, GstRTSPContext* context)
+static GstRTSPStatusCode PrintRequest(GstRTSPClient* client, GstRTSPContext* context, gpointer unused)
 {
     GSocket* socket = gst_rtsp_connection_get_read_socket(gst_rtsp_client_get_connection(client));
     GSocketAddress* peer = g_socket_get_remote_address(socket, NULL);
@@ -63,7 +67,9 @@ static GstRTSPStatusCode PrintRequest(GstRTSPClient* client, GstRTSPContext* con
            peer != NULL ? g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(peer)) : 0, transport);
     fflush(stdout);
     g_clear_object(&peer);
-    return GST_RTSP_STS_OK;
+    (void)unused;
+    const gboolean refused = g_refusesTcp && context->method == GST_RTSP_SETUP && strstr(transport, "TCP") != NULL;
+    return refused ? GST_RTSP_STS_BAD_REQUEST : GST_RTSP_STS_OK;
 }
 
 static void WatchClient(GstRTSPServer* server, GstRTSPClient* client)
@@ -80,6 +86,7 @@ int main(int argc, char** argv)
     {
         return EXIT_FAILURE;
     }
+    g_refusesTcp = strcmp(argv[kTransport], kRefusingTcp) == 0;
     gst_init(NULL, NULL);
     GstRTSPServer* server = gst_rtsp_server_new();
     gst_rtsp_server_set_address(server, "127.0.0.1");

@@ -108,7 +108,7 @@ TEST(LiveByUrl, AClientThatLacksEntryPointsStillReportsItsFailures)
     EXPECT_EQ(Failures(player).front().errorCode, RIVLET_MSG_STREAM_BROKEN);
 }
 
-TEST(LiveByUrl, AStopWaitsOutASlowConnectAndLeavesNoSession)
+TEST(LiveByUrl, AStopDuringASlowConnectReturnsAndLeavesNoSession)
 {
     CServerHost host;
     host.AddCamera(1, kLongClip);

@@ -1,8 +1,11 @@
 #include "RtspServer/RtspServer.h"
 #include "Servers/ServerHost.h"
+#include "Support/SilentListener.h"
 #include "Support/ThisProcess.h"
 
 #include <gmock/gmock.h>
+
+#include <future>
 
 namespace Test
 {
@@ -27,6 +30,14 @@ RtspServerSetup Camera(Codec codec, RtspLogin login = RtspLogin::None, bool udpO
             .password = kPassword};
 }
 
+/// One that serves only over UDP, but refuses TCP with an answer that names no transport.
+RtspServerSetup RefusingTcp(Codec codec)
+{
+    RtspServerSetup setup = Camera(codec);
+    setup.tcpRefused = true;
+    return setup;
+}
+
 /// The parameter is the stream mode.
 using NetworkCamera = testing::TestWithParam<int>;
 
@@ -41,6 +52,7 @@ TEST_P(NetworkCamera, ShowsInOrderOverEachTransportAndLogin)
         {Camera(Codec::H265, RtspLogin::None, true), false},
         {Camera(Codec::H264, RtspLogin::Basic), true},
         {Camera(Codec::H265, RtspLogin::Digest), false},
+        {RefusingTcp(Codec::H264), false},
     };
     const CStderrCapture errors;
     CServerHost host;
@@ -141,6 +153,65 @@ TEST_P(NetworkCamera, AStopNeverWaitsForAFrozenServer)
     EXPECT_EQ(QV_StopRealPlay(player.Handle()), QV_OK);
     EXPECT_TRUE(host.WaitUntilNoSessionIsOpen());
     EXPECT_THAT(Failures(player), ElementsAre());
+}
+
+/// The peer takes the connection and never answers, so the connect lasts as long as the time-out, which is far longer
+/// than the tests' own: a call that waited for it would hang the test.
+TEST_P(NetworkCamera, NoEndingWaitsForACameraThatNeverAnswers)
+{
+    enum class Ending
+    {
+        Stop,
+        NewStart,
+        Destroy,
+        ReleaseEnvironment,
+    };
+    constexpr int kPlayersAtTheRelease = 4;
+    const CRtspServer server;
+    for (const std::string scheme : {"rtsp", "http"})
+    {
+        CSilentListener camera;
+        const std::string url = scheme + "://127.0.0.1:" + std::to_string(camera.Port()) + "/camera";
+        CServerHost host;
+        for (const Ending ending : {Ending::Stop, Ending::NewStart, Ending::Destroy, Ending::ReleaseEnvironment})
+        {
+            SCOPED_TRACE(url + " ending " + std::to_string(static_cast<int>(ending)));
+            const int count = ending == Ending::ReleaseEnvironment ? kPlayersAtTheRelease : 1;
+            std::vector<std::unique_ptr<CPlayer>> players;
+            for (int started = 0; started < count; ++started)
+            {
+                CPlayer& player = *players.emplace_back(std::make_unique<CPlayer>(host));
+                player.Configure(kLongTimeout);
+                ASSERT_EQ(StartLiveByUrl(player, GetParam(), url), QV_OK);
+            }
+            ASSERT_TRUE(WaitUntil([&] { return camera.OpenConnections() == count; }));
+
+            CPlayer& first = *players.front();
+            switch (ending)
+            {
+            case Ending::Stop:
+                EXPECT_EQ(QV_StopRealPlay(first.Handle()), QV_OK);
+                break;
+            case Ending::NewStart:
+                ASSERT_EQ(StartLiveByUrl(first, GetParam(), server.Url()), QV_OK);
+                EXPECT_TRUE(first.WaitForMorePictures());
+                EXPECT_EQ(QV_StopRealPlay(first.Handle()), QV_OK);
+                break;
+            case Ending::Destroy:
+                EXPECT_EQ(first.Destroy(), QV_OK);
+                break;
+            case Ending::ReleaseEnvironment:
+                EXPECT_EQ(std::async(std::launch::async, QV_UnInitEnv).get(), QV_OK);
+                break;
+            }
+            EXPECT_TRUE(WaitUntil([&] { return camera.OpenConnections() == 0; }));
+            EXPECT_TRUE(host.WaitUntilNoSessionIsOpen());
+            for (const auto& player : players)
+            {
+                EXPECT_THAT(Failures(*player), ElementsAre());
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Mode, NetworkCamera, testing::Values(QV_MODE_KLS, QV_MODE_RIVLET),

@@ -2,13 +2,12 @@
 #include "Sources/Recorder.h"
 #include "StreamPlayback/TakeStream.h"
 #include "Support/HttpFileServer.h"
+#include "Support/SilentListener.h"
 #include "Support/ThisProcess.h"
 #include "Support/Wait.h"
 
 #include <curl/curl.h>
 #include <gmock/gmock.h>
-#include <netinet/in.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <random>
@@ -26,27 +25,6 @@ using testing::Pair;
 constexpr int kFileSize = 300'000;
 constexpr int kStreamId = 7;
 const Events kWholeStream{"started", "head", "data", "end"};
-
-/// Accepts nobody, so a TLS handshake with it waits for ever.
-class CSilentListener
-{
-public:
-    CSilentListener()
-    {
-        auto* const address = reinterpret_cast<sockaddr*>(&m_address);
-        socklen_t size = sizeof m_address;
-        EXPECT_TRUE(bind(m_iSocket, address, size) == 0 && listen(m_iSocket, 1) == 0 &&
-                    getsockname(m_iSocket, address, &size) == 0);
-    }
-
-    ~CSilentListener() { close(m_iSocket); }
-
-    int Port() const { return ntohs(m_address.sin_port); }
-
-private:
-    const int m_iSocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in m_address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-};
 
 class HttpSource : public testing::Test
 {

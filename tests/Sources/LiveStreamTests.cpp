@@ -1,6 +1,7 @@
 #include "Runtime/Event.h"
 #include "Sources/DeviceTest.h"
 #include "StreamLive/RealStream.h"
+#include "StreamLive/RealStreamMgr.h"
 #include "StreamLive/RealStreamWrapper.h"
 #include "StreamLive/SilenceWatch.h"
 
@@ -17,7 +18,12 @@ using namespace PreviewLogical;
 class LiveStream : public CDeviceTest
 {
 protected:
-    ~LiveStream() override { m_holder.StopTakeStream(m_player); }
+    ~LiveStream() override
+    {
+        m_holder.StopTakeStream(m_player);
+        // Before the clean-up loop stops, since a stream left during its connect goes there once the connect has ended.
+        EXPECT_TRUE(WaitUntil([] { return !CRealStreamMgr::Instance().KeepsAny(); }));
+    }
 
     RealStreamParam Camera(RealStreamSrc source = RealStreamSrc::Device, int channel = kCamera) const
     {
@@ -134,6 +140,19 @@ TEST_F(LiveStream, AStopAtAnyMomentOfTheStartLeavesNothingBehind)
         m_holder.StopTakeStream(*player);
         EXPECT_EQ(player->Seen().back(), "stopped");
     }
+}
+
+TEST_F(LiveStream, AStreamLeftDuringItsConnectGoesOnceTheConnectHasEnded)
+{
+    m_sdk->DelayConnects(1h);
+    ASSERT_TRUE(m_holder.StartTakeStream(m_player, Camera()));
+    ASSERT_TRUE(WaitUntil([&] { return m_sdk->PendingConnects() == 1; }));
+    m_holder.StopTakeStream(m_player);
+    EXPECT_TRUE(CRealStreamMgr::Instance().KeepsAny());
+
+    m_sdk->DelayConnects(0ms);
+    EXPECT_TRUE(WaitUntil([&] { return !CRealStreamMgr::Instance().KeepsAny() && m_sdk->OpenSessions() == 0; }));
+    EXPECT_EQ(m_player.Seen(), Events{"stopped"});
 }
 
 TEST_F(LiveStream, ALateObserverGetsTheSavedHeadAndOnlyTheLastToLeaveEndsTheStream)

@@ -43,14 +43,14 @@ protected:
         return stop(m_player.Handle());
     }
 
-    /// A live player waits for the SDK's connect, so `action` runs beside the test until that has ended.
+    /// `action` runs while the SDK holds the connect, and returns without waiting for it; the connect is let go after.
     void DuringASlowConnect(const std::function<int()>& action)
     {
         m_sdk->DelayConnects(std::chrono::hours(1));
         ASSERT_EQ(Start(), QV_OK);
         ASSERT_TRUE(WaitUntil([&] { return m_sdk->PendingConnects() == 1; }));
         std::future<int> result = std::async(std::launch::async, action);
-        result.wait_for(GetParam().playType == QV_PLAY_LIVE ? std::chrono::milliseconds(200) : kDeadline);
+        EXPECT_EQ(result.wait_for(kDeadline), std::future_status::ready);
         m_sdk->DelayConnects({});
         EXPECT_EQ(result.get(), QV_OK);
     }

@@ -17,6 +17,7 @@ namespace
 
 constexpr const char* kNetworkProtocols = "http,https,httpproxy,rtmp,rtmps,rtp,srtp,tcp,tls,udp";
 constexpr const char* kNoProtocols = "none"; ///< So a playlist can open nothing.
+constexpr std::string_view kRtspScheme = "rtsp://";
 constexpr int kIoBufferSize = 32 << 10;
 constexpr int64_t kUsPerMs = 1000;
 constexpr int64_t kShortProbeUs = 200'000;
@@ -124,17 +125,14 @@ public:
     DemuxStatus OpenUrl(const std::string& url, NetworkOptions network)
     {
         m_fnInterrupted = std::move(network.interrupted);
-        COptions options;
-        options.Set("protocol_whitelist", kNetworkProtocols);
-        options.Set("rtsp_flags", "prefer_tcp");
-        options.Set("allowed_media_types", "video+audio");
-        options.Set("overrun_nonfatal", "1");
-        if (network.minUdpPort != 0)
+        m_status = OpenNetwork(url, network, RtpTransport::TcpFirst);
+        // The library goes on over UDP only after the answer that names a transport as missing; some cameras refuse
+        // TCP with another.
+        if (m_status == DemuxStatus::Unreachable && url.starts_with(kRtspScheme) && IsInterrupted(this) == 0)
         {
-            options.Set("min_port", std::to_string(network.minUdpPort));
-            options.Set("max_port", std::to_string(network.maxUdpPort));
+            m_status = OpenNetwork(url, network, RtpTransport::Udp);
         }
-        return m_status = Open(url, options, DemuxStatus::Unreachable);
+        return m_status;
     }
 
     std::optional<Frame> Read()
@@ -212,6 +210,34 @@ public:
     const AVStream* Video() const { return m_pVideo; }
 
 private:
+    enum class RtpTransport
+    {
+        TcpFirst,
+        Udp,
+    };
+
+    DemuxStatus OpenNetwork(const std::string& url, const NetworkOptions& network, RtpTransport transport)
+    {
+        COptions options;
+        options.Set("protocol_whitelist", kNetworkProtocols);
+        if (transport == RtpTransport::Udp)
+        {
+            options.Set("rtsp_transport", "udp");
+        }
+        else
+        {
+            options.Set("rtsp_flags", "prefer_tcp");
+        }
+        options.Set("allowed_media_types", "video+audio");
+        options.Set("overrun_nonfatal", "1");
+        if (network.minUdpPort != 0)
+        {
+            options.Set("min_port", std::to_string(network.minUdpPort));
+            options.Set("max_port", std::to_string(network.maxUdpPort));
+        }
+        return Open(url, options, DemuxStatus::Unreachable);
+    }
+
     static int IsInterrupted(void* self)
     {
         const auto& interrupted = static_cast<CImpl*>(self)->m_fnInterrupted;
