@@ -298,6 +298,7 @@ bool CTakeStreamFromCloudSDKImpl::PauseTakeStream(bool pause, bool /*sync*/)
 {
     const std::scoped_lock lock(m_mutexReader);
     m_bPause = pause;
+    m_bEnded = m_bEnded && pause; // A resume reads on after the end too, as a seek does.
     m_cvReader.notify_all();
     return true;
 }

@@ -155,20 +155,42 @@ TEST_F(Cloud, AReTakePlaysTheRecordingThatTheHostHasNamedSince)
     EXPECT_EQ(m_player.Window().ShownLabel().mark, 0);
 }
 
-TEST(CloudWithoutPool, ARangeThatHasBeenPlayedIsTakenAgainOnlyWithClearedBuffers)
+class CloudWithoutPool : public testing::Test
 {
-    CSite site({{"IsOpenStreamControl", -1}});
-    CSdk& sdk = site.Sdk(kCloudSdk);
-    CPlayer player(site, QV_PLAY_BACK);
-    ASSERT_EQ(kCloud.start(site, player, {.beginSecond = 5}), QV_OK);
-    ASSERT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED));
+protected:
+    CSite m_site{{{"IsOpenStreamControl", -1}}};
+    CSdk& m_sdk = m_site.Sdk(kCloudSdk);
+    CPlayer m_player{m_site, QV_PLAY_BACK};
+};
 
-    ASSERT_EQ(kCloud.start(site, player, {.endSecond = 1, .clearBuffer = false}), QV_OK);
-    ASSERT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED, 2));
-    EXPECT_EQ(sdk->Calls("KCV_SDK_PlaybackStart_V20").size(), 1U);
+TEST_F(CloudWithoutPool, ARangeThatHasBeenPlayedIsTakenAgainOnlyWithClearedBuffers)
+{
+    ASSERT_EQ(kCloud.start(m_site, m_player, {.beginSecond = 5}), QV_OK);
+    ASSERT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
 
-    ASSERT_EQ(kCloud.start(site, player, {.endSecond = 1}), QV_OK);
-    EXPECT_TRUE(player.WaitForDecoded(0));
+    ASSERT_EQ(kCloud.start(m_site, m_player, {.endSecond = 1, .clearBuffer = false}), QV_OK);
+    ASSERT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED, 2));
+    EXPECT_EQ(m_sdk->Calls("KCV_SDK_PlaybackStart_V20").size(), 1U);
+
+    ASSERT_EQ(kCloud.start(m_site, m_player, {.endSecond = 1}), QV_OK);
+    EXPECT_TRUE(m_player.WaitForDecoded(0));
+}
+
+// Without the pool a pause reaches the source, and its resume makes the reader read on after the end.
+TEST_F(CloudWithoutPool, AResumeAfterTheEndReadsAgainAndTellsTheSameEndNoMore)
+{
+    ASSERT_EQ(kCloud.start(m_site, m_player, {.endSecond = 2}), QV_OK);
+    ASSERT_TRUE(m_player.WaitFor(QV_STATUS_STREAM_FINISHED));
+    const auto reads = [&] { return m_sdk->Calls("KCV_SDK_PlaybackData_V20").size(); };
+    const size_t readsAtTheEnd = reads();
+
+    ASSERT_EQ(QV_Pause(m_player.Handle(), 1), QV_OK);
+    ASSERT_EQ(QV_Pause(m_player.Handle(), 0), QV_OK);
+    EXPECT_TRUE(WaitUntil([&] { return reads() > readsAtTheEnd; }));
+    EXPECT_TRUE(HoldsFor([&] { return m_player.Count(QV_STATUS_STREAM_FINISHED) == 1; }));
+
+    ASSERT_EQ(Seek(m_player, 1, kSiteTime), QV_OK);
+    EXPECT_TRUE(m_player.WaitFor(QV_STATUS_STREAM_FINISHED, 2));
 }
 
 TEST_F(Cloud, SeeksAndTurnsWithinItsSessionWhileTheRecordingStillComes)
