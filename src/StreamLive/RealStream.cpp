@@ -19,6 +19,20 @@ constexpr int kNoObserverError = 2;
 constexpr std::array kObservedTypes{QV_STREAM_HEAD, QV_STREAM_DATA, QV_STREAM_OTHER_DATA,
                                     QV_STREAM_DISTRIBUTION_BUFF_TIME, QV_STREAM_SMART_DISTRIBUTION_FLAG};
 
+/// Calls `end` as the scope is left, also by the unwind of a thread that the host ends inside a status.
+template <typename End>
+class [[nodiscard]] CScopeEnd
+{
+public:
+    explicit CScopeEnd(End end) : m_end(std::move(end)) {}
+    ~CScopeEnd() { m_end(); }
+    CScopeEnd(const CScopeEnd&) = delete;
+    CScopeEnd& operator=(const CScopeEnd&) = delete;
+
+private:
+    End m_end;
+};
+
 } // namespace
 
 CRealStream::CRealStream(RealStreamParam param)
@@ -103,10 +117,15 @@ void CRealStream::Step()
 {
     EndThread(); // This step is the only one.
 
+    const CScopeEnd connectEnd([this] { EndConnect(); });
     if (!m_bLeft)
     {
         OnStreamMsg(Connect());
     }
+}
+
+void CRealStream::EndConnect()
+{
     // A stop that came during the connect found no session to close, or closed it already.
     if (m_bLeft)
     {

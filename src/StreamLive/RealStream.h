@@ -46,6 +46,8 @@ public:
 private:
     void Step() override;
     RealStreamMsg Connect();
+    /// Closes what a stream that was left during its connect opened, and tells that the connect has ended.
+    void EndConnect();
     /// Under m_mtxList.
     void RemoveObserver(CRealStreamObserver& observer);
 
