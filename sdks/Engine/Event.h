@@ -29,6 +29,7 @@ struct Event
     Status failure;             ///< Of Broken.
     int32_t type = 0;
     int32_t value = 0;
+    bool bare = false; ///< Of TestMessage: without the session or the parameters that its form would give it.
 
     uint32_t Size() const { return static_cast<uint32_t>(bytes.size()); }
 };

@@ -56,6 +56,8 @@ public:
 
     // To every session that is open now.
     virtual void SendMessage(int32_t type, int32_t value = 0, const std::string& bytes = {}) = 0;
+    /// The same, as an SDK may send it: without a parameter or without the session's name, as its form allows.
+    virtual void SendBareMessage(int32_t type, int32_t value = 0) = 0;
     virtual void SendBlock(int32_t type, const Container::Bytes& bytes = {}) = 0;
 
     /// With a code, that is the failure; else the SDK's own code for a broken stream.

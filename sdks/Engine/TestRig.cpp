@@ -123,6 +123,11 @@ void CTestRig::SendMessage(int32_t type, int32_t value, const std::string& bytes
     SendToAll({.kind = EventKind::TestMessage, .bytes = {bytes.begin(), bytes.end()}, .type = type, .value = value});
 }
 
+void CTestRig::SendBareMessage(int32_t type, int32_t value)
+{
+    SendToAll({.kind = EventKind::TestMessage, .type = type, .value = value, .bare = true});
+}
+
 void CTestRig::SendBlock(int32_t type, const Container::Bytes& bytes)
 {
     SendToAll({.kind = EventKind::TestBlock, .bytes = bytes, .type = type});

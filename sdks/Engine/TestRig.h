@@ -47,6 +47,7 @@ public:
     void CutBlocks(size_t size) override;
     void NameConnection(const Connection& connection) override;
     void SendMessage(int32_t type, int32_t value, const std::string& bytes) override;
+    void SendBareMessage(int32_t type, int32_t value) override;
     void SendBlock(int32_t type, const Container::Bytes& bytes) override;
     void BreakStreams(std::optional<int32_t> code, const std::string& text) override;
     std::vector<CallRecord> Calls(const std::string& name) const override;

@@ -171,6 +171,10 @@ void CSession::PassTestMessage(const Engine::Event& event) const
 {
     const std::string text(event.bytes.begin(), event.bytes.end());
     const int32_t number = Base::StringUtil::LeadingInt(text);
+    if (event.bare)
+    {
+        return Tell(event.type, nullptr, nullptr);
+    }
     switch (event.type)
     {
     case KLS_MSGNOTIFY_LINK_INFO:

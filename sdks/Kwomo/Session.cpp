@@ -80,7 +80,7 @@ void CSession::Listener::Hear(Engine::Event& event) const
     case EventKind::TestBlock:
         return onData(event.type, event.bytes.data(), event.Size());
     case EventKind::TestMessage:
-        return onMessage(name.c_str(), event.type, event.value,
+        return onMessage(event.bare ? nullptr : name.c_str(), event.type, event.value,
                          std::string(event.bytes.begin(), event.bytes.end()).c_str());
     default:
         return;

@@ -4,7 +4,6 @@
 
 using namespace QuorvidPluginManager;
 using Base::BoundedText;
-using Base::TextOrEmpty;
 
 namespace
 {

@@ -106,5 +106,20 @@ TEST(KlsMessages, AnErrorWithTheNumberOfANoticeIsStillAnError)
     }
 }
 
+TEST(KlsMessages, TheSwitchOfTheReportsReachesTheRecordingsPlayerAlsoWithoutItsValues)
+{
+    constexpr char kHeard[] = "msg type = 11 and klsclient's msg param1 is NULL";
+    CServerHost host;
+    host.AddCamera(1);
+    host.Kls()->FallSilent();
+    CPlayer recorded(host, QV_PLAY_BACK);
+    ASSERT_EQ(StartRecording(recorded, ForwardRequest(QV_MODE_KLS, kCameraUrl, 0, 3)), QV_OK);
+    ASSERT_TRUE(recorded.WaitFor(QV_STATUS_STREAM_STARTED));
+
+    host.Kls()->SendBareMessage(KLS_MSGNOTIFY_ENABLE_INFO);
+    EXPECT_TRUE(WaitUntil([&] { return host.Log().find(kHeard) != std::string::npos; }));
+    EXPECT_THAT(Failures(recorded), testing::IsEmpty());
+}
+
 } // namespace
 } // namespace Test

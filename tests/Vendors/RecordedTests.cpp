@@ -246,6 +246,22 @@ TEST(KwomoRecording, WithoutAWindowGoesToTheHostWithTheMessagesItAskedFor)
     EXPECT_EQ(refusal->errorCode, 0x0E490000 + LUMA_ERR_ACCESS_TOKEN % 100000);
 }
 
+TEST(KwomoRecording, AnErrorOfNoSessionGoesNotUp)
+{
+    constexpr uint32_t kFailure = 4711;
+    CSite site;
+    CSdk& sdk = site.Sdk(kKwomoSdk);
+    CPlayer player(site, QV_PLAY_BACK);
+    ASSERT_EQ(kKwomo.start(site, player, {}), QV_OK);
+    ASSERT_TRUE(player.WaitForMorePictures());
+
+    // The SDK tells its messages in order, so the first has been heard once the second is.
+    sdk->SendBareMessage(LUMA_MSG_PLAY_EXCEPTION, kFailure);
+    sdk->SendMessage(LUMA_MSG_PLAY_EXCEPTION, kFailure);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_STREAM_ABNORMAL));
+    EXPECT_EQ(player.Count(QV_STATUS_STREAM_ABNORMAL), 1U);
+}
+
 TEST(KwomoRecording, WithoutAWindowIsPausedAtItsSource)
 {
     CSite site;
