@@ -18,7 +18,8 @@
  *   changes nothing. Queries and QV_DestroyInstance work there. So do all calls on another handle, unless that one's
  *   callback is itself waiting for this handle in such a call: then the later of the two is refused in the same way.
  *   From the decoder's statuses, such as QV_STATUS_FIRST_PICTURE and QV_STATUS_DECODE_FINISHED, every call works.
- * - QV_InitEnv and QV_UnInitEnv must not be called from any callback.
+ * - Inside any callback, QV_UnInitEnv and QV_UnInitEnv_Kwomo answer QV_ERR_UNSUPPORTED and change nothing, and
+ *   QV_InitEnv waits for nothing (environment.h).
  *
  * The library installs no signal handler, and writes nothing to stdout or stderr. Its log goes to $QV_LOG_DIR.
  *
