@@ -413,15 +413,22 @@ TEST(CallingBack, AReleaseEndsThoughTheHostEndsTheThreadThatTellsOfTheStop)
 TEST(CallingBack, AnInterpreterExitsWithoutAReleaseAsItPlays)
 {
     constexpr int kRuns = 5; // A callback comes late in some runs only.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "The interpreter does not load a sanitizer's runtime first; a thread that ends is tested above.";
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "The interpreter crashes at once with ThreadSanitizer's run time preloaded; a thread that ends is "
+                    "tested above.";
 #endif
+    // The interpreter's own memory is no concern of ours.
+    const std::vector<std::string> environment =
+        *SANITIZER_RUNTIME != '\0'
+            ? std::vector<std::string>{std::string("LD_PRELOAD=") + SANITIZER_RUNTIME, "ASAN_OPTIONS=detect_leaks=0"}
+            : std::vector<std::string>{};
     CMediaFolder media;
     media.AddCamera(kCamera);
     for (int run = 0; run < kRuns; ++run)
     {
         const RunResult host = RunProgram({"python3", EXITING_HOST, DistPath("libQuorvidPluginManager.so"),
-                                           DistPath(kVantorSdk), std::to_string(kCamera)});
+                                           DistPath(kVantorSdk), std::to_string(kCamera)},
+                                          environment);
         ASSERT_EQ(host.exitCode, 0) << "run " << run << ": " << host.errors;
     }
 }
