@@ -1,10 +1,10 @@
 #include "bench/Measurements.h"
 
+#include "Runtime/Mutex.h"
 #include "Support/ThisProcess.h"
 #include "bench/Host.h"
 
 #include <deque>
-#include <mutex>
 #include <random>
 #include <thread>
 
@@ -88,7 +88,7 @@ public:
     static void OnBlock(int /*handle*/, void* user, int type, unsigned char* /*data*/, unsigned /*size*/)
     {
         auto& self = *static_cast<CArrivals*>(user);
-        const std::lock_guard lock(self.m_mtxTimes);
+        const CScopedLock lock(self.m_mtxTimes);
         if (type == QV_STREAM_DATA)
         {
             self.m_vTimes.push_back(Clock::now());
@@ -98,13 +98,13 @@ public:
     /// The camera loops, so that is the latest frame with this number.
     Clock::time_point Of(int number, const Clip& clip)
     {
-        const std::lock_guard lock(m_mtxTimes);
+        const CScopedLock lock(m_mtxTimes);
         const size_t last = m_vTimes.size() - 1;
         return m_vTimes.at(last - (last - number) % clip.Frames());
     }
 
 private:
-    std::mutex m_mtxTimes;
+    CMutex m_mtxTimes{ELockRank::BenchTimes};
     std::vector<Clock::time_point> m_vTimes;
 };
 

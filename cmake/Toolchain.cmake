@@ -29,6 +29,18 @@ if(QUORVID_SANITIZE)
     endif()
 endif()
 
+# The sanitizer presets check each lock taken against the order of platform/Runtime/LockRank.h.
+option(QUORVID_CHECK_LOCK_ORDER "End the process at a lock taken out of order" OFF)
+if(QUORVID_CHECK_LOCK_ORDER)
+    add_compile_definitions(QV_CHECK_LOCK_ORDER)
+endif()
+
+# Clang checks which lock guards what (platform/Runtime/ThreadSafety.h).
+option(QUORVID_THREAD_SAFETY_ANALYSIS "Build with Clang's thread-safety analysis" OFF)
+if(QUORVID_THREAD_SAFETY_ANALYSIS)
+    add_compile_options(-Wthread-safety -Wthread-safety-reference)
+endif()
+
 option(QUORVID_FUZZ "Build the fuzz targets with libFuzzer, which needs Clang" OFF)
 if(QUORVID_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)

@@ -2,6 +2,7 @@
 
 #include "Base/Singleton.h"
 #include "Base/StringUtil.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Process.h"
 #include "Runtime/Thread.h"
 
@@ -125,13 +126,13 @@ CLogPrefix& CLogPrefix::operator=(const CLogPrefix& other)
 
 std::string CLogPrefix::Prefix() const
 {
-    std::lock_guard lock(m_mtxPrefix);
+    CScopedLock lock(m_mtxPrefix);
     return m_strPrefix;
 }
 
 void CLogPrefix::SetPrefix(std::string prefix)
 {
-    std::lock_guard lock(m_mtxPrefix);
+    CScopedLock lock(m_mtxPrefix);
     m_strPrefix = std::move(prefix);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Runtime/Mutex.h"
+
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -45,7 +46,7 @@ public:
     void SetPrefix(std::string prefix);
 
 private:
-    mutable std::mutex m_mtxPrefix;
+    mutable CMutex m_mtxPrefix{ELockRank::LogPrefix};
     std::string m_strPrefix;
 };
 

@@ -1,6 +1,7 @@
 #include "Base/MessageLoop.h"
 
 #include "Base/Log.h"
+#include "Runtime/Mutex.h"
 
 namespace Base
 {
@@ -21,8 +22,8 @@ private:
 
 bool CMessageLoopBase::Start()
 {
-    std::lock_guard control(m_mtxControl);
-    std::lock_guard lock(m_mtxQueues);
+    CScopedLock control(m_mtxControl);
+    CScopedLock lock(m_mtxQueues);
     if (!m_bRunning)
     {
         m_bRunning = m_thread.Start(m_pThreadName, [this] { RunTasks(); });
@@ -32,9 +33,9 @@ bool CMessageLoopBase::Start()
 
 void CMessageLoopBase::Stop()
 {
-    std::lock_guard control(m_mtxControl);
+    CScopedLock control(m_mtxControl);
     {
-        std::lock_guard lock(m_mtxQueues);
+        CScopedLock lock(m_mtxQueues);
         m_bRunning = false;
     }
     m_cvChanged.notify_one();
@@ -58,19 +59,19 @@ bool CMessageLoopBase::PostPriorityTask(std::unique_ptr<CTask> task)
 
 size_t CMessageLoopBase::GetWorkTaskCount() const
 {
-    std::lock_guard lock(m_mtxQueues);
+    CScopedLock lock(m_mtxQueues);
     return m_dWorkTasks.size();
 }
 
 size_t CMessageLoopBase::GetPriorityTaskCount() const
 {
-    std::lock_guard lock(m_mtxQueues);
+    CScopedLock lock(m_mtxQueues);
     return m_dPriorityTasks.size();
 }
 
 bool CMessageLoopBase::Post(Queue& queue, std::unique_ptr<CTask> task)
 {
-    std::lock_guard lock(m_mtxQueues);
+    CScopedLock lock(m_mtxQueues);
     if (!m_bRunning || !task)
     {
         return false;
@@ -82,7 +83,7 @@ bool CMessageLoopBase::Post(Queue& queue, std::unique_ptr<CTask> task)
 
 std::unique_ptr<CTask> CMessageLoopBase::WaitForTask()
 {
-    std::unique_lock lock(m_mtxQueues);
+    CUniqueLock lock(m_mtxQueues);
     m_cvChanged.wait(lock, [this] { return !m_bRunning || !m_dPriorityTasks.empty() || !m_dWorkTasks.empty(); });
     Queue& queue = m_dPriorityTasks.empty() ? m_dWorkTasks : m_dPriorityTasks;
     if (queue.empty())

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Base/Singleton.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace Base
 {
@@ -49,11 +48,11 @@ private:
     void RunTasks();
 
     const char* m_pThreadName;
-    std::mutex m_mtxControl; ///< One start or stop at a time.
+    CMutex m_mtxControl{ELockRank::MessageLoopControl}; ///< One start or stop at a time.
     XRT_Thread m_thread;
 
-    mutable std::mutex m_mtxQueues; ///< Guards all below.
-    std::condition_variable m_cvChanged;
+    mutable CMutex m_mtxQueues{ELockRank::MessageLoopQueues}; ///< Guards all below.
+    CConditionVariable m_cvChanged;
     Queue m_dPriorityTasks;
     Queue m_dWorkTasks;
     bool m_bRunning = false;

@@ -1,4 +1,5 @@
 #include "Base/StringUtil.h"
+#include "Runtime/Mutex.h"
 
 #include <iconv.h>
 #include <openssl/evp.h>
@@ -7,7 +8,6 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
-#include <mutex>
 #include <string>
 
 namespace Base
@@ -37,7 +37,7 @@ public:
     template <class Convert>
     bool With(const char* from, const char* to, Convert convert)
     {
-        const std::lock_guard lock(m_mtxConverters);
+        const CScopedLock lock(m_mtxConverters);
         auto [entry, added] = m_converters.try_emplace(std::string(from) + '\n' + to, kNone);
         if (added)
         {
@@ -55,7 +55,7 @@ public:
 private:
     inline static const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
 
-    std::mutex m_mtxConverters; ///< Guards the map and each converter's state.
+    CMutex m_mtxConverters{ELockRank::CodePages}; ///< Guards the map and each converter's state.
     std::map<std::string, iconv_t> m_converters;
 };
 

@@ -5,6 +5,7 @@
 #include "Base/Singleton.h"
 #include "Base/StringUtil.h"
 #include "Runtime/Event.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
 namespace
@@ -46,7 +47,7 @@ constexpr Key kKeys[] = {
 
 struct ConfigFile
 {
-    std::mutex mutex; ///< Guards the next two, and every write to a setting.
+    CMutex mutex{ELockRank::Config}; ///< Guards the next two, and every write to a setting.
     std::string appliedText;
     bool serverHasSet = false;
 
@@ -69,7 +70,7 @@ void Apply(const std::string& text)
     CIniFile ini;
     ini.LoadText(text);
 
-    std::lock_guard lock(TheFile().mutex);
+    CScopedLock lock(TheFile().mutex);
     TheFile().appliedText = text;
     for (const Key& key : kKeys)
     {
@@ -83,7 +84,7 @@ void Apply(const std::string& text)
 
 bool IsApplied(const std::string& text)
 {
-    std::lock_guard lock(TheFile().mutex);
+    CScopedLock lock(TheFile().mutex);
     return text == TheFile().appliedText;
 }
 
@@ -112,7 +113,7 @@ void CVpConfig::ReadConfigFile(const std::string& folder)
 
 void CVpConfig::UpdateQualityAnalysTime(int cycle, int mediaConfig)
 {
-    std::lock_guard lock(TheFile().mutex);
+    CScopedLock lock(TheFile().mutex);
     TheFile().serverHasSet = true;
     m_qualityAnalys_cycleTime = cycle;
     m_iMediaConfig = mediaConfig;

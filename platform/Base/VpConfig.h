@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Runtime/File.h"
+#include "Runtime/Mutex.h"
 
 #include <atomic>
-#include <mutex>
 #include <string>
 
 /// The process-wide settings of "QuorvidPluginManager.ini", which explains each; and, as an object, one player's
@@ -79,7 +79,7 @@ private:
     void BeginFile();
     void Append(const void* data, size_t size);
 
-    mutable std::mutex m_mtxDump; ///< Guards all below.
+    mutable CMutex m_mtxDump{ELockRank::ConfigDump}; ///< Guards all below.
     std::string m_strName = "stream";
     std::string m_strHead;
     XRT_File m_file;

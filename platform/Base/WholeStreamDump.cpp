@@ -4,6 +4,7 @@
 #include "Base/Singleton.h"
 #include "Base/StringUtil.h"
 #include "Runtime/Clock.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Process.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ constexpr int kOtherDataBlock = 3;
 
 struct Dumps
 {
-    std::mutex mutex; ///< Taken before a dump's own lock.
+    CMutex mutex{ELockRank::WholeStreamDumps}; ///< Taken before a dump's own lock.
     std::set<CVpConfig*> all;
 };
 
@@ -40,13 +41,13 @@ std::string NewPath(const std::string& name)
 
 CVpConfig::CVpConfig()
 {
-    std::lock_guard lock(TheDumps().mutex);
+    CScopedLock lock(TheDumps().mutex);
     TheDumps().all.insert(this);
 }
 
 CVpConfig::~CVpConfig()
 {
-    std::lock_guard lock(TheDumps().mutex);
+    CScopedLock lock(TheDumps().mutex);
     TheDumps().all.erase(this);
 }
 
@@ -56,7 +57,7 @@ bool CVpConfig::GetMp4FileName(const std::string& logPrefix)
     {
         return false;
     }
-    std::lock_guard lock(m_mtxDump);
+    CScopedLock lock(m_mtxDump);
     m_strName = logPrefix;
     std::ranges::replace_if(
         m_strName, [](unsigned char c) { return !std::isalnum(c); }, '_');
@@ -71,7 +72,7 @@ void CVpConfig::WriteMp4File(int dataType, const void* data, size_t size)
     {
         return;
     }
-    std::lock_guard lock(m_mtxDump);
+    CScopedLock lock(m_mtxDump);
     if (isHead)
     {
         m_strHead.assign(static_cast<const char*>(data), size);
@@ -86,20 +87,20 @@ void CVpConfig::WriteMp4File(int dataType, const void* data, size_t size)
 
 const XRT_File* CVpConfig::GetFileHandle() const
 {
-    std::lock_guard lock(m_mtxDump);
+    CScopedLock lock(m_mtxDump);
     return m_file.IsOpen() ? &m_file : nullptr;
 }
 
 int CVpConfig::CloseMp4File()
 {
-    std::lock_guard lock(m_mtxDump);
+    CScopedLock lock(m_mtxDump);
     m_bFailed = false;
     return m_file.Close();
 }
 
 void CVpConfig::CloseAllMp4File()
 {
-    std::lock_guard lock(TheDumps().mutex);
+    CScopedLock lock(TheDumps().mutex);
     for (CVpConfig* dump : TheDumps().all)
     {
         dump->CloseMp4File();

@@ -3,9 +3,9 @@
 #include "Base/Singleton.h"
 #include "Container/PackWriter.h"
 #include "Conversion/FileJob.h"
+#include "Runtime/Mutex.h"
 
 #include <map>
-#include <mutex>
 
 using namespace Conversion;
 
@@ -29,7 +29,7 @@ class CSessions
 public:
     KASMO_HANDLE Add(Settings settings)
     {
-        const std::lock_guard lock(m_mtxSessions);
+        const CScopedLock lock(m_mtxSessions);
         const auto handle = reinterpret_cast<KASMO_HANDLE>(++m_uLastHandle);
         m_mSessions[handle] = std::make_shared<Session>(Session{std::move(settings)});
         return handle;
@@ -37,7 +37,7 @@ public:
 
     std::shared_ptr<Session> Find(KASMO_HANDLE handle)
     {
-        const std::lock_guard lock(m_mtxSessions);
+        const CScopedLock lock(m_mtxSessions);
         const auto found = m_mSessions.find(handle);
         Require(found != m_mSessions.end(), KASMO_ERR_HANDLE);
         return found->second;
@@ -45,12 +45,12 @@ public:
 
     void Remove(KASMO_HANDLE handle)
     {
-        const std::lock_guard lock(m_mtxSessions);
+        const CScopedLock lock(m_mtxSessions);
         m_mSessions.erase(handle);
     }
 
 private:
-    std::mutex m_mtxSessions;
+    CMutex m_mtxSessions{ELockRank::ConverterSessions};
     std::map<KASMO_HANDLE, std::shared_ptr<Session>> m_mSessions;
     uintptr_t m_uLastHandle = 0;
 };

@@ -3,9 +3,9 @@
 #include "Base/Singleton.h"
 #include "Container/Media/FFmpeg.h"
 #include "Runtime/File.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Process.h"
 
-#include <mutex>
 #include <set>
 #include <string>
 
@@ -17,7 +17,7 @@ namespace
 /// The restarts that tests have injected.
 struct InjectedRestarts
 {
-    std::mutex mutex; ///< Guards the others.
+    CMutex mutex{ELockRank::InjectedRestarts}; ///< Guards the others.
     std::set<int> deviceTypes;
     std::optional<std::string> folder;
 };
@@ -29,21 +29,21 @@ InjectedRestarts& g_injected = Base::singleton<InjectedRestarts>::instance();
 bool FramixInit(version /*hostVersion*/)
 {
     Container::SilenceFFmpeg();
-    const std::lock_guard lock(g_injected.mutex);
+    const CScopedLock lock(g_injected.mutex);
     g_injected.folder = XRT_GetEnv("QV_TEST_DECODE_RESTART");
     return true;
 }
 
 void FramixUninit()
 {
-    const std::lock_guard lock(g_injected.mutex);
+    const CScopedLock lock(g_injected.mutex);
     g_injected.deviceTypes.clear();
     g_injected.folder.reset();
 }
 
 bool FramixRestart(int deviceType, version /*hostVersion*/, bool& restarted)
 {
-    const std::lock_guard lock(g_injected.mutex);
+    const CScopedLock lock(g_injected.mutex);
     const std::optional<std::string>& folder = g_injected.folder;
     const std::string path = folder.value_or("") + "/" + std::to_string(deviceType);
     if (g_injected.deviceTypes.erase(deviceType) == 0 && !(folder && XRT_FileExists(path) && XRT_DeleteFile(path) == 0))
@@ -62,7 +62,7 @@ void FramixGetDecodeProgressPid(int& ownPid, int& decodePid)
 
 void FramixInjectRestart(int deviceType)
 {
-    const std::lock_guard lock(g_injected.mutex);
+    const CScopedLock lock(g_injected.mutex);
     g_injected.deviceTypes.insert(deviceType);
 }
 

@@ -4,6 +4,7 @@
 #include "Decoder/Effects.h"
 #include "Decoder/Engine/Engine.h"
 #include "Decoder/Render/Screen.h"
+#include "Runtime/Mutex.h"
 
 namespace FRAMIX
 {
@@ -182,14 +183,14 @@ bool CPlayBase::StoreStretchSetting(int setting, int value)
 
 bool CPlayBase::Store(const std::string& name, int64_t value)
 {
-    const std::lock_guard lock(m_mtxStored);
+    const CScopedLock lock(m_mtxStored);
     m_mapStored[name] = value;
     return true;
 }
 
 std::optional<int64_t> CPlayBase::Stored(const std::string& name) const
 {
-    const std::lock_guard lock(m_mtxStored);
+    const CScopedLock lock(m_mtxStored);
     const auto found = m_mapStored.find(name);
     return found != m_mapStored.end() ? std::optional(found->second) : std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "Decoder/Codes.h"
 #include "Decoder/Types.h"
+#include "Runtime/Mutex.h"
 
 #include <functional>
 #include <map>
@@ -160,7 +161,7 @@ private:
     mutable std::once_flag m_onceEffects;
     mutable std::unique_ptr<Effects> m_pEffects;
 
-    mutable std::mutex m_mtxStored;
+    mutable CMutex m_mtxStored{ELockRank::StoredPicture};
     std::map<std::string, int64_t> m_mapStored; ///< Guarded by `m_mtxStored`.
 };
 

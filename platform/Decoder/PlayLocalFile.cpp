@@ -3,6 +3,7 @@
 #include "Decoder/Engine/Engine.h"
 #include "Decoder/File/FilePlay.h"
 #include "Decoder/Render/Screen.h"
+#include "Runtime/Mutex.h"
 
 namespace FRAMIX
 {
@@ -87,7 +88,7 @@ bool CPlayLocalFile::StartPlayFile(const std::string& path, WindowId window, boo
 
 void CPlayLocalFile::SetFontPath(const std::string& path)
 {
-    const std::lock_guard lock(m_mtxFile);
+    const CScopedLock lock(m_mtxFile);
     m_strFontPath = path;
 }
 
@@ -243,7 +244,7 @@ bool CPlayLocalFile::SetSpeed(int speed)
 
 std::shared_ptr<CFilePlay> CPlayLocalFile::File() const
 {
-    const std::lock_guard lock(m_mtxFile);
+    const CScopedLock lock(m_mtxFile);
     Check(m_pFile ? 0 : kErrorNotStarted);
     return m_pFile;
 }
@@ -260,13 +261,13 @@ bool CPlayLocalFile::WithFile(const std::function<void(CFilePlay&)>& act) const
 
 std::string CPlayLocalFile::FontPath() const
 {
-    const std::lock_guard lock(m_mtxFile);
+    const CScopedLock lock(m_mtxFile);
     return m_strFontPath;
 }
 
 void CPlayLocalFile::SetFile(std::shared_ptr<CFilePlay> file)
 {
-    const std::lock_guard lock(m_mtxFile);
+    const CScopedLock lock(m_mtxFile);
     m_pFile.swap(file);
 }
 

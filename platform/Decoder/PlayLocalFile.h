@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Decoder/PlayBase.h"
+#include "Runtime/Mutex.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace FRAMIX
@@ -113,8 +113,8 @@ private:
 
     const std::unique_ptr<CStateQueue> m_pStates;
 
-    mutable std::mutex m_mtxFile;       ///< Guards the next two.
-    std::shared_ptr<CFilePlay> m_pFile; ///< Null while stopped.
+    mutable CMutex m_mtxFile{ELockRank::LocalFile}; ///< Guards the next two.
+    std::shared_ptr<CFilePlay> m_pFile;             ///< Null while stopped.
     std::string m_strFontPath;
 };
 

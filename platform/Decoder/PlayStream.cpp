@@ -4,6 +4,7 @@
 #include "Decoder/Engine/SyncGroup.h"
 #include "Decoder/Input/StreamInput.h"
 #include "Decoder/Render/Screen.h"
+#include "Runtime/Mutex.h"
 
 #include <utility>
 
@@ -308,7 +309,7 @@ bool CPlayStream::AddToSyncGroup(int group)
     {
         return Refuse(kErrorParameter);
     }
-    const std::lock_guard lock(m_mtxGroup);
+    const CScopedLock lock(m_mtxGroup);
     if (!m_pGroup)
     {
         joined->Join(Engine());
@@ -320,7 +321,7 @@ bool CPlayStream::AddToSyncGroup(int group)
 
 bool CPlayStream::QuitSyncGroup()
 {
-    const std::lock_guard lock(m_mtxGroup);
+    const CScopedLock lock(m_mtxGroup);
     m_bInGroup = false;
     if (const std::shared_ptr<CSyncGroup> left = std::exchange(m_pGroup, nullptr))
     {
@@ -447,13 +448,13 @@ bool CPlayStream::GetSvacStreamInfo(SVAC_STREAM_INFO* /*info*/)
 
 std::shared_ptr<CStreamInput> CPlayStream::Input()
 {
-    const std::lock_guard lock(m_mtxInput);
+    const CScopedLock lock(m_mtxInput);
     return m_pInput;
 }
 
 void CPlayStream::SetInput(std::shared_ptr<CStreamInput> input)
 {
-    const std::lock_guard lock(m_mtxInput);
+    const CScopedLock lock(m_mtxInput);
     m_pInput.swap(input);
 }
 

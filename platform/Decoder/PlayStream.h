@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Decoder/PlayBase.h"
+#include "Runtime/Mutex.h"
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace FRAMIX
@@ -177,11 +177,11 @@ private:
 
     const std::unique_ptr<CStateQueue> m_pStates;
 
-    std::mutex m_mtxInput;
+    CMutex m_mtxInput{ELockRank::DecoderInput};
     std::shared_ptr<CStreamInput> m_pInput; ///< Null while stopped. Guarded by `m_mtxInput`.
 
-    std::mutex m_mtxGroup;                ///< Comes before the group's lock.
-    std::shared_ptr<CSyncGroup> m_pGroup; ///< Guarded by `m_mtxGroup`.
+    CMutex m_mtxGroup{ELockRank::DecoderStreamGroup}; ///< Comes before the group's lock.
+    std::shared_ptr<CSyncGroup> m_pGroup;             ///< Guarded by `m_mtxGroup`.
     std::atomic<bool> m_bInGroup = false; ///< The same for queries, which must not wait for a group's command.
 };
 

@@ -2,6 +2,7 @@
 
 #include "LocalHttp/LastError.h"
 #include "Runtime/Event.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
 #include <httplib.h>
@@ -21,8 +22,8 @@ constexpr time_t kTimeoutSeconds = 2;
 /// are safe without that: they inherit the signal mask of an XRT_Thread.
 std::unique_ptr<httplib::Server> MakeServer()
 {
-    static std::mutex mutex;
-    const std::scoped_lock lock(mutex);
+    static CMutex mutex{ELockRank::HttpServerStart};
+    const CScopedLock lock(mutex);
     struct sigaction hostsAction = {};
     sigaction(SIGPIPE, nullptr, &hostsAction);
     auto server = std::make_unique<httplib::Server>();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Runtime/Mutex.h"
+
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 /// A manual-reset event: once set, it lets every wait through until it is reset. Any thread may call it.
 class XRT_Event
@@ -17,7 +17,7 @@ public:
     bool Wait(std::chrono::milliseconds timeout) const;
 
 private:
-    mutable std::mutex m_mtxState;
-    mutable std::condition_variable m_cvSet;
+    mutable CMutex m_mtxState{ELockRank::Event};
+    mutable CConditionVariable m_cvSet;
     bool m_bSet = false;
 };

@@ -1,4 +1,5 @@
 #include "Runtime/Thread.h"
+#include "Runtime/Mutex.h"
 
 #include <cxxabi.h>
 #include <pthread.h>
@@ -55,7 +56,7 @@ void RunBody(const char* name, const std::function<void()>& body)
 
 XRT_Thread::~XRT_Thread()
 {
-    std::lock_guard lock(m_mtxThread);
+    CScopedLock lock(m_mtxThread);
     if (IsCurrent())
     {
         m_thread.detach();
@@ -69,7 +70,7 @@ bool XRT_Thread::Start(const char* name, std::function<void()> body)
     {
         return false;
     }
-    std::lock_guard lock(m_mtxThread);
+    CScopedLock lock(m_mtxThread);
     JoinLocked();
     try
     {
@@ -91,7 +92,7 @@ void XRT_Thread::Join()
 {
     if (!IsCurrent())
     {
-        std::lock_guard lock(m_mtxThread);
+        CScopedLock lock(m_mtxThread);
         JoinLocked();
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Runtime/Mutex.h"
+
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 /// A named thread that is joined by its owner, lets no exception out and never takes SIGPIPE.
@@ -27,7 +28,7 @@ public:
 private:
     void JoinLocked();
 
-    std::mutex m_mtxThread;
+    CMutex m_mtxThread{ELockRank::Thread};
     std::thread m_thread; ///< Guarded by `m_mtxThread`.
     std::atomic<std::thread::id> m_id;
 };

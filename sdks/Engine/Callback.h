@@ -1,6 +1,7 @@
 #pragma once
 
-#include <mutex>
+#include "Runtime/Mutex.h"
+
 #include <utility>
 
 namespace Engine
@@ -14,14 +15,14 @@ class CCallback
 public:
     void Set(Function function, void* user)
     {
-        const std::lock_guard lock(m_mtxTarget);
+        const CScopedLock lock(m_mtxTarget);
         m_fnTarget = function;
         m_pUser = user;
     }
 
     bool IsSet() const
     {
-        const std::lock_guard lock(m_mtxTarget);
+        const CScopedLock lock(m_mtxTarget);
         return m_fnTarget != nullptr;
     }
 
@@ -48,11 +49,11 @@ public:
 private:
     std::pair<Function, void*> Target() const
     {
-        const std::lock_guard lock(m_mtxTarget);
+        const CScopedLock lock(m_mtxTarget);
         return {m_fnTarget, m_pUser};
     }
 
-    mutable std::mutex m_mtxTarget;
+    mutable CMutex m_mtxTarget{ELockRank::SdkCallbackTarget};
     Function m_fnTarget = nullptr;
     void* m_pUser = nullptr;
 };

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Runtime/Mutex.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
     /// Give a NewHandle() when the object had to know its handle before.
     int32_t Add(Ptr object, int32_t handle = NewHandle())
     {
-        const std::lock_guard lock(m_mtxObjects);
+        const CScopedLock lock(m_mtxObjects);
         m_mObjects.emplace(handle, std::move(object));
         CountHandles(1);
         return handle;
@@ -35,7 +36,7 @@ public:
     /// Null for a dead handle.
     Ptr Find(int64_t handle) const
     {
-        const std::lock_guard lock(m_mtxObjects);
+        const CScopedLock lock(m_mtxObjects);
         const auto found = m_mObjects.find(handle);
         return found != m_mObjects.end() ? found->second : nullptr;
     }
@@ -43,7 +44,7 @@ public:
     /// Null for a dead handle.
     Ptr Remove(int64_t handle)
     {
-        const std::lock_guard lock(m_mtxObjects);
+        const CScopedLock lock(m_mtxObjects);
         auto node = m_mObjects.extract(handle);
         CountHandles(node ? -1 : 0);
         return node ? std::move(node.mapped()) : nullptr;
@@ -52,7 +53,7 @@ public:
     std::vector<Ptr> RemoveAll()
     {
         std::vector<Ptr> objects;
-        const std::lock_guard lock(m_mtxObjects);
+        const CScopedLock lock(m_mtxObjects);
         for (auto& [handle, object] : std::exchange(m_mObjects, {}))
         {
             objects.push_back(std::move(object));
@@ -62,7 +63,7 @@ public:
     }
 
 private:
-    mutable std::mutex m_mtxObjects;
+    mutable CMutex m_mtxObjects{ELockRank::SdkHandles};
     std::map<int64_t, Ptr> m_mObjects;
 };
 

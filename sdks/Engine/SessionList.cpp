@@ -1,6 +1,7 @@
 #include "Engine/SessionList.h"
 
 #include "Base/Singleton.h"
+#include "Runtime/Mutex.h"
 
 #include <utility>
 
@@ -27,20 +28,20 @@ CSessionList& CSessionList::Get()
 
 void CSessionList::Add(SessionPtr session)
 {
-    const std::lock_guard lock(m_mtxSessions);
+    const CScopedLock lock(m_mtxSessions);
     m_vSessions.push_back(std::move(session));
 }
 
 std::vector<CSessionList::SessionPtr> CSessionList::All() const
 {
-    const std::lock_guard lock(m_mtxSessions);
+    const CScopedLock lock(m_mtxSessions);
     return m_vSessions;
 }
 
 void CSessionList::Sweep()
 {
     std::vector<SessionPtr> finished; // Goes after the lock: a sink may own other sessions.
-    const std::lock_guard lock(m_mtxSessions);
+    const CScopedLock lock(m_mtxSessions);
     const auto tail = std::ranges::partition(m_vSessions, [](const SessionPtr& each) { return !each->IsFinished(); });
     finished.assign(std::make_move_iterator(tail.begin()), std::make_move_iterator(tail.end()));
     m_vSessions.erase(tail.begin(), tail.end());

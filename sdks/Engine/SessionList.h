@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/StreamSession.h"
+#include "Runtime/Mutex.h"
 
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
     void Sweep();
 
 private:
-    mutable std::mutex m_mtxSessions;
+    mutable CMutex m_mtxSessions{ELockRank::SdkSessions};
     std::vector<SessionPtr> m_vSessions;
 };
 

@@ -4,6 +4,7 @@
 #include "Engine/Feeds/NetworkFeed.h"
 #include "Engine/Feeds/RecordingFeed.h"
 #include "Engine/Feeds/ThumbnailFeed.h"
+#include "Runtime/Mutex.h"
 
 #include <stdexcept>
 #include <utility>
@@ -94,7 +95,7 @@ Status CStreamSession::Open(std::unique_ptr<Feed> feed, const Arguments&... argu
 Status CStreamSession::AwaitConnect()
 {
     const Clock::time_point begin = Clock::now();
-    std::unique_lock lock(m_mtxState);
+    CUniqueLock lock(m_mtxState);
     if (m_faults.connectDelay > Clock::duration::zero())
     {
         CTestRig::Get().CountPendingConnects(1);
@@ -116,7 +117,7 @@ std::function<bool()> CStreamSession::StopProbe() const
 
 void CStreamSession::Change(const std::function<void()>& change)
 {
-    const std::lock_guard lock(m_mtxState);
+    const CScopedLock lock(m_mtxState);
     change();
     m_cvChanged.notify_all();
 }
@@ -183,7 +184,7 @@ Status CStreamSession::EndDrag()
 
 SessionState CStreamSession::State() const
 {
-    const std::lock_guard lock(m_mtxState);
+    const CScopedLock lock(m_mtxState);
     SessionState state = m_pFeed ? m_pFeed->State() : SessionState{};
     state.failure = m_failure;
     return state;
@@ -191,7 +192,7 @@ SessionState CStreamSession::State() const
 
 std::optional<Connection> CStreamSession::GetConnection() const
 {
-    const std::lock_guard lock(m_mtxState);
+    const CScopedLock lock(m_mtxState);
     const auto own = m_pFeed ? m_pFeed->GetConnection() : std::nullopt;
     return own ? own : m_faults.connection;
 }
@@ -216,7 +217,7 @@ void CStreamSession::AwaitDelivery()
 {
     if (!m_thread.IsCurrent())
     {
-        std::unique_lock lock(m_mtxState);
+        CUniqueLock lock(m_mtxState);
         m_cvChanged.wait(lock, [this, running = m_uDeliveriesBegun] { return m_uDeliveriesEnded >= running; });
     }
 }
@@ -240,7 +241,7 @@ void CStreamSession::Stop()
 
 void CStreamSession::Run()
 {
-    std::unique_lock lock(m_mtxState);
+    CUniqueLock lock(m_mtxState);
     while (!m_bStopped)
     {
         if (!m_dTasks.empty())
@@ -266,7 +267,7 @@ void CStreamSession::Run()
     m_bRunning = false;
 }
 
-void CStreamSession::Deliver(std::unique_lock<std::mutex>& lock, std::function<void()> delivery)
+void CStreamSession::Deliver(CUniqueLock& lock, std::function<void()> delivery)
 {
     ++m_uDeliveriesBegun;
     lock.unlock();
@@ -305,7 +306,7 @@ void CStreamSession::EndDelivery()
 std::optional<Event> CStreamSession::Read(std::chrono::milliseconds timeout)
 {
     const Clock::time_point deadline = Clock::now() + timeout;
-    std::unique_lock lock(m_mtxState);
+    CUniqueLock lock(m_mtxState);
     while (!m_bStopped && !m_fnSink)
     {
         Step step = NextStep();

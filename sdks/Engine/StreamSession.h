@@ -3,9 +3,9 @@
 #include "Engine/Feeds/Feed.h"
 #include "Engine/TestRig.h"
 
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
-#include <condition_variable>
 #include <deque>
 
 namespace Engine
@@ -68,7 +68,7 @@ private:
     Status ChangeRecording(const std::function<Status(CRecordingFeed&)>& change);
 
     void Run();
-    void Deliver(std::unique_lock<std::mutex>& lock, std::function<void()> delivery);
+    void Deliver(CUniqueLock& lock, std::function<void()> delivery);
 
     // Under the lock.
     void EndDelivery();
@@ -83,8 +83,8 @@ private:
     std::atomic<bool> m_bStopped = false; ///< Set under the lock.
     std::atomic<bool> m_bRunning = false;
 
-    mutable std::mutex m_mtxState; ///< Guards all below but the thread.
-    std::condition_variable m_cvChanged;
+    mutable CMutex m_mtxState{ELockRank::SdkStream}; ///< Guards all below but the thread.
+    CConditionVariable m_cvChanged;
     std::unique_ptr<CFeed> m_pFeed;
     std::deque<std::function<void()>> m_dTasks;
     Stage m_stage = Stage::Begin;

@@ -2,6 +2,7 @@
 
 #include "Base/Singleton.h"
 #include "Engine/SessionList.h"
+#include "Runtime/Mutex.h"
 
 namespace Engine
 {
@@ -44,7 +45,7 @@ Status CTestRig::NoteCall(std::string_view name, std::initializer_list<Argument>
     CallRecord call{std::string(name)};
     std::ranges::transform(arguments, std::back_inserter(call.arguments), ToText);
 
-    const std::lock_guard lock(m_mtxState);
+    const CScopedLock lock(m_mtxState);
     m_vCalls.push_back(call);
     const auto fault = std::ranges::find_if(m_vCallFaults, [&](const CallFault& each) { return Matches(each, call); });
     if (fault == m_vCallFaults.end())
@@ -57,14 +58,14 @@ Status CTestRig::NoteCall(std::string_view name, std::initializer_list<Argument>
 
 Faults CTestRig::GetFaults() const
 {
-    const std::lock_guard lock(m_mtxState);
+    const CScopedLock lock(m_mtxState);
     return m_faults;
 }
 
 void CTestRig::ChangeFaults(const std::function<void(Faults&)>& change)
 {
     {
-        const std::lock_guard lock(m_mtxState);
+        const CScopedLock lock(m_mtxState);
         change(m_faults);
     }
     for (const auto& session : CSessionList::Get().All())
@@ -76,7 +77,7 @@ void CTestRig::ChangeFaults(const std::function<void(Faults&)>& change)
 void CTestRig::Reset()
 {
     ChangeFaults([](Faults& faults) { faults = {}; });
-    const std::lock_guard lock(m_mtxState);
+    const CScopedLock lock(m_mtxState);
     m_vCallFaults.clear();
     m_vCalls.clear();
     m_uBlocksSent = 0;
@@ -84,7 +85,7 @@ void CTestRig::Reset()
 
 void CTestRig::FailCall(const CallFault& fault)
 {
-    const std::lock_guard lock(m_mtxState);
+    const CScopedLock lock(m_mtxState);
     m_vCallFaults.push_back(fault);
 }
 
@@ -141,7 +142,7 @@ void CTestRig::BreakStreams(std::optional<int32_t> code, const std::string& text
 std::vector<CallRecord> CTestRig::Calls(const std::string& name) const
 {
     std::vector<CallRecord> calls;
-    const std::lock_guard lock(m_mtxState);
+    const CScopedLock lock(m_mtxState);
     std::ranges::copy_if(m_vCalls, std::back_inserter(calls),
                          [&](const CallRecord& call) { return name.empty() || call.name == name; });
     return calls;

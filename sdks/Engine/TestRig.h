@@ -2,9 +2,9 @@
 
 #include "Engine/EntryPoint.h"
 #include "Engine/TestControl.h"
+#include "Runtime/Mutex.h"
 
 #include <atomic>
-#include <mutex>
 
 namespace Engine
 {
@@ -64,7 +64,7 @@ private:
     std::atomic<int> m_iHandles = 0;
     std::atomic<int> m_iPendingConnects = 0;
 
-    mutable std::mutex m_mtxState; ///< Guards the three below.
+    mutable CMutex m_mtxState{ELockRank::SdkTestRig}; ///< Guards the three below.
     Faults m_faults;
     std::vector<CallFault> m_vCallFaults;
     std::vector<CallRecord> m_vCalls;

@@ -1,6 +1,7 @@
 #include "Kcv/BlockReader.h"
 
 #include "Engine/CameraFolder.h"
+#include "Runtime/Mutex.h"
 #include "quorvid/sdk/kcv.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ Status CBlockReader::Read(std::span<uint8_t> buffer, uint32_t& length)
         return Error::BufferTooSmall;
     }
 
-    const std::lock_guard lock(m_mtxRead);
+    const CScopedLock lock(m_mtxRead);
     if (m_uHandedOut == m_vPack.size())
     {
         Engine::Event event;
@@ -76,7 +77,7 @@ Status CBlockReader::NextEvent(Engine::Event& event)
 
 Status CBlockReader::Seek(const Engine::SeekRequest& request)
 {
-    const std::lock_guard lock(m_mtxRead);
+    const CScopedLock lock(m_mtxRead);
     const Status status = m_session.Seek(request);
     if (status.Ok())
     {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Engine/Session.h"
+#include "Runtime/Mutex.h"
 
-#include <mutex>
 #include <span>
 
 namespace Kcv
@@ -25,7 +25,7 @@ private:
 
     Engine::CSession& m_session;
 
-    std::mutex m_mtxRead; ///< Held for a read or a seek, and guards the next two.
+    CMutex m_mtxRead{ELockRank::KcvRead}; ///< Held for a read or a seek, and guards the next two.
     Container::Bytes m_vPack;
     size_t m_uHandedOut = 0;
 };

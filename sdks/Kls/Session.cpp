@@ -2,6 +2,7 @@
 
 #include "Base/StringUtil.h"
 #include "Kls/ServerTexts.h"
+#include "Runtime/Mutex.h"
 
 namespace Kls
 {
@@ -83,7 +84,7 @@ Status CSession::StartThumbnails(const char* url, const Engine::Account& account
     }
     if (status.Ok())
     {
-        const std::lock_guard lock(m_mtxThumbnails);
+        const CScopedLock lock(m_mtxThumbnails);
         m_thumbnails = Engine::PictureRequest{.camera = location.Camera(), .zoneMinutes = UrlClient::ZoneOf(begin)};
     }
     return status;
@@ -91,7 +92,7 @@ Status CSession::StartThumbnails(const char* url, const Engine::Account& account
 
 Status CSession::GetThumbnail(Engine::PictureKind kind, std::string_view time, char* buffer, uint32_t* size) const
 {
-    std::unique_lock lock(m_mtxThumbnails);
+    CUniqueLock lock(m_mtxThumbnails);
     std::optional<Engine::PictureRequest> request = m_thumbnails;
     lock.unlock();
     if (!request)
@@ -114,7 +115,7 @@ Status CSession::GetThumbnail(Engine::PictureKind kind, std::string_view time, c
 
 void CSession::StopThumbnails()
 {
-    const std::lock_guard lock(m_mtxThumbnails);
+    const CScopedLock lock(m_mtxThumbnails);
     m_thumbnails.reset();
 }
 

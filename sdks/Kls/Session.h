@@ -2,6 +2,7 @@
 
 #include "Engine/Callback.h"
 #include "Engine/CameraFolder.h"
+#include "Runtime/Mutex.h"
 #include "UrlClient/ClientSession.h"
 #include "quorvid/sdk/kls.h"
 
@@ -39,7 +40,7 @@ private:
     Engine::CCallback<KLSMessageCallBack> m_onMessage;
     Engine::CCallback<KLSDataCallBack> m_onData;
 
-    mutable std::mutex m_mtxThumbnails;
+    mutable CMutex m_mtxThumbnails{ELockRank::KlsThumbnails};
     std::optional<Engine::PictureRequest> m_thumbnails; ///< The camera and the zone. Guarded by m_mtxThumbnails.
 };
 

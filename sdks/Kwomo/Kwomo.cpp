@@ -6,6 +6,7 @@
 #include "Engine/EntryPoint.h"
 #include "Engine/HandleTable.h"
 #include "Kwomo/Session.h"
+#include "Runtime/Mutex.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -27,7 +28,7 @@ std::atomic<bool> g_bInitialised = false;
 
 struct AccessToken
 {
-    std::mutex mutex;
+    CMutex mutex{ELockRank::KwomoToken};
     Engine::Account account; ///< Guarded by the mutex.
 };
 auto& g_token = Base::singleton<AccessToken>::instance();
@@ -53,7 +54,7 @@ int32_t WithSession(std::string_view name, std::initializer_list<Argument> argum
 
 void SetAccount(Engine::Account account)
 {
-    const std::lock_guard lock(g_token.mutex);
+    const CScopedLock lock(g_token.mutex);
     g_token.account = std::move(account);
 }
 
@@ -65,7 +66,7 @@ Status CheckAccess(const char* serial)
     {
         return Error::UnknownCamera;
     }
-    const std::lock_guard lock(g_token.mutex);
+    const CScopedLock lock(g_token.mutex);
     return Engine::CheckAccount(g_token.account);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Base/Json.h"
 #include "LocalHttp/LocalHttp.h"
+#include "Runtime/Mutex.h"
 
 #include <algorithm>
 #include <limits>
@@ -69,7 +70,7 @@ bool CLinkMonitor::TakeRequest(const std::string& text)
         sessions[*id] = *session;
     }
 
-    const std::scoped_lock lock(m_mtxSessions);
+    const CScopedLock lock(m_mtxSessions);
     sessions.merge(m_mapSessions);
     std::erase_if(sessions, [](const auto& entry) { return entry.second.interval.count() == 0; });
     m_mapSessions = std::move(sessions);
@@ -105,7 +106,7 @@ std::map<std::string, Json::Value> CLinkMonitor::MeasureDueSessions()
 {
     const Clock::time_point now = Clock::now();
     std::map<std::string, Json::Value> pushes;
-    const std::scoped_lock lock(m_mtxSessions);
+    const CScopedLock lock(m_mtxSessions);
     for (auto& [id, session] : m_mapSessions)
     {
         if (session.due > now)

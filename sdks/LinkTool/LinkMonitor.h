@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Runtime/Mutex.h"
 #include "Runtime/TcpInfo.h"
 
 #include <json/value.h>
 
 #include <chrono>
 #include <map>
-#include <mutex>
 #include <string>
 
 namespace LinkTool
@@ -39,7 +39,7 @@ private:
     /// The pushes that are due, by their URL.
     std::map<std::string, Json::Value> MeasureDueSessions();
 
-    std::mutex m_mtxSessions;
+    CMutex m_mtxSessions{ELockRank::LinkMonitorSessions};
     std::map<std::string, Session> m_mapSessions; ///< By "sessionId".
 };
 

@@ -2,6 +2,7 @@
 
 #include "Base/StringUtil.h"
 #include "Engine/CameraFolder.h"
+#include "Runtime/Mutex.h"
 
 #include <utility>
 
@@ -98,7 +99,7 @@ Status CClientSession::Open(const Url& url, bool live, const std::function<Statu
         }
     });
     {
-        const std::lock_guard lock(m_mtxStream);
+        const CScopedLock lock(m_mtxStream);
         if (m_stream.session)
         {
             return Error::WrongState;
@@ -108,7 +109,7 @@ Status CClientSession::Open(const Url& url, bool live, const std::function<Statu
     }
 
     const Status status = open(*session);
-    if (const std::lock_guard lock(m_mtxStream); !status.Ok() && m_stream.session == session)
+    if (const CScopedLock lock(m_mtxStream); !status.Ok() && m_stream.session == session)
     {
         m_stream = {};
     }
@@ -117,7 +118,7 @@ Status CClientSession::Open(const Url& url, bool live, const std::function<Statu
 
 Status CClientSession::Stop()
 {
-    std::unique_lock lock(m_mtxStream);
+    CUniqueLock lock(m_mtxStream);
     const Stream stream = std::exchange(m_stream, {});
     lock.unlock();
     if (stream.session)
@@ -129,7 +130,7 @@ Status CClientSession::Stop()
 
 Status CClientSession::CallbackChanged(bool cleared)
 {
-    std::unique_lock lock(m_mtxStream);
+    CUniqueLock lock(m_mtxStream);
     const auto session = m_stream.session;
     if (session)
     {
@@ -145,7 +146,7 @@ Status CClientSession::CallbackChanged(bool cleared)
 
 CClientSession::Stream CClientSession::CurrentStream() const
 {
-    const std::lock_guard lock(m_mtxStream);
+    const CScopedLock lock(m_mtxStream);
     return m_stream;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Engine/Session.h"
+#include "Runtime/Mutex.h"
 #include "UrlClient/Arguments.h"
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 
 namespace UrlClient
 {
@@ -82,7 +82,7 @@ private:
 
     const int32_t m_iHandle;
     std::atomic<int> m_iTimeoutSeconds = 0;
-    mutable std::mutex m_mtxStream;
+    mutable CMutex m_mtxStream{ELockRank::UrlStream};
     Stream m_stream; ///< Guarded by m_mtxStream. It is in place while it connects.
 };
 

@@ -3,6 +3,7 @@
 #include "Base/Singleton.h"
 #include "Base/StringUtil.h"
 #include "Engine/Times.h"
+#include "Runtime/Mutex.h"
 
 namespace Vantor
 {
@@ -49,14 +50,14 @@ CStream::CStream(StreamKind kind, const std::function<Engine::CSession::Sink(int
 
 void CStream::Start()
 {
-    const std::lock_guard lock(m_mtxFlow);
+    const CScopedLock lock(m_mtxFlow);
     m_bStarted = true;
     m_pSession->EnableData(m_bHasReceiver);
 }
 
 void CStream::SetCallback(LNK_DEV_DataCallBack callback, void* user)
 {
-    std::unique_lock lock(m_mtxFlow);
+    CUniqueLock lock(m_mtxFlow);
     m_bHasReceiver = callback != nullptr;
     if (m_bHasReceiver)
     {

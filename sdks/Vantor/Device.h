@@ -6,6 +6,7 @@
 #include "Engine/EntryPoint.h"
 #include "Engine/Logins.h"
 #include "Engine/Session.h"
+#include "Runtime/Mutex.h"
 
 /// What the entry points of the device SDK share.
 namespace Vantor
@@ -49,7 +50,7 @@ private:
     const std::shared_ptr<DataCallback> m_pCallback = std::make_shared<DataCallback>();
     const std::shared_ptr<Engine::CSession> m_pSession;
 
-    std::mutex m_mtxFlow; ///< Guards the two below.
+    CMutex m_mtxFlow{ELockRank::VantorFlow}; ///< Guards the two below.
     bool m_bStarted = false;
     bool m_bHasReceiver;
 };

@@ -4,9 +4,9 @@
 #include "BufferPool/GopStore.h"
 #include "BufferPool/KeyFrameReporter.h"
 #include "BufferPool/PoolCallBacks.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
-#include <condition_variable>
 #include <mutex>
 #include <string>
 
@@ -105,7 +105,7 @@ public:
     void StopPartStream();
 
 private:
-    using Lock = std::unique_lock<std::mutex>;
+    using Lock = CUniqueLock;
 
     /// A block on its way out.
     struct Delivery
@@ -149,14 +149,14 @@ private:
     LogContext m_stLogInfo;
 
     /// The pool lock: guards all from here to the part stream. No delivery holds it.
-    mutable std::mutex m_mtxPool;
+    mutable CMutex m_mtxPool{ELockRank::Pool};
     bool m_bInit = false;
     MemBufDataCallBack m_onData;
     MemBufLevelCallBack m_onLevel;
     CGopStore m_store;
     int m_iStreamID = 0; ///< The highest that has come in, or the one that was set.
 
-    std::condition_variable m_cvRoom;
+    CConditionVariable m_cvRoom;
     bool m_bPassFluidControl = false;
     bool m_bWaitForRoom = true;
     Container::Bytes m_StreamHead;
@@ -166,20 +166,20 @@ private:
     CKeyFrameReporter m_keyFrames;
     bool m_bSmartStream = false; ///< The stream has deep predicted frames.
 
-    std::condition_variable m_cvRead;
+    CConditionVariable m_cvRead;
     bool m_bReadEvent = false; ///< There may be something to send.
     bool m_bStopStream = false;
     bool m_bFinishSent = false; ///< The end that the output stands at has been passed on.
     bool m_bFlushNoMsg = false;
     bool m_bFlushNeedMsg = false;
 
-    std::condition_variable m_cvDelivered;
+    CConditionVariable m_cvDelivered;
     uint64_t m_uDeliveriesBegun = 0;
     uint64_t m_uDeliveriesEnded = 0;
     uint64_t m_uPartStreams = 0; ///< Counts the clips, so that a block goes only to the one that it was chosen under.
 
     /// The part-stream lock: guards the two below, and is held across the sink's call. It comes after the pool lock.
-    std::mutex m_mtxPartStream;
+    CMutex m_mtxPartStream{ELockRank::PoolStream};
     MemBufPartCallBack m_partSink;
     uint64_t m_uPartSinkNumber = 0;
 

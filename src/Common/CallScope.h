@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/LockOrder.h"
+
 /// Marks the present thread, while the scope lives, as being inside a callback that belongs to `owner`. Whoever would
 /// wait for the owner's callbacks asks first, so that it never waits for its own thread.
 class [[nodiscard]] CCallScope
@@ -20,7 +22,8 @@ private:
 };
 
 /// Marks the present thread, while the scope lives, as running a callback of the host, which may call any export.
-/// Whatever would wait for the callbacks to end refuses there, since one of them is this thread's own.
+/// Whatever would wait for the callbacks to end refuses there, since one of them is this thread's own. The lock order
+/// starts anew there: the host sets the order between players.
 class [[nodiscard]] CHostCallScope
 {
 public:
@@ -30,4 +33,5 @@ public:
 
 private:
     const CCallScope m_scope;
+    const CLockOrderBarrier m_lockOrder;
 };

@@ -1,9 +1,8 @@
 #include "Common/CallbackGuard.h"
 
 #include "Base/Singleton.h"
+#include "Runtime/Mutex.h"
 
-#include <condition_variable>
-#include <mutex>
 #include <unordered_map>
 
 namespace
@@ -11,8 +10,8 @@ namespace
 
 struct OpenGuards
 {
-    std::mutex mutex;
-    std::condition_variable callbackEnded;
+    CMutex mutex{ELockRank::CallbackGuards};
+    CConditionVariable callbackEnded;
     std::unordered_map<std::uintptr_t, CCallbackGuard*> byId;
     std::uintptr_t lastId = 0;
 };
@@ -27,7 +26,7 @@ OpenGuards& Guards()
 CCallbackGuard::CCallbackGuard(void* target) : m_pTarget(target)
 {
     OpenGuards& guards = Guards();
-    const std::scoped_lock lock(guards.mutex);
+    const CScopedLock lock(guards.mutex);
     m_uId = ++guards.lastId;
     guards.byId.emplace(m_uId, this);
 }
@@ -36,7 +35,7 @@ void CCallbackGuard::Close()
 {
     const int onThisThread = CCallScope::Depth(this);
     OpenGuards& guards = Guards();
-    std::unique_lock lock(guards.mutex);
+    CUniqueLock lock(guards.mutex);
     guards.byId.erase(m_uId);
     guards.callbackEnded.wait(lock, [&] { return m_iRunning == onThisThread; });
 }
@@ -50,7 +49,7 @@ CCallbackEntry::~CCallbackEntry()
         return;
     }
     OpenGuards& guards = Guards();
-    const std::scoped_lock lock(guards.mutex);
+    const CScopedLock lock(guards.mutex);
     --m_pGuard->m_iRunning;
     if (!guards.byId.contains(m_pGuard->m_uId))
     {
@@ -61,7 +60,7 @@ CCallbackEntry::~CCallbackEntry()
 CCallbackGuard* CCallbackEntry::Enter(void* user)
 {
     OpenGuards& guards = Guards();
-    const std::scoped_lock lock(guards.mutex);
+    const CScopedLock lock(guards.mutex);
     const auto found = guards.byId.find(reinterpret_cast<std::uintptr_t>(user));
     if (found == guards.byId.end())
     {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <mutex>
+#include "Runtime/Mutex.h"
+
 #include <utility>
 
 /// A value with a lock of its own, for texts and records that several threads use. The lock is held only inside
@@ -14,7 +15,7 @@ public:
 
     T Load() const
     {
-        const std::scoped_lock lock(m_mtxValue);
+        const CScopedLock lock(m_mtxValue);
         return m_value;
     }
 
@@ -22,7 +23,7 @@ public:
 
     T Exchange(T value)
     {
-        const std::scoped_lock lock(m_mtxValue);
+        const CScopedLock lock(m_mtxValue);
         return std::exchange(m_value, std::move(value));
     }
 
@@ -30,7 +31,7 @@ public:
     template <typename Function>
     auto Read(Function read) const
     {
-        const std::scoped_lock lock(m_mtxValue);
+        const CScopedLock lock(m_mtxValue);
         return read(m_value);
     }
 
@@ -38,7 +39,7 @@ public:
     template <typename Function>
     auto Update(Function update)
     {
-        const std::scoped_lock lock(m_mtxValue);
+        const CScopedLock lock(m_mtxValue);
         return update(m_value);
     }
 
@@ -46,18 +47,18 @@ public:
     template <typename Field, typename Record>
     Field Get(Field Record::*field) const
     {
-        const std::scoped_lock lock(m_mtxValue);
+        const CScopedLock lock(m_mtxValue);
         return m_value.*field;
     }
 
     template <typename Field, typename Record, typename Value>
     void Set(Field Record::*field, Value&& value)
     {
-        const std::scoped_lock lock(m_mtxValue);
+        const CScopedLock lock(m_mtxValue);
         m_value.*field = std::forward<Value>(value);
     }
 
 private:
-    mutable std::mutex m_mtxValue;
-    T m_value{};
+    mutable CMutex m_mtxValue{ELockRank::Guarded};
+    T m_value QV_GUARDED_BY(m_mtxValue){};
 };

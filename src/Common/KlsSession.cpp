@@ -2,6 +2,7 @@
 
 #include "Base/Json.h"
 #include "Base/StringUtil.h"
+#include "Runtime/Mutex.h"
 
 #include <algorithm>
 #include <array>
@@ -132,7 +133,7 @@ Base::Error::ErrorCode CKlsSession::Explain(int code) const
 
 void CKlsSession::Enlist() const
 {
-    const std::scoped_lock lock(g_mutexKLSSession);
+    const CScopedLock lock(g_mutexKLSSession);
     g_vKLSSession.push_back(m_iHandle);
 }
 
@@ -160,7 +161,7 @@ void CKlsSession::ResetCallBack() const
 void CKlsSession::Close() const
 {
     {
-        const std::scoped_lock lock(g_mutexKLSSession);
+        const CScopedLock lock(g_mutexKLSSession);
         std::erase(g_vKLSSession, m_iHandle);
     }
     Call(Kls.KLSClient_Stop);

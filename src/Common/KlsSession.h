@@ -6,9 +6,9 @@
 #include "Common/LogContext.h"
 #include "Common/Records.h"
 #include "Common/SdkEntryPoints.h"
+#include "Runtime/Mutex.h"
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@
 struct KlsSessionList : std::vector<std::int32_t>
 {};
 inline std::vector<std::int32_t>& g_vKLSSession = Base::singleton<KlsSessionList>::instance();
-inline std::mutex g_mutexKLSSession;
+inline CMutex g_mutexKLSSession{ELockRank::KlsSession};
 
 /// Whether a message of the KLS client has this number, and parameters that are more than an error's value.
 bool IsKlsNotice(int code);

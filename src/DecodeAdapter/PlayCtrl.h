@@ -5,12 +5,12 @@
 #include "Common/LogContext.h"
 #include "Decoder/PlayStream.h"
 #include "Runtime/Event.h"
+#include "Runtime/Mutex.h"
 #include "quorvid/fisheye_types.h"
 #include "quorvid/types.h"
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -234,7 +234,7 @@ private:
     XRT_Event m_hDecoderUnused;
     Guarded<std::shared_ptr<FRAMIX::CPlayStream>> m_lease;
 
-    static std::mutex m_mtxPlayCtrl;
+    static CMutex m_mtxPlayCtrl;
     static std::vector<CPlayCtrl*>& m_vPlayCtrl; ///< Those that are in a group. Guarded by `m_mtxPlayCtrl`.
     std::atomic<int> m_iGroupIndex = kNoGroup;   ///< Written under `m_mtxPlayCtrl`.
 };

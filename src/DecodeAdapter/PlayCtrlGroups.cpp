@@ -4,6 +4,7 @@
 
 #include "Base/Singleton.h"
 #include "DecodeAdapter/DecoderCall.h"
+#include "Runtime/Mutex.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,7 +12,7 @@
 namespace PlayModule
 {
 
-std::mutex CPlayCtrl::m_mtxPlayCtrl;
+CMutex CPlayCtrl::m_mtxPlayCtrl{ELockRank::PlayCtrlList};
 std::vector<CPlayCtrl*>& CPlayCtrl::m_vPlayCtrl = Base::singleton<std::vector<CPlayCtrl*>>::instance();
 
 int CPlayCtrl::AddToSyncGroup(int group)
@@ -22,7 +23,7 @@ int CPlayCtrl::AddToSyncGroup(int group)
         LOG_WARN(m_stLogInfo, result, "[ihandle=%d, iGroupIndex=%d] AddToSyncGroup is failed!", Handle(), group);
         return result;
     }
-    if (const std::scoped_lock lock(m_mtxPlayCtrl); m_iGroupIndex == kNoGroup)
+    if (const CScopedLock lock(m_mtxPlayCtrl); m_iGroupIndex == kNoGroup)
     {
         m_vPlayCtrl.push_back(this);
         m_iGroupIndex = group;
@@ -46,7 +47,7 @@ void CPlayCtrl::LeaveGroupList()
 {
     if (m_iGroupIndex != kNoGroup)
     {
-        const std::scoped_lock lock(m_mtxPlayCtrl);
+        const CScopedLock lock(m_mtxPlayCtrl);
         std::erase(m_vPlayCtrl, this);
         m_iGroupIndex = kNoGroup;
     }
@@ -66,7 +67,7 @@ bool CPlayCtrl::IsInSyncGroup() const
 std::vector<CPlayCtrl*> CPlayCtrl::GetGroupMembers(int group)
 {
     std::vector<CPlayCtrl*> members;
-    const std::scoped_lock lock(m_mtxPlayCtrl);
+    const CScopedLock lock(m_mtxPlayCtrl);
     std::ranges::copy_if(m_vPlayCtrl, std::back_inserter(members),
                          [group](const CPlayCtrl* control) { return control->m_iGroupIndex == group; });
     return members;
@@ -81,7 +82,7 @@ int CPlayCtrl::stGeneralInterface(int command, int group, int value)
     if (result == QV_OK && command == FRAMIX::kCommandPause)
     {
         // The lock keeps the members from being destroyed, and SetPause waits for nothing.
-        const std::scoped_lock lock(m_mtxPlayCtrl);
+        const CScopedLock lock(m_mtxPlayCtrl);
         for (CPlayCtrl* control : m_vPlayCtrl)
         {
             if (control->m_iGroupIndex == group)
@@ -97,8 +98,8 @@ int CPlayCtrl::stGeneralInterface(int command, int group, int value)
 int CPlayCtrl::PauseGroup(int group, bool pause, bool showFirstNew)
 {
     // The first command says how the second is meant, so no other pause may come between the two.
-    static std::mutex oneAtATime;
-    const std::scoped_lock lock(oneAtATime);
+    static CMutex oneAtATime{ELockRank::DecoderGroupPause};
+    const CScopedLock lock(oneAtATime);
     stGeneralInterface(FRAMIX::kCommandShowBeforePause, group, showFirstNew);
     return stGeneralInterface(FRAMIX::kCommandPause, group, pause);
 }

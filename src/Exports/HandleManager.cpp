@@ -7,6 +7,7 @@
 #include "Common/TotalStreamRate.h"
 #include "PlayerCore/Environment.h"
 #include "PlayerCore/PlayerManager.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 #include "quorvid/environment.h"
 
@@ -32,8 +33,8 @@ struct HandleTable
     std::array<CHandleSlot, QV_MAX_HANDLES> slots; ///< Handle 1 comes first.
     std::atomic<bool> isInit = false;
 
-    std::mutex environmentMutex; ///< One start or release at a time.
-    std::mutex createMutex;      ///< Guards the filling of slots, and the flag below.
+    CMutex environmentMutex{ELockRank::Environment}; ///< One start or release at a time.
+    CMutex createMutex{ELockRank::HandleSlots};      ///< Guards the filling of slots, and the flag below.
     bool isReleasing = false;
 
     CBackgroundTask destroyThread{"qv-destroy"};
@@ -175,13 +176,13 @@ int GetTotalStreamRate()
 
 void SetReleasing(bool releasing)
 {
-    const std::scoped_lock lock(Table().createMutex);
+    const CScopedLock lock(Table().createMutex);
     Table().isReleasing = releasing;
 }
 
 bool IsRunning()
 {
-    const std::scoped_lock lock(Table().createMutex);
+    const CScopedLock lock(Table().createMutex);
     return Table().isInit && !Table().isReleasing;
 }
 
@@ -202,7 +203,7 @@ int CHandleManager::InitEnv(int version)
         return IsRunning() ? QV_OK : RefuseInsideCallback("InitEnv");
     }
     HandleTable& table = Table();
-    const std::scoped_lock lock(table.environmentMutex);
+    const CScopedLock lock(table.environmentMutex);
     if (table.isInit)
     {
         LOG_INFO("CHandleManager::InitEnv end.");
@@ -248,7 +249,7 @@ int CHandleManager::UnInitEnv()
         return RefuseInsideCallback("UnInitEnv");
     }
     HandleTable& table = Table();
-    const std::scoped_lock lock(table.environmentMutex);
+    const CScopedLock lock(table.environmentMutex);
     if (!table.isInit)
     {
         LOG_INFO("CHandleManager::UnInitEnv is end. m_bIsInit is false.");
@@ -275,7 +276,7 @@ int CHandleManager::UnInitEnv()
 int CHandleManager::CreateHandle(int& handle, int playType)
 {
     HandleTable& table = Table();
-    const std::scoped_lock lock(table.createMutex);
+    const CScopedLock lock(table.createMutex);
     if (!table.isInit || table.isReleasing)
     {
         return QV_ERR_NOT_INITIALISED;

@@ -5,6 +5,7 @@
 #include "Common/ErrorCodes.h"
 #include "InstantReplay/FileNames.h"
 #include "InstantReplay/Mp4Converter.h"
+#include "Runtime/Mutex.h"
 
 namespace InstantReplay
 {
@@ -23,7 +24,7 @@ void CInstantManager::Close()
 
 bool CInstantManager::Init(BufferSettings settings)
 {
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     return m_bInit || InitLocked(std::move(settings));
 }
 
@@ -35,7 +36,7 @@ bool CInstantManager::Reset(BufferSettings settings)
     {
         return false;
     }
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     if (!m_bInit)
     {
         return false; // What was never made is not made by a change of its settings.
@@ -55,21 +56,21 @@ bool CInstantManager::InitLocked(BufferSettings settings)
 
 void CInstantManager::UnInit()
 {
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     m_bInit = false;
     m_buffer.UnInit();
 }
 
 void CInstantManager::SetErrTimeChange(int errTimeChange)
 {
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     m_buffer.SetErrTimeChange(errTimeChange);
 }
 
 void CInstantManager::InputHead(StreamHeads heads)
 {
     LOG_INFO(m_log, "[ihandle=%d]InputHead is called.", Handle());
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     m_buffer.InputHead(std::move(heads));
 }
 
@@ -79,7 +80,7 @@ void CInstantManager::InputData(ByteView block, bool reverse, bool store)
     {
         return;
     }
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     if (store)
     {
         m_buffer.InputData(block, reverse);
@@ -93,7 +94,7 @@ void CInstantManager::InputData(ByteView block, bool reverse, bool store)
 void CInstantManager::ClearBuffer()
 {
     LOG_INFO(m_log, "[iHandle=%d] ClearBuffer start.", Handle());
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     m_buffer.ClearBuffer();
 }
 
@@ -111,7 +112,7 @@ int CInstantManager::StartReplay(CReplay::FileStart start, bool again, bool inst
 {
     return m_replay.StartReplayFile(std::move(start), again, instant ? "instant" : "PlayBackFrame",
                                     m_strRingFolder.Load(), [&](const ByteSink& sink) {
-                                        const std::scoped_lock lock(m_mutex);
+                                        const CScopedLock lock(m_mutex);
                                         return m_buffer.GetReplayFile(instant, sink);
                                     });
 }
@@ -144,7 +145,7 @@ int CInstantManager::DownLoad(const DownLoadFileParam& request, bool convertToMp
 
 StreamHeads CInstantManager::Heads() const
 {
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     return m_buffer.Heads();
 }
 

@@ -5,6 +5,7 @@
 #include "InstantReplay/Clip.h"
 #include "InstantReplay/Replay.h"
 #include "InstantReplay/StreamBuffer.h"
+#include "Runtime/Mutex.h"
 
 namespace BufferPool
 {
@@ -105,9 +106,9 @@ private:
     BufferPool::CMemBufPool& m_pool;
 
     /// The clip lock: lets clips start and finish one at a time. No feeder and no status holds it.
-    std::mutex m_mtxClip;
+    CMutex m_mtxClip{ELockRank::Clip};
     /// The data lock: held for the whole of a block, and guards the buffer and the clip's writes.
-    mutable std::mutex m_mutex;
+    mutable CMutex m_mutex{ELockRank::ReplayData};
     CStreamBuffer m_buffer;
     std::unique_ptr<CClip> m_pClip; ///< Changed under both locks.
 

@@ -5,6 +5,7 @@
 #include "BufferPool/MemBufPool.h"
 #include "Common/CallScope.h"
 #include "InstantReplay/FileClip.h"
+#include "Runtime/Mutex.h"
 
 #include <cinttypes>
 
@@ -27,7 +28,7 @@ int CInstantManager::StartClips(const ClipsParam& request, const ClipStart& star
     {
         return QV_ERR_UNSUPPORTED;
     }
-    const std::scoped_lock lock(m_mtxClip);
+    const CScopedLock lock(m_mtxClip);
     FinishClip(0);
     if (!start.isPlaying())
     {
@@ -64,7 +65,7 @@ std::unique_ptr<CClip> CInstantManager::MakeClip(const ClipsParam& request, bool
 /// One step under the data lock, so that the next block joins on to the backlog.
 int CInstantManager::OpenClip(std::unique_ptr<CClip> clip, const ClipStart& start, bool withBacklog)
 {
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     m_pClip = std::move(clip);
     if (const int result = m_pClip->Begin(m_buffer.Heads()); result != QV_OK)
     {
@@ -92,14 +93,14 @@ void CInstantManager::StopClips(size_t unshown)
         m_pClip->End(ClipEnd::Stopped); // This thread holds the data lock.
         return;
     }
-    const std::scoped_lock lock(m_mtxClip);
+    const CScopedLock lock(m_mtxClip);
     FinishClip(unshown);
 }
 
 /// The host may have been quicker, and even have started another.
 void CInstantManager::FinishEndedClip()
 {
-    const std::scoped_lock lock(m_mtxClip);
+    const CScopedLock lock(m_mtxClip);
     if (m_pClip && m_pClip->HasEnded())
     {
         FinishClip(0);
@@ -114,7 +115,7 @@ void CInstantManager::FinishClip(size_t unshown)
         return;
     }
     m_pool.StopPartStream();
-    std::unique_lock dataLock(m_mutex);
+    CUniqueLock dataLock(m_mutex);
     const std::unique_ptr<CClip> clip = std::move(m_pClip);
     dataLock.unlock();
 

@@ -4,6 +4,7 @@
 #include "Base/StringUtil.h"
 #include "BufferPool/FileBufPool.h"
 #include "Decoder/Codes.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Process.h"
 
 #include <utility>
@@ -35,7 +36,7 @@ CReplay::CReplay(CPlayCtrlOwner& owner, const LogContext& log)
 int CReplay::StartPlayFile(FileStart start, bool again)
 {
     {
-        const std::scoped_lock lock(m_mtxFile);
+        const CScopedLock lock(m_mtxFile);
         m_bReplayAgain = again;
     }
     m_iPlayFileDeviceType = start.deviceType;
@@ -62,7 +63,7 @@ int CReplay::StartReplayFile(FileStart start, bool again, const char* name, cons
     LOG_INFO(m_log, "[iHandle=%d, devicetype=%d, instant_path=%s] WriteToFile succeed.", m_log.Handle(),
              start.deviceType, start.path.c_str());
     {
-        const std::scoped_lock lock(m_mtxFile);
+        const CScopedLock lock(m_mtxFile);
         m_strPlayFile = start.path;
     }
     result = StartPlayFile(std::move(start), again);
@@ -76,7 +77,7 @@ int CReplay::StartReplayFile(FileStart start, bool again, const char* name, cons
 void CReplay::StopPlayFile()
 {
     {
-        const std::scoped_lock lock(m_mtxFile);
+        const CScopedLock lock(m_mtxFile);
         m_bReplayAgain = false;
         ++m_uStops;
     }
@@ -87,7 +88,7 @@ void CReplay::StopPlayFile()
 
 void CReplay::RemoveReplayFile()
 {
-    const std::scoped_lock lock(m_mtxFile);
+    const CScopedLock lock(m_mtxFile);
     if (!m_strPlayFile.empty())
     {
         XRT_DeleteFile(std::exchange(m_strPlayFile, {}));
@@ -97,13 +98,13 @@ void CReplay::RemoveReplayFile()
 void CReplay::Close()
 {
     StopPlayFile();
-    const std::scoped_lock lock(m_mtxReport);
+    const CScopedLock lock(m_mtxReport);
     m_bClosed = true;
 }
 
 std::string CReplay::ReplayFilePath() const
 {
-    const std::scoped_lock lock(m_mtxFile);
+    const CScopedLock lock(m_mtxFile);
     return m_strPlayFile;
 }
 
@@ -150,7 +151,7 @@ void CReplay::UpdateLocalFilePlayStateEx(int state, int /*code*/, std::string /*
 /// meanwhile.
 bool CReplay::LingerAtEnd()
 {
-    std::unique_lock lock(m_mtxFile);
+    CUniqueLock lock(m_mtxFile);
     if (!FilePlayer().IsPlay() ||
         m_cvStopped.wait_for(lock, kLastPictureTime, [this, stops = m_uStops] { return m_uStops != stops; }))
     {
@@ -165,7 +166,7 @@ bool CReplay::LingerAtEnd()
 
 void CReplay::CallBackErrorInfo(int status, int code, std::string text)
 {
-    const std::scoped_lock lock(m_mtxReport);
+    const CScopedLock lock(m_mtxReport);
     if (!m_bClosed)
     {
         m_owner.CallBackErrorInfo(QV_STATUS_TYPE_DECODER, status, code, std::move(text), 0);

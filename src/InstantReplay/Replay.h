@@ -3,9 +3,7 @@
 #include "Common/PlayCtrlOwner.h"
 #include "InstantReplay/FilePlayer.h"
 #include "InstantReplay/NewFile.h"
-
-#include <condition_variable>
-#include <mutex>
+#include "Runtime/Mutex.h"
 
 namespace InstantReplay
 {
@@ -46,14 +44,14 @@ private:
     CPlayCtrlOwner& m_owner;
     const LogContext& m_log;
 
-    std::mutex m_mtxReport; ///< Held across a status, and guards the flag below.
+    CMutex m_mtxReport{ELockRank::ReplayReport}; ///< Held across a status, and guards the flag below.
     bool m_bClosed = false;
 
-    mutable std::mutex m_mtxFile; ///< Guards the three below.
+    mutable CMutex m_mtxFile{ELockRank::ReplayFile}; ///< Guards the three below.
     std::string m_strPlayFile;
     bool m_bReplayAgain = false;
     uint64_t m_uStops = 0;
-    std::condition_variable m_cvStopped;
+    CConditionVariable m_cvStopped;
 
     std::atomic<int> m_iPlayFileDeviceType = QVDeviceType_Zvx;
     // The last members: their destructors wait for the state callbacks, which use the others.

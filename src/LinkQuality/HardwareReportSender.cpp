@@ -1,13 +1,14 @@
 #include "LinkQuality/HardwareReportSender.h"
 
 #include "Common/KlsSession.h"
+#include "Runtime/Mutex.h"
 
 namespace QuorvidPluginManager
 {
 
 int pQVMediaClusterCommonInfoFunc(const std::string& report)
 {
-    const std::scoped_lock lock(g_mutexKLSSession);
+    const CScopedLock lock(g_mutexKLSSession);
     if (g_vKLSSession.empty())
     {
         LOG_INFO("Failed To KLSClient_SendCustomParameter,no enable session");

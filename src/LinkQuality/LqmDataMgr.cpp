@@ -8,6 +8,7 @@
 #include "LinkQuality/LqmProcessMgr.h"
 #include "LinkQuality/ResigetLqmTask.h"
 #include "LocalHttp/LocalHttp.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Process.h"
 #include "quorvid/codes.h"
 
@@ -76,7 +77,7 @@ void CLqmDataMgr::Init(SessionKey key)
     m_strClientToServer.Store(Base::GetLanguageText("lqm", "clientToServer"));
     const std::string hostName = XRT_GetProgramName();
 
-    const std::scoped_lock lock(m_mtxLife);
+    const CScopedLock lock(m_mtxLife);
     m_setUsers.insert(key);
     if (m_pProcessMgr || !ReadPorts(hostName))
     {
@@ -93,7 +94,7 @@ void CLqmDataMgr::Init(SessionKey key)
 
 void CLqmDataMgr::Leave(SessionKey key)
 {
-    const std::scoped_lock lock(m_mtxLife);
+    const CScopedLock lock(m_mtxLife);
     if (m_setUsers.erase(key) != 0 && m_setUsers.empty())
     {
         UninitLocked();
@@ -102,14 +103,14 @@ void CLqmDataMgr::Leave(SessionKey key)
 
 void CLqmDataMgr::Uninit()
 {
-    const std::scoped_lock lock(m_mtxLife);
+    const CScopedLock lock(m_mtxLife);
     m_setUsers.clear();
     UninitLocked();
 }
 
 void CLqmDataMgr::SetConfig(int rttThreshold, float lossRateThreshold, int lqmCheck)
 {
-    const std::scoped_lock lock(m_mtxLife);
+    const CScopedLock lock(m_mtxLife);
     if (m_pProcessMgr)
     {
         m_config.Store({lqmCheck, lossRateThreshold, rttThreshold});
@@ -120,7 +121,7 @@ void CLqmDataMgr::SetConfig(int rttThreshold, float lossRateThreshold, int lqmCh
 
 void CLqmDataMgr::RequestLqm(const std::string& request, SessionKey key, CLqmReceiver& receiver)
 {
-    const std::scoped_lock lock(m_mtxLife);
+    const CScopedLock lock(m_mtxLife);
     if (m_pProcessMgr)
     {
         m_setUsers.insert(key);
@@ -133,7 +134,7 @@ void CLqmDataMgr::StopLqmReport(const std::string& request, SessionKey key)
 {
     if (m_dispatcher.RemoveSession(key))
     {
-        const std::scoped_lock lock(m_mtxLife);
+        const CScopedLock lock(m_mtxLife);
         PostRequest(StopRequest(request));
     }
 }

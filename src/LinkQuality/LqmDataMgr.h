@@ -3,6 +3,7 @@
 #include "Base/Singleton.h"
 #include "Common/Guarded.h"
 #include "LinkQuality/ResultDispatcher.h"
+#include "Runtime/Mutex.h"
 
 #include <json/forwards.h>
 
@@ -69,7 +70,7 @@ private:
 
     /// Guards the next four. A push never takes it, and a delivery only runs for a user, so its holder may wait for
     /// the listener and, when the last user has left, for the dispatch thread.
-    std::mutex m_mtxLife;
+    CMutex m_mtxLife{ELockRank::LqmLife};
     std::set<SessionKey> m_setUsers;
     std::shared_ptr<CLqmProcessMgr> m_pProcessMgr; ///< Null while link detection is not running.
     std::unique_ptr<LocalHttp::CListen> m_pListen;

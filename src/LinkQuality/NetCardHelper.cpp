@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Decoder/Framix.h"
+#include "Runtime/Mutex.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ int CNetCardHelper::Start(INetCardSink& sink, int intervalMs, size_t averageCoun
 {
     Stop();
     {
-        const std::scoped_lock lock(m_mutex);
+        const CScopedLock lock(m_mutex);
         m_uAverageCount = std::max<size_t>(averageCount, 1);
         m_adapters.ReadBiosTable(m_probe);
         m_processCpu[kOwn].Open(ProcessIdOf(kOwn));
@@ -46,7 +47,7 @@ void CNetCardHelper::Stop()
 
 void CNetCardHelper::Refresh()
 {
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     RefreshAdaptersLocked();
     m_load.cpuUsage = m_systemCpu.Sample(m_probe);
     if (const auto memory = XRT_GetMemoryStatus(m_probe.root); memory && memory->totalBytes != 0)
@@ -58,19 +59,19 @@ void CNetCardHelper::Refresh()
 
 std::vector<NetCardInfo> CNetCardHelper::GetNetCardList() const
 {
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     return m_lstNetCard;
 }
 
 CNetCardHelper::SystemLoad CNetCardHelper::GetSystemLoad() const
 {
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     return m_load;
 }
 
 std::string CNetCardHelper::GetCurip()
 {
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     if (m_lstNetCard.empty())
     {
         RefreshAdaptersLocked();
@@ -97,7 +98,7 @@ std::string CNetCardHelper::GetCurip()
 
 double CNetCardHelper::GetProcessCpu(Process which)
 {
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     CPUUsage& sampler = m_processCpu[which];
     if (sampler.ProcessId() == 0) // Players take samples also when the monitor has never been started.
     {
@@ -137,7 +138,7 @@ void CNetCardHelper::RefreshAdaptersLocked()
 
 NetCardAlarmState CNetCardHelper::CheckLoad(int64_t now)
 {
-    const std::scoped_lock lock(m_mutex);
+    const CScopedLock lock(m_mutex);
     for (CPUUsage& process : m_processCpu)
     {
         process.GetUsage(m_probe); // So that the next figure covers at most one period.

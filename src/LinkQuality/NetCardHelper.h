@@ -4,11 +4,11 @@
 #include "LinkQuality/CpuUsage.h"
 #include "LinkQuality/LoadAlarm.h"
 #include "Runtime/Event.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
 #include <array>
 #include <atomic>
-#include <mutex>
 
 namespace LQM_PROCESS
 {
@@ -74,7 +74,7 @@ private:
     XRT_Event m_hStop;
     XRT_Thread m_thread;
 
-    mutable std::mutex m_mutex; ///< Guards all below.
+    mutable CMutex m_mutex{ELockRank::NetCards}; ///< Guards all below.
     size_t m_uAverageCount = 5;
     CAdapterWatch m_adapters;
     std::vector<NetCardInfo> m_lstNetCard;

@@ -1,6 +1,7 @@
 #include "LinkQuality/ResultDispatcher.h"
 
 #include "Base/Log.h"
+#include "Runtime/Mutex.h"
 
 namespace LQM_PROCESS
 {
@@ -26,7 +27,7 @@ void Deliver(CLqmReceiver& receiver, const std::string& result)
 bool CResultDispatcher::Start()
 {
     {
-        const std::scoped_lock lock(m_mtxResults);
+        const CScopedLock lock(m_mtxResults);
         m_bRunning = true;
     }
     return m_threadDispatch.Start("qv-link-results", [this] { Dispatch(); });
@@ -35,7 +36,7 @@ bool CResultDispatcher::Start()
 void CResultDispatcher::Stop()
 {
     {
-        const std::scoped_lock lock(m_mtxResults);
+        const CScopedLock lock(m_mtxResults);
         m_bRunning = false;
         m_mapSessions.clear();
         m_dResults.clear();
@@ -46,13 +47,13 @@ void CResultDispatcher::Stop()
 
 void CResultDispatcher::AddSession(SessionKey key, CLqmReceiver& receiver)
 {
-    const std::scoped_lock lock(m_mtxResults);
+    const CScopedLock lock(m_mtxResults);
     m_mapSessions[key] = &receiver;
 }
 
 bool CResultDispatcher::RemoveSession(SessionKey key)
 {
-    std::unique_lock lock(m_mtxResults);
+    CUniqueLock lock(m_mtxResults);
     const bool known = m_mapSessions.erase(key) != 0;
     std::erase_if(m_dResults, [key](const Result& result) { return result.key == key; });
     m_cvChanged.wait(lock, [&] { return m_uDelivering != key || m_threadDispatch.IsCurrent(); });
@@ -61,7 +62,7 @@ bool CResultDispatcher::RemoveSession(SessionKey key)
 
 void CResultDispatcher::Queue(SessionKey key, std::string result)
 {
-    const std::scoped_lock lock(m_mtxResults);
+    const CScopedLock lock(m_mtxResults);
     if (!m_mapSessions.contains(key))
     {
         return;
@@ -76,7 +77,7 @@ void CResultDispatcher::Queue(SessionKey key, std::string result)
 
 void CResultDispatcher::Dispatch()
 {
-    std::unique_lock lock(m_mtxResults);
+    CUniqueLock lock(m_mtxResults);
     for (;;)
     {
         m_cvChanged.wait(lock, [this] { return !m_bRunning || !m_dResults.empty(); });

@@ -2,13 +2,12 @@
 
 #include "Common/LqmReceiver.h"
 #include "LinkQuality/SessionKey.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <mutex>
 #include <string>
 
 namespace LQM_PROCESS
@@ -38,8 +37,8 @@ private:
 
     void Dispatch();
 
-    std::mutex m_mtxResults; ///< Guards all but the thread.
-    std::condition_variable m_cvChanged;
+    CMutex m_mtxResults{ELockRank::LqmResults}; ///< Guards all but the thread.
+    CConditionVariable m_cvChanged;
     std::map<SessionKey, CLqmReceiver*> m_mapSessions;
     std::deque<Result> m_dResults; ///< Only of known sessions.
     SessionKey m_uDelivering = 0;

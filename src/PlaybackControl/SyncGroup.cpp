@@ -6,6 +6,7 @@
 #include "DecodeAdapter/PlayCtrl.h"
 #include "Decoder/Codes.h"
 #include "PlayerCore/PlayerManager.h"
+#include "Runtime/Mutex.h"
 #include "quorvid/control.h"
 #include "quorvid/sync.h"
 
@@ -65,7 +66,7 @@ void CPlayerManager::WaitForGroup(int group)
 int CPlayerManager::Sync_SeekByTimeV40(int group, const std::string& time, const std::string& url)
 {
     LOG_INFO("[iGroupIndex=%d] Sync_SeekByTimeV40 is Called.", group);
-    const std::scoped_lock lock(s_mtxSyncGroup);
+    const CScopedLock lock(s_mtxSyncGroup);
     Rebase(group);
     PostToGroup(group, SyncGroupCommand::Seek, [=](CPlayerManager& member) { return member.SeekWithGroup(time, url); });
     return QV_OK;
@@ -74,7 +75,7 @@ int CPlayerManager::Sync_SeekByTimeV40(int group, const std::string& time, const
 int CPlayerManager::Sync_ChangeModeV20(int group, int mode, int speed)
 {
     LOG_INFO("[iGroupIndex=%d, iMode:%d, iSpeed:%d] ChangeModeV20 is Called.", group, mode, speed);
-    const std::scoped_lock lock(s_mtxSyncGroup);
+    const CScopedLock lock(s_mtxSyncGroup);
     Rebase(group);
     PostToGroup(group, SyncGroupCommand::ChangeMode,
                 [=](CPlayerManager& member) { return member.ChangeModeWithGroup(mode, speed); });
@@ -86,7 +87,7 @@ int CPlayerManager::Sync_GetPictureDataV20(int group, const GetPictureParamV20& 
 {
     LOG_INFO("[iGroupIndex=%d, iDrag:%d] Sync_GetPictureDataV20 is called.", group, request.iDrag);
     const bool ends = request.iDrag == 0;
-    const std::scoped_lock lock(s_mtxSyncGroup);
+    const CScopedLock lock(s_mtxSyncGroup);
     if (ends)
     {
         Rebase(group);
@@ -104,7 +105,7 @@ int CPlayerManager::Sync_GetPictureDataV20(int group, const GetPictureParamV20& 
 int CPlayerManager::Sync_FrameEx(int group, bool forward, int state, int mode)
 {
     LOG_INFO("[iGroupIndex:%d, bFlag:%d, iState:%d, iMode:%d] Sync_FrameEx is Called.", group, forward, state, mode);
-    const std::scoped_lock lock(s_mtxSyncGroup);
+    const CScopedLock lock(s_mtxSyncGroup);
     WaitForGroup(group);
     const std::vector<CPlayerManager*> members = MembersOf(group);
     if (members.empty())
@@ -138,7 +139,7 @@ int CPlayerManager::Sync_FrameEx(int group, bool forward, int state, int mode)
 int CPlayerManager::Sync_Pause(int group, bool pause)
 {
     LOG_INFO("[bPause=%d] Sync_Pause is Called.", pause);
-    const std::scoped_lock lock(s_mtxSyncGroup);
+    const CScopedLock lock(s_mtxSyncGroup);
     WaitForGroup(group);
     for (CPlayerManager* member : MembersOf(group))
     {
@@ -163,7 +164,7 @@ int CPlayerManager::Sync_SetSpeed(int group, int speed, int decodeType, int thro
                  speed, decodeType, throwFrame);
         return QV_ERR_PARAMS;
     }
-    const std::scoped_lock lock(s_mtxSyncGroup);
+    const CScopedLock lock(s_mtxSyncGroup);
     int change = 0;
     for (CPlayerManager* member : MembersOf(group))
     {

@@ -4,6 +4,7 @@
 #include "Decoder/Codes.h"
 #include "PlaybackControl/ControlValues.h"
 #include "PlayerCore/PlayerManager.h"
+#include "Runtime/Mutex.h"
 #include "quorvid/control.h"
 #include "quorvid/sync.h"
 
@@ -82,7 +83,7 @@ int CPlayerManager::AddToSyncGroup(int group, bool align)
 
 std::optional<CPlayerManager::GroupPace> CPlayerManager::PaceOfGroup(int group)
 {
-    const std::scoped_lock lock(s_mtxSyncGroup);
+    const CScopedLock lock(s_mtxSyncGroup);
     const std::vector<CPlayerManager*> members = MembersOf(group);
     if (members.empty())
     {
@@ -122,7 +123,7 @@ void CPlayerManager::TakeOverPace(const GroupPace& pace)
 
 int CPlayerManager::JoinGroup(int group)
 {
-    const std::scoped_lock lock(s_mtxSyncGroup);
+    const CScopedLock lock(s_mtxSyncGroup);
     const bool hasThread = m_syncQueue.Open([this](SyncGroupCommand kind, int result) {
         if (const std::optional<int> status = FailureStatus(kind); status && result != QV_OK)
         {
@@ -158,7 +159,7 @@ int CPlayerManager::LeaveSyncGroup()
         return QV_OK;
     }
     m_syncQueue.Close(); // First, so that a group operation that waits for the queue goes on.
-    std::unique_lock lock(s_mtxSyncGroup);
+    CUniqueLock lock(s_mtxSyncGroup);
     m_syncQueue.Close();
     const int result = GroupCtrl().QuitSyncGroup();
     lock.unlock();

@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Common/CallScope.h"
+#include "Runtime/Mutex.h"
 #include "quorvid/codes.h"
 
 namespace QuorvidPluginManager
@@ -31,7 +32,7 @@ int RunGuarded(const std::function<int()>& run)
 
 bool CSyncQueue::Open(Report report)
 {
-    const std::scoped_lock lock(m_mtxSync);
+    const CScopedLock lock(m_mtxSync);
     if (!m_bOpen)
     {
         m_bOpen = m_thSyncGroup.Start(
@@ -42,7 +43,7 @@ bool CSyncQueue::Open(Report report)
 
 void CSyncQueue::Close()
 {
-    const std::scoped_lock lock(m_mtxSync);
+    const CScopedLock lock(m_mtxSync);
     m_bOpen = false;
     m_dCommands.clear();
     m_thSyncGroup.Cancel();
@@ -51,7 +52,7 @@ void CSyncQueue::Close()
 
 void CSyncQueue::Post(SyncGroupCommand kind, std::function<int()> run)
 {
-    const std::scoped_lock lock(m_mtxSync);
+    const CScopedLock lock(m_mtxSync);
     if (!m_bOpen)
     {
         return;
@@ -66,21 +67,21 @@ void CSyncQueue::Post(SyncGroupCommand kind, std::function<int()> run)
 
 bool CSyncQueue::WaitUntilIdle(std::chrono::milliseconds timeout)
 {
-    std::unique_lock lock(m_mtxSync);
+    CUniqueLock lock(m_mtxSync);
     return m_cvChanged.wait_for(lock, CCallScope::IsInside(this) ? std::chrono::milliseconds() : timeout,
                                 [this] { return !m_bRunning && m_dCommands.empty(); });
 }
 
 void CSyncQueue::WaitForRunningCommand()
 {
-    std::unique_lock lock(m_mtxSync);
+    CUniqueLock lock(m_mtxSync);
     m_cvChanged.wait(lock, [this] { return !m_bRunning || m_bOpen || CCallScope::IsInside(this); });
 }
 
 void CSyncQueue::SyncGropThread(const CCancelToken& token, const Report& report)
 {
     const CCallScope ownThread(this);
-    for (std::unique_lock lock(m_mtxSync);; lock.lock())
+    for (CUniqueLock lock(m_mtxSync);; lock.lock())
     {
         // The thread of an earlier membership may still be running its last command.
         m_cvChanged.wait(lock, [&] { return token.IsCancelled() || (!m_bRunning && !m_dCommands.empty()); });

@@ -2,11 +2,10 @@
 
 #include "Common/Modes.h"
 #include "PlayerCore/BackgroundTask.h"
+#include "Runtime/Mutex.h"
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
-#include <mutex>
 
 namespace QuorvidPluginManager
 {
@@ -42,8 +41,8 @@ private:
 
     void SyncGropThread(const CCancelToken& token, const Report& report);
 
-    std::mutex m_mtxSync; ///< Guards the next three.
-    std::condition_variable m_cvChanged;
+    CMutex m_mtxSync{ELockRank::SyncQueue}; ///< Guards the next three.
+    CConditionVariable m_cvChanged;
     std::deque<Command> m_dCommands;
     bool m_bOpen = false;
     bool m_bRunning = false;

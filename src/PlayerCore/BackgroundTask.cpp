@@ -1,5 +1,6 @@
 #include "PlayerCore/BackgroundTask.h"
 
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
 #include <utility>
@@ -23,7 +24,7 @@ CBackgroundTask::~CBackgroundTask()
 
 bool CBackgroundTask::Start(Job job)
 {
-    const std::scoped_lock lock(m_mtxRuns);
+    const CScopedLock lock(m_mtxRuns);
     if (!m_vRuns.empty())
     {
         m_vRuns.back()->token.Cancel();
@@ -44,7 +45,7 @@ bool CBackgroundTask::Start(Job job)
 
 void CBackgroundTask::Cancel()
 {
-    const std::scoped_lock lock(m_mtxRuns);
+    const CScopedLock lock(m_mtxRuns);
     if (!m_vRuns.empty())
     {
         m_vRuns.back()->token.Cancel();
@@ -54,7 +55,7 @@ void CBackgroundTask::Cancel()
 void CBackgroundTask::Join()
 {
     // A job that is waited for may still start another.
-    for (std::unique_lock lock(m_mtxRuns); !m_vRuns.empty(); lock.lock())
+    for (CUniqueLock lock(m_mtxRuns); !m_vRuns.empty(); lock.lock())
     {
         m_vRuns.back()->token.Cancel();
         auto ending = std::exchange(m_vRuns, {});

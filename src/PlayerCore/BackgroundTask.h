@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Runtime/Event.h"
+#include "Runtime/Mutex.h"
 
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace QuorvidPluginManager
@@ -45,7 +45,7 @@ private:
     struct Run;
 
     const char* const m_pThreadName;
-    std::mutex m_mtxRuns;
+    CMutex m_mtxRuns{ELockRank::BackgroundRuns};
     std::vector<std::unique_ptr<Run>> m_vRuns; ///< The newest last; all others are cancelled.
 };
 

@@ -3,7 +3,6 @@
 #include "Base/Singleton.h"
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -25,12 +24,14 @@ struct Wait
 /// Those of the whole process. They never form a circle.
 struct Waits
 {
-    std::mutex mutex;
-    std::vector<Wait> all;
+    CMutex mutex{ELockRank::WaitGraph};
+    std::vector<Wait> all QV_GUARDED_BY(mutex);
 
-    bool LeadToThisThread(const CControlLock& from) const
+    bool LeadToThisThread(const CControlLock& from) const QV_REQUIRES(mutex)
     {
-        const auto leadsOn = [&](const Wait& wait) { return wait.inside == &from && LeadToThisThread(*wait.waitsFor); };
+        const auto leadsOn = [&](const Wait& wait) QV_REQUIRES(mutex) {
+            return wait.inside == &from && LeadToThisThread(*wait.waitsFor);
+        };
         return CCallbackScope::IsInside(from) || std::ranges::any_of(all, leadsOn);
     }
 };
@@ -61,7 +62,7 @@ CWaitPermit::CWaitPermit(const CControlLock& lock)
         return;
     }
     Waits& waits = Base::singleton<Waits>::instance();
-    const std::scoped_lock guard(waits.mutex);
+    const CScopedLock guard(waits.mutex);
     m_bGranted = m_bOnRecord = !waits.LeadToThisThread(lock);
     for (const CCallbackScope* scope = t_innermost; m_bGranted && scope != nullptr; scope = scope->m_pOuter)
     {
@@ -74,12 +75,13 @@ CWaitPermit::~CWaitPermit()
     if (m_bOnRecord)
     {
         Waits& waits = Base::singleton<Waits>::instance();
-        const std::scoped_lock guard(waits.mutex);
+        const CScopedLock guard(waits.mutex);
         std::erase_if(waits.all, [this](const Wait& wait) { return wait.permit == this; });
     }
 }
 
-CControlScope::CControlScope(CControlLock& lock) : m_permit(lock)
+// Takes the lock only where the permit is granted, which the analysis cannot follow.
+CControlScope::CControlScope(CControlLock& lock) QV_NO_THREAD_SAFETY_ANALYSIS : m_permit(lock)
 {
     if (m_permit && !lock.IsHeldByThisThread())
     {
@@ -89,7 +91,7 @@ CControlScope::CControlScope(CControlLock& lock) : m_permit(lock)
     }
 }
 
-CControlScope::~CControlScope()
+CControlScope::~CControlScope() QV_NO_THREAD_SAFETY_ANALYSIS
 {
     if (m_pTaken != nullptr)
     {

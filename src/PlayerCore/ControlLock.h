@@ -10,7 +10,7 @@ namespace QuorvidPluginManager
 
 /// Lets a player's starts, seeks, turns and stops, and its flow-control orders, run one at a time. Whether a thread may
 /// wait for it is judged by CWaitPermit, so it is a CFlagLock.
-class CControlLock
+class QV_CAPABILITY("control lock") CControlLock
 {
 public:
     bool IsHeldByThisThread() const { return m_owner == std::this_thread::get_id(); }
@@ -18,8 +18,8 @@ public:
 private:
     friend class CControlScope;
 
-    CFlagLock m_lock;
-    std::atomic<std::thread::id> m_owner;
+    CFlagLock m_lock{ELockRank::Control};
+    std::atomic<std::thread::id> m_owner; ///< Read by any thread, to learn whether it is the holder.
 };
 
 /// Marks this thread as being inside a callback that a control operation may wait for: one of the player's source,
@@ -60,12 +60,12 @@ private:
 
 /// Holds the control lock; one operation may call another. Without a CWaitPermit it takes nothing and is false, since
 /// the lock's holder may be waiting for this very thread. The operation then answers "not supported" and changes
-/// nothing.
-class [[nodiscard]] CControlScope
+/// nothing. The analysis takes the lock as held from here on either way: a refused operation returns at once.
+class QV_SCOPED_CAPABILITY [[nodiscard]] CControlScope
 {
 public:
-    explicit CControlScope(CControlLock& lock);
-    ~CControlScope();
+    explicit CControlScope(CControlLock& lock) QV_ACQUIRE(lock);
+    ~CControlScope() QV_RELEASE();
     CControlScope(const CControlScope&) = delete;
     CControlScope& operator=(const CControlScope&) = delete;
 

@@ -2,6 +2,7 @@
 
 #include "Common/ErrorCodes.h"
 #include "DecodeAdapter/PlayCtrl.h"
+#include "Runtime/Mutex.h"
 
 namespace QuorvidPluginManager
 {
@@ -46,7 +47,7 @@ void CPlayerManager::SetMsgInfoCallBack(int handle, MsgInfoCallBack function, vo
 void CPlayerManager::SetHandleMsgInfoCallBack(HandleMsgInfoCallBack function)
 {
     LOG_DEBUG(m_stLogInfo, "QV_SetHandleMsgInfoCallBack is called!");
-    const std::scoped_lock lock(m_mtxHandleMsgCallBack);
+    const CScopedLock lock(m_mtxHandleMsgCallBack);
     m_pHandleMsgCallBack = function;
 }
 

@@ -8,6 +8,7 @@
 #include "LinkQuality/LinkResult.h"
 #include "LinkQuality/LqmDataMgr.h"
 #include "LinkQuality/MediaClusterCommon.h"
+#include "Runtime/Mutex.h"
 
 #include <cinttypes>
 
@@ -55,7 +56,7 @@ void CPlayerManager::CallBackLqmInfo(const std::string& result)
 {
     // A stop waits for this delivery.
     const CCallbackScope noStop(m_control);
-    const std::scoped_lock lock(m_mtxLinkQuality);
+    const CScopedLock lock(m_mtxLinkQuality);
     const CCallScope underLock(&m_mtxLinkQuality);
     if (CVpConfig::m_iIsqualityAnalys != 0)
     {
@@ -101,7 +102,7 @@ void CPlayerManager::SamplePlayExperience(const std::string& result)
 
 bool CPlayerManager::ReplaceLqmCallBack(const HostCallback<QVLQMDataFunc>& callback)
 {
-    const std::scoped_lock lock(m_mtxLinkQuality);
+    const CScopedLock lock(m_mtxLinkQuality);
     m_linkResults.Store({});
     return m_lqmCallBack.Exchange(callback).function != nullptr;
 }

@@ -7,10 +7,10 @@
 #include "Common/SdkEntryPoints.h"
 #include "PlayerCore/PortRanges.h"
 #include "Runtime/Module.h"
+#include "Runtime/Mutex.h"
 #include "quorvid/types.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace QuorvidPluginManager
 {
@@ -140,7 +140,7 @@ struct OnDemandSdk
     bool started = false;
 };
 
-std::mutex g_mtxSdks; ///< Guards the libraries' modules, and the started flags.
+CMutex g_mtxSdks{ELockRank::Sdks}; ///< Guards the libraries' modules, and the started flags.
 std::atomic<bool> g_bKwomoStarted = false;
 OnDemandSdk g_onDemand[] = {
     {QV_MODE_CLOUD, kKcv, QV_ERR_SDK_ENTRY_MISSING,
@@ -234,7 +234,7 @@ void UpdateKwomo(const CEntryPoint<int32_t(const char*)>& setter, const char* na
 
 int StartEnvironmentSdks(const CPortRanges& ports)
 {
-    const std::scoped_lock lock(g_mtxSdks);
+    const CScopedLock lock(g_mtxSdks);
     const int result = StartKls(ports);
     StartVantor(ports);
     if (!Load(kKasmorph))
@@ -246,7 +246,7 @@ int StartEnvironmentSdks(const CPortRanges& ports)
 
 void EndEnvironmentSdks()
 {
-    const std::scoped_lock lock(g_mtxSdks);
+    const CScopedLock lock(g_mtxSdks);
     for (OnDemandSdk& sdk : g_onDemand)
     {
         sdk.started = false;
@@ -261,7 +261,7 @@ void EndEnvironmentSdks()
 
 int InitEnvDLL(int streamMode)
 {
-    const std::scoped_lock lock(g_mtxSdks);
+    const CScopedLock lock(g_mtxSdks);
     OnDemandSdk* sdk = std::ranges::find(g_onDemand, streamMode, &OnDemandSdk::streamMode);
     if (sdk == std::end(g_onDemand) || sdk->started)
     {
@@ -278,14 +278,14 @@ int InitEnvDLL(int streamMode)
 
 int LoadPXG_SDK()
 {
-    const std::scoped_lock lock(g_mtxSdks);
+    const CScopedLock lock(g_mtxSdks);
     return Load(kPxg) ? QV_OK : Fail(kPxg, QV_ERR_SDK_ENTRY_MISSING);
 }
 
 int InitEnv_Kwomo(const char* authAddress, const char* platformAddress, const char* appId)
 {
     LOG_INFO("InitEnv_Kwomo Begin");
-    const std::scoped_lock lock(g_mtxSdks);
+    const CScopedLock lock(g_mtxSdks);
     if (!g_bKwomoStarted)
     {
         return StartKwomo(authAddress, platformAddress, appId);
@@ -304,7 +304,7 @@ int UnInitEnv_Kwomo()
         LOG_WARN(QV_ERR_UNSUPPORTED, "UnInitEnv_Kwomo is refused inside a callback.");
         return QV_ERR_UNSUPPORTED;
     }
-    const std::scoped_lock lock(g_mtxSdks);
+    const CScopedLock lock(g_mtxSdks);
     if (!g_bKwomoStarted || !Kwomo.LumaSDK_FiniLib)
     {
         return QV_ERR_NOT_INITIALISED;

@@ -2,6 +2,7 @@
 
 #include "BufferPool/MemBufPool.h"
 #include "PlayerCore/Environment.h"
+#include "Runtime/Mutex.h"
 
 #include <optional>
 #include <thread>
@@ -137,14 +138,14 @@ void CPlayerManager::EndBrokenStream(int streamId)
 
 void CPlayerManager::MarkDecoderStarting()
 {
-    const std::scoped_lock lock(m_mtxPlay);
+    const CScopedLock lock(m_mtxPlay);
     m_bDecoderStarted = true;
 }
 
 void CPlayerManager::MarkDecoderPlaying()
 {
     CEnvironment::Instance().SetDecodePlaySucc(device_type);
-    const std::scoped_lock lock(m_mtxPlay);
+    const CScopedLock lock(m_mtxPlay);
     if (m_bDecoderStarted)
     {
         m_bPlay = true;
@@ -153,7 +154,7 @@ void CPlayerManager::MarkDecoderPlaying()
 
 void CPlayerManager::MarkDecoderStopped()
 {
-    const std::scoped_lock lock(m_mtxPlay);
+    const CScopedLock lock(m_mtxPlay);
     m_bDecoderStarted = false;
     m_bPlay = false;
 }
@@ -189,7 +190,7 @@ void CPlayerManager::DoDecodeProcessStateInfo(Status status)
 
 void CPlayerManager::HandleCallBackErrorInfo(const Status& status)
 {
-    const std::scoped_lock lock(m_mtxHandleMsgCallBack);
+    const CScopedLock lock(m_mtxHandleMsgCallBack);
     if (m_pHandleMsgCallBack != nullptr)
     {
         LOG_INFO(m_stLogInfo,

@@ -2,6 +2,7 @@
 
 #include "Common/ErrorCodes.h"
 #include "DecodeAdapter/PlayCtrl.h"
+#include "Runtime/Mutex.h"
 
 namespace QuorvidPluginManager
 {
@@ -70,7 +71,7 @@ void CPlayerManager::SetInsertAVKEYBase64Ex(const std::string& key, const std::s
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d, key length=%zu, version length=%zu, GBID length=%zu] SetInsertAVKEYBase64Ex",
              Handle(), key.size(), version.size(), gbId.size());
-    const std::scoped_lock lock(m_mtxVkey);
+    const CScopedLock lock(m_mtxVkey);
     const bool isFirst = !m_bSetAVKey.exchange(true);
     if (isFirst)
     {
@@ -85,7 +86,7 @@ void CPlayerManager::SetInsertAVKEYBase64Ex(const std::string& key, const std::s
 
 void CPlayerManager::TakeSourceKey(const std::string& version, const std::string& key)
 {
-    const std::scoped_lock lock(m_mtxVkey);
+    const CScopedLock lock(m_mtxVkey);
     if (!m_bSetAVKey.exchange(true))
     {
         LOG_INFO(m_stLogInfo, "Playback first vkek returned!");
@@ -122,7 +123,7 @@ void CPlayerManager::CheckVkeyBufferThread(const CCancelToken& token)
     {
         HandOverKeys();
     }
-    const std::scoped_lock lock(m_mtxVkey);
+    const CScopedLock lock(m_mtxVkey);
     m_iSetVkekNum = 0;
     LOG_INFO(m_stLogInfo, "[stream_play_status=%d]CheckVkeyBufferThread return!", stream_play_status.load());
 }
@@ -130,7 +131,7 @@ void CPlayerManager::CheckVkeyBufferThread(const CCancelToken& token)
 // The keys go in the order in which the play will need them.
 void CPlayerManager::HandOverKeys()
 {
-    const std::scoped_lock lock(m_mtxVkey);
+    const CScopedLock lock(m_mtxVkey);
     const bool backward = m_bPlayReverseStatus;
     while (!m_mapVkey.empty())
     {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Common/LogContext.h"
+#include "Runtime/Mutex.h"
 
 #include <map>
-#include <mutex>
 
 namespace PreviewLogical
 {
@@ -15,26 +15,26 @@ public:
     /// Replaces an entry of the same handle.
     void AddHandleLogInfo(int handle, const LogContext& context)
     {
-        const std::scoped_lock lock(m_mtxEntries);
+        const CScopedLock lock(m_mtxEntries);
         m_mEntries.insert_or_assign(handle, context);
     }
 
     void DelHandleLogInfo(int handle)
     {
-        const std::scoped_lock lock(m_mtxEntries);
+        const CScopedLock lock(m_mtxEntries);
         m_mEntries.erase(handle);
     }
 
     /// A context without a play handle when there is no entry.
     LogContext GetHandleLogInfo(int handle) const
     {
-        const std::scoped_lock lock(m_mtxEntries);
+        const CScopedLock lock(m_mtxEntries);
         const auto found = m_mEntries.find(handle);
         return found != m_mEntries.end() ? found->second : LogContext{};
     }
 
 private:
-    mutable std::mutex m_mtxEntries;
+    mutable CMutex m_mtxEntries{ELockRank::HandleLogs};
     std::map<int, LogContext> m_mEntries;
 };
 

@@ -1,11 +1,11 @@
 #include "StreamLive/RealStream.h"
 
 #include "Base/Trace.h"
+#include "Runtime/Mutex.h"
 #include "StreamLive/LiveSources.h"
 #include "StreamLive/RealStreamMgr.h"
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 namespace PreviewLogical
@@ -155,7 +155,7 @@ RealStreamMsg CRealStream::Connect()
 
 void CRealStream::OnStreamData(const std::uint8_t* data, std::uint32_t length, int dataType)
 {
-    const std::scoped_lock lock(m_mtxList);
+    const CScopedLock lock(m_mtxList);
     const CCallScope calling(this);
 
     for (CRealStreamObserver* const observer : std::exchange(m_vNeedHead, {}))
@@ -182,7 +182,7 @@ void CRealStream::OnStreamData(const std::uint8_t* data, std::uint32_t length, i
 
 void CRealStream::OnStreamMsg(const RealStreamMsg& message)
 {
-    const std::scoped_lock lock(m_mtxList);
+    const CScopedLock lock(m_mtxList);
     TellObservers(message);
 }
 

@@ -59,13 +59,13 @@ private:
     const RealStreamParam m_param;
 
     /// Held for a whole join or leave. Comes before m_mtxList.
-    CCallbackLock m_mtxStop;
+    CCallbackLock m_mtxStop{ELockRank::LiveStop};
     std::atomic<int> m_iObserverCount = 0; ///< Changed under m_mtxStop.
     std::atomic<bool> m_bLeft = false;     ///< The last observer has left. Set under m_mtxStop.
     XRT_Event m_hConnectEnded;
 
     /// Guards the next three, and is held while the observers are called. A join or a leave holds it as an operation.
-    CCallbackLock m_mtxList;
+    CCallbackLock m_mtxList{ELockRank::LiveObservers};
     std::vector<CRealStreamObserver*> m_vObserver;
     std::vector<CRealStreamObserver*> m_vNeedHead; ///< Those that have joined since the last block.
     std::optional<std::array<std::uint8_t, QV_STREAM_HEAD_SIZE>> m_byHead;

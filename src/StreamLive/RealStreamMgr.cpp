@@ -2,6 +2,7 @@
 
 #include "Base/MessageLoop.h"
 #include "Base/Singleton.h"
+#include "Runtime/Mutex.h"
 #include "StreamLive/RealStream.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ std::shared_ptr<CRealStream> CRealStreamMgr::CreateRealStream(const RealStreamPa
 void CRealStreamMgr::Retire(std::shared_ptr<CRealStream> stream)
 {
     {
-        const std::scoped_lock lock(m_mtxRetired);
+        const CScopedLock lock(m_mtxRetired);
         m_vRetired.push_back(std::move(stream));
     }
     LetGoOfEnded();
@@ -46,14 +47,14 @@ void CRealStreamMgr::ConnectEnded()
 
 bool CRealStreamMgr::KeepsAny() const
 {
-    const std::scoped_lock lock(m_mtxRetired);
+    const CScopedLock lock(m_mtxRetired);
     return !m_vRetired.empty();
 }
 
 void CRealStreamMgr::LetGoOfEnded()
 {
     std::vector<std::shared_ptr<CRealStream>> ended; // They go without the lock, since each joins its thread.
-    const std::scoped_lock lock(m_mtxRetired);
+    const CScopedLock lock(m_mtxRetired);
     const auto [first, last] = std::ranges::partition(
         m_vRetired, [](const auto& retired) { return !retired->WaitForConnect(std::chrono::milliseconds::zero()); });
     std::move(first, last, std::back_inserter(ended));
@@ -67,7 +68,7 @@ void CRealStreamMgr::EndRetired()
 
     std::vector<std::shared_ptr<CRealStream>> retired;
     {
-        const std::scoped_lock lock(m_mtxRetired);
+        const CScopedLock lock(m_mtxRetired);
         retired.swap(m_vRetired);
     }
     for (const std::shared_ptr<CRealStream>& stream : retired)

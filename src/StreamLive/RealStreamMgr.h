@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Common/RealStreamParam.h"
+#include "Runtime/Mutex.h"
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace PreviewLogical
@@ -39,7 +39,7 @@ private:
     void LetGoOfEnded();
 
     std::atomic<int> m_iSerial = 0;
-    mutable std::mutex m_mtxRetired;
+    mutable CMutex m_mtxRetired{ELockRank::LiveRetired};
     std::vector<std::shared_ptr<CRealStream>> m_vRetired; ///< Guarded by m_mtxRetired.
 };
 

@@ -1,9 +1,8 @@
 #include "StreamLive/RealStreamWrapper.h"
 
+#include "Runtime/Mutex.h"
 #include "StreamLive/RealStream.h"
 #include "StreamLive/RealStreamMgr.h"
-
-#include <mutex>
 
 namespace PreviewLogical
 {
@@ -14,7 +13,7 @@ bool CRealStreamWrapper::StartTakeStream(CRealStreamObserver& observer, const Re
     {
         return false;
     }
-    const std::scoped_lock lock(m_mtxStartStop);
+    const CScopedLock lock(m_mtxStartStop);
     if (m_pStream.Load())
     {
         return false;
@@ -52,7 +51,7 @@ void CRealStreamWrapper::StopTakeStream(CRealStreamObserver& observer)
     {
         return;
     }
-    const std::scoped_lock lock(m_mtxStartStop);
+    const CScopedLock lock(m_mtxStartStop);
     if (const std::shared_ptr<CRealStream> stream = m_pStream.Load())
     {
         stream->StopTakeStream(observer);

@@ -39,7 +39,7 @@ private:
     bool IsInsideObserver() const;
 
     /// A start or a stop may run in another player's callback, and the stop tells the observer: a CFlagLock.
-    CFlagLock m_mtxStartStop;
+    CFlagLock m_mtxStartStop{ELockRank::LiveStartStop};
     Guarded<std::shared_ptr<CRealStream>> m_pStream;
 };
 

@@ -6,6 +6,7 @@
 #include "DecodeAdapter/PlayCtrl.h"
 #include "Decoder/Codes.h"
 #include "PlayerCore/Environment.h"
+#include "Runtime/Mutex.h"
 
 namespace QuorvidPluginManager
 {
@@ -63,7 +64,7 @@ void CPlayerManager::DoDecodeProgress(int dataType, const uint8_t* data, uint32_
         RestoreStateFromBeforeSeek();
         return;
     }
-    const std::scoped_lock lock(m_mtxFeed);
+    const CScopedLock lock(m_mtxFeed);
     switch (dataType)
     {
     case QV_STREAM_DATA:
@@ -207,7 +208,7 @@ void CPlayerManager::RestartDecoder(const CStreamHead& head, int streamId)
 {
     CPlayCtrl& control = GetPlayCtrl();
     control.SetThrowErrStreamFlag(FRAMIX::kThrowInput); // Blocked input holds the feed lock. The start takes this back.
-    const std::scoped_lock lock(m_mtxFeed);
+    const CScopedLock lock(m_mtxFeed);
     const bool plays = control.GetPlayStatus();
     const bool hadSound = plays && control.IsOpenSound();
     const bool sharedSound = control.IsSoundShared();

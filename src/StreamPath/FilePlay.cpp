@@ -4,6 +4,7 @@
 #include "InstantReplay/InstantManager.h"
 #include "PlayerCore/PlayerManager.h"
 #include "Runtime/File.h"
+#include "Runtime/Mutex.h"
 
 #include <cerrno>
 
@@ -197,7 +198,7 @@ int CPlayerManager::StopPlayFile()
 
 void CPlayerManager::LeavePlayFlagToStream()
 {
-    const std::scoped_lock lock(m_mtxPlay);
+    const CScopedLock lock(m_mtxPlay);
     m_bPlay = stream_play_status && m_bDecoderStarted && GetPlayCtrl().GetPlayStatus();
 }
 

@@ -3,6 +3,7 @@
 #include "Base/Json.h"
 #include "Common/SdkEntryPoints.h"
 #include "Container/PackReader.h"
+#include "Runtime/Mutex.h"
 #include "StreamPath/WaterConfig.h"
 
 // With a watermark, a stream goes through the converter on its way to the intake, and every video pack comes out with

@@ -4,6 +4,7 @@
 #include "Base/StringUtil.h"
 #include "Common/SdkEntryPoints.h"
 #include "Runtime/Clock.h"
+#include "Runtime/Mutex.h"
 #include "StreamPlayback/CloudCalls.h"
 #include "StreamPlayback/PictureFetch.h"
 
@@ -53,7 +54,7 @@ int CCloudPictures::Start(std::int64_t loginId, const StartPictureParam& start)
         return QV_ERR_PARAMS;
     }
 
-    const std::scoped_lock lock(m_mtxSessions);
+    const CScopedLock lock(m_mtxSessions);
     CloudPictureRequest request = MakeRequest(start);
     if (start.data_type != kThumbnailsAndDrag)
     {
@@ -89,7 +90,7 @@ int CCloudPictures::OpenSession(std::int64_t loginId, const CloudPictureRequest&
 
 int CCloudPictures::Stop()
 {
-    const std::scoped_lock lock(m_mtxSessions);
+    const CScopedLock lock(m_mtxSessions);
     return CloseSessions();
 }
 
@@ -114,13 +115,13 @@ int CCloudPictures::CloseSessions()
 
 int CCloudPictures::Fetch(const GetPictureParam& request, std::span<char> buffer, std::uint32_t* dataSize)
 {
-    const std::scoped_lock lock(m_mtxSessions);
+    const CScopedLock lock(m_mtxSessions);
     return FetchFrom(m_iPictureHandle, ReadCloudTime(Base::BoundedText(request.pSeekTime)), buffer, dataSize);
 }
 
 int CCloudPictures::Fetch(const GetPictureParamV20& request, std::span<char> buffer, std::uint32_t* dataSize, int type)
 {
-    const std::scoped_lock lock(m_mtxSessions);
+    const CScopedLock lock(m_mtxSessions);
     const bool smooth = request.iDatatype == kFetchForDisplay && m_iSmoothHandle != kNoSession;
     const bool known = request.iDatatype == kFetchThumbnails || request.iDatatype == kFetchForDisplay;
     const int session = smooth ? m_iSmoothHandle : known ? m_iPictureHandle : kNoSession;

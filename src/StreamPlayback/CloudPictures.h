@@ -2,9 +2,9 @@
 
 #include "Analysis/Analysis.h"
 #include "Common/TakeStreamParam.h"
+#include "Runtime/Mutex.h"
 #include "quorvid/sdk/kcv.h"
 
-#include <mutex>
 #include <span>
 
 namespace PlaybackLogical
@@ -37,7 +37,7 @@ private:
 
     const CloudTakeStreamParam& m_param;
 
-    std::mutex m_mtxSessions; ///< Guards all below, and is held for a whole call.
+    CMutex m_mtxSessions{ELockRank::CloudPictureSessions}; ///< Guards all below, and is held for a whole call.
     int m_iPictureHandle = kNoSession;
     int m_iSmoothHandle = kNoSession;
     Analysis::StreamPtr m_hStrandexStream;

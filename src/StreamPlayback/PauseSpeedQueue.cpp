@@ -1,11 +1,12 @@
 #include "StreamPlayback/PauseSpeedQueue.h"
+#include "Runtime/Mutex.h"
 
 namespace PlaybackLogical
 {
 
 void CPauseSpeedQueue::Push(const KLSPauseSpeedCmd& command)
 {
-    const std::scoped_lock lock(m_mutexPauseSpeedCmd);
+    const CScopedLock lock(m_mutexPauseSpeedCmd);
     if (m_bStopPauseSpeed)
     {
         return;
@@ -22,7 +23,7 @@ void CPauseSpeedQueue::Push(const KLSPauseSpeedCmd& command)
 void CPauseSpeedQueue::Stop()
 {
     {
-        const std::scoped_lock lock(m_mutexPauseSpeedCmd);
+        const CScopedLock lock(m_mutexPauseSpeedCmd);
         m_bStopPauseSpeed = true;
         m_cvChanged.notify_one();
     }
@@ -33,7 +34,7 @@ void CPauseSpeedQueue::SetPauseSpeed()
 {
     while (true)
     {
-        std::unique_lock lock(m_mutexPauseSpeedCmd);
+        CUniqueLock lock(m_mutexPauseSpeedCmd);
         m_cvChanged.wait(lock, [this] { return m_bStopPauseSpeed || !m_dPauseSpeedCmd.empty(); });
         if (m_bStopPauseSpeed)
         {

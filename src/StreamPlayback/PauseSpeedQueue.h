@@ -1,11 +1,10 @@
 #pragma once
 
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
-#include <mutex>
 
 namespace PlaybackLogical
 {
@@ -36,10 +35,10 @@ private:
     void SetPauseSpeed();
 
     const Executor m_fnExecute;
-    std::mutex m_mutexPauseSpeedCmd; ///< Guards the next two.
+    CMutex m_mutexPauseSpeedCmd{ELockRank::PauseSpeedCommands}; ///< Guards the next two.
     std::deque<KLSPauseSpeedCmd> m_dPauseSpeedCmd;
     bool m_bStopPauseSpeed = false;
-    std::condition_variable m_cvChanged;
+    CConditionVariable m_cvChanged;
     XRT_Thread m_thPauseSpeed; ///< Started by the first command.
 };
 

@@ -1,5 +1,6 @@
 #include "StreamPlayback/SourceThreads.h"
 
+#include "Runtime/Mutex.h"
 #include "StreamPlayback/TakeStreamBaseImpl.h"
 
 namespace PlaybackLogical
@@ -31,7 +32,7 @@ private:
 
 bool CSourceThreads::Run(std::shared_ptr<CTakeStreamBaseImpl> source)
 {
-    const std::scoped_lock lock(m_mtxThreads);
+    const CScopedLock lock(m_mtxThreads);
     m_lThreads.remove_if([](const SourceThread& old) { return old.ended.IsSet(); });
 
     SourceThread& added = m_lThreads.emplace_back();
@@ -48,7 +49,7 @@ bool CSourceThreads::Run(std::shared_ptr<CTakeStreamBaseImpl> source)
 
 void CSourceThreads::JoinAll(const LogContext& log)
 {
-    const std::scoped_lock lock(m_mtxThreads);
+    const CScopedLock lock(m_mtxThreads);
     while (!m_lThreads.empty())
     {
         // Even a slow one is waited for: its thread is inside an SDK that may be unloaded next.

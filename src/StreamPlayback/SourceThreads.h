@@ -2,11 +2,11 @@
 
 #include "Common/LogContext.h"
 #include "Runtime/Event.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
 #include <list>
 #include <memory>
-#include <mutex>
 
 namespace PlaybackLogical
 {
@@ -30,7 +30,7 @@ private:
         XRT_Thread thread;
     };
 
-    std::mutex m_mtxThreads;
+    CMutex m_mtxThreads{ELockRank::SourceThreads};
     std::list<SourceThread> m_lThreads; ///< Guarded by m_mtxThreads.
 };
 

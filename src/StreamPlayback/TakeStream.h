@@ -3,13 +3,13 @@
 #include "Common/Guarded.h"
 #include "Common/Records.h"
 #include "Common/TakeStreamParam.h"
+#include "Runtime/Mutex.h"
 #include "quorvid/types.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace PlaybackLogical
@@ -112,7 +112,8 @@ private:
     Guarded<Source> m_pTakeStreamImpl;
     const std::unique_ptr<CSourceThreads> m_pThreads;
 
-    std::mutex m_mutexTakePicture; ///< Held for a picture session's opening, each of its fetches and its end.
+    CMutex m_mutexTakePicture{
+        ELockRank::TakePicture}; ///< Held for a picture session's opening, each of its fetches and its end.
     Guarded<Source> m_pTakePictureImpl;
     std::atomic<int> m_iPictureTransMode = -1;            ///< Of the last session, also after it.
     std::atomic<bool> m_bIsStopLastGetPictureData = true; ///< False while a fetch or drag is open to be ended.

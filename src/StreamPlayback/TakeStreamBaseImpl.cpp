@@ -1,4 +1,5 @@
 #include "StreamPlayback/TakeStreamBaseImpl.h"
+#include "Runtime/Mutex.h"
 
 #include <utility>
 
@@ -50,7 +51,7 @@ void CTakeStreamBaseImpl::Start()
 void CTakeStreamBaseImpl::CloseAtStop()
 {
     {
-        std::unique_lock lock(m_mutexGate);
+        CUniqueLock lock(m_mutexGate);
         m_cvGate.wait(lock, [this] { return IsStopRequested(); });
     }
     Close();
@@ -59,7 +60,7 @@ void CTakeStreamBaseImpl::CloseAtStop()
 void CTakeStreamBaseImpl::SetNeedStopTakeStream()
 {
     m_pCallBack = nullptr;
-    std::unique_lock gateLock(m_mutexGate);
+    CUniqueLock gateLock(m_mutexGate);
     const bool first = !m_bNeedStop.exchange(true);
     gateLock.unlock();
     if (first)
@@ -100,7 +101,7 @@ void CTakeStreamBaseImpl::ResetStreamID(int streamId)
 
 void CTakeStreamBaseImpl::SetGate(Gate gate)
 {
-    const std::scoped_lock lock(m_mutexGate);
+    const CScopedLock lock(m_mutexGate);
     if (m_eGate != Gate::Shut)
     {
         m_eGate = gate;
@@ -110,7 +111,7 @@ void CTakeStreamBaseImpl::SetGate(Gate gate)
 
 void CTakeStreamBaseImpl::Hold(bool held)
 {
-    const std::scoped_lock lock(m_mutexGate);
+    const CScopedLock lock(m_mutexGate);
     m_bHeld = held;
     m_cvGate.notify_all();
 }
@@ -118,7 +119,7 @@ void CTakeStreamBaseImpl::Hold(bool held)
 bool CTakeStreamBaseImpl::WaitAtGate(int dataType)
 {
     const bool canBeHeld = dataType == QV_STREAM_HEAD || dataType == QV_STREAM_DATA;
-    std::unique_lock lock(m_mutexGate);
+    CUniqueLock lock(m_mutexGate);
     m_cvGate.wait(lock, [&] {
         return IsStopRequested() || m_eGate == Gate::Shut || (m_eGate == Gate::Open && !(m_bHeld && canBeHeld));
     });
@@ -127,7 +128,7 @@ bool CTakeStreamBaseImpl::WaitAtGate(int dataType)
 
 bool CTakeStreamBaseImpl::WaitForStop(std::chrono::milliseconds time)
 {
-    std::unique_lock lock(m_mutexGate);
+    CUniqueLock lock(m_mutexGate);
     return m_cvGate.wait_for(lock, time, [this] { return IsStopRequested(); });
 }
 
@@ -157,13 +158,13 @@ void CTakeStreamBaseImpl::ReportFailed(int code, SourceStatus status)
 
 void CTakeStreamBaseImpl::SendStatus(SourceStatus status, int code)
 {
-    const std::scoped_lock lock(m_mutexMsgCallBack);
+    const CScopedLock lock(m_mutexMsgCallBack);
     CallUp([&](CStreamDataCallback& owner) { owner.StreamStatus(status, code, m_iStreamID); });
 }
 
 void CTakeStreamBaseImpl::SetMadeUpHead(std::span<const std::uint8_t> head)
 {
-    const std::scoped_lock lock(m_mutexDataCallBack);
+    const CScopedLock lock(m_mutexDataCallBack);
     m_vMadeUpHead.assign(head.begin(), head.end());
 }
 
@@ -173,7 +174,7 @@ void CTakeStreamBaseImpl::SendData(int dataType, const std::uint8_t* data, std::
     {
         return;
     }
-    const std::scoped_lock lock(m_mutexDataCallBack);
+    const CScopedLock lock(m_mutexDataCallBack);
     if (const std::vector<std::uint8_t> head = std::exchange(m_vMadeUpHead, {}); !head.empty())
     {
         SendDataLocked(QV_STREAM_HEAD, head.data(), head.size());
@@ -195,14 +196,14 @@ void CTakeStreamBaseImpl::SendDataLocked(int dataType, const std::uint8_t* data,
 void CTakeStreamBaseImpl::SendMessage(StreamMsgKind kind, int code, const void* param1, const void* param2,
                                       const void* param3, const void* param4)
 {
-    const std::scoped_lock lock(m_mutexMsgCallBack);
+    const CScopedLock lock(m_mutexMsgCallBack);
     CallUp(
         [&](CStreamDataCallback& owner) { owner.StreamMsg(kind, code, param1, param2, param3, param4, m_iStreamID); });
 }
 
 void CTakeStreamBaseImpl::SendPicture(int dataType, const std::uint8_t* data, std::uint32_t length)
 {
-    const std::scoped_lock lock(m_mutexPictureCallBack);
+    const CScopedLock lock(m_mutexPictureCallBack);
     CallUp([&](CStreamDataCallback& owner) { owner.PictureData(m_eKind, dataType, data, length); });
 }
 
@@ -238,7 +239,7 @@ void CTakeStreamBaseImpl::RunEndPoll(std::chrono::milliseconds period, const std
 void CTakeStreamBaseImpl::ReportEnd(const Progress& progress, int headsSent)
 {
     // Under the data lock no new head can slip in between the test and the report.
-    const std::scoped_lock lock(m_mutexDataCallBack);
+    const CScopedLock lock(m_mutexDataCallBack);
     if (m_iHeadsSent != headsSent)
     {
         return;

@@ -4,12 +4,12 @@
 #include "Common/CallbackLock.h"
 #include "Common/Records.h"
 #include "Common/TakeStreamParam.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 #include "quorvid/types.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -54,7 +54,7 @@ public:
     void Close();
     /// Whether this thread is inside one of the source's up-calls.
     bool IsCallingUp() const { return CCallScope::IsInside(&m_pCallBack); }
-    [[nodiscard]] std::unique_lock<std::mutex> LockControls() { return std::unique_lock(m_mutexControls); }
+    [[nodiscard]] std::unique_lock<CMutex> LockControls() { return std::unique_lock(m_mutexControls); }
 
     TakeStreamSourceKind Kind() const { return m_eKind; }
     bool IsStreamHandleValid() const { return m_iStreamHandle != kInvalidHandle; }
@@ -173,20 +173,21 @@ private:
 
     const TakeStreamSourceKind m_eKind;
     const RefusedAsNoStream m_eRefusals;
-    std::mutex m_mutexControls;
+    CMutex m_mutexControls{ELockRank::SourceControls};
 
     std::atomic<CStreamDataCallback*> m_pCallBack;
-    CCallbackLock m_mutexDataCallBack; ///< Each of these three is held for one up-call of its kind.
-    CCallbackLock m_mutexMsgCallBack;
-    CCallbackLock m_mutexPictureCallBack;
+    CCallbackLock m_mutexDataCallBack{
+        ELockRank::SourceDataCallback}; ///< Each of these three is held for one up-call of its kind.
+    CCallbackLock m_mutexMsgCallBack{ELockRank::SourceMessageCallback};
+    CCallbackLock m_mutexPictureCallBack{ELockRank::SourcePictureCallback};
     std::vector<std::uint8_t> m_vMadeUpHead; ///< Guarded by m_mutexDataCallBack.
     std::atomic<int> m_iHeadsSent = 0;       ///< Changed under m_mutexDataCallBack.
 
-    std::mutex m_mutexGate; ///< Guards the next three, though m_bNeedStop may be read without it.
+    CMutex m_mutexGate{ELockRank::SourceGate}; ///< Guards the next three, though m_bNeedStop may be read without it.
     Gate m_eGate = Gate::Starting;
     bool m_bHeld = false;
     std::atomic<bool> m_bNeedStop = false;
-    std::condition_variable m_cvGate;
+    CConditionVariable m_cvGate;
 
     CCallbackGuard m_guard{this};
     XRT_Thread m_thEndPoll;

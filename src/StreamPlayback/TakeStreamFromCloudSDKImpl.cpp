@@ -4,6 +4,7 @@
 #include "Base/StringUtil.h"
 #include "Common/Modes.h"
 #include "Common/SdkEntryPoints.h"
+#include "Runtime/Mutex.h"
 #include "StreamPlayback/CloudCalls.h"
 #include "StreamPlayback/TimeText.h"
 
@@ -156,7 +157,7 @@ void CTakeStreamFromCloudSDKImpl::RecDownloadCb(int32_t /*handle*/, uint8_t* dat
 
 void CTakeStreamFromCloudSDKImpl::OnNeedStop()
 {
-    const std::scoped_lock lock(m_mutexReader);
+    const CScopedLock lock(m_mutexReader);
     m_cvReader.notify_all();
 }
 
@@ -217,7 +218,7 @@ void CTakeStreamFromCloudSDKImpl::Position()
     const StreamOperateParam& operation = m_struParam.stOperateParam;
     const std::string& seekTime = m_struParam.strSeekTime;
 
-    const std::scoped_lock lock(m_mutexOperate);
+    const CScopedLock lock(m_mutexOperate);
     if (m_bNewStreamMark)
     {
         return; // The player has asked for another place already.
@@ -244,7 +245,7 @@ void CTakeStreamFromCloudSDKImpl::Position()
 auto CTakeStreamFromCloudSDKImpl::ReadBlock() -> std::optional<Block>
 {
     {
-        std::unique_lock lock(m_mutexReader);
+        CUniqueLock lock(m_mutexReader);
         m_cvReader.wait(lock, [this] { return IsStopRequested() || (!m_bPause && !m_bEnded); });
     }
     if (IsStopRequested())
@@ -253,7 +254,7 @@ auto CTakeStreamFromCloudSDKImpl::ReadBlock() -> std::optional<Block>
     }
 
     // The mark is taken in one step with the read, so it stands exactly between the old position and the new.
-    const std::scoped_lock operate(m_mutexOperate);
+    const CScopedLock operate(m_mutexOperate);
     Block block;
     block.result = Kcv.KCV_SDK_PlaybackData_V20(m_struParam.userID, Session(), m_vStreamBuf.data(),
                                                 static_cast<uint32_t>(m_vStreamBuf.size()), &block.length);
@@ -261,7 +262,7 @@ auto CTakeStreamFromCloudSDKImpl::ReadBlock() -> std::optional<Block>
     {
         block.afterMark = m_bNewStreamMark.exchange(false);
         m_bReverseStream = m_bReverseAfterMark;
-        const std::scoped_lock lock(m_mutexReader);
+        const CScopedLock lock(m_mutexReader);
         m_bEnded = block.length == 0;
     }
     return block;
@@ -296,7 +297,7 @@ void CTakeStreamFromCloudSDKImpl::Deliver(const Block& block)
 
 bool CTakeStreamFromCloudSDKImpl::PauseTakeStream(bool pause, bool /*sync*/)
 {
-    const std::scoped_lock lock(m_mutexReader);
+    const CScopedLock lock(m_mutexReader);
     m_bPause = pause;
     m_bEnded = m_bEnded && pause; // A resume reads on after the end too, as a seek does.
     m_cvReader.notify_all();
@@ -365,13 +366,13 @@ int CTakeStreamFromCloudSDKImpl::MoveSession(const char* function, std::optional
     }
     PauseTakeStream(true, true); // Else a busy reader could take m_mutexOperate again and again.
 
-    const std::scoped_lock operate(m_mutexOperate);
+    const CScopedLock operate(m_mutexOperate);
     const int result = JudgeCloudCall(m_stLogContext, function, move());
     if (result == QV_OK)
     {
         m_bNewStreamMark = true;
         m_bReverseAfterMark = reverse.value_or(m_bReverseAfterMark);
-        const std::scoped_lock lock(m_mutexReader);
+        const CScopedLock lock(m_mutexReader);
         m_bPause = m_bEnded = false;
         m_cvReader.notify_all();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Mutex.h"
 #include "StreamPlayback/CloudPictures.h"
 #include "StreamPlayback/TakeStreamBaseImpl.h"
 
@@ -69,14 +70,15 @@ private:
     CCloudPictures m_pictures{m_struParam};
     std::vector<std::uint8_t> m_vStreamBuf; ///< The reader's own.
 
-    std::mutex m_mutexOperate; ///< Held for one read or one move of the session, and never for a delivery.
+    CMutex m_mutexOperate{
+        ELockRank::CloudOperate}; ///< Held for one read or one move of the session, and never for a delivery.
     std::atomic<bool> m_bNewStreamMark = false; ///< Changed under m_mutexOperate, as is the next.
     bool m_bReverseAfterMark;
 
-    std::mutex m_mutexReader; ///< Guards the next two. It comes after m_mutexOperate.
+    CMutex m_mutexReader{ELockRank::CloudReader}; ///< Guards the next two. It comes after m_mutexOperate.
     bool m_bPause = false;
     bool m_bEnded = false;
-    std::condition_variable m_cvReader;
+    CConditionVariable m_cvReader;
 
     XRT_Thread m_threadGetStream;
 };

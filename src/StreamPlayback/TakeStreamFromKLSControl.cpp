@@ -5,6 +5,7 @@
 #include "Base/StringUtil.h"
 #include "Common/Modes.h"
 #include "Runtime/BoundedCopy.h"
+#include "Runtime/Mutex.h"
 #include "StreamPlayback/SpeedRate.h"
 
 namespace PlaybackLogical
@@ -69,7 +70,7 @@ int CTakeStreamFromKLSImpl::SetTakeStreamSpeed(int speed, bool sync)
 
 bool CTakeStreamFromKLSImpl::SetStreamSpeed(int speed)
 {
-    const std::scoped_lock lock(m_mtxServerState);
+    const CScopedLock lock(m_mtxServerState);
     if (speed != m_iCurretnSpeed && speed != kSlowestServerSpeed &&
         Control(Kls.KLSClient_ChangeRate, RateOfSpeed(speed, kFastestSpeed)) == QV_OK)
     {
@@ -96,7 +97,7 @@ bool CTakeStreamFromKLSImpl::PauseTakeStream(bool pause, bool sync)
 
 bool CTakeStreamFromKLSImpl::PauseTakeStreamEx(bool pause)
 {
-    const std::scoped_lock lock(m_mtxServerState);
+    const CScopedLock lock(m_mtxServerState);
     if (IsStreamHandleValid() && pause == m_PauseStatus)
     {
         return true;
@@ -190,7 +191,7 @@ int CTakeStreamFromKLSImpl::ChangeModeAt(const ChangeParam& change)
                                .fSpeed = RateOfSpeed(change.iSpeed, kFastestSpeed)};
     XRT_Memcpy_s(mode.DrawFrameTime, sizeof mode.DrawFrameTime, change.pSeekTime, sizeof change.pSeekTime);
 
-    const std::scoped_lock lock(m_mtxServerState);
+    const CScopedLock lock(m_mtxServerState);
     const int result = Control(Kls.KLSClient_OptimizedPlayBack, &mode);
     if (result == QV_OK)
     {

@@ -2,6 +2,7 @@
 
 #include "Common/Guarded.h"
 #include "Common/KlsSession.h"
+#include "Runtime/Mutex.h"
 #include "StreamPlayback/PauseSpeedQueue.h"
 #include "StreamPlayback/TakeStreamBaseImpl.h"
 
@@ -84,13 +85,14 @@ private:
     Guarded<StreamConfigValue> m_stConfigValue;
     Guarded<std::string> m_strPlayFormType;
 
-    std::mutex m_mtxServerState; ///< Guards the next two, which follow what the server has accepted.
+    CMutex m_mtxServerState{
+        ELockRank::KlsServerState}; ///< Guards the next two, which follow what the server has accepted.
     bool m_PauseStatus = false;
     int m_iCurretnSpeed = 0;
     CPauseSpeedQueue m_commands;
 
     std::atomic<std::int32_t> m_iPictureHandle = CKlsSession::kNone;
-    std::mutex m_mtxFetch; ///< Keeps the thumbnail session from being destroyed under a fetch.
+    CMutex m_mtxFetch{ELockRank::KlsFetch}; ///< Keeps the thumbnail session from being destroyed under a fetch.
 };
 
 } // namespace PlaybackLogical

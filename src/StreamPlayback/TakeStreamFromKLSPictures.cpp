@@ -3,6 +3,7 @@
 #include "StreamPlayback/TakeStreamFromKLSImpl.h"
 
 #include "Base/StringUtil.h"
+#include "Runtime/Mutex.h"
 #include "StreamPlayback/PictureFetch.h"
 #include "StreamPlayback/TimeText.h"
 
@@ -61,7 +62,7 @@ int CTakeStreamFromKLSImpl::StopPicture(int dataType)
 
     // The stop ends a fetch that waits in the client.
     const int result = session.Call(Kls.KLSClient_Stop);
-    const std::scoped_lock fetchHasReturned(m_mtxFetch);
+    const CScopedLock fetchHasReturned(m_mtxFetch);
     session.Destroy();
     return result;
 }
@@ -95,7 +96,7 @@ int CTakeStreamFromKLSImpl::GetPictureDataV20(const GetPictureParamV20& request,
 int CTakeStreamFromKLSImpl::FetchThumbnail(std::optional<int> type, const std::string& time, char* buffer,
                                            std::uint32_t bufferSize, std::uint32_t* dataSize)
 {
-    const std::scoped_lock lock(m_mtxFetch);
+    const CScopedLock lock(m_mtxFetch);
     const CKlsSession session(m_iPictureHandle, m_stLogContext);
     LOG_INFO(m_stLogContext, "[iHandle=%d,m_iPictureHandle=%d,pSeekTime=%s,iType=%d] GetPictureData is called.",
              m_stLogContext.Handle(), session.Handle(), time.c_str(), type.value_or(-1));

@@ -3,6 +3,7 @@
 #include "StreamPlayback/TakeStream.h"
 
 #include "Base/StringUtil.h"
+#include "Runtime/Mutex.h"
 #include "StreamPlayback/PictureFetch.h"
 #include "StreamPlayback/RecordedSources.h"
 #include "StreamPlayback/TakeStreamBaseImpl.h"
@@ -35,7 +36,7 @@ int CTakeStream::StartPicture(std::int64_t loginId, const StartPictureParam& req
         return QV_ERR_UNSUPPORTED;
     }
 
-    const std::scoped_lock lock(m_mutexTakePicture);
+    const CScopedLock lock(m_mutexTakePicture);
     const bool wasOpen = m_pTakePictureImpl.Load() != nullptr;
     const int result = wasOpen ? QV_ERR_BUSY : OpenPictureSource(loginId, request, owner, userName, password);
 
@@ -118,7 +119,7 @@ int CTakeStream::StopPicture(int dataType)
     source->SetNeedStopTakeStream();
     const int result = source->StopPicture(dataType);
 
-    const std::scoped_lock lock(m_mutexTakePicture);
+    const CScopedLock lock(m_mutexTakePicture);
     if (m_pTakePictureImpl.Load() == source)
     {
         source->Close();

@@ -49,7 +49,7 @@ int OverlapsBetween(const std::function<void(int thread)>& enter, const std::fun
 
 TEST(FlagLock, LetsOneHolderInAtATime)
 {
-    CFlagLock lock;
+    CFlagLock lock{ELockRank::Control};
     EXPECT_EQ(OverlapsBetween([&](int) { lock.lock(); }, [&](int) { lock.unlock(); }), 0);
 }
 
@@ -57,7 +57,7 @@ TEST(FlagLock, MayBeDestroyedByItsNextHolderAtOnce)
 {
     for (int round = 0; round < kDestructions; ++round)
     {
-        auto lock = std::make_unique<CFlagLock>();
+        auto lock = std::make_unique<CFlagLock>(ELockRank::Control);
         lock->lock();
         std::jthread next([&] {
             lock->lock();
@@ -70,7 +70,7 @@ TEST(FlagLock, MayBeDestroyedByItsNextHolderAtOnce)
 
 TEST(CallbackLock, KeepsCallbacksAndOperationsApart)
 {
-    CCallbackLock lock;
+    CCallbackLock lock{ELockRank::Data};
     std::vector<std::unique_ptr<CCallbackLock::COperation>> operations(kThreads);
     const auto enter = [&](int thread) {
         if (thread % 2 == 0)

@@ -1,6 +1,7 @@
 #include "Container/Media/PushDemuxer.h"
 
 #include "Container/Media/Demuxer.h"
+#include "Runtime/Mutex.h"
 
 #include <new>
 #include <utility>
@@ -19,17 +20,17 @@ CPushDemuxer::CPushDemuxer()
         {
             // The stream ends here, and the caller gets his turn back.
         }
-        const std::lock_guard lock(m_mtxTurn);
+        const CScopedLock lock(m_mtxTurn);
         m_bDemuxerEnded = true;
         m_cvTurn.notify_all();
     };
-    const std::lock_guard lock(m_mtxTurn);
+    const CScopedLock lock(m_mtxTurn);
     m_bDemuxerEnded = !m_thread.Start("qv-demux", run);
 }
 
 std::vector<Frame> CPushDemuxer::Push(ByteView block)
 {
-    std::unique_lock lock(m_mtxTurn);
+    CUniqueLock lock(m_mtxTurn);
     m_unread = block;
     m_bCallersTurn = block.empty();
     m_cvTurn.notify_all();
@@ -40,7 +41,7 @@ std::vector<Frame> CPushDemuxer::Push(ByteView block)
 
 std::vector<Frame> CPushDemuxer::Finish()
 {
-    std::unique_lock lock(m_mtxTurn);
+    CUniqueLock lock(m_mtxTurn);
     m_bInputEnded = true;
     m_cvTurn.notify_all();
     m_cvTurn.wait(lock, [&] { return m_bDemuxerEnded; });
@@ -49,7 +50,7 @@ std::vector<Frame> CPushDemuxer::Finish()
 
 uint16_t CPushDemuxer::SystemFormat() const
 {
-    const std::lock_guard lock(m_mtxTurn);
+    const CScopedLock lock(m_mtxTurn);
     return m_uSystemFormat;
 }
 
@@ -62,7 +63,7 @@ void CPushDemuxer::Demux()
     }
     while (std::optional<Frame> frame = demuxer.Read())
     {
-        const std::lock_guard lock(m_mtxTurn);
+        const CScopedLock lock(m_mtxTurn);
         m_uSystemFormat = demuxer.SystemFormat();
         m_vFrames.push_back(std::move(*frame));
     }
@@ -70,7 +71,7 @@ void CPushDemuxer::Demux()
 
 size_t CPushDemuxer::Read(std::span<uint8_t> buffer)
 {
-    std::unique_lock lock(m_mtxTurn);
+    CUniqueLock lock(m_mtxTurn);
     if (m_unread.empty())
     {
         m_bCallersTurn = true;

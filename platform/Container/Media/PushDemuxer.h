@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Container/Frame.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
-#include <condition_variable>
-#include <mutex>
 #include <vector>
 
 namespace Container
@@ -30,8 +29,8 @@ private:
     void Demux();
     size_t Read(std::span<uint8_t> buffer);
 
-    mutable std::mutex m_mtxTurn; ///< Guards the members down to the thread.
-    std::condition_variable m_cvTurn;
+    mutable CMutex m_mtxTurn{ELockRank::PushDemuxer}; ///< Guards the members down to the thread.
+    CConditionVariable m_cvTurn;
     ByteView m_unread; ///< Of the caller's block.
     std::vector<Frame> m_vFrames;
     uint16_t m_uSystemFormat = 0;

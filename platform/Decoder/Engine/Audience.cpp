@@ -1,4 +1,5 @@
 #include "Decoder/Engine/Audience.h"
+#include "Runtime/Mutex.h"
 
 namespace FRAMIX
 {
@@ -24,19 +25,19 @@ struct PackedPicture
 
 void CAudience::SetDecodedCallback(DecDataCallBack callback, void* user)
 {
-    const std::lock_guard lock(m_mtxAudience);
+    const CScopedLock lock(m_mtxAudience);
     m_decoded = {callback, user};
 }
 
 void CAudience::SetShownCallback(DisplayCallBackYUV callback, void* user)
 {
-    const std::lock_guard lock(m_mtxAudience);
+    const CScopedLock lock(m_mtxAudience);
     m_shown = {callback, user};
 }
 
 void CAudience::AddObserver(std::shared_ptr<CPlayObserver> observer)
 {
-    const std::lock_guard lock(m_mtxAudience);
+    const CScopedLock lock(m_mtxAudience);
     m_vObservers.push_back(std::move(observer));
 }
 

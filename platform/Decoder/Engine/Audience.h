@@ -3,8 +3,8 @@
 #include "Decoder/Engine/Items.h"
 #include "Decoder/Engine/PlayObserver.h"
 #include "Decoder/Types.h"
+#include "Runtime/Mutex.h"
 
-#include <mutex>
 #include <vector>
 
 namespace FRAMIX
@@ -36,11 +36,11 @@ private:
     template <typename T>
     T Read(const T& member) const
     {
-        const std::lock_guard lock(m_mtxAudience);
+        const CScopedLock lock(m_mtxAudience);
         return member;
     }
 
-    mutable std::mutex m_mtxAudience; ///< Guards all members.
+    mutable CMutex m_mtxAudience{ELockRank::Audience}; ///< Guards all members.
     Callback<DecDataCallBack> m_decoded;
     Callback<DisplayCallBackYUV> m_shown;
     std::vector<std::shared_ptr<CPlayObserver>> m_vObservers;

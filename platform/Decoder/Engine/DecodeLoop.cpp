@@ -1,6 +1,7 @@
 #include "Decoder/Engine/DecodeLoop.h"
 
 #include "Decoder/Codes.h"
+#include "Runtime/Mutex.h"
 
 #include <ranges>
 #include <thread>
@@ -73,7 +74,7 @@ void CDecodeLoop::Run()
 std::optional<InputItem> CDecodeLoop::TakeItem()
 {
     Pipeline& pipe = m_pipeline;
-    std::unique_lock lock(pipe.mutex);
+    CUniqueLock lock(pipe.mutex);
     pipe.isDecoding = false;
     pipe.decoderMayGo.wait(lock, [&] { return pipe.isStopping || !pipe.input.IsEmpty(); });
     if (pipe.isStopping)
@@ -154,7 +155,7 @@ void CDecodeLoop::Handle(const EndMark& mark)
 {
     Handle(FlushMark{});
 
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     if (m_pipeline.clears == m_orders.clears)
     {
         m_pipeline.output.emplace_back(mark);
@@ -278,14 +279,14 @@ void CDecodeLoop::PlayBackward()
     TimeSpan rest = TakeUnplayedBackward();
     while (!rest.IsEmpty())
     {
-        if (std::unique_lock lock(m_pipeline.mutex); !AwaitRoom(lock, m_uPassSize / 2))
+        if (CUniqueLock lock(m_pipeline.mutex); !AwaitRoom(lock, m_uPassSize / 2))
         {
             return;
         }
         std::deque<DecodedPicture> newest = DecodeNewest(rest);
         rest.endMs = newest.empty() ? rest.beginMs - 1 : newest.front().picture.timeMs - 1;
 
-        const std::lock_guard lock(m_pipeline.mutex);
+        const CScopedLock lock(m_pipeline.mutex);
         for (DecodedPicture& picture : newest | std::views::reverse)
         {
             Enqueue(std::move(picture));
@@ -397,7 +398,7 @@ CVideoDecoder::Use CDecodeLoop::PictureUse() const
 void CDecodeLoop::Deliver(DecodedPicture picture)
 {
     const size_t lookAhead = m_pipeline.IsLive() ? kLiveLookAhead : m_orders.settings.lookAhead;
-    std::unique_lock lock(m_pipeline.mutex);
+    CUniqueLock lock(m_pipeline.mutex);
     AwaitRoom(lock, lookAhead - 1);
     Enqueue(std::move(picture));
 }
@@ -419,7 +420,7 @@ void CDecodeLoop::Enqueue(DecodedPicture picture)
     }
 }
 
-bool CDecodeLoop::AwaitRoom(std::unique_lock<std::mutex>& lock, size_t maxQueued)
+bool CDecodeLoop::AwaitRoom(CUniqueLock& lock, size_t maxQueued)
 {
     m_pipeline.decoderMayGo.wait(lock, [&] { return IsVoid() || m_pipeline.output.size() <= maxQueued; });
     return !IsVoid();
@@ -432,7 +433,7 @@ bool CDecodeLoop::IsVoid() const
 
 bool CDecodeLoop::IsStillWanted() const
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     return !IsVoid();
 }
 
@@ -442,7 +443,7 @@ void CDecodeLoop::ReportFailure()
     {
         return;
     }
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     m_pipeline.reports.NoteDecodeError();
     if (!std::exchange(m_gop.hasFailed, true))
     {

@@ -2,6 +2,7 @@
 
 #include "Decoder/Engine/Pipeline.h"
 #include "Decoder/Engine/VideoDecoder.h"
+#include "Runtime/Mutex.h"
 
 #include <set>
 
@@ -82,7 +83,7 @@ private:
 
     // These need the pipeline's lock.
     void Enqueue(DecodedPicture picture);
-    bool AwaitRoom(std::unique_lock<std::mutex>& lock, size_t maxQueued);
+    bool AwaitRoom(CUniqueLock& lock, size_t maxQueued);
     /// Whether a stop, a clear or a turn has come since the present item was taken.
     bool IsVoid() const;
 

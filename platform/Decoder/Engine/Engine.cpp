@@ -2,6 +2,7 @@
 
 #include "Decoder/Codes.h"
 #include "Decoder/Render/Screen.h"
+#include "Runtime/Mutex.h"
 
 #include <utility>
 
@@ -12,7 +13,7 @@ int CEngine::Start(PlaySetup setup, WindowId window, const std::string& fontPath
 {
     Stop();
 
-    const std::lock_guard lifecycle(m_mtxLifecycle);
+    const CScopedLock lifecycle(m_mtxLifecycle);
     Halt(); // What another thread has started meanwhile.
     const auto started = std::make_shared<CPlayback>(std::move(setup), m_screen, m_audience);
     if (const int code = m_screen.Open(window, fontPath, [&run = *started] { run.Wake(); }); code != 0)
@@ -20,7 +21,7 @@ int CEngine::Start(PlaySetup setup, WindowId window, const std::string& fontPath
         return code;
     }
     {
-        const std::lock_guard lock(m_mtxEngine);
+        const CScopedLock lock(m_mtxEngine);
         started->Configure(m_settings);
         started->SetClock(m_pGroupClock);
         m_pPlayback = started;
@@ -36,7 +37,7 @@ int CEngine::Start(PlaySetup setup, WindowId window, const std::string& fontPath
 
 void CEngine::Stop()
 {
-    std::unique_lock lifecycle(m_mtxLifecycle);
+    CUniqueLock lifecycle(m_mtxLifecycle);
     const bool wasPlaying = Halt();
     lifecycle.unlock();
 
@@ -49,7 +50,7 @@ void CEngine::Stop()
 
 bool CEngine::Halt()
 {
-    std::unique_lock lock(m_mtxEngine);
+    CUniqueLock lock(m_mtxEngine);
     const std::shared_ptr<CPlayback> playback = std::exchange(m_pPlayback, nullptr);
     if (!playback)
     {
@@ -66,7 +67,7 @@ bool CEngine::Halt()
 
 void CEngine::JoinHalted()
 {
-    std::unique_lock lock(m_mtxEngine);
+    CUniqueLock lock(m_mtxEngine);
     const std::vector<std::shared_ptr<CPlayback>> halted = m_vHalted;
     lock.unlock();
 
@@ -86,13 +87,13 @@ void CEngine::JoinHalted()
 
 std::shared_ptr<CPlayback> CEngine::Playback() const
 {
-    const std::lock_guard lock(m_mtxEngine);
+    const CScopedLock lock(m_mtxEngine);
     return m_pPlayback;
 }
 
 void CEngine::Configure(const std::function<void(PlaySettings&)>& change)
 {
-    const std::lock_guard lock(m_mtxEngine);
+    const CScopedLock lock(m_mtxEngine);
     change(m_settings);
     if (m_pPlayback)
     {
@@ -102,7 +103,7 @@ void CEngine::Configure(const std::function<void(PlaySettings&)>& change)
 
 void CEngine::SetClock(std::shared_ptr<CPlayClock> clock)
 {
-    const std::lock_guard lock(m_mtxEngine);
+    const CScopedLock lock(m_mtxEngine);
     m_pGroupClock = std::move(clock);
     if (m_pPlayback)
     {

@@ -2,10 +2,10 @@
 
 #include "Decoder/Engine/Audience.h"
 #include "Decoder/Engine/Playback.h"
+#include "Runtime/Mutex.h"
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace FRAMIX
@@ -41,9 +41,10 @@ private:
     CScreen& m_screen;
     CAudience m_audience;
 
-    std::mutex m_mtxLifecycle; ///< Pairs the screen's opening with its closing. Comes first, and guards no member.
+    CMutex m_mtxLifecycle{ELockRank::EngineLifecycle}; ///< Pairs the screen's opening with its closing. Comes first,
+                                                       ///< and guards no member.
 
-    mutable std::mutex m_mtxEngine; ///< Guards the members below, and comes before a pipeline's lock.
+    mutable CMutex m_mtxEngine{ELockRank::Engine}; ///< Guards the members below, and comes before a pipeline's lock.
     std::shared_ptr<CPlayback> m_pPlayback;
     std::vector<std::shared_ptr<CPlayback>> m_vHalted; ///< Their threads have not been joined.
     PlaySettings m_settings;

@@ -1,4 +1,5 @@
 #include "Decoder/Engine/Intake.h"
+#include "Runtime/Mutex.h"
 
 namespace FRAMIX
 {
@@ -14,14 +15,14 @@ constexpr size_t kMaxLiveBacklogBytes = 32 << 20;
 
 bool CIntake::HasRoom() const
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     return m_pipeline.input.Bytes() < m_pipeline.setup.inputCapacity;
 }
 
 std::optional<CIntake::Ticket> CIntake::Admit(bool awaitsRoom)
 {
     Pipeline& pipe = m_pipeline;
-    std::unique_lock lock(pipe.mutex);
+    CUniqueLock lock(pipe.mutex);
     pipe.reports.NoteInput(!pipe.IsAtWork() && !pipe.isHeld && !pipe.inputHasEnded && pipe.lastPlayedMs);
 
     const Ticket ticket = m_uTicket;
@@ -43,7 +44,7 @@ std::optional<CIntake::Ticket> CIntake::Admit(bool awaitsRoom)
 bool CIntake::Push(Ticket ticket, InputBatch batch)
 {
     Pipeline& pipe = m_pipeline;
-    std::unique_lock lock(pipe.mutex);
+    CUniqueLock lock(pipe.mutex);
     if (ticket != m_uTicket || pipe.isStopping)
     {
         return false;
@@ -118,7 +119,7 @@ void CIntake::DropLiveBacklog(const CodedFrame& frame)
 void CIntake::SetValve(Valve valve, bool isClosed)
 {
     Pipeline& pipe = m_pipeline;
-    const std::lock_guard lock(pipe.mutex);
+    const CScopedLock lock(pipe.mutex);
     (valve == Valve::Refusal ? m_bRefused : m_bThrowing) = isClosed;
     if (isClosed)
     {
@@ -135,26 +136,26 @@ void CIntake::SetValve(Valve valve, bool isClosed)
 
 void CIntake::Release()
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     ++m_uReleases;
     m_pipeline.inputMayGo.notify_all();
 }
 
 void CIntake::SetStreamId(int streamId)
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     m_iStreamId = streamId;
 }
 
 uint64_t CIntake::UnplayedBytes() const
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     return m_uReceivedBytes - m_pipeline.playedBytes;
 }
 
 StreamFormat CIntake::Format() const
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     return m_format;
 }
 

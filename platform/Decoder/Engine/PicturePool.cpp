@@ -1,4 +1,5 @@
 #include "Decoder/Engine/PicturePool.h"
+#include "Runtime/Mutex.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -41,7 +42,7 @@ public:
     ~CArena()
     {
         std::ignore = m_bMade.load(std::memory_order_acquire);
-        const std::lock_guard lock(m_mtxSlabs);
+        const CScopedLock lock(m_mtxSlabs);
         for (const std::span<uint8_t> slab : m_slabs)
         {
             munmap(slab.data(), slab.size());
@@ -51,7 +52,7 @@ public:
     /// Null if there is no more.
     uint8_t* Allocate(size_t size)
     {
-        const std::lock_guard lock(m_mtxSlabs);
+        const CScopedLock lock(m_mtxSlabs);
         if (m_free.size() < size && !AddSlab(std::max(size, kSlabSize)))
         {
             return nullptr;
@@ -75,7 +76,7 @@ private:
     }
 
     std::atomic<bool> m_bMade{false};
-    std::mutex m_mtxSlabs; ///< Guards the others.
+    CMutex m_mtxSlabs{ELockRank::PictureSlabs}; ///< Guards the others.
     std::list<std::span<uint8_t>> m_slabs;
     std::span<uint8_t> m_free;
 };
@@ -116,7 +117,7 @@ void CPicturePool::Serve(AVCodecContext& codec)
 
 void CPicturePool::Release()
 {
-    const std::lock_guard lock(m_mtxPool);
+    const CScopedLock lock(m_mtxPool);
     m_pPool.reset();
 }
 
@@ -145,7 +146,7 @@ int CPicturePool::GetBuffer(AVCodecContext* codec, AVFrame* frame, int flags)
 
 AVBufferRef* CPicturePool::Take(size_t size)
 {
-    const std::lock_guard lock(m_mtxPool);
+    const CScopedLock lock(m_mtxPool);
     if (std::exchange(m_uBufferSize, size) != size || !m_pPool)
     {
         m_pPool.reset(MakePool(size));

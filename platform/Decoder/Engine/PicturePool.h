@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Container/Media/FFmpeg.h"
-
-#include <mutex>
+#include "Runtime/Mutex.h"
 
 namespace FRAMIX
 {
@@ -28,7 +27,7 @@ private:
     static int GetBuffer(AVCodecContext* codec, AVFrame* frame, int flags);
     AVBufferRef* Take(size_t size);
 
-    std::mutex m_mtxPool; ///< Guards the others.
+    CMutex m_mtxPool{ELockRank::PicturePool}; ///< Guards the others.
     std::unique_ptr<AVBufferPool, PoolDeleter> m_pPool;
     size_t m_uBufferSize = 0;
 };

@@ -9,8 +9,8 @@
 #include "Decoder/Engine/StartGate.h"
 #include "Decoder/Engine/StateQueue.h"
 #include "Decoder/Types.h"
+#include "Runtime/Mutex.h"
 
-#include <condition_variable>
 #include <deque>
 
 namespace FRAMIX
@@ -98,11 +98,11 @@ struct Pipeline
     CScreen& screen;
     const CAudience& audience;
 
-    mutable std::mutex mutex;
-    std::condition_variable decoderMayGo; ///< There is input, or room for pictures.
-    std::condition_variable inputMayGo;   ///< There is room for input, or it is released.
-    std::condition_variable progress;     ///< A picture or the end has been decoded or presented.
-    CWakeup wakeup;                       ///< The presenter's.
+    mutable CMutex mutex{ELockRank::Pipeline};
+    CConditionVariable decoderMayGo; ///< There is input, or room for pictures.
+    CConditionVariable inputMayGo;   ///< There is room for input, or it is released.
+    CConditionVariable progress;     ///< A picture or the end has been decoded or presented.
+    CWakeup wakeup;                  ///< The presenter's.
     bool isStopping = false;
 
     // The queues

@@ -1,4 +1,5 @@
 #include "Decoder/Engine/PlayClock.h"
+#include "Runtime/Mutex.h"
 
 #include <atomic>
 #include <cmath>
@@ -38,7 +39,7 @@ void CPlayClock::SetTimeSource(Clock::time_point (*now)())
 
 CPlayClock::Verdict CPlayClock::Ask(Member member, const Request& request)
 {
-    const std::lock_guard lock(m_mtxClock);
+    const CScopedLock lock(m_mtxClock);
     const Clock::time_point now = Now();
     const std::optional<Verdict> notItsTurn = AwaitTurn(member, request, now);
     const Verdict verdict = notItsTurn ? *notItsTurn : Pass(member, request, now);
@@ -110,7 +111,7 @@ bool CPlayClock::IsAnotherAt(Member member, int64_t timeMs, Direction direction)
 
 void CPlayClock::NoteStarved(Member member, std::optional<int64_t> lastMs, Direction direction)
 {
-    const std::lock_guard lock(m_mtxClock);
+    const CScopedLock lock(m_mtxClock);
     Standing& standing = m_mapStandings[member];
     if (!standing.starvedSince || standing.timeMs != lastMs)
     {
@@ -121,7 +122,7 @@ void CPlayClock::NoteStarved(Member member, std::optional<int64_t> lastMs, Direc
 
 void CPlayClock::NoteAbsent(Member member)
 {
-    const std::lock_guard lock(m_mtxClock);
+    const CScopedLock lock(m_mtxClock);
     if (m_mapStandings.erase(member) > 0)
     {
         WakeWaiting(member);
@@ -130,13 +131,13 @@ void CPlayClock::NoteAbsent(Member member)
 
 void CPlayClock::Place(int64_t timeMs, Direction direction)
 {
-    const std::lock_guard lock(m_mtxClock);
+    const CScopedLock lock(m_mtxClock);
     PaceOf(direction) = {timeMs, Now()};
 }
 
 void CPlayClock::Resume()
 {
-    const std::lock_guard lock(m_mtxClock);
+    const CScopedLock lock(m_mtxClock);
     for (std::optional<Pace>& pace : m_paces)
     {
         if (pace)
@@ -148,13 +149,13 @@ void CPlayClock::Resume()
 
 void CPlayClock::Rebase()
 {
-    const std::lock_guard lock(m_mtxClock);
+    const CScopedLock lock(m_mtxClock);
     m_paces = {};
 }
 
 std::optional<int64_t> CPlayClock::Front(Direction direction) const
 {
-    const std::lock_guard lock(m_mtxClock);
+    const CScopedLock lock(m_mtxClock);
     const std::optional<Pace>& pace = m_paces[static_cast<size_t>(direction)];
     return pace ? std::optional(pace->timeMs) : std::nullopt;
 }

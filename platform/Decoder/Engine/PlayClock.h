@@ -2,6 +2,7 @@
 
 #include "Decoder/Engine/Items.h"
 #include "Decoder/Engine/Wakeup.h"
+#include "Runtime/Mutex.h"
 
 #include <array>
 #include <map>
@@ -86,7 +87,7 @@ private:
     void WakeWaiting(Member except) const;
     std::optional<Pace>& PaceOf(Direction direction) { return m_paces[static_cast<size_t>(direction)]; }
 
-    mutable std::mutex m_mtxClock; ///< Guards all members.
+    mutable CMutex m_mtxClock{ELockRank::Clock}; ///< Guards all members.
     std::map<Member, Standing> m_mapStandings;
     std::array<std::optional<Pace>, 2> m_paces; ///< One for each direction, since members turn one by one.
 };

@@ -2,6 +2,7 @@
 
 #include "Decoder/Engine/DecodeLoop.h"
 #include "Decoder/Engine/Presenter.h"
+#include "Runtime/Mutex.h"
 
 #include <utility>
 
@@ -36,7 +37,7 @@ bool CPlayback::Launch()
 
 void CPlayback::Halt()
 {
-    std::unique_lock lock(m_pipeline.mutex);
+    CUniqueLock lock(m_pipeline.mutex);
     m_pipeline.isStopping = true;
     DropUnshown();
     m_pipeline.clock->NoteAbsent(&m_pipeline.wakeup);
@@ -51,14 +52,14 @@ void CPlayback::Join()
 
 void CPlayback::Configure(const PlaySettings& settings)
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     m_pipeline.settings = settings;
     m_pipeline.wakeup.Ring();
 }
 
 void CPlayback::SetClock(std::shared_ptr<CPlayClock> clock)
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     m_pipeline.clock->NoteAbsent(&m_pipeline.wakeup);
     m_pipeline.clock = clock ? std::move(clock) : std::make_shared<CPlayClock>();
     m_pipeline.staleUntil.reset();
@@ -67,20 +68,20 @@ void CPlayback::SetClock(std::shared_ptr<CPlayClock> clock)
 
 void CPlayback::Raise(int state, int code)
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     m_pipeline.Raise(state, code);
 }
 
 void CPlayback::Clear()
 {
-    std::unique_lock lock(m_pipeline.mutex);
+    CUniqueLock lock(m_pipeline.mutex);
     DropUnshown();
     Settle(lock);
 }
 
 void CPlayback::StartFrom(std::optional<int64_t> timeMs)
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     m_pipeline.gate = {.fromMs = timeMs};
     m_pipeline.owesRenderOver = true;
     m_pipeline.wakeup.Ring();
@@ -88,7 +89,7 @@ void CPlayback::StartFrom(std::optional<int64_t> timeMs)
 
 void CPlayback::StartWith(InputItem request)
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     m_pipeline.gate = {};
     m_pipeline.owesRenderOver = true;
     m_pipeline.input.Push(std::move(request));
@@ -97,21 +98,21 @@ void CPlayback::StartWith(InputItem request)
 
 void CPlayback::GoOnFromShown(bool goesOn)
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     m_pipeline.gate.afterMs = goesOn && m_pipeline.shown ? std::optional(m_pipeline.shown->timeMs) : std::nullopt;
     m_pipeline.wakeup.Ring();
 }
 
 void CPlayback::SetDragging(bool isDragging)
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     m_pipeline.isDragging = isDragging;
     m_pipeline.wakeup.Ring();
 }
 
 void CPlayback::SetSpeed(int speed)
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     if (std::exchange(m_pipeline.speed, speed) != speed)
     {
         m_pipeline.clock->Resume();
@@ -123,7 +124,7 @@ void CPlayback::SetSpeed(int speed)
 void CPlayback::Turn(Direction direction)
 {
     Pipeline& pipe = m_pipeline;
-    const std::lock_guard lock(pipe.mutex);
+    const CScopedLock lock(pipe.mutex);
     if (std::exchange(pipe.direction, direction) != direction)
     {
         ++pipe.turns;
@@ -135,7 +136,7 @@ void CPlayback::Turn(Direction direction)
 
 void CPlayback::Pause()
 {
-    std::unique_lock lock(m_pipeline.mutex);
+    CUniqueLock lock(m_pipeline.mutex);
     m_bPauseFlag = true;
     m_pipeline.owed.firstPicture |= m_bShowsBeforePause.exchange(false);
     BeginHold();
@@ -144,7 +145,7 @@ void CPlayback::Pause()
 
 void CPlayback::Resume()
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     m_bPauseFlag = m_bFrameFlag = false;
     EndHold();
 }
@@ -152,8 +153,8 @@ void CPlayback::Resume()
 bool CPlayback::ShowNext()
 {
     Pipeline& pipe = m_pipeline;
-    const std::lock_guard oneAtATime(m_mtxStep);
-    std::unique_lock lock(pipe.mutex);
+    const CScopedLock oneAtATime(m_mtxStep);
+    CUniqueLock lock(pipe.mutex);
     pipe.staleUntil.reset();
     pipe.owed.step = true;
     BeginHold();
@@ -175,19 +176,19 @@ bool CPlayback::ShowNext()
 
 int CPlayback::Speed() const
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     return m_pipeline.speed;
 }
 
 Direction CPlayback::GetDirection() const
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     return m_pipeline.direction;
 }
 
 std::optional<ShownPicture> CPlayback::Shown() const
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     return m_pipeline.shown;
 }
 
@@ -197,49 +198,49 @@ bool CPlayback::IsSkippingFrames() const
         return std::holds_alternative<DecodedPicture>(item) && std::get<DecodedPicture>(item).isSparse;
     };
 
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     return m_pipeline.settings.keyFramesOnly || m_pipeline.settings.skipsBFrames ||
            std::ranges::any_of(m_pipeline.output, isSparse);
 }
 
 bool CPlayback::HasEnded() const
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     return m_pipeline.HasEnded();
 }
 
 void CPlayback::ExpectNewData()
 {
     m_intake.Release();
-    std::unique_lock lock(m_pipeline.mutex);
+    CUniqueLock lock(m_pipeline.mutex);
     m_pipeline.staleUntil = Clock::now() + kNewDataPatience;
     Settle(lock);
 }
 
 bool CPlayback::ExpectsNewData() const
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     return m_pipeline.staleUntil.has_value();
 }
 
 void CPlayback::Hold(bool showsFirstNew)
 {
     Pipeline& pipe = m_pipeline;
-    const std::lock_guard lock(pipe.mutex);
+    const CScopedLock lock(pipe.mutex);
     pipe.owed.firstPicture |= showsFirstNew && (pipe.staleUntil || !pipe.lastPlayedMs);
     BeginHold();
 }
 
 void CPlayback::Release()
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     EndHold();
 }
 
 std::optional<CPlayback::Position> CPlayback::AwaitPosition(Clock::time_point deadline)
 {
     Pipeline& pipe = m_pipeline;
-    std::unique_lock lock(pipe.mutex);
+    CUniqueLock lock(pipe.mutex);
     const auto isKnown = [&] { return (pipe.NextPicture() && !pipe.owed.firstPicture) || pipe.HasEnded(); };
     pipe.progress.wait_until(lock, deadline, [&] { return pipe.isStopping || isKnown(); });
     if (pipe.NextPicture() == nullptr || !pipe.shown)
@@ -251,7 +252,7 @@ std::optional<CPlayback::Position> CPlayback::AwaitPosition(Clock::time_point de
 
 void CPlayback::ShowThrough(int64_t timeMs)
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     m_pipeline.owed.throughMs = timeMs;
     m_pipeline.wakeup.Ring();
 }
@@ -259,7 +260,7 @@ void CPlayback::ShowThrough(int64_t timeMs)
 void CPlayback::AwaitShownThrough(Clock::time_point deadline)
 {
     Pipeline& pipe = m_pipeline;
-    std::unique_lock lock(pipe.mutex);
+    CUniqueLock lock(pipe.mutex);
     std::optional<int64_t>& throughMs = pipe.owed.throughMs;
     const auto isThere = [&] {
         return !throughMs || (pipe.lastPlayedMs && Beyond(*pipe.lastPlayedMs, *throughMs, pipe.direction) >= 0);
@@ -313,7 +314,7 @@ void CPlayback::EndHold()
     }
 }
 
-void CPlayback::Settle(std::unique_lock<std::mutex>& lock)
+void CPlayback::Settle(CUniqueLock& lock)
 {
     Pipeline& pipe = m_pipeline;
     pipe.wakeup.Ring();

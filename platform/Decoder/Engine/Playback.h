@@ -2,6 +2,7 @@
 
 #include "Decoder/Engine/Intake.h"
 #include "Decoder/Engine/Pipeline.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
 #include <atomic>
@@ -100,12 +101,12 @@ private:
     void BeginHold();
     void EndHold();
     /// Waits until the presenter has followed what was just changed, or a callback keeps it for too long.
-    void Settle(std::unique_lock<std::mutex>& lock);
+    void Settle(CUniqueLock& lock);
 
     Pipeline m_pipeline;
     CIntake m_intake;
 
-    std::mutex m_mtxStep; ///< One step at a time. Comes before the pipeline's lock.
+    CMutex m_mtxStep{ELockRank::Step}; ///< One step at a time. Comes before the pipeline's lock.
     std::atomic<bool> m_bShowsBeforePause = false;
     std::atomic<bool> m_bPauseFlag = false;
     std::atomic<bool> m_bFrameFlag = false;

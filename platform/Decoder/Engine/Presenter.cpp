@@ -2,6 +2,7 @@
 
 #include "Decoder/Codes.h"
 #include "Decoder/Render/Screen.h"
+#include "Runtime/Mutex.h"
 
 #include <cmath>
 #include <utility>
@@ -33,7 +34,7 @@ constexpr double kMsPerSecond = 1000;
 
 void CPresenter::Run()
 {
-    std::unique_lock lock(m_pipeline.mutex);
+    CUniqueLock lock(m_pipeline.mutex);
     while (!m_pipeline.isStopping)
     {
         const Round round = Plan();
@@ -325,7 +326,7 @@ void CPresenter::Draw(const Round& round)
         m_lastDrawn = Clock::now();
     }
 
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     m_pipeline.isDrawing = false;
     m_pipeline.progress.notify_all();
     if (code != 0)
@@ -357,7 +358,7 @@ void CPresenter::Conclude(const Round& round)
 
 bool CPresenter::IsStopping() const
 {
-    const std::lock_guard lock(m_pipeline.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     return m_pipeline.isStopping;
 }
 

@@ -1,11 +1,12 @@
 #include "Decoder/Engine/StateQueue.h"
+#include "Runtime/Mutex.h"
 
 namespace FRAMIX
 {
 
 void CStateQueue::Post(int state, int code, std::string text)
 {
-    const std::lock_guard lock(m_mtxStates);
+    const CScopedLock lock(m_mtxStates);
     if (m_bClosed)
     {
         return;
@@ -19,14 +20,14 @@ void CStateQueue::Post(int state, int code, std::string text)
 
 void CStateQueue::Drop()
 {
-    const std::lock_guard lock(m_mtxStates);
+    const CScopedLock lock(m_mtxStates);
     m_states.clear();
 }
 
 void CStateQueue::Close()
 {
     {
-        const std::lock_guard lock(m_mtxStates);
+        const CScopedLock lock(m_mtxStates);
         m_bClosed = true;
         m_states.clear();
     }
@@ -35,7 +36,7 @@ void CStateQueue::Close()
 
 void CStateQueue::RaiseAll()
 {
-    std::unique_lock lock(m_mtxStates);
+    CUniqueLock lock(m_mtxStates);
     while (!m_states.empty())
     {
         State state = std::move(m_states.front());

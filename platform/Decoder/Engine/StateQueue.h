@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
 #include <functional>
 #include <list>
-#include <mutex>
 #include <string>
 
 namespace FRAMIX
@@ -38,7 +38,7 @@ private:
 
     const Receiver m_receiver;
 
-    std::mutex m_mtxStates; ///< Guards the next three.
+    CMutex m_mtxStates{ELockRank::States}; ///< Guards the next three.
     std::list<State> m_states;
     bool m_bRaising = false;
     bool m_bClosed = false;

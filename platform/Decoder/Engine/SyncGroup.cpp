@@ -1,6 +1,7 @@
 #include "Decoder/Engine/SyncGroup.h"
 
 #include "Base/Singleton.h"
+#include "Runtime/Mutex.h"
 
 #include <array>
 #include <utility>
@@ -73,7 +74,7 @@ std::shared_ptr<CSyncGroup> CSyncGroup::Get(int index)
 
 void CSyncGroup::Join(CEngine& member)
 {
-    const std::lock_guard lock(m_mtxGroup);
+    const CScopedLock lock(m_mtxGroup);
     if (m_vMembers.empty())
     {
         m_pClock->Rebase();
@@ -85,14 +86,14 @@ void CSyncGroup::Join(CEngine& member)
 
 void CSyncGroup::Leave(CEngine& member)
 {
-    const std::lock_guard lock(m_mtxGroup);
+    const CScopedLock lock(m_mtxGroup);
     std::erase(m_vMembers, &member);
     member.SetClock(nullptr);
 }
 
 void CSyncGroup::Rebase()
 {
-    const std::lock_guard lock(m_mtxGroup);
+    const CScopedLock lock(m_mtxGroup);
     for (const auto& member : Playing())
     {
         member->ExpectNewData();
@@ -102,13 +103,13 @@ void CSyncGroup::Rebase()
 
 void CSyncGroup::ShowBeforePause(bool shows)
 {
-    const std::lock_guard lock(m_mtxGroup);
+    const CScopedLock lock(m_mtxGroup);
     m_bShowsBeforePause = shows;
 }
 
 void CSyncGroup::Pause()
 {
-    const std::lock_guard lock(m_mtxGroup);
+    const CScopedLock lock(m_mtxGroup);
     const bool showsFirstNew = std::exchange(m_bShowsBeforePause, false);
     const Playbacks members = Playing();
     for (const auto& member : members)
@@ -125,7 +126,7 @@ void CSyncGroup::Pause()
 
 void CSyncGroup::Resume()
 {
-    const std::lock_guard lock(m_mtxGroup);
+    const CScopedLock lock(m_mtxGroup);
     for (const auto& member : Playing())
     {
         member->SetPauseFlag(false);
@@ -135,7 +136,7 @@ void CSyncGroup::Resume()
 
 void CSyncGroup::Step()
 {
-    const std::lock_guard lock(m_mtxGroup);
+    const CScopedLock lock(m_mtxGroup);
     const Playbacks members = Playing();
     for (const auto& member : members)
     {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Decoder/Engine/Engine.h"
+#include "Runtime/Mutex.h"
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace FRAMIX
@@ -36,7 +36,7 @@ private:
 
     const std::shared_ptr<CPlayClock> m_pClock = std::make_shared<CPlayClock>();
 
-    std::mutex m_mtxGroup; ///< Guards the members below, and comes before an engine's locks.
+    CMutex m_mtxGroup{ELockRank::DecoderSyncGroup}; ///< Guards the members below, and comes before an engine's locks.
     std::vector<CEngine*> m_vMembers;
     bool m_bShowsBeforePause = false;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Runtime/Mutex.h"
+
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 
 namespace FRAMIX
@@ -17,7 +17,7 @@ public:
     void Ring()
     {
         {
-            const std::lock_guard lock(m_mtxRung);
+            const CScopedLock lock(m_mtxRung);
             m_bRung = true;
         }
         m_cvRung.notify_one();
@@ -26,7 +26,7 @@ public:
     /// Returns at once if it has been rung since the last sleep.
     void Sleep(std::optional<Clock::duration> atMost)
     {
-        std::unique_lock lock(m_mtxRung);
+        CUniqueLock lock(m_mtxRung);
         const auto isRung = [&] { return m_bRung; };
         if (atMost)
         {
@@ -40,8 +40,8 @@ public:
     }
 
 private:
-    std::mutex m_mtxRung;
-    std::condition_variable m_cvRung;
+    CMutex m_mtxRung{ELockRank::Wakeup};
+    CConditionVariable m_cvRung;
     bool m_bRung = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Decoder/Codes.h"
 #include "Decoder/Render/Painter.h"
+#include "Runtime/Mutex.h"
 
 #include <libyuv/planar_functions.h>
 
@@ -34,7 +35,7 @@ int CEnhancer::Enable(int module, bool enable)
     {
         return kErrorParameter;
     }
-    const std::scoped_lock lock(m_mtxSettings);
+    const CScopedLock lock(m_mtxSettings);
     m_iModules = enable ? m_iModules | module : m_iModules & ~module;
     m_chain.reset();
     return 0;
@@ -42,7 +43,7 @@ int CEnhancer::Enable(int module, bool enable)
 
 int CEnhancer::Configure(const VIE_MODULE_PARAM& change)
 {
-    const std::scoped_lock lock(m_mtxSettings);
+    const CScopedLock lock(m_mtxSettings);
     const std::optional<VIE_MODULE_PARAM> changed = ChangeEnhancement(m_settings, change);
     if (!changed)
     {
@@ -59,14 +60,14 @@ int CEnhancer::Confine(const Area& area)
     {
         return kErrorParameter;
     }
-    const std::scoped_lock lock(m_mtxSettings);
+    const CScopedLock lock(m_mtxSettings);
     m_area = area;
     return 0;
 }
 
 Picture CEnhancer::Apply(const Picture& picture)
 {
-    const std::scoped_lock lock(m_mtxSettings);
+    const CScopedLock lock(m_mtxSettings);
     if (m_iModules == 0)
     {
         return picture;

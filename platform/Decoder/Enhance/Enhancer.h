@@ -3,8 +3,7 @@
 #include "Decoder/Enhance/FilterChain.h"
 #include "Decoder/Enhance/Modules.h"
 #include "Decoder/Render/Hooks.h"
-
-#include <mutex>
+#include "Runtime/Mutex.h"
 
 namespace FRAMIX
 {
@@ -22,7 +21,7 @@ public:
     Picture Apply(const Picture& picture) override;
 
 private:
-    std::mutex m_mtxSettings; ///< Guards all members.
+    CMutex m_mtxSettings{ELockRank::Enhancer}; ///< Guards all members.
     VIE_MODULE_PARAM m_settings = DefaultEnhancement();
     int m_iModules = 0;
     Area m_area;

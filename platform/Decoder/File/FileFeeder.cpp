@@ -1,6 +1,7 @@
 #include "Decoder/File/FileFeeder.h"
 
 #include "Decoder/Codes.h"
+#include "Runtime/Mutex.h"
 
 namespace FRAMIX
 {
@@ -12,7 +13,7 @@ CFileFeeder::~CFileFeeder()
         m_pPlayback->Intake().SetValve(CIntake::Valve::Refusal, true);
     }
     {
-        const std::lock_guard lock(m_mtxJob);
+        const CScopedLock lock(m_mtxJob);
         m_bEnding = true;
     }
     m_cvJob.notify_one();
@@ -42,7 +43,7 @@ bool CFileFeeder::Start(std::shared_ptr<CPlayback> playback)
 
 void CFileFeeder::FeedFrom(int64_t timeMs, Direction direction, const std::function<void()>& prepare)
 {
-    const std::lock_guard lock(m_mtxJob);
+    const CScopedLock lock(m_mtxJob);
     m_pPlayback->Clear();
     prepare();
     m_job = {m_job.number + 1, m_index->GopAt(timeMs), direction};
@@ -55,7 +56,7 @@ void CFileFeeder::Run()
     while (true)
     {
         {
-            std::unique_lock lock(m_mtxJob);
+            CUniqueLock lock(m_mtxJob);
             m_cvJob.wait(lock, [&] { return m_bEnding || m_job.number != job.number; });
             if (m_bEnding)
             {
@@ -121,7 +122,7 @@ bool CFileFeeder::FeedFrame(const Job& job, size_t gop, CodedFrame frame)
 bool CFileFeeder::Feed(const Job& job, InputBatch batch)
 {
     const std::optional<CIntake::Ticket> ticket = m_pPlayback->Intake().Admit(true);
-    const std::lock_guard lock(m_mtxJob);
+    const CScopedLock lock(m_mtxJob);
     return ticket && job.number == m_job.number && m_pPlayback->Intake().Push(*ticket, std::move(batch));
 }
 

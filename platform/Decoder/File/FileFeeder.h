@@ -2,9 +2,9 @@
 
 #include "Decoder/Engine/Playback.h"
 #include "Decoder/File/FileIndex.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
-#include <condition_variable>
 #include <functional>
 
 namespace FRAMIX
@@ -46,10 +46,10 @@ private:
     std::optional<CFileIndex> m_index;
     std::shared_ptr<CPlayback> m_pPlayback;
 
-    std::mutex m_mtxJob; ///< Guards the next two, and comes before the pipeline's lock.
+    CMutex m_mtxJob{ELockRank::FileJob}; ///< Guards the next two, and comes before the pipeline's lock.
     Job m_job;
     bool m_bEnding = false;
-    std::condition_variable m_cvJob;
+    CConditionVariable m_cvJob;
 
     XRT_Thread m_thread;
 };

@@ -1,6 +1,7 @@
 #include "Decoder/File/FilePlay.h"
 
 #include "Decoder/Codes.h"
+#include "Runtime/Mutex.h"
 
 namespace FRAMIX
 {
@@ -19,7 +20,7 @@ void CFilePlay::Begin(std::optional<int64_t> heldMs)
 
 void CFilePlay::Seek(int64_t timeMs)
 {
-    const std::lock_guard lock(m_mtxControl);
+    const CScopedLock lock(m_mtxControl);
     const int64_t pictureMs = Index().PictureAt(timeMs);
     m_pPlayback->Hold(false);
     m_feeder.FeedFrom(pictureMs, m_direction, [&] {
@@ -32,7 +33,7 @@ void CFilePlay::Seek(int64_t timeMs)
 
 int CFilePlay::Step(Direction direction)
 {
-    const std::lock_guard lock(m_mtxControl);
+    const CScopedLock lock(m_mtxControl);
     m_pPlayback->SetFrameFlag(true);
     Turn(direction);
     if (m_pPlayback->ShowNext())
@@ -44,14 +45,14 @@ int CFilePlay::Step(Direction direction)
 
 void CFilePlay::Resume()
 {
-    const std::lock_guard lock(m_mtxControl);
+    const CScopedLock lock(m_mtxControl);
     Turn(m_direction);
     m_pPlayback->Resume();
 }
 
 void CFilePlay::SetDirection(Direction direction)
 {
-    const std::lock_guard lock(m_mtxControl);
+    const CScopedLock lock(m_mtxControl);
     m_direction = direction;
     Turn(direction);
     ReleaseUnlessPaused();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Decoder/File/FileFeeder.h"
+#include "Runtime/Mutex.h"
 
 #include <atomic>
 
@@ -45,7 +46,7 @@ private:
     CFileFeeder m_feeder;
     std::atomic<int64_t> m_iClockOffsetMs = 0;
 
-    std::mutex m_mtxControl;
+    CMutex m_mtxControl{ELockRank::FileControl};
     Direction m_direction = Direction::Forward; ///< Of play, whichever way a step has gone. Guarded by `m_mtxControl`.
 };
 

@@ -3,6 +3,7 @@
 #include "Container/Head.h"
 #include "Decoder/Input/ContainerParser.h"
 #include "Decoder/Input/PackParser.h"
+#include "Runtime/Mutex.h"
 
 #include <utility>
 
@@ -20,7 +21,7 @@ bool CStreamInput::Take(Container::ByteView block, bool awaitsRoom)
     {
         return false;
     }
-    const std::lock_guard lock(m_mtxParser);
+    const CScopedLock lock(m_mtxParser);
     InputBatch batch{.bytes = block.size()};
     ParserFor(*ticket).Parse(block, batch);
     return m_pPlayback->Intake().Push(*ticket, std::move(batch));
@@ -33,7 +34,7 @@ bool CStreamInput::End()
     {
         return false;
     }
-    const std::lock_guard lock(m_mtxParser);
+    const CScopedLock lock(m_mtxParser);
     InputBatch batch{.endsStream = true};
     ParserFor(*ticket).Finish(batch);
     return m_pPlayback->Intake().Push(*ticket, std::move(batch));

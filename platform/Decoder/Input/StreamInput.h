@@ -2,9 +2,9 @@
 
 #include "Decoder/Engine/Playback.h"
 #include "Decoder/Input/StreamParser.h"
+#include "Runtime/Mutex.h"
 
 #include <memory>
-#include <mutex>
 
 namespace FRAMIX
 {
@@ -31,7 +31,7 @@ private:
     const Container::Bytes m_vHead;
     const int64_t m_iStartMs;
 
-    std::mutex m_mtxParser; ///< Guards the next two. Never held while input is blocked.
+    CMutex m_mtxParser{ELockRank::StreamParser}; ///< Guards the next two. Never held while input is blocked.
     std::unique_ptr<CStreamParser> m_pParser;
     CIntake::Ticket m_uTicket = 0;
 };

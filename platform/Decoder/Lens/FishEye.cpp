@@ -3,6 +3,7 @@
 #include "Decoder/Codes.h"
 #include "Decoder/Numbers.h"
 #include "Decoder/Render/Screen.h"
+#include "Runtime/Mutex.h"
 
 namespace FRAMIX
 {
@@ -21,13 +22,13 @@ CFishEye::CFishEye(CScreen& screen) : m_screen(screen), m_pOutlines(std::make_sh
 
 void CFishEye::Enable()
 {
-    const std::scoped_lock lock(m_mtxPorts);
+    const CScopedLock lock(m_mtxPorts);
     m_bEnabled = true;
 }
 
 void CFishEye::Disable()
 {
-    const std::scoped_lock lock(m_mtxPorts);
+    const CScopedLock lock(m_mtxPorts);
     for (auto& [number, port] : m_mapPorts)
     {
         RemovePart(port);
@@ -41,7 +42,7 @@ void CFishEye::Disable()
 int CFishEye::AddView(int kind, int mount, WindowId window, unsigned& port)
 {
     const std::optional<CFishEyeView> view = CFishEyeView::Make(kind, mount);
-    const std::scoped_lock lock(m_mtxPorts);
+    const CScopedLock lock(m_mtxPorts);
     if (!m_bEnabled)
     {
         return kErrorNotStarted;
@@ -68,7 +69,7 @@ int CFishEye::AddView(int kind, int mount, WindowId window, unsigned& port)
 
 int CFishEye::DeleteView(unsigned port)
 {
-    const std::scoped_lock lock(m_mtxPorts);
+    const CScopedLock lock(m_mtxPorts);
     Port* found = Find(port);
     if (!found)
     {
@@ -83,7 +84,7 @@ int CFishEye::DeleteView(unsigned port)
 
 int CFishEye::SetWindow(unsigned port, WindowId window)
 {
-    const std::scoped_lock lock(m_mtxPorts);
+    const CScopedLock lock(m_mtxPorts);
     const Port* found = Find(port);
     if (!found)
     {
@@ -103,7 +104,7 @@ int CFishEye::SetWindow(unsigned port, WindowId window)
 
 int CFishEye::SetPart(unsigned port, const std::optional<Area>& area, WindowId window)
 {
-    const std::scoped_lock lock(m_mtxPorts);
+    const CScopedLock lock(m_mtxPorts);
     Port* found = Find(port);
     if (!found || (area && !area->IsValid()))
     {
@@ -128,14 +129,14 @@ int CFishEye::SetPart(unsigned port, const std::optional<Area>& area, WindowId w
 
 std::optional<CFishEyeView> CFishEye::View(unsigned port) const
 {
-    const std::scoped_lock lock(m_mtxPorts);
+    const CScopedLock lock(m_mtxPorts);
     const auto found = m_mapPorts.find(port);
     return found == m_mapPorts.end() ? std::nullopt : std::optional(found->second.whole->View());
 }
 
 int CFishEye::ChangeView(unsigned port, const std::function<bool(CFishEyeView&)>& change)
 {
-    const std::scoped_lock lock(m_mtxPorts);
+    const CScopedLock lock(m_mtxPorts);
     const Port* found = Find(port);
     if (!found)
     {
@@ -153,7 +154,7 @@ int CFishEye::ChangeView(unsigned port, const std::function<bool(CFishEyeView&)>
 
 std::optional<Picture> CFishEye::Shown(unsigned port) const
 {
-    const std::scoped_lock lock(m_mtxPorts);
+    const CScopedLock lock(m_mtxPorts);
     const auto found = m_mapPorts.find(port);
     return found == m_mapPorts.end() ? std::nullopt : m_screen.ShownBy(found->second.whole);
 }
@@ -173,7 +174,7 @@ std::optional<Point> CFishEye::Map(unsigned from, unsigned to, Point place) cons
 
 int CFishEye::SetCurrentPort(unsigned port)
 {
-    const std::scoped_lock lock(m_mtxPorts);
+    const CScopedLock lock(m_mtxPorts);
     const Port* found = Find(port);
     if (!found || !found->whole->View().IsPtz())
     {
@@ -186,13 +187,13 @@ int CFishEye::SetCurrentPort(unsigned port)
 
 unsigned CFishEye::CurrentPort() const
 {
-    const std::scoped_lock lock(m_mtxPorts);
+    const CScopedLock lock(m_mtxPorts);
     return m_uCurrentPort;
 }
 
 int CFishEye::SetOutlineMode(int mode)
 {
-    const std::scoped_lock lock(m_mtxPorts);
+    const CScopedLock lock(m_mtxPorts);
     if (!m_bEnabled || !IsWithin(mode, QV_FISHEYE_OUTLINE_NONE, QV_FISHEYE_OUTLINE_ALL))
     {
         return m_bEnabled ? kErrorParameter : kErrorNotStarted;

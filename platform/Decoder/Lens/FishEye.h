@@ -2,6 +2,7 @@
 
 #include "Decoder/Lens/FishEyeHooks.h"
 #include "Decoder/Types.h"
+#include "Runtime/Mutex.h"
 
 #include <map>
 
@@ -56,7 +57,8 @@ private:
     CScreen& m_screen;
     const std::shared_ptr<CFishEyeOutlines> m_pOutlines;
 
-    mutable std::mutex m_mtxPorts; ///< Guards the members below. It comes before the screen's lock.
+    mutable CMutex m_mtxPorts{
+        ELockRank::FishEyePorts}; ///< Guards the members below. It comes before the screen's lock.
     bool m_bEnabled = false;
     std::map<unsigned, Port> m_mapPorts;
     unsigned m_uLastPort = 0;

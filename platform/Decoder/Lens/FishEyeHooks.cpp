@@ -1,6 +1,7 @@
 #include "Decoder/Lens/FishEyeHooks.h"
 
 #include "Decoder/Paint/Drawing.h"
+#include "Runtime/Mutex.h"
 
 #include <cmath>
 
@@ -21,20 +22,20 @@ CFishEyeSource::CFishEyeSource(const CFishEyeView& view, CTextPainter& text,
 
 CFishEyeView CFishEyeSource::View() const
 {
-    const std::scoped_lock lock(m_mtxScene);
+    const CScopedLock lock(m_mtxScene);
     return m_scene.view;
 }
 
 void CFishEyeSource::SetView(CFishEyeView view)
 {
-    const std::scoped_lock lock(m_mtxScene);
+    const CScopedLock lock(m_mtxScene);
     view.SetAspect(m_scene.view.Aspect());
     m_scene.view = view;
 }
 
 void CFishEyeSource::SetArea(const Area& area)
 {
-    const std::scoped_lock lock(m_mtxScene);
+    const CScopedLock lock(m_mtxScene);
     m_scene.area = area;
 }
 
@@ -53,20 +54,20 @@ Picture CFishEyeSource::Render(const Picture& picture, Size window)
 CFishEyeSource::Scene CFishEyeSource::SceneFor(Size window)
 {
     const std::optional<CFishEyeView> whole = m_pWhole ? std::optional(m_pWhole->View()) : std::nullopt;
-    const std::scoped_lock lock(m_mtxScene);
+    const CScopedLock lock(m_mtxScene);
     m_scene.view.SetAspect(1.0 * window.width / window.height);
     return {whole.value_or(m_scene.view), m_scene.area};
 }
 
 void CFishEyeOutlines::Set(std::vector<Outline> outlines)
 {
-    const std::scoped_lock lock(m_mtxOutlines);
+    const CScopedLock lock(m_mtxOutlines);
     m_vOutlines = std::move(outlines);
 }
 
 void CFishEyeOutlines::Paint(int /*region*/, const Canvas& canvas, const ViewGeometry& geometry)
 {
-    const std::scoped_lock lock(m_mtxOutlines);
+    const CScopedLock lock(m_mtxOutlines);
     for (const Outline& outline : m_vOutlines)
     {
         const CFishEyeView view = outline.source->View();

@@ -3,9 +3,9 @@
 #include "Decoder/Lens/FishEyeView.h"
 #include "Decoder/Overlay/WatermarkEffect.h"
 #include "Decoder/Render/Hooks.h"
+#include "Runtime/Mutex.h"
 
 #include <memory>
-#include <mutex>
 
 // What the screen calls to draw fisheye views. Any thread may change them meanwhile.
 
@@ -39,7 +39,7 @@ private:
 
     const std::shared_ptr<const CFishEyeSource> m_pWhole;
 
-    mutable std::mutex m_mtxScene;
+    mutable CMutex m_mtxScene{ELockRank::FishEyeScene};
     Scene m_scene; ///< Guarded by `m_mtxScene`.
 
     // Only used in `Render`.
@@ -63,7 +63,7 @@ public:
     void Paint(int region, const Canvas& canvas, const ViewGeometry& geometry) override;
 
 private:
-    std::mutex m_mtxOutlines;
+    CMutex m_mtxOutlines{ELockRank::FishEyeOutlines};
     std::vector<Outline> m_vOutlines; ///< Guarded by `m_mtxOutlines`.
 };
 

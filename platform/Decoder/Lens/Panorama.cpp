@@ -1,6 +1,7 @@
 #include "Decoder/Lens/Panorama.h"
 
 #include "Decoder/Codes.h"
+#include "Runtime/Mutex.h"
 #include "quorvid/effect_types.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ Size ViewSize(const Picture& picture)
 
 int CPanorama::SetMode(int mode)
 {
-    const std::scoped_lock lock(m_mtxView);
+    const CScopedLock lock(m_mtxView);
     switch (mode)
     {
     case QV_PANORAMA_FLAT:
@@ -42,7 +43,7 @@ int CPanorama::SetMode(int mode)
 
 int CPanorama::SetViewParam(int type, double value)
 {
-    const std::scoped_lock lock(m_mtxView);
+    const CScopedLock lock(m_mtxView);
     if (!m_gaze.Set(type, value))
     {
         return kErrorParameter;
@@ -56,13 +57,13 @@ int CPanorama::SetViewParam(int type, double value)
 
 std::optional<double> CPanorama::GetViewParam(int type) const
 {
-    const std::scoped_lock lock(m_mtxView);
+    const CScopedLock lock(m_mtxView);
     return m_gaze.Get(type);
 }
 
 Picture CPanorama::Apply(const Picture& picture)
 {
-    const std::scoped_lock lock(m_mtxView);
+    const CScopedLock lock(m_mtxView);
     return m_remapper ? m_remapper->Remap(picture, ViewSize(picture)) : picture;
 }
 

@@ -3,8 +3,7 @@
 #include "Decoder/Lens/Remapper.h"
 #include "Decoder/Lens/Sphere.h"
 #include "Decoder/Render/Hooks.h"
-
-#include <mutex>
+#include "Runtime/Mutex.h"
 
 namespace FRAMIX
 {
@@ -25,7 +24,7 @@ public:
 private:
     void Aim();
 
-    mutable std::mutex m_mtxView; ///< Guards all members.
+    mutable CMutex m_mtxView{ELockRank::Panorama}; ///< Guards all members.
     Gaze m_gaze;
     std::optional<CRemapper> m_remapper; ///< Empty while the picture is shown flat.
 };

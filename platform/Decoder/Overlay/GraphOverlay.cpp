@@ -3,6 +3,7 @@
 #include "Decoder/Codes.h"
 #include "Decoder/Paint/Drawing.h"
 #include "Decoder/Paint/TextPainter.h"
+#include "Runtime/Mutex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,7 @@ void PaintOutline(const Canvas& canvas, const Shape& shape, std::span<const Poin
 int CGraphOverlay::Add(unsigned region, std::string_view xml, int& id)
 {
     std::optional<Graph> graph = ReadGraph(xml);
-    const std::scoped_lock lock(m_mtxGraphs);
+    const CScopedLock lock(m_mtxGraphs);
     if (!graph || region >= QV_REGION_COUNT || CountIn(region) >= kMaxGraphs)
     {
         return kErrorParameter;
@@ -41,7 +42,7 @@ int CGraphOverlay::Add(unsigned region, std::string_view xml, int& id)
 int CGraphOverlay::Replace(unsigned region, int id, std::string_view xml)
 {
     std::optional<Graph> graph = ReadGraph(xml);
-    const std::scoped_lock lock(m_mtxGraphs);
+    const CScopedLock lock(m_mtxGraphs);
     Entry* entry = Find(region, id);
     if (!graph || !entry)
     {
@@ -53,7 +54,7 @@ int CGraphOverlay::Replace(unsigned region, int id, std::string_view xml)
 
 int CGraphOverlay::Remove(unsigned region, int id)
 {
-    const std::scoped_lock lock(m_mtxGraphs);
+    const CScopedLock lock(m_mtxGraphs);
     if (!Find(region, id))
     {
         return kErrorParameter;
@@ -69,7 +70,7 @@ int CGraphOverlay::ReplaceAll(unsigned region, std::string_view xml)
     {
         return kErrorParameter;
     }
-    const std::scoped_lock lock(m_mtxGraphs);
+    const CScopedLock lock(m_mtxGraphs);
     std::erase_if(m_mapGraphs, [region](const auto& entry) { return entry.second.region == region; });
     for (Graph& graph : *graphs)
     {
@@ -80,13 +81,13 @@ int CGraphOverlay::ReplaceAll(unsigned region, std::string_view xml)
 
 std::optional<int> CGraphOverlay::Count(unsigned region) const
 {
-    const std::scoped_lock lock(m_mtxGraphs);
+    const CScopedLock lock(m_mtxGraphs);
     return region < QV_REGION_COUNT ? std::optional(static_cast<int>(CountIn(region))) : std::nullopt;
 }
 
 void CGraphOverlay::Paint(int region, const Canvas& canvas, const ViewGeometry& geometry)
 {
-    const std::scoped_lock lock(m_mtxGraphs);
+    const CScopedLock lock(m_mtxGraphs);
     for (auto& [id, entry] : m_mapGraphs)
     {
         if (entry.region != static_cast<unsigned>(region))

@@ -3,9 +3,9 @@
 #include "Decoder/Overlay/Graph.h"
 #include "Decoder/Paint/Mask.h"
 #include "Decoder/Render/Hooks.h"
+#include "Runtime/Mutex.h"
 
 #include <map>
-#include <mutex>
 
 namespace FRAMIX
 {
@@ -51,8 +51,8 @@ private:
 
     CTextPainter& m_text;
 
-    mutable std::mutex m_mtxGraphs;   ///< Guards the members below.
-    std::map<int, Entry> m_mapGraphs; ///< By id, which is also the order of painting.
+    mutable CMutex m_mtxGraphs{ELockRank::Graphs}; ///< Guards the members below.
+    std::map<int, Entry> m_mapGraphs;              ///< By id, which is also the order of painting.
     int m_iLastId = 0;
 };
 

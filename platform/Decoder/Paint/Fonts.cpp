@@ -1,8 +1,7 @@
 #include "Decoder/Paint/Fonts.h"
 
 #include "Base/Singleton.h"
-
-#include <mutex>
+#include "Runtime/Mutex.h"
 
 namespace FRAMIX
 {
@@ -25,7 +24,7 @@ class CFontList
 public:
     std::shared_ptr<FcConfig> Share()
     {
-        const std::scoped_lock lock(m_mtxList);
+        const CScopedLock lock(m_mtxList);
         std::shared_ptr<FcConfig> config = m_pConfig.lock();
         if (!config)
         {
@@ -39,13 +38,13 @@ public:
     FontFile Find(FcConfig* config, char32_t character);
 
 private:
-    std::mutex m_mtxList; ///< Also keeps the searches apart.
+    CMutex m_mtxList{ELockRank::Fonts}; ///< Also keeps the searches apart.
     std::weak_ptr<FcConfig> m_pConfig;
 };
 
 FontFile CFontList::Find(FcConfig* config, char32_t character)
 {
-    const std::scoped_lock lock(m_mtxList);
+    const CScopedLock lock(m_mtxList);
     const FcPtr<FcCharSet> characters(FcCharSetCreate(), FcCharSetDestroy);
     const FcPtr<FcPattern> wanted(FcPatternCreate(), FcPatternDestroy);
     if (!config || !characters || !wanted)

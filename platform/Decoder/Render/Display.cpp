@@ -1,6 +1,7 @@
 #include "Decoder/Render/Display.h"
 
 #include "Base/Singleton.h"
+#include "Runtime/Mutex.h"
 
 #include <sys/socket.h>
 
@@ -25,10 +26,10 @@ void Damage(WindowNews& news)
 
 std::shared_ptr<CDisplay> CDisplay::Acquire()
 {
-    static std::mutex mtxShared;
+    static CMutex mtxShared{ELockRank::DisplayShared};
     std::weak_ptr<CDisplay>& shared = Base::singleton<std::weak_ptr<CDisplay>>::instance();
 
-    const std::lock_guard lock(mtxShared);
+    const CScopedLock lock(mtxShared);
     std::shared_ptr<CDisplay> display = shared.lock();
     if (!display || display->IsBroken())
     {
@@ -63,14 +64,14 @@ bool CDisplay::Succeeded(xcb_void_cookie_t request) const
 
 void CDisplay::Watch(xcb_window_t window, WindowNews& news)
 {
-    const std::lock_guard lock(m_mtxWatches);
+    const CScopedLock lock(m_mtxWatches);
     m_mapWatches.emplace(window, &news);
     SelectEvents(window, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
 }
 
 void CDisplay::Unwatch(xcb_window_t window, const WindowNews& news)
 {
-    const std::lock_guard lock(m_mtxWatches);
+    const CScopedLock lock(m_mtxWatches);
     std::erase_if(m_mapWatches, [&](const auto& watch) { return watch.second == &news; });
     if (!m_mapWatches.contains(window))
     {
@@ -111,7 +112,7 @@ void CDisplay::TakeEvents()
 
 void CDisplay::NoteDamage(xcb_window_t window)
 {
-    const std::lock_guard lock(m_mtxWatches);
+    const CScopedLock lock(m_mtxWatches);
     for (auto [watch, end] = m_mapWatches.equal_range(window); watch != end; ++watch)
     {
         Damage(*watch->second);
@@ -120,7 +121,7 @@ void CDisplay::NoteDamage(xcb_window_t window)
 
 void CDisplay::NoteSize(xcb_window_t window, Size size)
 {
-    const std::lock_guard lock(m_mtxWatches);
+    const CScopedLock lock(m_mtxWatches);
     for (auto [watch, end] = m_mapWatches.equal_range(window); watch != end; ++watch)
     {
         if (watch->second->size.exchange(size) != size)

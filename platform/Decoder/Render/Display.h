@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Decoder/Render/Geometry.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
 #include <xcb/xcb.h>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 
 namespace FRAMIX
 {
@@ -60,7 +60,7 @@ private:
 
     xcb_connection_t* const m_pConnection;
 
-    std::mutex m_mtxWatches;
+    CMutex m_mtxWatches{ELockRank::DisplayWatches};
     std::multimap<xcb_window_t, WindowNews*> m_mapWatches; ///< Guarded by `m_mtxWatches`.
 
     XRT_Thread m_thread;

@@ -1,6 +1,7 @@
 #include "Decoder/Render/Screen.h"
 
 #include "Decoder/Codes.h"
+#include "Runtime/Mutex.h"
 
 #include <libyuv/planar_functions.h>
 
@@ -43,7 +44,7 @@ void PaintOutline(const Canvas& canvas, const ViewGeometry& geometry, const Area
 
 int CScreen::Open(WindowId mainWindow, const std::string& fontPath, std::function<void()> onDamage)
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     CView main;
     if (const int code = main.Attach(mainWindow, onDamage); code != 0)
     {
@@ -64,7 +65,7 @@ int CScreen::Open(WindowId mainWindow, const std::string& fontPath, std::functio
 
 void CScreen::Close()
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     m_onDamage = nullptr;
     m_decoded.reset();
     m_vProcessed.clear();
@@ -75,7 +76,7 @@ void CScreen::Close()
 
 int CScreen::Show(const Picture& picture)
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     m_decoded = picture;
     m_vProcessed.clear();
     return DrawAll();
@@ -83,7 +84,7 @@ int CScreen::Show(const Picture& picture)
 
 int CScreen::RepairDamage()
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     bool isDamaged = false;
     ForEachView([&](const CView& view) { isDamaged |= view.IsDamaged(); });
     return isDamaged ? DrawAll() : 0;
@@ -91,13 +92,13 @@ int CScreen::RepairDamage()
 
 int CScreen::SetMainWindow(WindowId window)
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     return Attach(m_mapRegions[QV_REGION_MAIN].view, window);
 }
 
 int CScreen::AddWindow(WindowId window)
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     if (!m_onDamage)
     {
         return kErrorNotStarted;
@@ -118,7 +119,7 @@ int CScreen::SetRegion(int region, const Area& area, WindowId window)
     {
         return kErrorParameter;
     }
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     auto& [view, look] = m_mapRegions[region];
     if (region != QV_REGION_MAIN && window == kNoWindow && view.Id() == kNoWindow)
     {
@@ -172,7 +173,7 @@ int CScreen::SetColor(const COLOR_PARAM& color)
 
 int CScreen::SetZoom(WindowId window, bool outline)
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     const bool before = std::exchange(m_bOutlineAsked, outline);
     const int code = Attach(m_zoom, window);
     if (code != 0)
@@ -184,21 +185,21 @@ int CScreen::SetZoom(WindowId window, bool outline)
 
 void CScreen::EnableZoomOutline(bool enable)
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     m_bOutlineEnabled = enable;
     DrawAll();
 }
 
 void CScreen::EnableOverlays(bool enable)
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     m_bOverlaysEnabled = enable;
     DrawAll();
 }
 
 void CScreen::SetEffect(EffectStage stage, std::shared_ptr<CPictureEffect> effect)
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     m_effects[static_cast<size_t>(stage)] = std::move(effect);
     m_vProcessed.clear();
     DrawAll();
@@ -206,14 +207,14 @@ void CScreen::SetEffect(EffectStage stage, std::shared_ptr<CPictureEffect> effec
 
 void CScreen::AddOverlay(std::shared_ptr<COverlay> overlay)
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     m_vOverlays.push_back(std::move(overlay));
     DrawAll();
 }
 
 int CScreen::SetView(const std::shared_ptr<CViewSource>& source, WindowId window)
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     const auto [entry, isNew] = m_mapFurtherViews.try_emplace(source);
     const int code = Attach(entry->second, window);
     if (code != 0 && isNew)
@@ -225,27 +226,27 @@ int CScreen::SetView(const std::shared_ptr<CViewSource>& source, WindowId window
 
 void CScreen::RemoveView(const std::shared_ptr<CViewSource>& source)
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     m_mapFurtherViews.erase(source);
     DrawAll();
 }
 
 int CScreen::Redraw()
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     m_vProcessed.clear();
     return DrawAll();
 }
 
 std::optional<Picture> CScreen::Shown(EffectStage stage)
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     return m_decoded ? std::optional(Processed(stage)) : std::nullopt;
 }
 
 std::optional<Picture> CScreen::ShownBy(const std::shared_ptr<CViewSource>& source)
 {
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     if (!m_decoded)
     {
         return std::nullopt;
@@ -262,7 +263,7 @@ int CScreen::ChangeRegion(int64_t region, const std::function<void(Region&)>& ch
     {
         return kErrorParameter;
     }
-    const std::lock_guard lock(m_mtxScreen);
+    const CScopedLock lock(m_mtxScreen);
     change(m_mapRegions[static_cast<int>(region)]);
     DrawAll();
     return 0;

@@ -4,12 +4,12 @@
 #include "Decoder/Render/Hooks.h"
 #include "Decoder/Render/View.h"
 #include "Decoder/Types.h"
+#include "Runtime/Mutex.h"
 
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,8 +89,8 @@ private:
     int DrawFurtherView(CViewSource& source, CView& view);
     void ForEachView(const std::function<void(CView&)>& visit);
 
-    mutable std::mutex m_mtxScreen;   ///< Guards all members.
-    std::function<void()> m_onDamage; ///< Empty while closed.
+    mutable CMutex m_mtxScreen{ELockRank::Screen}; ///< Guards all members.
+    std::function<void()> m_onDamage;              ///< Empty while closed.
     CTextPainter m_text;
 
     std::optional<Picture> m_decoded;

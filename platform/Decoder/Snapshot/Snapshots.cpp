@@ -6,6 +6,7 @@
 #include "Decoder/Render/Painter.h"
 #include "Decoder/Snapshot/ImageFile.h"
 #include "Runtime/File.h"
+#include "Runtime/Mutex.h"
 #include "quorvid/effect_types.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ int CSnapshots::Take(const SnapshotParam& param, const Capture& capture, std::st
     {
         return kErrorParameter;
     }
-    const std::scoped_lock control(m_mtxThread);
+    const CScopedLock control(m_mtxThread);
 
     // No frame is let by until the series is in place, with the first file saved under the plainest name.
     const bool goesOn = (param.mode == QV_SNAP_SERIES || param.mode == QV_SNAP_SUCCESSIVE) && param.times > 1;
@@ -88,7 +89,7 @@ int CSnapshots::Take(const SnapshotParam& param, const Capture& capture, std::st
 
 void CSnapshots::OnShown(const Picture& picture)
 {
-    std::unique_lock lock(m_mtxSeries);
+    CUniqueLock lock(m_mtxSeries);
     m_cvChanged.wait(lock, [this] { return m_dShots.size() < kMostShotsWaiting; });
     for (const SeriesPtr& series : std::vector(m_vSeries))
     {
@@ -101,9 +102,9 @@ void CSnapshots::OnShown(const Picture& picture)
 
 void CSnapshots::OnStop()
 {
-    const std::scoped_lock control(m_mtxThread);
+    const CScopedLock control(m_mtxThread);
     {
-        const std::scoped_lock lock(m_mtxSeries);
+        const CScopedLock lock(m_mtxSeries);
         m_vSeries.clear();
         m_cvChanged.notify_all();
     }
@@ -128,7 +129,7 @@ void CSnapshots::Shoot(SeriesPtr series)
 
 void CSnapshots::Run()
 {
-    std::unique_lock lock(m_mtxSeries);
+    CUniqueLock lock(m_mtxSeries);
     while (!m_vSeries.empty() || !m_dShots.empty())
     {
         const auto next = std::ranges::min_element(m_vSeries, {}, [](const SeriesPtr& series) { return series->due; });
@@ -154,7 +155,7 @@ void CSnapshots::Run()
     m_bRunning = false;
 }
 
-void CSnapshots::WriteNext(std::unique_lock<std::mutex>& lock)
+void CSnapshots::WriteNext(CUniqueLock& lock)
 {
     const Shot shot = std::move(m_dShots.front());
     m_dShots.pop_front();

@@ -2,13 +2,12 @@
 
 #include "Decoder/Engine/PlayObserver.h"
 #include "Decoder/Snapshot/SnapshotParam.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <optional>
 
 namespace FRAMIX
@@ -57,12 +56,13 @@ private:
     void Run();
     // These need `m_mtxSeries`.
     void Shoot(SeriesPtr series);
-    void WriteNext(std::unique_lock<std::mutex>& lock);
+    void WriteNext(CUniqueLock& lock);
 
-    std::mutex m_mtxThread; ///< Keeps a series from beginning while the stop waits for the thread.
+    CMutex m_mtxThread{
+        ELockRank::SnapshotThread}; ///< Keeps a series from beginning while the stop waits for the thread.
 
-    std::mutex m_mtxSeries; ///< Guards the members below. It is held during a capture.
-    std::condition_variable m_cvChanged;
+    CMutex m_mtxSeries{ELockRank::SnapshotSeries}; ///< Guards the members below. It is held during a capture.
+    CConditionVariable m_cvChanged;
     std::vector<SeriesPtr> m_vSeries;
     std::deque<Shot> m_dShots;
     bool m_bRunning = false;

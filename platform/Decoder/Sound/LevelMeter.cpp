@@ -1,4 +1,5 @@
 #include "Decoder/Sound/LevelMeter.h"
+#include "Runtime/Mutex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ float ToDecibels(double amplitude)
 
 void CLevelMeter::SetListener(const Listener& listener)
 {
-    const std::scoped_lock lock(m_mtxListener);
+    const CScopedLock lock(m_mtxListener);
     m_listener = listener;
     m_tally = {};
     m_bHasListener = listener.callback != nullptr;
@@ -29,7 +30,7 @@ void CLevelMeter::SetListener(const Listener& listener)
 
 void CLevelMeter::Measure(const Samples& samples, int64_t timeMs)
 {
-    const std::scoped_lock lock(m_mtxListener);
+    const CScopedLock lock(m_mtxListener);
     if (!m_listener.callback)
     {
         return;

@@ -3,6 +3,7 @@
 #include "Base/Singleton.h"
 #include "Decoder/Sound/AudioDecoder.h"
 #include "Decoder/Sound/SoundDevice.h"
+#include "Runtime/Mutex.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ class CExclusiveSounds
 public:
     void Set(const CSound* sound, bool exclusive)
     {
-        const std::scoped_lock lock(m_mtxSounds);
+        const CScopedLock lock(m_mtxSounds);
         std::erase(m_vSounds, sound);
         if (exclusive)
         {
@@ -30,12 +31,12 @@ public:
 
     bool MayBeHeard(const CSound* sound) const
     {
-        const std::scoped_lock lock(m_mtxSounds);
+        const CScopedLock lock(m_mtxSounds);
         return m_vSounds.empty() || m_vSounds.back() == sound;
     }
 
 private:
-    mutable std::mutex m_mtxSounds;
+    mutable CMutex m_mtxSounds{ELockRank::Sounds};
     std::vector<const CSound*> m_vSounds; ///< Guarded by `m_mtxSounds`.
 };
 
@@ -63,14 +64,14 @@ CSound::~CSound()
 
 void CSound::Open(bool share)
 {
-    const std::scoped_lock lock(m_mtxWork);
+    const CScopedLock lock(m_mtxWork);
     ExclusiveSounds().Set(this, !share);
     m_bOpen = true;
 }
 
 void CSound::Close()
 {
-    const std::scoped_lock lock(m_mtxWork);
+    const CScopedLock lock(m_mtxWork);
     ExclusiveSounds().Set(this, false);
     m_bOpen = false;
     if (m_bRunning)
@@ -86,7 +87,7 @@ void CSound::OnSound(const Container::Frame& frame, bool audible)
     {
         return;
     }
-    const std::scoped_lock lock(m_mtxWork);
+    const CScopedLock lock(m_mtxWork);
     if (m_dWork.size() >= kMostFramesWaiting)
     {
         m_dWork.assign(1, Work());
@@ -99,7 +100,7 @@ void CSound::OnSound(const Container::Frame& frame, bool audible)
 
 void CSound::OnSilence()
 {
-    const std::scoped_lock lock(m_mtxWork);
+    const CScopedLock lock(m_mtxWork);
     m_dWork.assign(m_bRunning ? 1 : 0, Work());
     m_cvWork.notify_one();
 }
@@ -108,7 +109,7 @@ void CSound::OnStop()
 {
     Close();
     OnSilence();
-    const std::scoped_lock lock(m_mtxWork);
+    const CScopedLock lock(m_mtxWork);
     m_bStopped = true;
     m_cvWork.notify_one();
 }
@@ -119,7 +120,7 @@ void CSound::Run()
     for (bool running = true; running;)
     {
         PlayUntilIdle();
-        const std::scoped_lock lock(m_mtxWork);
+        const CScopedLock lock(m_mtxWork);
         running = m_bRunning = !m_dWork.empty();
     }
 }
@@ -153,7 +154,7 @@ void CSound::PlayUntilIdle()
 
 std::optional<CSound::Work> CSound::AwaitWork()
 {
-    std::unique_lock lock(m_mtxWork);
+    CUniqueLock lock(m_mtxWork);
     m_cvWork.wait(lock, [this] { return !m_dWork.empty() || m_bStopped || (!m_bOpen && !m_meter.HasListener()); });
     if (m_dWork.empty())
     {

@@ -2,12 +2,11 @@
 
 #include "Decoder/Engine/PlayObserver.h"
 #include "Decoder/Sound/LevelMeter.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <optional>
 
 namespace FRAMIX
@@ -49,8 +48,8 @@ private:
     std::atomic<uint16_t> m_uVolume = QV_VOLUME_FULL;
     CLevelMeter m_meter;
 
-    std::mutex m_mtxWork; ///< Guards the members below, and the changes of `m_bOpen`.
-    std::condition_variable m_cvWork;
+    CMutex m_mtxWork{ELockRank::SoundWork}; ///< Guards the members below, and the changes of `m_bOpen`.
+    CConditionVariable m_cvWork;
     std::deque<Work> m_dWork;
     bool m_bRunning = false;
     bool m_bStopped = false; ///< No sound has come since the engine's stop.

@@ -2,11 +2,10 @@
 
 #include "Base/Singleton.h"
 #include "Base/StringUtil.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Sockets.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <set>
 
 namespace Engine
@@ -19,8 +18,8 @@ constexpr std::chrono::milliseconds kInterruptPeriod(50);
 /// The servers that some finder is watching.
 struct Turns
 {
-    std::mutex mutex;
-    std::condition_variable ended;
+    CMutex mutex{ELockRank::SdkConnections};
+    CConditionVariable ended;
     std::set<std::string> servers;
 };
 
@@ -35,7 +34,7 @@ CConnectionFinder::CConnectionFinder(const Url& url, uint16_t defaultPort, const
     }
     const std::string server = url.host + ':' + std::to_string(m_uPort);
     Turns& turns = Base::singleton<Turns>::instance();
-    std::unique_lock lock(turns.mutex);
+    CUniqueLock lock(turns.mutex);
     while (!turns.servers.insert(server).second)
     {
         if (interrupted())
@@ -92,7 +91,7 @@ std::vector<uint64_t> CConnectionFinder::SocketsToCamera() const
 void CConnectionFinder::EndTurn()
 {
     Turns& turns = Base::singleton<Turns>::instance();
-    const std::lock_guard lock(turns.mutex);
+    const CScopedLock lock(turns.mutex);
     turns.servers.erase(m_strServer);
     m_strServer.clear();
     turns.ended.notify_all();

@@ -2,6 +2,7 @@
 
 #include "Engine/CameraFolder.h"
 #include "Engine/Feeds/ConnectionFinder.h"
+#include "Runtime/Mutex.h"
 
 namespace Engine
 {
@@ -137,7 +138,7 @@ void CNetworkFeed::Stamp(Container::Frame& frame)
 void CNetworkFeed::Queue(Event event)
 {
     {
-        const std::lock_guard lock(m_mtxQueue);
+        const CScopedLock lock(m_mtxQueue);
         if (event.kind == EventKind::Data)
         {
             m_bAwaitsKey = m_uQueuedBytes > kMaxQueuedBytes || (m_bAwaitsKey && !event.frame.IsKey());
@@ -154,7 +155,7 @@ void CNetworkFeed::Queue(Event event)
 
 Step CNetworkFeed::Next(Clock::time_point /*now*/)
 {
-    const std::lock_guard lock(m_mtxQueue);
+    const CScopedLock lock(m_mtxQueue);
     if (m_dQueue.empty())
     {
         return {};

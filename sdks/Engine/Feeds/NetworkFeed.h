@@ -3,11 +3,11 @@
 #include "Engine/Feeds/Feed.h"
 
 #include "Container/Media/Demuxer.h"
+#include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
 #include <atomic>
 #include <deque>
-#include <mutex>
 
 namespace Engine
 {
@@ -53,7 +53,7 @@ private:
     std::optional<int64_t> m_originMs; ///< The present time at the camera's time 0.
     int64_t m_iLatestMs = 0;
 
-    std::mutex m_mtxQueue; ///< Guards the three below.
+    CMutex m_mtxQueue{ELockRank::SdkQueue}; ///< Guards the three below.
     std::deque<Event> m_dQueue;
     size_t m_uQueuedBytes = 0;
     bool m_bAwaitsKey = false;

@@ -1,10 +1,10 @@
 #include "Engine/Feeds/Recording.h"
 
 #include "Base/Singleton.h"
+#include "Runtime/Mutex.h"
 
 #include <filesystem>
 #include <map>
-#include <mutex>
 
 namespace Engine
 {
@@ -31,7 +31,7 @@ class CIndexCache
 public:
     IndexPtr Find(const std::string& path, const FileVersion& version)
     {
-        const std::lock_guard lock(m_mtxIndexes);
+        const CScopedLock lock(m_mtxIndexes);
         const auto found = m_mIndexes.find(path);
         return found != m_mIndexes.end() && found->second.first == version ? found->second.second : nullptr;
     }
@@ -39,13 +39,13 @@ public:
     /// Also forgets the files that have gone or changed.
     void Keep(const std::string& path, const FileVersion& version, IndexPtr index)
     {
-        const std::lock_guard lock(m_mtxIndexes);
+        const CScopedLock lock(m_mtxIndexes);
         std::erase_if(m_mIndexes, [](const auto& kept) { return VersionOf(kept.first) != kept.second.first; });
         m_mIndexes[path] = {version, std::move(index)};
     }
 
 private:
-    std::mutex m_mtxIndexes;
+    CMutex m_mtxIndexes{ELockRank::SdkRecordingIndexes};
     std::map<std::string, std::pair<FileVersion, IndexPtr>> m_mIndexes;
 };
 

@@ -4,10 +4,10 @@
 #include "PlayerCore/BackgroundTask.h"
 #include "PlayerCore/PlayCtrlParam.h"
 #include "PlayerCore/StreamHead.h"
+#include "Runtime/Mutex.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 namespace QuorvidPluginManager
@@ -18,7 +18,7 @@ struct DecoderFeed
 {
     /// The feed lock: keeps the intake, the pool's output and a decode-process restart from feeding at once.
     /// It is held while input is blocked in the decoder, so no stop takes it.
-    std::mutex m_mtxFeed;
+    CMutex m_mtxFeed{ELockRank::Feed};
 
     Guarded<PlayCtrlParam> playctrl_param_object;
 

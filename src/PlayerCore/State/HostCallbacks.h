@@ -2,9 +2,9 @@
 
 #include "Common/CallScope.h"
 #include "Common/Guarded.h"
+#include "Runtime/Mutex.h"
 #include "quorvid/types.h"
 
-#include <mutex>
 #include <utility>
 
 namespace QuorvidPluginManager
@@ -39,7 +39,7 @@ struct HostCallbacks
     Guarded<HostCallback<PictureDataCallBack>> m_pictureCallBack;
 
     /// Guards the pointer below and is held across its call, so that none is made once it has been cleared.
-    std::mutex m_mtxHandleMsgCallBack;
+    CMutex m_mtxHandleMsgCallBack{ELockRank::HostMessageCallback};
     HandleMsgInfoCallBack m_pHandleMsgCallBack = nullptr;
 };
 

@@ -29,7 +29,7 @@ inline constexpr int64_t kNoEndTold = -1;
 struct Intake
 {
     /// The data lock: held for the whole of one block. An operation waits for that block as a COperation.
-    CCallbackLock m_mtxData;
+    CCallbackLock m_mtxData{ELockRank::Data};
 
     // Guarded by the data lock.
     uint64_t m_uRateBytes = 0;

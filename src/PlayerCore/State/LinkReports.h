@@ -5,9 +5,9 @@
 #include "LinkQuality/PlayQuality.h"
 #include "LinkQuality/SessionKey.h"
 #include "PlayerCore/State/HostCallbacks.h"
+#include "Runtime/Mutex.h"
 
 #include <atomic>
-#include <mutex>
 
 namespace QuorvidPluginManager
 {
@@ -17,7 +17,7 @@ struct LinkReports
 {
     /// The link-quality lock: held across a whole delivery, so that the host is never called after it has cleared its
     /// callback. A source's messages never take it, since a stop waits for them.
-    std::mutex m_mtxLinkQuality;
+    CMutex m_mtxLinkQuality{ELockRank::LinkQuality};
     Guarded<HostCallback<QVLQMDataFunc>> m_lqmCallBack;
 
     const LQM_PROCESS::SessionKey m_uSessionKey = LQM_PROCESS::NewSessionKey();

@@ -2,10 +2,10 @@
 
 #include "Common/Modes.h"
 #include "PlayerCore/BackgroundTask.h"
+#include "Runtime/Mutex.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 namespace QuorvidPluginManager
 {
@@ -26,8 +26,8 @@ struct SessionFlags
 
     /// The decoder plays. A stop clears it through MarkDecoderStopped, so that a late report cannot set it again.
     std::atomic<bool> m_bPlay = false;
-    std::mutex m_mtxPlay;           ///< Makes one step of reading m_bDecoderStarted and setting m_bPlay.
-    bool m_bDecoderStarted = false; ///< The decoder was started since the last stop.
+    CMutex m_mtxPlay{ELockRank::DecoderPlay}; ///< Makes one step of reading m_bDecoderStarted and setting m_bPlay.
+    bool m_bDecoderStarted = false;           ///< The decoder was started since the last stop.
 
     std::atomic<bool> m_bPlayHandleSet = false;           ///< The host has given a window since the start.
     CBackgroundTask m_thWaitPlayHandle{"qv-window-wait"}; ///< Stops a live stream that gets none.

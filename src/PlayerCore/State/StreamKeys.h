@@ -1,10 +1,10 @@
 #pragma once
 
 #include "PlayerCore/BackgroundTask.h"
+#include "Runtime/Mutex.h"
 
 #include <atomic>
 #include <map>
-#include <mutex>
 #include <string>
 
 namespace QuorvidPluginManager
@@ -20,7 +20,7 @@ struct StreamKey
 struct StreamKeys
 {
     /// The key-map lock: guards the map and the count.
-    std::mutex m_mtxVkey;
+    CMutex m_mtxVkey{ELockRank::StreamKeys};
     std::map<std::string, StreamKey> m_mapVkey; ///< By key version.
     int m_iSetVkekNum = 0;                      ///< How many keys this stream has taken from the map.
 

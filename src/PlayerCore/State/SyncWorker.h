@@ -1,9 +1,9 @@
 #pragma once
 
 #include "PlaybackControl/SyncQueue.h"
+#include "Runtime/Mutex.h"
 
 #include <atomic>
-#include <mutex>
 
 namespace QuorvidPluginManager
 {
@@ -13,7 +13,7 @@ struct SyncWorker
 {
     /// The sync-group lock: one group operation, join or leave at a time. Since a player leaves its group before it
     /// goes, the members that its holder has found stay alive. Its holder waits for nothing without a time limit.
-    static inline std::mutex s_mtxSyncGroup;
+    static inline CMutex s_mtxSyncGroup{ELockRank::SyncGroup};
 
     CSyncQueue m_syncQueue;
     std::atomic<bool> m_bIsSynGroupSeek = false; ///< The running seek is the group's.

@@ -46,7 +46,7 @@ struct Watermark
 
     /// Guards all below. It is held while converted blocks are delivered, so it comes before the data lock. An
     /// operation holds it as a COperation.
-    CCallbackLock m_mtxWatermark;
+    CCallbackLock m_mtxWatermark{ELockRank::Watermark};
     Road m_road = Road::Direct;
     CStreamHead m_sourceHead;
     int64_t m_tSourceStart = 0; ///< In ms: the first picture's time, for a source that has no times.
