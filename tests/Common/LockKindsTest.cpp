@@ -1,4 +1,5 @@
-// The lock kinds of our own: what each excludes, and which waits between players CWaitPermit refuses.
+// The lock kinds of our own: what each excludes, and which waits between players CWaitPermit refuses. The threads
+// under test take and give back the locks in calls of their own, which the analysis is not asked to follow.
 
 #include "Common/CallbackLock.h"
 #include "PlayerCore/ControlLock.h"
@@ -50,7 +51,9 @@ int OverlapsBetween(const std::function<void(int thread)>& enter, const std::fun
 TEST(FlagLock, LetsOneHolderInAtATime)
 {
     CFlagLock lock{ELockRank::Control};
-    EXPECT_EQ(OverlapsBetween([&](int) { lock.lock(); }, [&](int) { lock.unlock(); }), 0);
+    const auto enter = [&](int) QV_NO_THREAD_SAFETY_ANALYSIS { lock.lock(); };
+    const auto leave = [&](int) QV_NO_THREAD_SAFETY_ANALYSIS { lock.unlock(); };
+    EXPECT_EQ(OverlapsBetween(enter, leave), 0);
 }
 
 TEST(FlagLock, MayBeDestroyedByItsNextHolderAtOnce)
@@ -72,7 +75,7 @@ TEST(CallbackLock, KeepsCallbacksAndOperationsApart)
 {
     CCallbackLock lock{ELockRank::Data};
     std::vector<std::unique_ptr<CCallbackLock::COperation>> operations(kThreads);
-    const auto enter = [&](int thread) {
+    const auto enter = [&](int thread) QV_NO_THREAD_SAFETY_ANALYSIS {
         if (thread % 2 == 0)
         {
             lock.lock();
@@ -82,7 +85,7 @@ TEST(CallbackLock, KeepsCallbacksAndOperationsApart)
             operations[thread] = std::make_unique<CCallbackLock::COperation>(lock);
         }
     };
-    const auto leave = [&](int thread) {
+    const auto leave = [&](int thread) QV_NO_THREAD_SAFETY_ANALYSIS {
         if (thread % 2 == 0)
         {
             lock.unlock();
@@ -101,10 +104,12 @@ TEST(ControlScope, HoldsTheLockOnceForNestedOperations)
     {
         const CControlScope outer(lock);
         ASSERT_TRUE(outer);
-        {
+        // One operation calls another: the analysis sees the same lock taken twice, so the inner one takes it
+        // through a function of its own, as the player's operations do.
+        [&]() QV_NO_THREAD_SAFETY_ANALYSIS {
             const CControlScope inner(lock);
             EXPECT_TRUE(inner);
-        }
+        }();
         EXPECT_TRUE(lock.IsHeldByThisThread()) << "the inner scope let go of the outer one's lock";
         std::jthread([&] { EXPECT_FALSE(lock.IsHeldByThisThread()); }).join();
     }
