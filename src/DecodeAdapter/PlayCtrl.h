@@ -235,8 +235,9 @@ private:
     Guarded<std::shared_ptr<FRAMIX::CPlayStream>> m_lease;
 
     static CMutex m_mtxPlayCtrl;
-    static std::vector<CPlayCtrl*>& m_vPlayCtrl; ///< Those that are in a group. Guarded by `m_mtxPlayCtrl`.
-    std::atomic<int> m_iGroupIndex = kNoGroup;   ///< Written under `m_mtxPlayCtrl`.
+    static std::vector<CPlayCtrl*>& m_vPlayCtrl QV_GUARDED_BY(m_mtxPlayCtrl); ///< Those that are in a group.
+    /// Written under `m_mtxPlayCtrl`. Atomic: GetGroupIndex and a leave's first test read it without the lock.
+    std::atomic<int> m_iGroupIndex = kNoGroup;
 };
 
 } // namespace PlayModule

@@ -35,7 +35,7 @@ public:
 
 private:
     mutable CMutex m_mtxEntries{ELockRank::HandleLogs};
-    std::map<int, LogContext> m_mEntries;
+    std::map<int, LogContext> m_mEntries QV_GUARDED_BY(m_mtxEntries);
 };
 
 } // namespace PreviewLogical

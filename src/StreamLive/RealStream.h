@@ -48,27 +48,28 @@ private:
     RealStreamMsg Connect();
     /// Closes what a stream that was left during its connect opened, and tells that the connect has ended.
     void EndConnect();
-    /// Under m_mtxList.
-    void RemoveObserver(CRealStreamObserver& observer);
+    void RemoveObserver(CRealStreamObserver& observer) QV_REQUIRES(m_mtxList);
 
     void OnStreamData(const std::uint8_t* data, std::uint32_t length, int dataType) override;
     void OnStreamMsg(const RealStreamMsg& message) override;
-    /// Under m_mtxList.
-    void TellObservers(const RealStreamMsg& message);
+    void TellObservers(const RealStreamMsg& message) QV_REQUIRES(m_mtxList);
 
     const RealStreamParam m_param;
 
     /// Held for a whole join or leave. Comes before m_mtxList.
     CCallbackLock m_mtxStop{ELockRank::LiveStop};
-    std::atomic<int> m_iObserverCount = 0; ///< Changed under m_mtxStop.
-    std::atomic<bool> m_bLeft = false;     ///< The last observer has left. Set under m_mtxStop.
+    /// Changed under m_mtxStop. Atomic: MakeKeyFrame reads it without a lock.
+    std::atomic<int> m_iObserverCount = 0;
+    /// The last observer has left. Set under m_mtxStop. Atomic: the connect's thread reads it without a lock.
+    std::atomic<bool> m_bLeft = false;
     XRT_Event m_hConnectEnded;
 
-    /// Guards the next three, and is held while the observers are called. A join or a leave holds it as an operation.
+    /// Held while the observers are called. A join or a leave holds it as an operation.
     CCallbackLock m_mtxList{ELockRank::LiveObservers};
-    std::vector<CRealStreamObserver*> m_vObserver;
-    std::vector<CRealStreamObserver*> m_vNeedHead; ///< Those that have joined since the last block.
-    std::optional<std::array<std::uint8_t, QV_STREAM_HEAD_SIZE>> m_byHead;
+    std::vector<CRealStreamObserver*> m_vObserver QV_GUARDED_BY(m_mtxList);
+    /// Those that have joined since the last block.
+    std::vector<CRealStreamObserver*> m_vNeedHead QV_GUARDED_BY(m_mtxList);
+    std::optional<std::array<std::uint8_t, QV_STREAM_HEAD_SIZE>> m_byHead QV_GUARDED_BY(m_mtxList);
 
     const std::unique_ptr<CTackStreamBehavior> m_pBehavior;
 };

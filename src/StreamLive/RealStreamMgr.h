@@ -38,9 +38,9 @@ private:
     /// Lets go of the retired streams whose connect has ended.
     void LetGoOfEnded();
 
-    std::atomic<int> m_iSerial = 0;
+    std::atomic<int> m_iSerial = 0; ///< Atomic: each start stamps the next, under no lock.
     mutable CMutex m_mtxRetired{ELockRank::LiveRetired};
-    std::vector<std::shared_ptr<CRealStream>> m_vRetired; ///< Guarded by m_mtxRetired.
+    std::vector<std::shared_ptr<CRealStream>> m_vRetired QV_GUARDED_BY(m_mtxRetired);
 };
 
 } // namespace PreviewLogical

@@ -25,6 +25,7 @@ public:
 private:
     void Watch(std::chrono::milliseconds period, const std::function<void()>& report);
 
+    // Atomic, as the watch has no lock: blocks note themselves on the source's thread, the watch reads on its own.
     std::atomic<bool> m_bBlockCame = false;
     std::atomic<bool> m_bStarted = false;
     XRT_Event m_hStopEvent;

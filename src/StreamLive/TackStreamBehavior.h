@@ -108,6 +108,7 @@ private:
     std::function<void()> ReleaseSession();
 
     CRealStreamObserver& m_stream;
+    // Atomic, as the behaviour has no lock: the connect, the SDK's callbacks and the queries share these two.
     std::atomic<std::int64_t> m_iStreamHandle = kInvalidHandle;
     Guarded<std::function<void()>> m_fnClose;
     Guarded<std::function<void()>> m_fnInterrupt;

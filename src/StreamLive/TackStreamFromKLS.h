@@ -39,6 +39,8 @@ private:
     static std::int32_t KLSMsgCallBack(std::int32_t session, void* user, std::int32_t code, const void* param1,
                                        const void* param2, const void* param3, const void* param4);
 
+    // Atomic, as the source has no lock: the connect, the client's callbacks and the queries share these.
+
     /// Set before the play call, since the stream's first messages may ask for a report before that returns.
     std::atomic<std::int32_t> m_iSession = CKlsSession::kNone;
     std::atomic<std::int64_t> m_tStartTick = 0;   ///< Before the play call,

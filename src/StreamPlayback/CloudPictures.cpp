@@ -72,7 +72,7 @@ int CCloudPictures::Start(std::int64_t loginId, const StartPictureParam& start)
     }
     if (result != KCV_OK)
     {
-        CloseSessions();
+        static_cast<void>(CloseSessions()); // The caller learns of the failed open, not of the close after it.
     }
     return result;
 }

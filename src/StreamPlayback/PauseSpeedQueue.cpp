@@ -35,7 +35,9 @@ void CPauseSpeedQueue::SetPauseSpeed()
     while (true)
     {
         CUniqueLock lock(m_mutexPauseSpeedCmd);
-        m_cvChanged.wait(lock, [this] { return m_bStopPauseSpeed || !m_dPauseSpeedCmd.empty(); });
+        m_cvChanged.wait(lock, [this]() QV_REQUIRES(m_mutexPauseSpeedCmd) {
+            return m_bStopPauseSpeed || !m_dPauseSpeedCmd.empty();
+        });
         if (m_bStopPauseSpeed)
         {
             return;

@@ -35,9 +35,9 @@ private:
     void SetPauseSpeed();
 
     const Executor m_fnExecute;
-    CMutex m_mutexPauseSpeedCmd{ELockRank::PauseSpeedCommands}; ///< Guards the next two.
-    std::deque<KLSPauseSpeedCmd> m_dPauseSpeedCmd;
-    bool m_bStopPauseSpeed = false;
+    CMutex m_mutexPauseSpeedCmd{ELockRank::PauseSpeedCommands};
+    std::deque<KLSPauseSpeedCmd> m_dPauseSpeedCmd QV_GUARDED_BY(m_mutexPauseSpeedCmd);
+    bool m_bStopPauseSpeed QV_GUARDED_BY(m_mutexPauseSpeedCmd) = false;
     CConditionVariable m_cvChanged;
     XRT_Thread m_thPauseSpeed; ///< Started by the first command.
 };

@@ -11,51 +11,35 @@
 #include "StreamPlayback/TakeStreamFromPXGImpl.h"
 #include "StreamPlayback/TakeStreamFromRivletImpl.h"
 
-#include <algorithm>
+#include <new>
 
 namespace PlaybackLogical
 {
-namespace
+
+template <SourceFamily family>
+std::shared_ptr<CTakeStreamBaseImpl> MakeSource(const RecordOf<family>& param)
 {
-
-template <typename Source, typename Param>
-std::shared_ptr<CTakeStreamBaseImpl> Make(const TakeStreamParam& param)
-{
-    return std::make_shared<Source>(static_cast<const Param&>(param));
-}
-
-struct RecordedSource
-{
-    SourceFamily family;
-    std::shared_ptr<CTakeStreamBaseImpl> (*make)(const TakeStreamParam&);
-};
-
-constexpr RecordedSource kRecordedSources[] = {
-    {SourceFamily::DeviceSdk, Make<CTakeStreamFromNetSDKImpl, DeviceTakeStreamParam>},
-    {SourceFamily::DeviceUrl, Make<CTakeStreamFromNetSDKUrlImpl, DeviceTakeStreamParam>},
-    {SourceFamily::Http, Make<CTakeStreamFromHttpImpl, DeviceTakeStreamParam>},
-    {SourceFamily::Kls, Make<CTakeStreamFromKLSImpl, KLSTakeStreamParam>},
-    {SourceFamily::Rivlet, Make<CTakeStreamFromRivletImpl, DeviceTakeStreamParam>},
-    {SourceFamily::Gateway, Make<CTakeStreamFromPXGImpl, PXGTakeStreamParam>},
-    {SourceFamily::Dahua, Make<CTakeStreamFromDahuaSDKImpl, DeviceTakeStreamParam>},
-    {SourceFamily::Cloud, Make<CTakeStreamFromCloudSDKImpl, CloudTakeStreamParam>},
-    {SourceFamily::Kwomo, Make<CTakeStreamFromKwomoImpl, KwomoTakeStreamParam>},
-    {SourceFamily::Mqc, Make<CTakeStreamFromMQCImpl, MQCTakeStreamParam>},
-};
-
-} // namespace
-
-std::shared_ptr<CTakeStreamBaseImpl> MakeSource(SourceFamily family, const TakeStreamParam& param)
-{
-    const auto* const source = std::ranges::find(kRecordedSources, family, &RecordedSource::family);
     try
     {
-        return source != std::end(kRecordedSources) ? source->make(param) : nullptr;
+        return std::make_shared<typename RecordedSource<family>::Source>(param);
     }
     catch (const std::bad_alloc&)
     {
         return nullptr;
     }
 }
+
+template std::shared_ptr<CTakeStreamBaseImpl>
+MakeSource<SourceFamily::DeviceSdk>(const RecordOf<SourceFamily::DeviceSdk>&);
+template std::shared_ptr<CTakeStreamBaseImpl>
+MakeSource<SourceFamily::DeviceUrl>(const RecordOf<SourceFamily::DeviceUrl>&);
+template std::shared_ptr<CTakeStreamBaseImpl> MakeSource<SourceFamily::Http>(const RecordOf<SourceFamily::Http>&);
+template std::shared_ptr<CTakeStreamBaseImpl> MakeSource<SourceFamily::Rivlet>(const RecordOf<SourceFamily::Rivlet>&);
+template std::shared_ptr<CTakeStreamBaseImpl> MakeSource<SourceFamily::Dahua>(const RecordOf<SourceFamily::Dahua>&);
+template std::shared_ptr<CTakeStreamBaseImpl> MakeSource<SourceFamily::Kls>(const RecordOf<SourceFamily::Kls>&);
+template std::shared_ptr<CTakeStreamBaseImpl> MakeSource<SourceFamily::Gateway>(const RecordOf<SourceFamily::Gateway>&);
+template std::shared_ptr<CTakeStreamBaseImpl> MakeSource<SourceFamily::Cloud>(const RecordOf<SourceFamily::Cloud>&);
+template std::shared_ptr<CTakeStreamBaseImpl> MakeSource<SourceFamily::Kwomo>(const RecordOf<SourceFamily::Kwomo>&);
+template std::shared_ptr<CTakeStreamBaseImpl> MakeSource<SourceFamily::Mqc>(const RecordOf<SourceFamily::Mqc>&);
 
 } // namespace PlaybackLogical

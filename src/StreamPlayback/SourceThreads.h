@@ -19,7 +19,7 @@ class CSourceThreads
 {
 public:
     /// The thread keeps the source until it has been asked to stop and has closed. False when there is no thread.
-    bool Run(std::shared_ptr<CTakeStreamBaseImpl> source);
+    [[nodiscard]] bool Run(std::shared_ptr<CTakeStreamBaseImpl> source);
     /// Waits for all of them. Each source must have been asked to stop.
     void JoinAll(const LogContext& log);
 
@@ -31,7 +31,7 @@ private:
     };
 
     CMutex m_mtxThreads{ELockRank::SourceThreads};
-    std::list<SourceThread> m_lThreads; ///< Guarded by m_mtxThreads.
+    std::list<SourceThread> m_lThreads QV_GUARDED_BY(m_mtxThreads);
 };
 
 } // namespace PlaybackLogical

@@ -13,68 +13,69 @@ CTakeStream::CTakeStream() : m_pThreads(std::make_unique<CSourceThreads>()) {}
 CTakeStream::~CTakeStream()
 {
     StopTakeStream();
-    StopPicture(0);
+    static_cast<void>(StopPicture(0)); // Without a session there is nothing to end.
     m_pThreads->JoinAll(m_stLogContext);
 }
 
 bool CTakeStream::TakeStreamFromNetSDKByTime(const DeviceTakeStreamParam& param)
 {
-    return StartSource(SourceFamily::DeviceSdk, param, __func__);
+    return StartSource<SourceFamily::DeviceSdk>(param, __func__);
 }
 
 bool CTakeStream::TakeStreamFromNetSDKUrl(const DeviceTakeStreamParam& param)
 {
-    return StartSource(SourceFamily::DeviceUrl, param, __func__);
+    return StartSource<SourceFamily::DeviceUrl>(param, __func__);
 }
 
 bool CTakeStream::TakeStreamFromHttpByTime(const DeviceTakeStreamParam& param)
 {
-    return StartSource(SourceFamily::Http, param, __func__);
+    return StartSource<SourceFamily::Http>(param, __func__);
 }
 
 bool CTakeStream::TakeStreamFromDrovByTime(const DeviceTakeStreamParam& param)
 {
-    return StartSource(SourceFamily::Rivlet, param, __func__);
+    return StartSource<SourceFamily::Rivlet>(param, __func__);
 }
 
 bool CTakeStream::TakeStreamFromDahuaSDKByTime(const DeviceTakeStreamParam& param)
 {
-    return StartSource(SourceFamily::Dahua, param, __func__);
+    return StartSource<SourceFamily::Dahua>(param, __func__);
 }
 
 bool CTakeStream::TakeStreamFromKLSByTime(const KLSTakeStreamParam& param)
 {
-    return StartSource(SourceFamily::Kls, param, __func__);
+    return StartSource<SourceFamily::Kls>(param, __func__);
 }
 
 bool CTakeStream::TakeStreamFromPXGByTime(const PXGTakeStreamParam& param)
 {
-    return StartSource(SourceFamily::Gateway, param, __func__);
+    return StartSource<SourceFamily::Gateway>(param, __func__);
 }
 
 bool CTakeStream::TakeStreamCloudSDKByTime(const CloudTakeStreamParam& param)
 {
-    return StartSource(SourceFamily::Cloud, param, __func__);
+    return StartSource<SourceFamily::Cloud>(param, __func__);
 }
 
 bool CTakeStream::TakeStreamFromKwomoByTime(const KwomoTakeStreamParam& param)
 {
-    return StartSource(SourceFamily::Kwomo, param, __func__);
+    return StartSource<SourceFamily::Kwomo>(param, __func__);
 }
 
 bool CTakeStream::TakeStreamFromMQCByTime(const MQCTakeStreamParam& param)
 {
-    return StartSource(SourceFamily::Mqc, param, __func__);
+    return StartSource<SourceFamily::Mqc>(param, __func__);
 }
 
-bool CTakeStream::StartSource(SourceFamily family, const TakeStreamParam& param, const char* starter)
+template <SourceFamily family>
+bool CTakeStream::StartSource(const RecordOf<family>& param, const char* starter)
 {
     m_stLogContext = param.stLogContext;
     LOG_INFO(m_stLogContext, "[ihandle=%d] %s Called.", m_stLogContext.Handle(), starter);
     StopTakeStream();
 
     // The source is in place before its thread runs, since its first up-call may already control it.
-    const Source source = MakeSource(family, param);
+    const Source source = MakeSource<family>(param);
     Retire(m_pTakeStreamImpl.Exchange(source));
     if (source && m_pThreads->Run(source))
     {
@@ -118,7 +119,7 @@ int CTakeStream::WithSource(const char* name, const std::function<int(CTakeStrea
         Base::Error::SetLastError(QV_ERR_NO_SOURCE);
         return QV_ERR_NO_SOURCE;
     }
-    const auto alone = source->LockControls();
+    const CScopedLock alone(source->Controls());
     return control(*source);
 }
 
@@ -144,10 +145,11 @@ bool CTakeStream::SetDownloadStreamSpeed(std::uint32_t speed)
 
 void CTakeStream::SetGlobalRtspTimeout(int seconds)
 {
-    WithSource(__func__, [&](auto& source) {
+    // Without a source there is nothing to set.
+    static_cast<void>(WithSource(__func__, [&](auto& source) {
         source.SetGlobalRtspTimeout(seconds);
         return QV_OK;
-    });
+    }));
 }
 
 bool CTakeStream::GetTakeStreamPos(int& position)

@@ -4,6 +4,7 @@
 #include "Common/Records.h"
 #include "Common/TakeStreamParam.h"
 #include "Runtime/Mutex.h"
+#include "StreamPlayback/RecordedSources.h"
 #include "quorvid/types.h"
 
 #include <atomic>
@@ -17,7 +18,6 @@ namespace PlaybackLogical
 
 class CSourceThreads;
 class CTakeStreamBaseImpl;
-enum class SourceFamily;
 
 /// A playback player's way to its recorded stream and its pictures. It holds one stream source, which connects and
 /// closes on a thread of its own, and one picture source. Any thread may call it.
@@ -92,21 +92,24 @@ public:
 private:
     using Source = std::shared_ptr<CTakeStreamBaseImpl>;
 
-    bool StartSource(SourceFamily family, const TakeStreamParam& param, const char* starter);
+    template <SourceFamily family>
+    [[nodiscard]] bool StartSource(const RecordOf<family>& param, const char* starter);
     static void Retire(const Source& source);
     void LogCall(const char* name) const;
     /// Runs `control` on the stream source, alone. Without a source it answers "no source".
-    int WithSource(const char* name, const std::function<int(CTakeStreamBaseImpl&)>& control);
+    [[nodiscard]] int WithSource(const char* name, const std::function<int(CTakeStreamBaseImpl&)>& control);
     /// The same for a control that answers yes or no.
-    bool AskSource(const char* name, const std::function<bool(CTakeStreamBaseImpl&)>& control);
+    [[nodiscard]] bool AskSource(const char* name, const std::function<bool(CTakeStreamBaseImpl&)>& control);
 
-    int OpenPictureSource(std::int64_t loginId, const StartPictureParam& request, const TakeStreamParam& owner,
-                          const std::string& userName, const std::string& password);
+    [[nodiscard]] int OpenPictureSource(std::int64_t loginId, const StartPictureParam& request,
+                                        const TakeStreamParam& owner, const std::string& userName,
+                                        const std::string& password) QV_REQUIRES(m_mutexTakePicture);
     Source MakePictureSource(int transMode, std::int64_t loginId, const TakeStreamParam& owner) const;
     bool IsInsidePictureCall() const;
     bool IsFetchedFromPictureSource(const GetPictureParamV20& request) const;
     /// Runs `fetch` on the picture source, alone. Unless it may `wait` for its turn, it answers "busy".
-    int WithPictureSource(bool wait, const std::function<int(CTakeStreamBaseImpl&)>& fetch);
+    [[nodiscard]] int WithPictureSource(bool wait, const std::function<int(CTakeStreamBaseImpl&)>& fetch);
+    [[nodiscard]] int FetchAlone(const std::function<int(CTakeStreamBaseImpl&)>& fetch) QV_REQUIRES(m_mutexTakePicture);
 
     LogContext m_stLogContext;
     Guarded<Source> m_pTakeStreamImpl;
@@ -115,8 +118,12 @@ private:
     CMutex m_mutexTakePicture{
         ELockRank::TakePicture}; ///< Held for a picture session's opening, each of its fetches and its end.
     Guarded<Source> m_pTakePictureImpl;
-    std::atomic<int> m_iPictureTransMode = -1;            ///< Of the last session, also after it.
-    std::atomic<bool> m_bIsStopLastGetPictureData = true; ///< False while a fetch or drag is open to be ended.
+    /// Of the last session, also after it. Set under m_mutexTakePicture; atomic, since a drag or a fetch reads it
+    /// without that lock.
+    std::atomic<int> m_iPictureTransMode = -1;
+    /// False while a fetch or drag is open to be ended. Atomic: a fetch sets it under no lock, and
+    /// StopLastGetPictureData under the stream source's controls.
+    std::atomic<bool> m_bIsStopLastGetPictureData = true;
 };
 
 } // namespace PlaybackLogical

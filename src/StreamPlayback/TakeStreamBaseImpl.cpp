@@ -85,7 +85,7 @@ void CTakeStreamBaseImpl::Close()
     m_thEndPoll.Join();
     m_guard.Close();
 
-    const auto alone = LockControls();
+    const CScopedLock alone(m_mutexControls);
     StopTakeStreamEIT();
     m_iStreamHandle = kInvalidHandle;
 }
@@ -120,7 +120,7 @@ bool CTakeStreamBaseImpl::WaitAtGate(int dataType)
 {
     const bool canBeHeld = dataType == QV_STREAM_HEAD || dataType == QV_STREAM_DATA;
     CUniqueLock lock(m_mutexGate);
-    m_cvGate.wait(lock, [&] {
+    m_cvGate.wait(lock, [&]() QV_REQUIRES(m_mutexGate) {
         return IsStopRequested() || m_eGate == Gate::Shut || (m_eGate == Gate::Open && !(m_bHeld && canBeHeld));
     });
     return m_eGate == Gate::Open;

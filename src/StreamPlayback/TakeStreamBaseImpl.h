@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,7 +53,8 @@ public:
     void Close();
     /// Whether this thread is inside one of the source's up-calls.
     bool IsCallingUp() const { return CCallScope::IsInside(&m_pCallBack); }
-    [[nodiscard]] std::unique_lock<CMutex> LockControls() { return std::unique_lock(m_mutexControls); }
+    /// Held for each control, and for the close: `const CScopedLock alone(source.Controls());`.
+    CMutex& Controls() QV_RETURN_CAPABILITY(m_mutexControls) { return m_mutexControls; }
 
     TakeStreamSourceKind Kind() const { return m_eKind; }
     bool IsStreamHandleValid() const { return m_iStreamHandle != kInvalidHandle; }
@@ -63,34 +63,34 @@ public:
     // An int is 0 or a result code. After false, the thread's last error says why.
 
     /// By default accepted and not passed on: the stream then comes as fast as it is taken.
-    virtual int SetTakeStreamSpeed(int speed, bool sync);
-    virtual bool PauseTakeStream(bool pause, bool sync);
+    [[nodiscard]] virtual int SetTakeStreamSpeed(int speed, bool sync);
+    [[nodiscard]] virtual bool PauseTakeStream(bool pause, bool sync);
     /// How far the source has come, from 0 to 100.
     virtual int GetTakeStreamPos();
-    virtual bool SetDownloadStreamSpeed(std::uint32_t speed);
+    [[nodiscard]] virtual bool SetDownloadStreamSpeed(std::uint32_t speed);
     virtual void SetGlobalRtspTimeout(int /*seconds*/) {}
-    virtual int SetExtractFrame(int extractFrame, const char* time, int extractType);
-    virtual int SeekByTime(const QVTime* begin, const QVTime* end);
-    virtual int SeekByTimeV20(const char* begin, const char* end);
-    virtual int SeekReverseByTime(const QVTime* begin, const QVTime* end);
-    virtual int SeekReverseByTimeV20(const char* begin, const char* end);
-    virtual int ChangeMode(ChangeParam& change);
+    [[nodiscard]] virtual int SetExtractFrame(int extractFrame, const char* time, int extractType);
+    [[nodiscard]] virtual int SeekByTime(const QVTime* begin, const QVTime* end);
+    [[nodiscard]] virtual int SeekByTimeV20(const char* begin, const char* end);
+    [[nodiscard]] virtual int SeekReverseByTime(const QVTime* begin, const QVTime* end);
+    [[nodiscard]] virtual int SeekReverseByTimeV20(const char* begin, const char* end);
+    [[nodiscard]] virtual int ChangeMode(ChangeParam& change);
     void ResetStreamID(int streamId);
 
-    virtual int StartPicture(std::int64_t loginId, const StartPictureParam& request, const std::string& userName,
-                             const std::string& password);
-    virtual int StopPicture(int dataType);
-    virtual int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize,
-                               std::uint32_t* dataSize);
-    virtual int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
-                                  std::uint32_t* dataSize, int type);
-    virtual int StopLastGetPictureData(bool pictureMode, const std::string& time);
+    [[nodiscard]] virtual int StartPicture(std::int64_t loginId, const StartPictureParam& request,
+                                           const std::string& userName, const std::string& password);
+    [[nodiscard]] virtual int StopPicture(int dataType);
+    [[nodiscard]] virtual int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize,
+                                             std::uint32_t* dataSize);
+    [[nodiscard]] virtual int GetPictureDataV20(const GetPictureParamV20& request, char* buffer,
+                                                std::uint32_t bufferSize, std::uint32_t* dataSize, int type);
+    [[nodiscard]] virtual int StopLastGetPictureData(bool pictureMode, const std::string& time);
 
     /// Queues a report for the source's server. A source without a server has nobody to tell, and answers 0.
-    virtual int SendDecodeInfo(const std::string& /*info*/, bool /*first*/) { return 0; }
+    [[nodiscard]] virtual int SendDecodeInfo(const std::string& /*info*/, bool /*first*/) { return 0; }
     /// Sends it at once.
-    virtual int SendLinkDecodeInfo(const std::string& /*info*/, bool /*first*/) { return -1; }
-    virtual int GetLossRate(int /*isLossRateDisplay*/, double* /*lossRate*/) { return -1; }
+    [[nodiscard]] virtual int SendLinkDecodeInfo(const std::string& /*info*/, bool /*first*/) { return -1; }
+    [[nodiscard]] virtual int GetLossRate(int /*isLossRateDisplay*/, double* /*lossRate*/) { return -1; }
     virtual void GetConfigValue(StreamConfigValue& /*value*/) {}
 
 protected:
@@ -146,6 +146,7 @@ protected:
     static int Fail(int code);
 
     const LogContext m_stLogContext;
+    // Atomic: the queries, the SDK's threads and the up-calls read these three without a lock.
     std::atomic<std::int64_t> m_iStreamHandle = kInvalidHandle;
     std::atomic<bool> m_bReverseStream; ///< The record's at first.
     std::atomic<int> m_iStreamID;       ///< The record's at first.
@@ -165,27 +166,29 @@ private:
     void CloseAtStop();
     void SetGate(Gate gate);
     void SendStatus(SourceStatus status, int code);
-    void SendDataLocked(int dataType, const std::uint8_t* data, std::uint32_t length);
+    void SendDataLocked(int dataType, const std::uint8_t* data, std::uint32_t length) QV_REQUIRES(m_mutexDataCallBack);
     bool WaitAtGate(int dataType);
     void RunEndPoll(std::chrono::milliseconds period, const std::function<Progress()>& probe);
     void ReportEnd(const Progress& progress, int headsSent);
-    int Refuse(const char* operation, RefusedAsNoStream from) const;
+    [[nodiscard]] int Refuse(const char* operation, RefusedAsNoStream from) const;
 
     const TakeStreamSourceKind m_eKind;
     const RefusedAsNoStream m_eRefusals;
     CMutex m_mutexControls{ELockRank::SourceControls};
 
-    std::atomic<CStreamDataCallback*> m_pCallBack;
+    std::atomic<CStreamDataCallback*> m_pCallBack; ///< Atomic: each up-call reads it, and a stop clears it, unlocked.
     CCallbackLock m_mutexDataCallBack{
         ELockRank::SourceDataCallback}; ///< Each of these three is held for one up-call of its kind.
     CCallbackLock m_mutexMsgCallBack{ELockRank::SourceMessageCallback};
     CCallbackLock m_mutexPictureCallBack{ELockRank::SourcePictureCallback};
-    std::vector<std::uint8_t> m_vMadeUpHead; ///< Guarded by m_mutexDataCallBack.
-    std::atomic<int> m_iHeadsSent = 0;       ///< Changed under m_mutexDataCallBack.
+    std::vector<std::uint8_t> m_vMadeUpHead QV_GUARDED_BY(m_mutexDataCallBack);
+    /// Changed under m_mutexDataCallBack. Atomic: the end poll reads it without, to learn whether to probe.
+    std::atomic<int> m_iHeadsSent = 0;
 
-    CMutex m_mutexGate{ELockRank::SourceGate}; ///< Guards the next three, though m_bNeedStop may be read without it.
-    Gate m_eGate = Gate::Starting;
-    bool m_bHeld = false;
+    CMutex m_mutexGate{ELockRank::SourceGate};
+    Gate m_eGate QV_GUARDED_BY(m_mutexGate) = Gate::Starting;
+    bool m_bHeld QV_GUARDED_BY(m_mutexGate) = false;
+    /// Set under m_mutexGate. Atomic: the sources' own threads and IsStopRequested read it without.
     std::atomic<bool> m_bNeedStop = false;
     CConditionVariable m_cvGate;
 

@@ -246,7 +246,8 @@ auto CTakeStreamFromCloudSDKImpl::ReadBlock() -> std::optional<Block>
 {
     {
         CUniqueLock lock(m_mutexReader);
-        m_cvReader.wait(lock, [this] { return IsStopRequested() || (!m_bPause && !m_bEnded); });
+        m_cvReader.wait(lock,
+                        [this]() QV_REQUIRES(m_mutexReader) { return IsStopRequested() || (!m_bPause && !m_bEnded); });
     }
     if (IsStopRequested())
     {

@@ -72,12 +72,13 @@ private:
 
     CMutex m_mutexOperate{
         ELockRank::CloudOperate}; ///< Held for one read or one move of the session, and never for a delivery.
-    std::atomic<bool> m_bNewStreamMark = false; ///< Changed under m_mutexOperate, as is the next.
-    bool m_bReverseAfterMark;
+    /// Changed under m_mutexOperate. Atomic: a delivery, which holds no lock, reads it.
+    std::atomic<bool> m_bNewStreamMark = false;
+    bool m_bReverseAfterMark QV_GUARDED_BY(m_mutexOperate);
 
-    CMutex m_mutexReader{ELockRank::CloudReader}; ///< Guards the next two. It comes after m_mutexOperate.
-    bool m_bPause = false;
-    bool m_bEnded = false;
+    CMutex m_mutexReader{ELockRank::CloudReader}; ///< It comes after m_mutexOperate.
+    bool m_bPause QV_GUARDED_BY(m_mutexReader) = false;
+    bool m_bEnded QV_GUARDED_BY(m_mutexReader) = false;
     CConditionVariable m_cvReader;
 
     XRT_Thread m_threadGetStream;

@@ -79,18 +79,21 @@ private:
                        std::uint32_t* dataSize);
 
     const KLSTakeStreamParam m_struParam;
-    /// The direction that the server was last asked for. The blocks take it on at the next head or mark.
+    /// The direction that the server was last asked for. The blocks take it on at the next head or mark. Atomic: the
+    /// stream's callback reads it under no lock.
     std::atomic<bool> m_bReverseAsked;
-    std::atomic<int> m_iIsLossRateDisplay = -1; ///< -1 until one has been sent.
+    /// -1 until one has been sent. Atomic: GetLossRate may come at any time, and takes no lock.
+    std::atomic<int> m_iIsLossRateDisplay = -1;
     Guarded<StreamConfigValue> m_stConfigValue;
     Guarded<std::string> m_strPlayFormType;
 
-    CMutex m_mtxServerState{
-        ELockRank::KlsServerState}; ///< Guards the next two, which follow what the server has accepted.
-    bool m_PauseStatus = false;
-    int m_iCurretnSpeed = 0;
+    CMutex m_mtxServerState{ELockRank::KlsServerState};
+    // These two follow what the server has accepted.
+    bool m_PauseStatus QV_GUARDED_BY(m_mtxServerState) = false;
+    int m_iCurretnSpeed QV_GUARDED_BY(m_mtxServerState) = 0;
     CPauseSpeedQueue m_commands;
 
+    /// Atomic: StopPicture takes it without m_mtxFetch, which a fetch holds, so that the fetch ends.
     std::atomic<std::int32_t> m_iPictureHandle = CKlsSession::kNone;
     CMutex m_mtxFetch{ELockRank::KlsFetch}; ///< Keeps the thumbnail session from being destroyed under a fetch.
 };

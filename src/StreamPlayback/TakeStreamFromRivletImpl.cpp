@@ -250,7 +250,8 @@ int CTakeStreamFromRivletImpl::GetPictureData(const GetPictureParam& request, ch
                                               std::uint32_t* dataSize)
 {
     constexpr int kRefused = -1;
-    CTakeStreamBaseImpl::GetPictureData(request, buffer, bufferSize, dataSize);
+    // Called for the last error that its refusal sets; the answer is kRefused in any case.
+    static_cast<void>(CTakeStreamBaseImpl::GetPictureData(request, buffer, bufferSize, dataSize));
     return kRefused;
 }
 

@@ -25,6 +25,19 @@ Param PictureRecord(const TakeStreamParam& owner, const LogContext& log)
     return param;
 }
 
+/// Holds a CMutex that the caller has taken already, as a successful try_lock does, until the scope ends.
+class QV_SCOPED_CAPABILITY [[nodiscard]] CAdoptedLock
+{
+public:
+    explicit CAdoptedLock(CMutex& mutex) QV_REQUIRES(mutex) : m_mutex(mutex) {}
+    ~CAdoptedLock() QV_RELEASE() { m_mutex.unlock(); }
+    CAdoptedLock(const CAdoptedLock&) = delete;
+    CAdoptedLock& operator=(const CAdoptedLock&) = delete;
+
+private:
+    CMutex& m_mutex;
+};
+
 } // namespace
 
 int CTakeStream::StartPicture(std::int64_t loginId, const StartPictureParam& request, const TakeStreamParam& owner,
@@ -91,14 +104,14 @@ CTakeStream::Source CTakeStream::MakePictureSource(int transMode, std::int64_t l
     {
         auto param = PictureRecord<CloudTakeStreamParam>(owner, m_stLogContext);
         param.userID = loginId;
-        return MakeSource(SourceFamily::Cloud, param);
+        return MakeSource<SourceFamily::Cloud>(param);
     }
     case QV_PICTURE_KLS: // Its pictures come in the caller's buffer, so it has nobody to call.
-        return MakeSource(SourceFamily::Kls, PictureRecord<KLSTakeStreamParam>({}, m_stLogContext));
+        return MakeSource<SourceFamily::Kls>(PictureRecord<KLSTakeStreamParam>({}, m_stLogContext));
     case QV_PICTURE_RIVLET:
-        return MakeSource(SourceFamily::Rivlet, PictureRecord<DeviceTakeStreamParam>(owner, m_stLogContext));
+        return MakeSource<SourceFamily::Rivlet>(PictureRecord<DeviceTakeStreamParam>(owner, m_stLogContext));
     default:
-        return MakeSource(SourceFamily::DeviceSdk, PictureRecord<DeviceTakeStreamParam>(owner, m_stLogContext));
+        return MakeSource<SourceFamily::DeviceSdk>(PictureRecord<DeviceTakeStreamParam>(owner, m_stLogContext));
     }
 }
 
@@ -140,12 +153,21 @@ int CTakeStream::WithPictureSource(bool wait, const std::function<int(CTakeStrea
     {
         return QV_ERR_UNSUPPORTED;
     }
-    const auto lock =
-        wait ? std::unique_lock(m_mutexTakePicture) : std::unique_lock(m_mutexTakePicture, std::try_to_lock);
-    if (!lock)
+    if (wait)
+    {
+        const CScopedLock lock(m_mutexTakePicture);
+        return FetchAlone(fetch);
+    }
+    if (!m_mutexTakePicture.try_lock())
     {
         return QV_ERR_BUSY;
     }
+    const CAdoptedLock lock(m_mutexTakePicture);
+    return FetchAlone(fetch);
+}
+
+int CTakeStream::FetchAlone(const std::function<int(CTakeStreamBaseImpl&)>& fetch)
+{
     const Source source = m_pTakePictureImpl.Load();
     return source ? fetch(*source) : QV_ERR_NO_SOURCE;
 }
