@@ -61,6 +61,8 @@ class QV_SCOPED_CAPABILITY [[nodiscard]] CScopedLock
 {
 public:
     explicit CScopedLock(Lock& lock) QV_ACQUIRE(lock) : m_lock(lock) { m_lock.lock(); }
+    /// Takes over a lock that the caller holds, as a try_lock that succeeded leaves it.
+    CScopedLock(Lock& lock, std::adopt_lock_t) QV_REQUIRES(lock) : m_lock(lock) {}
     ~CScopedLock() QV_RELEASE() { m_lock.unlock(); }
     CScopedLock(const CScopedLock&) = delete;
     CScopedLock& operator=(const CScopedLock&) = delete;

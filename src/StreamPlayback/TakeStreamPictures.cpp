@@ -25,19 +25,6 @@ Param PictureRecord(const TakeStreamParam& owner, const LogContext& log)
     return param;
 }
 
-/// Holds a CMutex that the caller has taken already, as a successful try_lock does, until the scope ends.
-class QV_SCOPED_CAPABILITY [[nodiscard]] CAdoptedLock
-{
-public:
-    explicit CAdoptedLock(CMutex& mutex) QV_REQUIRES(mutex) : m_mutex(mutex) {}
-    ~CAdoptedLock() QV_RELEASE() { m_mutex.unlock(); }
-    CAdoptedLock(const CAdoptedLock&) = delete;
-    CAdoptedLock& operator=(const CAdoptedLock&) = delete;
-
-private:
-    CMutex& m_mutex;
-};
-
 } // namespace
 
 int CTakeStream::StartPicture(std::int64_t loginId, const StartPictureParam& request, const TakeStreamParam& owner,
@@ -162,7 +149,7 @@ int CTakeStream::WithPictureSource(bool wait, const std::function<int(CTakeStrea
     {
         return QV_ERR_BUSY;
     }
-    const CAdoptedLock lock(m_mutexTakePicture);
+    const CScopedLock lock(m_mutexTakePicture, std::adopt_lock);
     return FetchAlone(fetch);
 }
 
