@@ -69,7 +69,7 @@ private:
     Status ChangeRecording(const std::function<Status(CRecordingFeed&)>& change);
 
     void Run();
-    /// Gives the lock back for the delivery, and takes it again before it returns, also when the thread ends in it.
+    /// Gives the lock back for the delivery, and takes it again after it, also when the host ends the thread in it.
     void Deliver(std::function<void()> delivery) QV_REQUIRES(m_mtxState);
 
     void EndDelivery() QV_REQUIRES(m_mtxState);
