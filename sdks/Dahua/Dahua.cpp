@@ -145,7 +145,7 @@ Status Stop(const std::shared_ptr<CSession>& session)
 }
 
 /// The folder sends as fast as the stream is taken, which serves every speed.
-int32_t ChangeSpeed(std::string_view name, int64_t handle)
+[[nodiscard]] int32_t ChangeSpeed(std::string_view name, int64_t handle)
 {
     return Call(name, {}, [&] { return g_playBacks.Find(handle) ? Error::None : Error::BadHandle; }).Ok();
 }
@@ -159,13 +159,14 @@ int32_t CLIENT_Init(void*, uint64_t)
 
 void CLIENT_Cleanup()
 {
-    Call(__func__, {}, [] {
+    // The call answers nothing: a failure is the thread's last one.
+    static_cast<void>(Call(__func__, {}, [] {
         const Status status = g_logins.Fini();
         StopAllSessions();
         g_liveStreams.RemoveAll();
         g_playBacks.RemoveAll();
         return status;
-    });
+    }));
 }
 
 uint32_t CLIENT_GetLastError()

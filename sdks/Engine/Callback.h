@@ -54,8 +54,8 @@ private:
     }
 
     mutable CMutex m_mtxTarget{ELockRank::SdkCallbackTarget};
-    Function m_fnTarget = nullptr;
-    void* m_pUser = nullptr;
+    Function m_fnTarget QV_GUARDED_BY(m_mtxTarget) = nullptr;
+    void* m_pUser QV_GUARDED_BY(m_mtxTarget) = nullptr;
 };
 
 } // namespace Engine

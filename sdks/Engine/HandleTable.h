@@ -64,7 +64,7 @@ public:
 
 private:
     mutable CMutex m_mtxObjects{ELockRank::SdkHandles};
-    std::map<int64_t, Ptr> m_mObjects;
+    std::map<int64_t, Ptr> m_mObjects QV_GUARDED_BY(m_mtxObjects);
 };
 
 } // namespace Engine

@@ -25,6 +25,7 @@ public:
     Status Check(int64_t login) const;
 
 private:
+    /// Set and read by the calls, under no lock.
     std::atomic<bool> m_bInitialised = false;
     CHandleTable<std::monostate> m_logins;
 };

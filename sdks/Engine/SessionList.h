@@ -24,7 +24,7 @@ public:
 
 private:
     mutable CMutex m_mtxSessions{ELockRank::SdkSessions};
-    std::vector<SessionPtr> m_vSessions;
+    std::vector<SessionPtr> m_vSessions QV_GUARDED_BY(m_mtxSessions);
 };
 
 } // namespace Engine

@@ -35,8 +35,8 @@ struct ErrorCode
     int32_t code;
 };
 
-/// How a call ended. `return Error::BadArgument;` makes one, and `return {};` is success.
-class Status
+/// How a call ended. `return Error::BadArgument;` makes one, and `return {};` is success. No caller drops one unseen.
+class [[nodiscard]] Status
 {
 public:
     Status(Error error = Error::None) : m_error(error) {}
@@ -46,7 +46,7 @@ public:
     Error GetError() const { return m_error; }
 
     /// The SDK's code: 0 for success, the test's for an injected failure, and `other` for what `table` lacks.
-    int32_t Code(std::span<const ErrorCode> table, int32_t other) const;
+    [[nodiscard]] int32_t Code(std::span<const ErrorCode> table, int32_t other) const;
 
     /// In plain words. It never holds a URL or a secret.
     std::string Text() const;

@@ -27,7 +27,7 @@ CStreamSession::CStreamSession(Sink sink) : m_fnSink(std::move(sink)), m_bDataEn
 
 void CStreamSession::Start()
 {
-    Change([this] { m_faults = CTestRig::Get().GetFaults(); });
+    Change([this]() QV_REQUIRES(m_mtxState) { m_faults = CTestRig::Get().GetFaults(); });
     m_bRunning = true;
     if (!m_thread.Start("sdk-session", [this] { Run(); }))
     {
@@ -64,7 +64,7 @@ Status CStreamSession::OpenLiveUrl(const LiveUrlRequest& request)
 
 Status CStreamSession::OpenRecording(const PlayRequest& request)
 {
-    Change([&] { m_bHeadAsData = m_pFeed ? m_bHeadAsData : request.headAsData; });
+    Change([&]() QV_REQUIRES(m_mtxState) { m_bHeadAsData = m_pFeed ? m_bHeadAsData : request.headAsData; });
     return Open(std::make_unique<CRecordingFeed>(), request, StopProbe());
 }
 
@@ -81,7 +81,7 @@ Status CStreamSession::Open(std::unique_ptr<Feed> feed, const Arguments&... argu
     {
         status = feed->Open(arguments...);
     }
-    Change([&] {
+    Change([&]() QV_REQUIRES(m_mtxState) {
         status = m_bStopped || m_pFeed ? Error::WrongState : status;
         if (status.Ok())
         {
@@ -129,19 +129,24 @@ CRecordingFeed* CStreamSession::Recording() const
 
 Status CStreamSession::ChangeRecording(const std::function<Status(CRecordingFeed&)>& change)
 {
-    Status status;
-    Change([&] { status = Recording() != nullptr ? change(*Recording()) : Error::WrongState; });
+    Status status = Error::WrongState;
+    Change([&]() QV_REQUIRES(m_mtxState) {
+        if (CRecordingFeed* recording = Recording())
+        {
+            status = change(*recording);
+        }
+    });
     return status;
 }
 
 void CStreamSession::EnableData(bool enabled)
 {
-    Change([&] { m_bDataEnabled = enabled; });
+    Change([&]() QV_REQUIRES(m_mtxState) { m_bDataEnabled = enabled; });
 }
 
 void CStreamSession::Post(std::function<void()> task)
 {
-    Change([&] {
+    Change([&]() QV_REQUIRES(m_mtxState) {
         if (!m_bStopped)
         {
             m_dTasks.push_back(std::move(task));
@@ -156,7 +161,7 @@ Status CStreamSession::Pause(bool paused)
 
 Status CStreamSession::Seek(const SeekRequest& request)
 {
-    return ChangeRecording([&](CRecordingFeed& feed) {
+    return ChangeRecording([&](CRecordingFeed& feed) QV_REQUIRES(m_mtxState) {
         m_dCutBlocks.clear();
         return m_failure.Ok() ? feed.Seek(request) : m_failure;
     });
@@ -174,7 +179,13 @@ Status CStreamSession::LimitRate(uint64_t bytesPerSecond)
 
 Status CStreamSession::Drag(int64_t timeMs)
 {
-    return ChangeRecording([&](CRecordingFeed& feed) { return m_failure.Ok() ? feed.Drag(timeMs) : m_failure; });
+    return ChangeRecording([&](CRecordingFeed& feed) QV_REQUIRES(m_mtxState) {
+        if (!m_failure.Ok())
+        {
+            return m_failure;
+        }
+        return feed.Drag(timeMs);
+    });
 }
 
 Status CStreamSession::EndDrag()
@@ -199,12 +210,12 @@ std::optional<Connection> CStreamSession::GetConnection() const
 
 void CStreamSession::ChangeFaults(const std::function<void(Faults&)>& change)
 {
-    Change([&] { change(m_faults); });
+    Change([&]() QV_REQUIRES(m_mtxState) { change(m_faults); });
 }
 
 void CStreamSession::Inject(const Event& event)
 {
-    Change([&] {
+    Change([&]() QV_REQUIRES(m_mtxState) {
         if (event.kind == EventKind::TestMessage || (m_pFeed && m_failure.Ok()))
         {
             m_dInjected.push_back(event);
@@ -218,7 +229,8 @@ void CStreamSession::AwaitDelivery()
     if (!m_thread.IsCurrent())
     {
         CUniqueLock lock(m_mtxState);
-        m_cvChanged.wait(lock, [this, running = m_uDeliveriesBegun] { return m_uDeliveriesEnded >= running; });
+        const uint64_t running = m_uDeliveriesBegun;
+        m_cvChanged.wait(lock, [this, running]() QV_REQUIRES(m_mtxState) { return m_uDeliveriesEnded >= running; });
     }
 }
 
@@ -228,7 +240,7 @@ void CStreamSession::Stop()
         // Both go without the lock: a feed's thread takes it, and a task may own anything.
         std::unique_ptr<CFeed> feed;
         std::deque<std::function<void()>> tasks;
-        Change([&] {
+        Change([&]() QV_REQUIRES(m_mtxState) {
             m_bStopped = true;
             feed = std::move(m_pFeed);
             tasks.swap(m_dTasks);
@@ -248,11 +260,11 @@ void CStreamSession::Run()
         {
             std::function<void()> task = std::move(m_dTasks.front());
             m_dTasks.pop_front();
-            Deliver(lock, std::move(task));
+            Deliver(std::move(task));
         }
         else if (Step step = m_fnSink ? NextStep() : Step{}; step.event)
         {
-            Deliver(lock, [this, &step] { m_fnSink(*step.event); });
+            Deliver([this, &step] { m_fnSink(*step.event); });
         }
         else if (step.dueAt)
         {
@@ -267,13 +279,12 @@ void CStreamSession::Run()
     m_bRunning = false;
 }
 
-void CStreamSession::Deliver(CUniqueLock& lock, std::function<void()> delivery)
+void CStreamSession::Deliver(std::function<void()> delivery)
 {
     ++m_uDeliveriesBegun;
-    lock.unlock();
-    bool failed = false;
     try
     {
+        const CScopedUnlock unlocked(m_mtxState);
         std::exchange(delivery, nullptr)();
     }
     catch (...)
@@ -281,18 +292,15 @@ void CStreamSession::Deliver(CUniqueLock& lock, std::function<void()> delivery)
         if (XRT_IsThreadEnding())
         {
             // The host has ended this thread inside its callback. Whoever waits for the delivery or the thread goes on.
-            lock.lock();
             m_bRunning = false;
             EndDelivery();
             throw;
         }
-        failed = true;
-    }
-    lock.lock();
-    if (failed && m_failure.Ok())
-    {
-        m_failure = Error::NoResources;
-        m_dInjected.push_back(MakeBroken(m_failure));
+        if (m_failure.Ok())
+        {
+            m_failure = Error::NoResources;
+            m_dInjected.push_back(MakeBroken(m_failure));
+        }
     }
     EndDelivery();
 }

@@ -63,40 +63,43 @@ private:
     Status AwaitConnect();
     std::function<bool()> StopProbe() const;
 
-    /// Runs `change` under the lock, and wakes whoever waits for one.
-    void Change(const std::function<void()>& change);
+    /// Runs `change` under the lock, and wakes whoever waits for one. A change that touches what the lock guards says
+    /// so: `[&]() QV_REQUIRES(m_mtxState) { ... }`.
+    void Change(const std::function<void()>& change) QV_EXCLUDES(m_mtxState);
     Status ChangeRecording(const std::function<Status(CRecordingFeed&)>& change);
 
     void Run();
-    void Deliver(CUniqueLock& lock, std::function<void()> delivery);
+    /// Gives the lock back for the delivery, and takes it again after it, also when the host ends the thread in it.
+    void Deliver(std::function<void()> delivery) QV_REQUIRES(m_mtxState);
 
-    // Under the lock.
-    void EndDelivery();
-    Step NextStep();
-    Step NextOfStream();
-    Step NextOfFeed();
-    Event CutBlock(Event event);
-    bool IsSilent() const { return m_faults.blocksBeforeSilence == 0u; }
-    CRecordingFeed* Recording() const;
+    void EndDelivery() QV_REQUIRES(m_mtxState);
+    Step NextStep() QV_REQUIRES(m_mtxState);
+    Step NextOfStream() QV_REQUIRES(m_mtxState);
+    Step NextOfFeed() QV_REQUIRES(m_mtxState);
+    Event CutBlock(Event event) QV_REQUIRES(m_mtxState);
+    bool IsSilent() const QV_REQUIRES(m_mtxState) { return m_faults.blocksBeforeSilence == 0u; }
+    CRecordingFeed* Recording() const QV_REQUIRES(m_mtxState);
 
     const Sink m_fnSink;
-    std::atomic<bool> m_bStopped = false; ///< Set under the lock.
+    /// Set under the lock. The feeds' stop probes, the session list and the test rig read it without the lock.
+    std::atomic<bool> m_bStopped = false;
+    /// The session list reads it without the lock, to sweep the sessions whose threads have ended.
     std::atomic<bool> m_bRunning = false;
 
-    mutable CMutex m_mtxState{ELockRank::SdkStream}; ///< Guards all below but the thread.
+    mutable CMutex m_mtxState{ELockRank::SdkStream};
     CConditionVariable m_cvChanged;
-    std::unique_ptr<CFeed> m_pFeed;
-    std::deque<std::function<void()>> m_dTasks;
-    Stage m_stage = Stage::Begin;
-    bool m_bDataEnabled;
-    bool m_bHeadAsData = false;
-    Status m_failure;
-    uint64_t m_uDeliveriesBegun = 0;
-    uint64_t m_uDeliveriesEnded = 0;
+    std::unique_ptr<CFeed> m_pFeed QV_GUARDED_BY(m_mtxState) QV_PT_GUARDED_BY(m_mtxState);
+    std::deque<std::function<void()>> m_dTasks QV_GUARDED_BY(m_mtxState);
+    Stage m_stage QV_GUARDED_BY(m_mtxState) = Stage::Begin;
+    bool m_bDataEnabled QV_GUARDED_BY(m_mtxState);
+    bool m_bHeadAsData QV_GUARDED_BY(m_mtxState) = false;
+    Status m_failure QV_GUARDED_BY(m_mtxState);
+    uint64_t m_uDeliveriesBegun QV_GUARDED_BY(m_mtxState) = 0;
+    uint64_t m_uDeliveriesEnded QV_GUARDED_BY(m_mtxState) = 0;
 
-    Faults m_faults;
-    std::deque<Event> m_dInjected;
-    std::deque<Event> m_dCutBlocks; ///< The rest of a pack that goes in several blocks.
+    Faults m_faults QV_GUARDED_BY(m_mtxState);
+    std::deque<Event> m_dInjected QV_GUARDED_BY(m_mtxState);
+    std::deque<Event> m_dCutBlocks QV_GUARDED_BY(m_mtxState); ///< The rest of a pack that goes in several blocks.
 
     XRT_Thread m_thread;
 };

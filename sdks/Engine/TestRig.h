@@ -59,15 +59,17 @@ public:
 private:
     void ChangeFaults(const std::function<void(Faults&)>& change);
 
+    // The counts are kept by the sessions and the handle tables under locks of their own, and read by tests under
+    // none; every entry point reads m_bWatched without a lock.
     std::atomic<bool> m_bWatched = false;
     std::atomic<size_t> m_uBlocksSent = 0;
     std::atomic<int> m_iHandles = 0;
     std::atomic<int> m_iPendingConnects = 0;
 
-    mutable CMutex m_mtxState{ELockRank::SdkTestRig}; ///< Guards the three below.
-    Faults m_faults;
-    std::vector<CallFault> m_vCallFaults;
-    std::vector<CallRecord> m_vCalls;
+    mutable CMutex m_mtxState{ELockRank::SdkTestRig};
+    Faults m_faults QV_GUARDED_BY(m_mtxState);
+    std::vector<CallFault> m_vCallFaults QV_GUARDED_BY(m_mtxState);
+    std::vector<CallRecord> m_vCalls QV_GUARDED_BY(m_mtxState);
 };
 
 } // namespace Engine

@@ -21,7 +21,7 @@ constexpr Engine::ErrorCode kCodes[] = {
     {Error::Timeout, PXG_ERR_TIMEOUT},
 };
 
-int32_t CodeOf(const Status& status)
+[[nodiscard]] int32_t CodeOf(const Status& status)
 {
     return status.Code(kCodes, PXG_ERR_NETWORK);
 }
@@ -81,7 +81,7 @@ private:
 
 struct GatewayClient : UrlClient::CClient<CSession>
 {
-    GatewayClient() { Start(); }
+    GatewayClient() { static_cast<void>(Start()); } // A start always succeeds.
 };
 
 GatewayClient& Client()
@@ -89,8 +89,9 @@ GatewayClient& Client()
     return Base::singleton<GatewayClient>::instance();
 }
 
-int32_t WithSession(std::string_view name, PxgSession session, std::initializer_list<Engine::Argument> arguments,
-                    const std::function<Status(CSession&)>& body)
+[[nodiscard]] int32_t WithSession(std::string_view name, PxgSession session,
+                                  std::initializer_list<Engine::Argument> arguments,
+                                  const std::function<Status(CSession&)>& body)
 {
     return CodeOf(Client().Call(name, session, arguments, body));
 }

@@ -22,7 +22,7 @@ constexpr ErrorCode kCodes[] = {
     {Error::NoVideo, MULTICAST_ERR_NO_CAMERA},
 };
 
-int32_t Answer(const Status& status)
+[[nodiscard]] int32_t Answer(const Status& status)
 {
     return status.Code(kCodes, MULTICAST_ERR_FAILED);
 }
@@ -43,7 +43,7 @@ struct Receiver
     std::shared_ptr<CSession> session;
 };
 
-std::atomic<bool> g_bInitialised = false;
+std::atomic<bool> g_bInitialised = false; ///< Set and read by the calls, under no lock.
 auto& g_receivers = Base::singleton<CHandleTable<Receiver>>::instance();
 
 void Listener::Hear(Event& event) const
@@ -65,8 +65,8 @@ void Listener::Hear(Event& event) const
     }
 }
 
-int32_t WithReceiver(std::string_view name, std::initializer_list<Argument> arguments, int32_t handle,
-                     const std::function<Status(const Receiver&)>& use)
+[[nodiscard]] int32_t WithReceiver(std::string_view name, std::initializer_list<Argument> arguments, int32_t handle,
+                                   const std::function<Status(const Receiver&)>& use)
 {
     return Answer(Call(name, arguments, [&] {
         const auto receiver = g_receivers.Find(handle);
@@ -104,7 +104,8 @@ int32_t MultiCast_Fini()
 int32_t MultiCast_CreateSession()
 {
     int32_t handle = -1;
-    Call(__func__, {}, [&]() -> Status {
+    // The handle tells the caller, and a failure is the thread's last one.
+    static_cast<void>(Call(__func__, {}, [&]() -> Status {
         if (!g_bInitialised)
         {
             return Error::NotInitialised;
@@ -113,7 +114,7 @@ int32_t MultiCast_CreateSession()
         const auto session = CSession::Create([listener](Event& event) { listener->Hear(event); });
         handle = g_receivers.Add(std::make_shared<Receiver>(listener, session), listener->handle);
         return {};
-    });
+    }));
     return handle;
 }
 

@@ -25,9 +25,9 @@ private:
 
     Engine::CSession& m_session;
 
-    CMutex m_mtxRead{ELockRank::KcvRead}; ///< Held for a read or a seek, and guards the next two.
-    Container::Bytes m_vPack;
-    size_t m_uHandedOut = 0;
+    CMutex m_mtxRead{ELockRank::KcvRead}; ///< Held for a whole read or seek.
+    Container::Bytes m_vPack QV_GUARDED_BY(m_mtxRead);
+    size_t m_uHandedOut QV_GUARDED_BY(m_mtxRead) = 0;
 };
 
 } // namespace Kcv

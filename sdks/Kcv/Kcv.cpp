@@ -33,14 +33,14 @@ auto& g_logins = Base::singleton<CLogins>::instance();
 auto& g_streams = Base::singleton<CHandleTable<Stream>>::instance();
 auto& g_pictureSessions = Base::singleton<CHandleTable<const PictureRequest>>::instance();
 
-int32_t Answer(const Status& status)
+[[nodiscard]] int32_t Answer(const Status& status)
 {
     return status.Code(kCodes, KCV_ERR_READ);
 }
 
 /// The frame of a call that needs a login.
-int32_t CallAs(uint64_t login, std::string_view name, std::initializer_list<Argument> arguments,
-               const std::function<Status()>& body)
+[[nodiscard]] int32_t CallAs(uint64_t login, std::string_view name, std::initializer_list<Argument> arguments,
+                             const std::function<Status()>& body)
 {
     return Answer(Call(name, arguments, [&] {
         const Status status = g_logins.Check(static_cast<int64_t>(login));

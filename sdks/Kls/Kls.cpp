@@ -24,15 +24,16 @@ struct PortRange
     uint16_t last = 0;
 };
 
-std::atomic<PortRange> g_udpPorts;
+std::atomic<PortRange> g_udpPorts; ///< Set and read by the calls, under no lock.
 
 UrlClient::CClient<CSession>& Client()
 {
     return Base::singleton<UrlClient::CClient<CSession>>::instance();
 }
 
-int32_t WithSession(std::string_view name, int32_t session, std::initializer_list<Engine::Argument> arguments,
-                    const std::function<Status(CSession&)>& body)
+[[nodiscard]] int32_t WithSession(std::string_view name, int32_t session,
+                                  std::initializer_list<Engine::Argument> arguments,
+                                  const std::function<Status(CSession&)>& body)
 {
     return CodeOf(Client().Call(name, session, arguments, body));
 }
@@ -60,7 +61,7 @@ Status CheckSessionParams(std::string_view text)
     return Base::JsonMember(*params, "waterConfig").isNull() ? Error::None : Error::NotSupported;
 }
 
-int32_t Play(std::string_view name, int32_t session, const RecordingCall& call)
+[[nodiscard]] int32_t Play(std::string_view name, int32_t session, const RecordingCall& call)
 {
     return WithSession(name, session, {call.url, call.firstTime, call.secondTime},
                        [&](CSession& open) { return open.PlayRecording(call); });
@@ -68,8 +69,8 @@ int32_t Play(std::string_view name, int32_t session, const RecordingCall& call)
 
 /// A call whose frames are stamped with the zone of its times.
 template <typename Time>
-int32_t PlayByTime(std::string_view name, int32_t session, const char* url, const Engine::Account& account,
-                   const Time* begin, const Time* end, bool backward)
+[[nodiscard]] int32_t PlayByTime(std::string_view name, int32_t session, const char* url,
+                                 const Engine::Account& account, const Time* begin, const Time* end, bool backward)
 {
     const std::string beginText = TimeText(begin);
     const std::string endText = TimeText(end);
@@ -78,8 +79,8 @@ int32_t PlayByTime(std::string_view name, int32_t session, const char* url, cons
 }
 
 template <typename Time>
-int32_t Seek(std::string_view name, int32_t session, const Time* begin, const Time* end,
-             const Engine::SeekRequest& changes = {})
+[[nodiscard]] int32_t Seek(std::string_view name, int32_t session, const Time* begin, const Time* end,
+                           const Engine::SeekRequest& changes = {})
 {
     const std::string from = TimeText(begin);
     const std::string to = TimeText(end);

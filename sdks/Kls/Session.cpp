@@ -101,7 +101,8 @@ Status CSession::GetThumbnail(Engine::PictureKind kind, std::string_view time, c
     }
 
     std::optional<int64_t> timeMs;
-    UrlClient::ReadTime(time, *request->zoneMinutes, timeMs);
+    // A time that cannot be read leaves none, which is refused like a missing one.
+    static_cast<void>(UrlClient::ReadTime(time, *request->zoneMinutes, timeMs));
     if (!timeMs || size == nullptr)
     {
         return Error::BadArgument;

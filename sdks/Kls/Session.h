@@ -10,7 +10,7 @@ namespace Kls
 {
 
 /// 0 or a KLS_ERR_ code.
-int32_t CodeOf(const Engine::Status& status);
+[[nodiscard]] int32_t CodeOf(const Engine::Status& status);
 
 /// A session of the KLS client. It plays the server's side too, and sends the messages that a server would.
 class CSession final : public UrlClient::CClientSession
@@ -41,7 +41,7 @@ private:
     Engine::CCallback<KLSDataCallBack> m_onData;
 
     mutable CMutex m_mtxThumbnails{ELockRank::KlsThumbnails};
-    std::optional<Engine::PictureRequest> m_thumbnails; ///< The camera and the zone. Guarded by m_mtxThumbnails.
+    std::optional<Engine::PictureRequest> m_thumbnails QV_GUARDED_BY(m_mtxThumbnails); ///< The camera and the zone.
 };
 
 } // namespace Kls

@@ -24,16 +24,17 @@ constexpr int32_t kLargestScale = 10;
 
 /// A session's name is its handle in decimal.
 auto& g_sessions = Base::singleton<Engine::CHandleTable<CSession>>::instance();
-std::atomic<bool> g_bInitialised = false;
+std::atomic<bool> g_bInitialised = false; ///< Set and read by the calls, under no lock.
 
 struct AccessToken
 {
     CMutex mutex{ELockRank::KwomoToken};
-    Engine::Account account; ///< Guarded by the mutex.
+    Engine::Account account QV_GUARDED_BY(mutex);
 };
 auto& g_token = Base::singleton<AccessToken>::instance();
 
-int32_t Run(std::string_view name, std::initializer_list<Argument> arguments, const std::function<Status()>& body)
+[[nodiscard]] int32_t Run(std::string_view name, std::initializer_list<Argument> arguments,
+                          const std::function<Status()>& body)
 {
     return Engine::Call(name, arguments, body).Ok() ? 0 : -1;
 }
@@ -43,8 +44,8 @@ int64_t HandleOf(const char* session)
     return session != nullptr ? std::strtoll(session, nullptr, 10) : 0;
 }
 
-int32_t WithSession(std::string_view name, std::initializer_list<Argument> arguments, const char* session,
-                    const std::function<Status(CSession&)>& use)
+[[nodiscard]] int32_t WithSession(std::string_view name, std::initializer_list<Argument> arguments, const char* session,
+                                  const std::function<Status(CSession&)>& use)
 {
     return Run(name, arguments, [&] {
         const auto found = g_sessions.Find(HandleOf(session));
@@ -70,8 +71,8 @@ Status CheckAccess(const char* serial)
     return Engine::CheckAccount(g_token.account);
 }
 
-int32_t StartLive(std::string_view name, std::initializer_list<Argument> arguments, const char* session,
-                  const char* serial, int32_t channel)
+[[nodiscard]] int32_t StartLive(std::string_view name, std::initializer_list<Argument> arguments, const char* session,
+                                const char* serial, int32_t channel)
 {
     return WithSession(name, arguments, session, [&](CSession& found) {
         const Status access = CheckAccess(serial);
@@ -79,8 +80,8 @@ int32_t StartLive(std::string_view name, std::initializer_list<Argument> argumen
     });
 }
 
-int32_t StartPlayBack(std::string_view name, std::initializer_list<Argument> arguments, const char* session,
-                      const char* serial, const Kwomo::Range& range)
+[[nodiscard]] int32_t StartPlayBack(std::string_view name, std::initializer_list<Argument> arguments,
+                                    const char* session, const char* serial, const Kwomo::Range& range)
 {
     return WithSession(name, arguments, session, [&](CSession& found) {
         const Status access = CheckAccess(serial);
@@ -88,7 +89,7 @@ int32_t StartPlayBack(std::string_view name, std::initializer_list<Argument> arg
     });
 }
 
-int32_t Search(std::string_view name, const char* session, const char* serial, const Kwomo::Range& range)
+[[nodiscard]] int32_t Search(std::string_view name, const char* session, const char* serial, const Kwomo::Range& range)
 {
     return WithSession(name, {serial, range.camera, range.begin, range.end}, session,
                        [&](CSession& found) { return found.Search(range, CheckAccess(serial)); });

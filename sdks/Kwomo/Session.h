@@ -8,7 +8,7 @@ namespace Kwomo
 {
 
 /// The SDK's code for how a call ended.
-int32_t CodeOf(const Engine::Status& status);
+[[nodiscard]] int32_t CodeOf(const Engine::Status& status);
 
 /// A range of a camera's recording, as the caller wrote it. A null text is none.
 struct Range

@@ -82,7 +82,7 @@ void CLinkMonitor::ReportDueSessions()
     for (const auto& [url, push] : MeasureDueSessions())
     {
         // A push that fails is not repeated: the next interval brings a fresher one.
-        NET_HTTPCLIENT_ShortLinkExchange(url, Base::WriteCompactJson(push));
+        static_cast<void>(NET_HTTPCLIENT_ShortLinkExchange(url, Base::WriteCompactJson(push)));
     }
 }
 

@@ -18,7 +18,7 @@ class CLinkMonitor
 public:
     /// Takes in {"reportAddr": {"reportUrl"}, "data": [{"sessionId", "reportInterval", addresses and ports}]}.
     /// An entry replaces its session's last one, and the interval 0 ends the session. A bad request changes nothing.
-    bool TakeRequest(const std::string& text);
+    [[nodiscard]] bool TakeRequest(const std::string& text);
 
     /// Measures the sessions whose interval has passed, and pushes the results.
     void ReportDueSessions();
@@ -40,7 +40,7 @@ private:
     std::map<std::string, Json::Value> MeasureDueSessions();
 
     CMutex m_mtxSessions{ELockRank::LinkMonitorSessions};
-    std::map<std::string, Session> m_mapSessions; ///< By "sessionId".
+    std::map<std::string, Session> m_mapSessions QV_GUARDED_BY(m_mtxSessions); ///< By "sessionId".
 };
 
 } // namespace LinkTool

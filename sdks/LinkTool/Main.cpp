@@ -16,7 +16,7 @@ namespace
 constexpr std::string_view kRequestPath = "/lqm/v1/media_network_status/protocol/tcp_udp";
 constexpr std::chrono::milliseconds kTick{100};
 
-int Fail(const char* reason)
+[[nodiscard]] int Fail(const char* reason)
 {
     std::fprintf(stderr, "%s\n", reason);
     return EXIT_FAILURE;

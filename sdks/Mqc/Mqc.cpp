@@ -19,7 +19,7 @@ constexpr ErrorCode kCodes[] = {
     {Error::NoRecording, MQC_ERR_NO_RECORDING},
 };
 
-int32_t Answer(const Status& status)
+[[nodiscard]] int32_t Answer(const Status& status)
 {
     return status.Code(kCodes, MQC_ERR_FAILED);
 }
@@ -105,7 +105,7 @@ Status Open(const Stream& stream, MQC_DataCallBack callback, void* user)
     return status;
 }
 
-int32_t WithStream(std::string_view name, int32_t handle, const std::function<Status(const Stream&)>& use)
+[[nodiscard]] int32_t WithStream(std::string_view name, int32_t handle, const std::function<Status(const Stream&)>& use)
 {
     return Answer(Call(name, {}, [&] {
         const auto stream = g_streams.Find(handle);

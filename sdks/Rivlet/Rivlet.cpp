@@ -41,7 +41,7 @@ constexpr std::pair<int32_t, const char*> kTexts[] = {
     {RIVLET_MSG_SERVER_ERROR, "server error"},
 };
 
-int32_t CodeOf(const Status& status)
+[[nodiscard]] int32_t CodeOf(const Status& status)
 {
     return status.Code(kCodes, RIVLET_ERR_NETWORK);
 }
@@ -60,7 +60,7 @@ public:
         call.keyFramesOnly = m_onThumbnail.IsSet();
         if (call.keyFramesOnly)
         {
-            Stop();
+            static_cast<void>(Stop()); // A stop always succeeds.
         }
         return PlayRecording(call);
     }
@@ -103,20 +103,21 @@ UrlClient::CClient<CSession>& Client()
     return Base::singleton<UrlClient::CClient<CSession>>::instance();
 }
 
-int32_t WithSession(std::string_view name, int32_t session, std::initializer_list<Engine::Argument> arguments,
-                    const std::function<Status(CSession&)>& body)
+[[nodiscard]] int32_t WithSession(std::string_view name, int32_t session,
+                                  std::initializer_list<Engine::Argument> arguments,
+                                  const std::function<Status(CSession&)>& body)
 {
     return CodeOf(Client().Call(name, session, arguments, body));
 }
 
-int32_t Play(std::string_view name, int32_t session, const RecordingCall& call)
+[[nodiscard]] int32_t Play(std::string_view name, int32_t session, const RecordingCall& call)
 {
     return WithSession(name, session, {call.url, call.firstTime, call.secondTime},
                        [&](CSession& open) { return open.PlayRecording(call); });
 }
 
-int32_t Seek(std::string_view name, int32_t session, const std::string& from, const std::string& to,
-             const Engine::SeekRequest& changes = {})
+[[nodiscard]] int32_t Seek(std::string_view name, int32_t session, const std::string& from, const std::string& to,
+                           const Engine::SeekRequest& changes = {})
 {
     return WithSession(name, session, {from, to}, [&](CSession& open) { return open.Seek(from, to, changes); });
 }

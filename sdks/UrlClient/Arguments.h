@@ -19,7 +19,7 @@ std::string TimeText(const char* text);
 bool IsGiven(std::string_view timeText);
 
 /// Leaves `timeMs` empty when no time is given. False for a text that is no time.
-bool ReadTime(std::string_view timeText, int defaultZone, std::optional<int64_t>& timeMs);
+[[nodiscard]] bool ReadTime(std::string_view timeText, int defaultZone, std::optional<int64_t>& timeMs);
 
 /// The zone that the text names, else UTC.
 int ZoneOf(std::string_view timeText);

@@ -26,7 +26,7 @@ public:
         m_bStarted = false;
         for (const auto& session : m_sessions.RemoveAll())
         {
-            session->Stop();
+            static_cast<void>(session->Stop()); // A stop always succeeds.
         }
         Engine::StopAllSessions();
         m_iTimeoutSeconds = kDefaultTimeoutSeconds;
@@ -47,16 +47,17 @@ public:
     int32_t CreateSession(std::string_view name, int32_t none)
     {
         int32_t handle = none;
-        Engine::Call(name, {}, [&]() -> Engine::Status {
+        // The handle tells the caller, and a failure is the thread's last one.
+        static_cast<void>(Engine::Call(name, {}, [&]() -> Engine::Status {
             if (!m_bStarted)
             {
                 return Engine::Error::NotInitialised;
             }
             const auto session = std::make_shared<Session>(Engine::NewHandle());
-            session->SetTimeout(m_iTimeoutSeconds);
+            static_cast<void>(session->SetTimeout(m_iTimeoutSeconds)); // The client's timeout has been checked.
             handle = m_sessions.Add(session, session->Handle());
             return {};
-        });
+        }));
         return handle;
     }
 
@@ -80,6 +81,7 @@ private:
     static constexpr int kDefaultTimeoutSeconds =
         std::chrono::floor<std::chrono::seconds>(Engine::kDefaultTimeout).count();
 
+    // Set and read by the calls, under no lock.
     std::atomic<bool> m_bStarted = false;
     std::atomic<int> m_iTimeoutSeconds = kDefaultTimeoutSeconds;
     Engine::CHandleTable<Session> m_sessions;

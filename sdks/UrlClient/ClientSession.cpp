@@ -206,7 +206,8 @@ Status CClientSession::Drag(int32_t drag, std::string_view time) const
             return session.EndDrag();
         }
         std::optional<int64_t> timeMs;
-        ReadTime(time, session.State().zoneMinutes, timeMs);
+        // A time that cannot be read leaves none, which is refused like a missing one.
+        static_cast<void>(ReadTime(time, session.State().zoneMinutes, timeMs));
         return timeMs ? session.Drag(*timeMs) : Error::BadArgument;
     });
 }

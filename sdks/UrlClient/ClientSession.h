@@ -81,9 +81,9 @@ private:
                         const std::function<Engine::Status(Engine::CSession&)>& open);
 
     const int32_t m_iHandle;
-    std::atomic<int> m_iTimeoutSeconds = 0;
+    std::atomic<int> m_iTimeoutSeconds = 0; ///< Set and read by the calls, under no lock.
     mutable CMutex m_mtxStream{ELockRank::UrlStream};
-    Stream m_stream; ///< Guarded by m_mtxStream. It is in place while it connects.
+    Stream m_stream QV_GUARDED_BY(m_mtxStream); ///< It is in place while it connects.
 };
 
 } // namespace UrlClient

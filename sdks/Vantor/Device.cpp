@@ -96,7 +96,8 @@ int32_t OpenStream(const char* name, Arguments arguments, int32_t login,
                    const std::function<Status(std::shared_ptr<CStream>&)>& open)
 {
     int32_t handle = LNK_DEV_INVALID_HANDLE;
-    Call(name, arguments, [&] {
+    // The handle tells the caller, and a failure is the thread's last one.
+    static_cast<void>(Call(name, arguments, [&] {
         std::shared_ptr<CStream> stream;
         Status status = TheDevice().logins.Check(login);
         status = status.Ok() ? open(stream) : status;
@@ -109,7 +110,7 @@ int32_t OpenStream(const char* name, Arguments arguments, int32_t login,
             }
         }
         return status;
-    });
+    }));
     return handle;
 }
 

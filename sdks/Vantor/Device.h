@@ -50,9 +50,9 @@ private:
     const std::shared_ptr<DataCallback> m_pCallback = std::make_shared<DataCallback>();
     const std::shared_ptr<Engine::CSession> m_pSession;
 
-    CMutex m_mtxFlow{ELockRank::VantorFlow}; ///< Guards the two below.
-    bool m_bStarted = false;
-    bool m_bHasReceiver;
+    CMutex m_mtxFlow{ELockRank::VantorFlow};
+    bool m_bStarted QV_GUARDED_BY(m_mtxFlow) = false;
+    bool m_bHasReceiver QV_GUARDED_BY(m_mtxFlow);
 };
 
 struct Device
@@ -65,17 +65,17 @@ Device& TheDevice();
 
 // The frames of the entry points.
 
-LNK_DEV_BOOL Call(const char* name, Arguments arguments, const std::function<Status()>& body);
+[[nodiscard]] LNK_DEV_BOOL Call(const char* name, Arguments arguments, const std::function<Status()>& body);
 
 /// Runs `body` on the open stream of that kind.
-LNK_DEV_BOOL CallOnStream(const char* name, Arguments arguments, int32_t handle, StreamKind kind,
-                          const std::function<Status(CStream&)>& body);
+[[nodiscard]] LNK_DEV_BOOL CallOnStream(const char* name, Arguments arguments, int32_t handle, StreamKind kind,
+                                        const std::function<Status(CStream&)>& body);
 
 /// Checks the login, lets `open` make and open a stream, and answers its handle. All but playbacks start at once.
 int32_t OpenStream(const char* name, Arguments arguments, int32_t login,
                    const std::function<Status(std::shared_ptr<CStream>&)>& open);
 
-LNK_DEV_BOOL StopStream(const char* name, int32_t handle, StreamKind kind);
+[[nodiscard]] LNK_DEV_BOOL StopStream(const char* name, int32_t handle, StreamKind kind);
 
 // The readers of the records.
 

@@ -58,7 +58,8 @@ int32_t LNK_DEV_StartDownload(int32_t iUserID, uint32_t dwType, const void* pReq
 int32_t LNK_DEV_GetDownloadState(int32_t iHandle, int32_t* pProgress)
 {
     int32_t answer = LNK_DEV_DOWNLOAD_UNKNOWN;
-    CallOnStream(__func__, {}, iHandle, StreamKind::Download, [&](CStream& stream) -> Status {
+    // The state tells the caller, and a failure is the thread's last one.
+    static_cast<void>(CallOnStream(__func__, {}, iHandle, StreamKind::Download, [&](CStream& stream) -> Status {
         if (pProgress == nullptr)
         {
             return Error::BadArgument;
@@ -69,7 +70,7 @@ int32_t LNK_DEV_GetDownloadState(int32_t iHandle, int32_t* pProgress)
                  : state.failure.Ok() ? LNK_DEV_DOWNLOAD_RUNNING
                                       : LNK_DEV_DOWNLOAD_CLOSED;
         return state.failure;
-    });
+    }));
     return answer;
 }
 

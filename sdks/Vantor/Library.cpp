@@ -23,8 +23,10 @@ constexpr Engine::ErrorCode kCodes[] = {
 int32_t LogIn(const char* name, const LNK_DEV_LOGIN& request)
 {
     int32_t login = LNK_DEV_INVALID_HANDLE;
-    Call(name, {request.pAddress, request.pUser},
-         [&] { return TheDevice().logins.LogIn(request.pAddress, request.pUser, request.pPassword, login); });
+    // The login tells the caller, and a failure is the thread's last one.
+    static_cast<void>(Call(name, {request.pAddress, request.pUser}, [&] {
+        return TheDevice().logins.LogIn(request.pAddress, request.pUser, request.pPassword, login);
+    }));
     return login;
 }
 

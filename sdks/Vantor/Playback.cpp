@@ -138,7 +138,7 @@ Status RunControl(CStream& stream, uint32_t code, const Control& control)
     }
 }
 
-LNK_DEV_BOOL SetCallback(const char* name, int32_t handle, LNK_DEV_DataCallBack callback, void* user)
+[[nodiscard]] LNK_DEV_BOOL SetCallback(const char* name, int32_t handle, LNK_DEV_DataCallBack callback, void* user)
 {
     return CallOnStream(name, {callback != nullptr}, handle, StreamKind::Playback, [&](CStream& stream) {
         stream.SetCallback(callback, user);

@@ -66,7 +66,8 @@ GopFrames CCameraFile::ReadAt(int64_t keyMs)
         }
         else
         {
-            Rewind();
+            // A file that can no longer be read from its start has no such key frame, and the read answers nothing.
+            static_cast<void>(Rewind());
         }
     }
     while (m_nextKey && m_nextKey->timeMs != keyMs)

@@ -20,7 +20,7 @@ struct Turns
 {
     CMutex mutex{ELockRank::SdkConnections};
     CConditionVariable ended;
-    std::set<std::string> servers;
+    std::set<std::string> servers QV_GUARDED_BY(mutex);
 };
 
 } // namespace

@@ -16,7 +16,7 @@ public:
     SessionState State() const override { return m_state; }
 
 private:
-    bool LoadGop();
+    [[nodiscard]] bool LoadGop();
 
     CCameraFile m_file;
     SessionState m_state;

@@ -33,7 +33,7 @@ constexpr std::chrono::milliseconds kFarewellTime(100);
 constexpr int64_t kMaxStepBackMs = 2'000;
 constexpr int64_t kMaxStepAheadMs = 60'000;
 
-Error ToError(DemuxStatus status)
+[[nodiscard]] Error ToError(DemuxStatus status)
 {
     switch (status)
     {

@@ -43,6 +43,7 @@ private:
     SessionState m_state;
     std::optional<Connection> m_connection;
     std::chrono::milliseconds m_timeout{};
+    /// Set by the destructor; the reading thread's interrupt checks read it without a lock.
     std::atomic<bool> m_bClosing = false;
 
     // Open's, and then the reading thread's.
@@ -53,10 +54,10 @@ private:
     std::optional<int64_t> m_originMs; ///< The present time at the camera's time 0.
     int64_t m_iLatestMs = 0;
 
-    CMutex m_mtxQueue{ELockRank::SdkQueue}; ///< Guards the three below.
-    std::deque<Event> m_dQueue;
-    size_t m_uQueuedBytes = 0;
-    bool m_bAwaitsKey = false;
+    CMutex m_mtxQueue{ELockRank::SdkQueue};
+    std::deque<Event> m_dQueue QV_GUARDED_BY(m_mtxQueue);
+    size_t m_uQueuedBytes QV_GUARDED_BY(m_mtxQueue) = 0;
+    bool m_bAwaitsKey QV_GUARDED_BY(m_mtxQueue) = false;
 
     XRT_Thread m_thread;
 };

@@ -46,7 +46,7 @@ public:
 
 private:
     CMutex m_mtxIndexes{ELockRank::SdkRecordingIndexes};
-    std::map<std::string, std::pair<FileVersion, IndexPtr>> m_mIndexes;
+    std::map<std::string, std::pair<FileVersion, IndexPtr>> m_mIndexes QV_GUARDED_BY(m_mtxIndexes);
 };
 
 IndexPtr MakeIndex(CCameraFile& file, const std::function<bool()>& stopped)

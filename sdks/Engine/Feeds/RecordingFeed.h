@@ -38,7 +38,7 @@ private:
     Step NextDragPicture();
     Step NextFrame(Clock::time_point now);
     bool HasNextGop() const;
-    bool LoadNextGop();
+    [[nodiscard]] bool LoadNextGop();
     size_t FramesInRange() const;
     Clock::time_point DueAt(Clock::time_point now);
 
