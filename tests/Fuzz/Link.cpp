@@ -48,6 +48,6 @@ int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GiveToPlayer(text);
     MakeReports(text);
     LQM_PROCESS::CLqmDataMgr::instance().TakePush(text);
-    LinkTool::CLinkMonitor().TakeRequest(text);
+    static_cast<void>(LinkTool::CLinkMonitor().TakeRequest(text)); // Whether it was taken: any answer will do.
     return 0;
 }
