@@ -6,8 +6,8 @@
 // further down. docs/tour.md gives the same table with what each lock is for. A callback of the host starts the order
 // anew (CLockOrderBarrier), and so does a source SDK, whose locks a callback into the plug-in never sees.
 //
-// Each lock kind is named by the member or static that holds it; several objects of one kind share its rank, and
-// none of them is taken under another.
+// Each rank is one kind of lock, and docs/tour.md says where it is. The objects of one kind share its rank, so none of
+// them is taken under another.
 #define QV_LOCK_RANKS(RANK)                                                                         \
     /* The environment and the handle table. */                                                     \
     RANK(Environment)                                                                               \
