@@ -16,11 +16,6 @@
 
 class CPlayCtrlOwner;
 
-namespace FRAMIX
-{
-struct SnapshotParam;
-}
-
 namespace PlayModule
 {
 
@@ -116,8 +111,6 @@ public:
     int64_t GetRemainBuffer() const;
     /// The code of the calling thread's last refusal.
     int GetLastError() const;
-    int GetPictureSize(unsigned& width, unsigned& height) const;
-    int GetFrameRate(unsigned& frameRate) const;
     int SetSupplementaryTimeZone(int zone);
     int GetSupplementaryTimeZone(int* zone) const;
     int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);
@@ -153,47 +146,30 @@ public:
     int WndResolutionChange(int width, int height);
     /// Draws the shown picture again, and answers false whatever happens.
     bool RefreshPlay();
-    int SetDisplayRegion(float left, float top, float right, float bottom);
-    int SetDisplayRegionEx(int region, float left, float top, float right, float bottom, QVWindow window, int enable);
-    int SetRotate(int region, int rotation);
-    int SetColorParam(const COLOR_PARAM& color);
-    int EnterDigitalZoom(QVWindow window, bool outline);
-    int LeaveDigtalZoom();
-    int RegisterDrawFun(bool cancel, bool zoomOutline);
-    int SetSmallEagleEyeMode(int mode);
-    int SetSmallEagleEyeRotate(const SRTRANSFERPARAM& param);
+    [[nodiscard]] int SetRotate(int region, int rotation);
 
-    // A camera's private data. Those that answer false leave their code for `GetLastError`.
+    // Display: regions, a camera's private data, sound, graphs, enhancement and snapshots
 
-    bool OpenPOS();
-    bool ClosePOS();
+    /// Hands a display call to the decoder, and logs its outcome in the call's name.
+    [[nodiscard]] int Display(const DisplayOperation& operation) const;
+    /// The same for one that only a stream has.
+    [[nodiscard]] int Display(const DecoderOperation& operation) const;
+
+    /// Both leave their code for `GetLastError` when they answer false.
     bool OpenRenderPrivateData(int type);
     bool CloseRenderPrivateData(int type);
-    int RenderPrivateData(int type, bool show);
-    int RenderPrivateDataEx(int type, int subType, bool show);
 
-    // Sound
-
-    int OpenSound(bool share);
+    [[nodiscard]] int OpenSound(bool share);
     void CloseSound();
     bool IsOpenSound() const { return m_bSoundOpen; }
     /// What the last `OpenSound` was given.
     bool IsSoundShared() const { return m_bSoundShared; }
-    int SetVolume(uint16_t volume);
     uint16_t GetVolume() const;
     int RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBack callback, void* user, uint32_t mode,
                                         void* reserved);
 
-    // Graphs, enhancement and snapshots
-
-    int SetRegion(unsigned region, const std::string& xml);
-    int DrawGraph(unsigned region, int& id, const std::string& xml);
-    int ModGraph(unsigned region, int id, const std::string& xml, bool keep);
     /// The count, or -1.
     int GetGraphNum(unsigned region) const;
-    int SetVideoEnhance(int module, bool enable);
-    int SetEnhanceParamConfig(const VIE_MODULE_PARAM& param);
-    int Snapshot(const FRAMIX::SnapshotParam& param);
     std::string GetLastSnapshotPath() const;
 
     // Fisheye views

@@ -1,8 +1,12 @@
-// The play control's callbacks, stream security, windows and regions, and a camera's private data.
+// The play control's callbacks, stream security, windows, and the display calls.
 
 #include "DecodeAdapter/PlayCtrl.h"
 
 #include "DecodeAdapter/DecoderCall.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace PlayModule
 {
@@ -11,6 +15,36 @@ namespace
 
 constexpr Wording kFailsLine = {.failure = "is Fails!"};
 constexpr Wording kScuessLines = {"is Scuess", "is Fails!", Base::LogLevel::Debug};
+
+/// How the play control logs a display call: in the words of its wording, and in another call's name if it has one.
+struct DisplayLines
+{
+    std::string_view call;
+    Wording wording;
+    const char* logName = nullptr;
+};
+
+/// The display calls that are not logged in kDebugLines.
+constexpr std::array<DisplayLines, 11> kDisplayLines = {{
+    {"SetDisplayRegion", kInfoLines},
+    {"SetDisplayRegionEx", kDebugLines, "SetDisplayRegion"},
+    {"SetColorParam", {.failure = "is failes!"}},
+    {"EnterDigitalZoom", kInfoLines},
+    {"LeaveDigtalZoom", kInfoLines},
+    {"SetSmallEagleEyeMode", kFailureLine},
+    {"SetSmallEagleEyeRotate", kFailureLine},
+    {"RenderPrivateData", {.success = "is Scuess", .successLevel = Base::LogLevel::Debug}},
+    {"RenderPrivateDataEx", kScuessLines},
+    {"DrawGraph", kInfoLines},
+    {"Snapshot", kInfoLines},
+}};
+
+const DisplayLines& LinesOf(std::string_view call)
+{
+    static constexpr DisplayLines kOthers = {"", kDebugLines};
+    const auto* const lines = std::ranges::find(kDisplayLines, call, &DisplayLines::call);
+    return lines != kDisplayLines.end() ? *lines : kOthers;
+}
 
 } // namespace
 
@@ -72,18 +106,6 @@ bool CPlayCtrl::RefreshPlay()
     return false;
 }
 
-int CPlayCtrl::SetDisplayRegion(float left, float top, float right, float bottom)
-{
-    return Call().Forward(kInfoLines, &CPlayStream::SetDisplayRegion, left, top, right, bottom, FRAMIX::kNoWindow);
-}
-
-int CPlayCtrl::SetDisplayRegionEx(int region, float left, float top, float right, float bottom, QVWindow window,
-                                  int enable)
-{
-    return Call("SetDisplayRegion")
-        .Forward(kDebugLines, &CPlayStream::SetDisplayRegionEx, region, left, top, right, bottom, window, enable);
-}
-
 int CPlayCtrl::SetRotate(int region, int rotation)
 {
     const int result = Call().Forward(kFailsLine, &CPlayStream::SetRotate, region, rotation);
@@ -92,47 +114,6 @@ int CPlayCtrl::SetRotate(int region, int rotation)
         LOG_INFO(m_stLogInfo, "[ihandle=%d, iResult=%d] SetRotate is Success!", Handle(), result);
     }
     return result;
-}
-
-int CPlayCtrl::SetColorParam(const COLOR_PARAM& color)
-{
-    return Call().Forward({.failure = "is failes!"}, &CPlayStream::SetColorParam, color);
-}
-
-int CPlayCtrl::EnterDigitalZoom(QVWindow window, bool outline)
-{
-    return Call().Forward(kInfoLines, &CPlayStream::EnterDigitalZoom, window, outline);
-}
-
-int CPlayCtrl::LeaveDigtalZoom()
-{
-    return Call().Forward(kInfoLines, &CPlayStream::LeaveDigtalZoom);
-}
-
-int CPlayCtrl::RegisterDrawFun(bool cancel, bool zoomOutline)
-{
-    return Call().Forward(kDebugLines, &CPlayStream::RegisterDrawFun, cancel, QV_REGION_MAIN, zoomOutline,
-                          FRAMIX::kNoWindow);
-}
-
-int CPlayCtrl::SetSmallEagleEyeMode(int mode)
-{
-    return Call().Forward(kFailureLine, &CPlayStream::SetSmallEagleEyeMode, mode);
-}
-
-int CPlayCtrl::SetSmallEagleEyeRotate(const SRTRANSFERPARAM& param)
-{
-    return Call().Forward(kFailureLine, &CPlayStream::SetSmallEagleEyeRotate, param);
-}
-
-bool CPlayCtrl::OpenPOS()
-{
-    return Call().Forward(kDebugLines, &CPlayStream::OpenPOS) == QV_OK;
-}
-
-bool CPlayCtrl::ClosePOS()
-{
-    return Call().Forward(kDebugLines, &CPlayStream::ClosePOS) == QV_OK;
 }
 
 bool CPlayCtrl::OpenRenderPrivateData(int type)
@@ -145,15 +126,15 @@ bool CPlayCtrl::CloseRenderPrivateData(int type)
     return Call().Forward(kDebugLines, &CPlayStream::CloseRenderPrivateData, type) == QV_OK;
 }
 
-int CPlayCtrl::RenderPrivateData(int type, bool show)
+int CPlayCtrl::Display(const DisplayOperation& operation) const
 {
-    return Call().Forward({.success = "is Scuess", .successLevel = Base::LogLevel::Debug},
-                          &CPlayStream::RenderPrivateData, type, show);
+    return Display(DecoderOperation{operation.name, operation.call});
 }
 
-int CPlayCtrl::RenderPrivateDataEx(int type, int subType, bool show)
+int CPlayCtrl::Display(const DecoderOperation& operation) const
 {
-    return Call().Forward(kScuessLines, &CPlayStream::RenderPrivateDataEx, type, subType, show);
+    const DisplayLines& lines = LinesOf(operation.name);
+    return Call(lines.logName ? lines.logName : operation.name).Forward(lines.wording, operation.call);
 }
 
 } // namespace PlayModule

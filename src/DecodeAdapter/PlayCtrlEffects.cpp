@@ -1,4 +1,4 @@
-// The play control's sound, graphs, enhancement and snapshots.
+// The play control's sound, and its queries of graphs and snapshots.
 
 #include "DecodeAdapter/PlayCtrl.h"
 
@@ -32,11 +32,6 @@ void CPlayCtrl::CloseSound()
     }
 }
 
-int CPlayCtrl::SetVolume(uint16_t volume)
-{
-    return Call().Forward(kDebugLines, &CPlayStream::SetVolume, volume);
-}
-
 uint16_t CPlayCtrl::GetVolume() const
 {
     const CDecoderCall call = Call();
@@ -63,21 +58,6 @@ int CPlayCtrl::RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBa
     return QV_OK;
 }
 
-int CPlayCtrl::SetRegion(unsigned region, const std::string& xml)
-{
-    return Call().Forward(kDebugLines, &CPlayStream::SetRegion, region, xml);
-}
-
-int CPlayCtrl::DrawGraph(unsigned region, int& id, const std::string& xml)
-{
-    return Call().Forward(kInfoLines, &CPlayStream::DrawGraph, region, id, xml);
-}
-
-int CPlayCtrl::ModGraph(unsigned region, int id, const std::string& xml, bool keep)
-{
-    return Call().Forward(kDebugLines, &CPlayStream::ModGraph, region, id, xml, keep);
-}
-
 int CPlayCtrl::GetGraphNum(unsigned region) const
 {
     const CDecoderCall call = Call();
@@ -87,21 +67,6 @@ int CPlayCtrl::GetGraphNum(unsigned region) const
     }
     const int count = call->GetGraphNum(region);
     return call.Conclude(kFailureLine, count >= 0) == QV_OK ? count : -1;
-}
-
-int CPlayCtrl::SetVideoEnhance(int module, bool enable)
-{
-    return Call().Forward(kDebugLines, &CPlayStream::SetVideoEnhance, module, enable);
-}
-
-int CPlayCtrl::SetEnhanceParamConfig(const VIE_MODULE_PARAM& param)
-{
-    return Call().Forward(kDebugLines, &CPlayStream::SetEnhanceParamConfig, param);
-}
-
-int CPlayCtrl::Snapshot(const FRAMIX::SnapshotParam& param)
-{
-    return Call().Forward(kInfoLines, &CPlayStream::Snapshot, param);
 }
 
 std::string CPlayCtrl::GetLastSnapshotPath() const

@@ -189,16 +189,6 @@ int CPlayCtrlFile::SetFirstFrameTime(int64_t time)
     return Forward(&CPlayLocalFile::SetFirstFrameTime, time);
 }
 
-int CPlayCtrlFile::GetPictureSize(unsigned& width, unsigned& height) const
-{
-    return Forward(&CPlayLocalFile::GetPictureSize, width, height);
-}
-
-int CPlayCtrlFile::GetFrameRate(unsigned& frameRate) const
-{
-    return Forward(&CPlayLocalFile::GetFrameRate, frameRate);
-}
-
 int CPlayCtrlFile::Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize)
 {
     return m_pPlayer ? m_pPlayer->Tptm_Interface(request, requestSize, answer, answerSize) : QV_ERR_NO_DECODER;
@@ -214,55 +204,19 @@ int CPlayCtrlFile::WndResolutionChange(int width, int height)
     return Forward(&CPlayLocalFile::WndResolutionChange, width, height);
 }
 
-int CPlayCtrlFile::SetDisplayRegion(float left, float top, float right, float bottom)
-{
-    return Forward(&CPlayLocalFile::SetDisplayRegion, left, top, right, bottom, FRAMIX::kNoWindow);
-}
-
-int CPlayCtrlFile::SetDisplayRegionEx(int region, float left, float top, float right, float bottom, QVWindow window,
-                                      int enable)
-{
-    return Forward(&CPlayLocalFile::SetDisplayRegionEx, region, left, top, right, bottom, window, enable);
-}
-
 int CPlayCtrlFile::SetRotate(int region, int rotation)
 {
     return Forward(&CPlayLocalFile::SetRotate, region, rotation);
 }
 
-int CPlayCtrlFile::SetColorParam(const COLOR_PARAM& color)
+int CPlayCtrlFile::Display(const DisplayOperation& operation) const
 {
-    return m_pPlayer ? m_pPlayer->SetColorParam(color) : QV_ERR_NO_DECODER;
-}
-
-int CPlayCtrlFile::EnterDigitalZoom(QVWindow window, bool outline)
-{
-    return Forward(&CPlayLocalFile::EnterDigitalZoom, window, outline);
-}
-
-int CPlayCtrlFile::LeaveDigtalZoom()
-{
-    return Forward(&CPlayLocalFile::LeaveDigtalZoom);
-}
-
-int CPlayCtrlFile::RegisterDrawFun(bool cancel, bool zoomOutline)
-{
-    return Forward(&CPlayLocalFile::RegisterDrawFun, cancel, QV_REGION_MAIN, zoomOutline, FRAMIX::kNoWindow);
+    return Forward(operation.call);
 }
 
 int CPlayCtrlFile::OpenRenderPrivateData(int type, bool open)
 {
     return Forward(&CPlayLocalFile::OpenRenderPrivateData, type, open);
-}
-
-int CPlayCtrlFile::RenderPrivateData(int type, bool show)
-{
-    return Forward(&CPlayLocalFile::RenderPrivateData, type, show);
-}
-
-int CPlayCtrlFile::RenderPrivateDataEx(int type, int subType, bool show)
-{
-    return Forward(&CPlayLocalFile::RenderPrivateDataEx, type, subType, show);
 }
 
 int CPlayCtrlFile::OpenSound(bool share)
@@ -278,59 +232,14 @@ void CPlayCtrlFile::CloseSound(bool share)
     }
 }
 
-int CPlayCtrlFile::SetVolume(uint16_t volume)
-{
-    return Forward(&CPlayLocalFile::SetVolume, volume);
-}
-
 int CPlayCtrlFile::GetVolume() const
 {
     return m_pPlayer ? m_pPlayer->GetVolume() : -1;
 }
 
-int CPlayCtrlFile::SetRegion(unsigned region, const std::string& xml)
-{
-    return Forward(&CPlayLocalFile::SetRegion, region, xml);
-}
-
-int CPlayCtrlFile::DrawGraph(unsigned region, int& id, const std::string& xml)
-{
-    return Forward(&CPlayLocalFile::DrawGraph, region, id, xml);
-}
-
-int CPlayCtrlFile::ModGraph(unsigned region, int id, const std::string& xml, bool keep)
-{
-    return Forward(&CPlayLocalFile::ModGraph, region, id, xml, keep);
-}
-
 int CPlayCtrlFile::GetGraphNum(unsigned region) const
 {
     return m_pPlayer ? m_pPlayer->GetGraphNum(region) : -1;
-}
-
-int CPlayCtrlFile::SetVideoEnhance(int module, bool enable)
-{
-    return Forward(&CPlayLocalFile::SetVideoEnhance, module, enable);
-}
-
-int CPlayCtrlFile::SetEnhanceParamConfig(const VIE_MODULE_PARAM& param)
-{
-    return Forward(&CPlayLocalFile::SetEnhanceParamConfig, param);
-}
-
-int CPlayCtrlFile::SetEnhanceRegion(const QVRect& rect)
-{
-    return Forward(&CPlayLocalFile::SetEnhanceRegion, rect);
-}
-
-int CPlayCtrlFile::Snapshot(const FRAMIX::SnapshotParam& param)
-{
-    return Forward(&CPlayLocalFile::Snapshot, param);
-}
-
-int CPlayCtrlFile::SnapshotByCBFunc(const std::string& stem, int saveType)
-{
-    return Forward(&CPlayLocalFile::SnapshotByCBFunc, stem, saveType);
 }
 
 std::string CPlayCtrlFile::GetLastSnapshotPath() const

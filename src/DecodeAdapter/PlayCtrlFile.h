@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/DecoderOperation.h"
 #include "Decoder/PlayLocalFile.h"
 #include "quorvid/types.h"
 
@@ -75,43 +76,20 @@ public:
 
     // The picture and its windows
 
-    int GetPictureSize(unsigned& width, unsigned& height) const;
-    int GetFrameRate(unsigned& frameRate) const;
     int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);
     int RefreshPlay();
     int WndResolutionChange(int width, int height);
-    int SetDisplayRegion(float left, float top, float right, float bottom);
-    int SetDisplayRegionEx(int region, float left, float top, float right, float bottom, QVWindow window, int enable);
-    int SetRotate(int region, int rotation);
-    int SetColorParam(const COLOR_PARAM& color);
-    int EnterDigitalZoom(QVWindow window, bool outline);
-    int LeaveDigtalZoom();
-    int RegisterDrawFun(bool cancel, bool zoomOutline);
+    [[nodiscard]] int SetRotate(int region, int rotation);
 
-    // A camera's private data
+    // Display: regions, a camera's private data, sound, graphs, enhancement and snapshots
 
+    /// Hands a display call to the player.
+    [[nodiscard]] int Display(const DisplayOperation& operation) const;
     int OpenRenderPrivateData(int type, bool open);
-    int RenderPrivateData(int type, bool show);
-    int RenderPrivateDataEx(int type, int subType, bool show);
-
-    // Sound
-
-    int OpenSound(bool share);
+    [[nodiscard]] int OpenSound(bool share);
     void CloseSound(bool share);
-    int SetVolume(uint16_t volume);
     int GetVolume() const;
-
-    // Graphs, enhancement and snapshots
-
-    int SetRegion(unsigned region, const std::string& xml);
-    int DrawGraph(unsigned region, int& id, const std::string& xml);
-    int ModGraph(unsigned region, int id, const std::string& xml, bool keep);
     int GetGraphNum(unsigned region) const;
-    int SetVideoEnhance(int module, bool enable);
-    int SetEnhanceParamConfig(const VIE_MODULE_PARAM& param);
-    int SetEnhanceRegion(const QVRect& rect);
-    int Snapshot(const FRAMIX::SnapshotParam& param);
-    int SnapshotByCBFunc(const std::string& stem, int saveType);
     std::string GetLastSnapshotPath() const;
 
 private:

@@ -199,16 +199,6 @@ int CPlayCtrl::GetLastError() const
     return call ? call->GetLastError() : QV_ERR_NO_DECODER;
 }
 
-int CPlayCtrl::GetPictureSize(unsigned& width, unsigned& height) const
-{
-    return Call().Forward(kDebugLines, &CPlayStream::GetPictureSize, width, height);
-}
-
-int CPlayCtrl::GetFrameRate(unsigned& frameRate) const
-{
-    return Call().Forward(kDebugLines, &CPlayStream::GetFrameRate, frameRate);
-}
-
 int CPlayCtrl::SetSupplementaryTimeZone(int zone)
 {
     return Call().Forward(kDebugLines, &CPlayStream::SetSupplementaryTimeZone, zone);

@@ -8,12 +8,22 @@
 #include "InstantReplay/FilePlayer.h"
 #include "PlayerCore/PlayerManager.h"
 
+#include <utility>
+
 namespace QuorvidPluginManager
 {
 
 inline constexpr char kNotPlayRefusal[] = " is Fails!, not play.";
 inline constexpr char kShortPlayStatusRefusal[] = "!, bPlay Status False.";
 inline constexpr DisplayWording kSucceedWording = {"is succeed!", "is failed!"};
+
+using FRAMIX::CPlayBase;
+
+/// An operation for AskShown and the like, which hands a display call to what shows the picture.
+inline auto Showing(DisplayOperation operation)
+{
+    return [operation = std::move(operation)](auto& shown) { return shown.Display(operation); };
+}
 
 /// The one place that decides what shows the picture.
 template <typename Operation>

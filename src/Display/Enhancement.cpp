@@ -13,7 +13,8 @@ int CPlayerManager::SetVideoEnhance(int module, bool enable)
     {
         return QV_ERR_NOT_PLAYING;
     }
-    return Conclude(AskShown([&](auto& shown) { return shown.SetVideoEnhance(module, enable); }), values);
+    return Conclude(AskShown(Showing(OperationOf("SetVideoEnhance", &CPlayBase::SetVideoEnhance, module, enable))),
+                    values);
 }
 
 int CPlayerManager::SetEnhanceParamConfig(const VIE_MODULE_PARAM& param)
@@ -23,7 +24,8 @@ int CPlayerManager::SetEnhanceParamConfig(const VIE_MODULE_PARAM& param)
     {
         return QV_ERR_NOT_PLAYING;
     }
-    const int result = AskShown([&](auto& shown) { return shown.SetEnhanceParamConfig(param); });
+    const int result =
+        AskShown(Showing(OperationOf("SetEnhanceParamConfig", &CPlayBase::SetEnhanceParamConfig, param)));
     return Conclude(result, Base::Format(",device_type=%d", device_type.load()));
 }
 

@@ -16,7 +16,7 @@ int CPlayerManager::SetRegion(unsigned region, const std::string& xml)
                  Handle());
         return QV_ERR_PARAMS;
     }
-    return CallShown([&](auto& shown) { return shown.SetRegion(region, xml); });
+    return CallShown(Showing(OperationOf("SetRegion", &CPlayBase::SetRegion, region, xml)));
 }
 
 int CPlayerManager::DrawGraph(unsigned region, int& id, const std::string& xml)
@@ -25,7 +25,7 @@ int CPlayerManager::DrawGraph(unsigned region, int& id, const std::string& xml)
     {
         return QV_ERR_NOT_PLAYING;
     }
-    const int result = AskShown([&](auto& shown) { return shown.DrawGraph(region, id, xml); });
+    const int result = AskShown(Showing(OperationOf("DrawGraph", &CPlayBase::DrawGraph, region, id, xml)));
     return Conclude(result, Base::Format(",id=%d,uRegionNum=%d", id, region));
 }
 
@@ -37,7 +37,7 @@ int CPlayerManager::ModGraph(unsigned region, int id, const std::string& xml, bo
     {
         return QV_ERR_NOT_PLAYING;
     }
-    return Conclude(AskShown([&](auto& shown) { return shown.ModGraph(region, id, xml, keep); }));
+    return Conclude(AskShown(Showing(OperationOf("ModGraph", &CPlayBase::ModGraph, region, id, xml, keep))));
 }
 
 int CPlayerManager::GetGraphNum(unsigned region)
@@ -71,7 +71,8 @@ int CPlayerManager::RenderPrivateData(int type, bool show)
 {
     const std::string values = Base::Format(",data_type=%d,show_enable=%d", type, show);
     LOG_INFO(m_stLogInfo, "[ihandle=%d%s] RenderPrivateData is called!", Handle(), values.c_str());
-    const int result = TellShownAndStream([&](auto& shown) { return shown.RenderPrivateData(type, show); });
+    const int result =
+        TellShownAndStream(Showing(OperationOf("RenderPrivateData", &CPlayBase::RenderPrivateData, type, show)));
     return Conclude(result, values + Base::Format(",playFile_status:%d", static_cast<int>(playFile_status.load())));
 }
 
@@ -79,7 +80,8 @@ int CPlayerManager::RenderPrivateDataEx(int type, int subType, bool show)
 {
     const std::string values = Base::Format(",data_type=%d,sub_type=%d,show_enable=%d", type, subType, show);
     LOG_INFO(m_stLogInfo, "[ihandle=%d%s] RenderPrivateDataEx is called!", Handle(), values.c_str());
-    const int result = TellShownAndStream([&](auto& shown) { return shown.RenderPrivateDataEx(type, subType, show); });
+    const int result = TellShownAndStream(
+        Showing(OperationOf("RenderPrivateDataEx", &CPlayBase::RenderPrivateDataEx, type, subType, show)));
     return Conclude(result, values + Base::Format(",playFile_status:%d", static_cast<int>(playFile_status.load())));
 }
 
@@ -102,8 +104,9 @@ bool CPlayerManager::SwitchPOS(bool open, const char* name)
                  Handle(), deviceType);
         return false;
     }
-    PlayModule::CPlayCtrl& control = GetPlayCtrl(play_type, deviceType);
-    const bool done = open ? control.OpenPOS() : control.ClosePOS();
+    const DecoderOperation operation =
+        open ? OperationOf(name, &FRAMIX::CPlayStream::OpenPOS) : OperationOf(name, &FRAMIX::CPlayStream::ClosePOS);
+    const bool done = GetPlayCtrl(play_type, deviceType).Display(operation) == QV_OK;
     LOG_AT(done ? Base::LogLevel::Info : Base::LogLevel::Warn, m_stLogInfo, "[iHandle=%d,device_type=%d] %s is %s",
            Handle(), deviceType, name, done ? "Success" : "Fails!");
     return done;

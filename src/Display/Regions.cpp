@@ -4,13 +4,23 @@
 
 namespace QuorvidPluginManager
 {
+namespace
+{
+
+using FRAMIX::CPlayStream;
+
+/// Where the overlay graphs and the zoom's outline are switched.
+constexpr int kMainRegion = QV_REGION_MAIN;
+
+} // namespace
 
 int CPlayerManager::SetDisplayRegion(float left, float top, float right, float bottom)
 {
     LOG_INFO(m_stLogInfo,
              "[iHandle=%d, fLefPer:%f, fTopPer:%f, fRightPer:%f, fBottomPer:%f] SetDisplayRegion is Called.", Handle(),
              left, top, right, bottom);
-    return CallShown([&](auto& shown) { return shown.SetDisplayRegion(left, top, right, bottom); });
+    return CallShown(Showing(
+        OperationOf("SetDisplayRegion", &CPlayBase::SetDisplayRegion, left, top, right, bottom, FRAMIX::kNoWindow)));
 }
 
 int CPlayerManager::SetDisplayRegionEx(int region, float left, float top, float right, float bottom, QVWindow window,
@@ -20,8 +30,8 @@ int CPlayerManager::SetDisplayRegionEx(int region, float left, float top, float 
              "[iHandle=%d, iRegionNum:%d, fLefPer:%f, fTopPer:%f, fRightPer:%f, fBottomPer:%f, bEnable:%d] "
              "SetDisplayRegionEx is Called.",
              Handle(), region, left, top, right, bottom, enable);
-    return CallShown(
-        [&](auto& shown) { return shown.SetDisplayRegionEx(region, left, top, right, bottom, window, enable); });
+    return CallShown(Showing(OperationOf("SetDisplayRegionEx", &CPlayBase::SetDisplayRegionEx, region, left, top, right,
+                                         bottom, window, enable)));
 }
 
 int CPlayerManager::SetRotate(int region, int rotation)
@@ -42,14 +52,15 @@ int CPlayerManager::SetColorParam(const COLOR_PARAM& color)
     {
         return QV_ERR_NOT_PLAYING;
     }
-    return Conclude(AskShown([&](auto& shown) { return shown.SetColorParam(color); }));
+    return Conclude(AskShown(Showing(OperationOf("SetColorParam", &CPlayBase::SetColorParam, color))));
 }
 
 int CPlayerManager::EnterDigitalZoom(QVWindow window, bool outline)
 {
     LOG_INFO(m_stLogInfo, "[iHandle=%d, bEnableDraw:%d] EnterDigitalZoom is Called.", Handle(), outline);
+    const auto enter = Showing(OperationOf("EnterDigitalZoom", &CPlayBase::EnterDigitalZoom, window, outline));
     return CallShown([&](auto& shown) {
-        const int result = shown.EnterDigitalZoom(window, outline);
+        const int result = enter(shown);
         m_bDigitalZoom = true;
         return result;
     });
@@ -66,7 +77,7 @@ int CPlayerManager::LeaveDigtalZoom()
     {
         return QV_ERR_NOT_PLAYING;
     }
-    const int result = AskShown([](auto& shown) { return shown.LeaveDigtalZoom(); });
+    const int result = AskShown(Showing(OperationOf("LeaveDigtalZoom", &CPlayBase::LeaveDigtalZoom)));
     m_bDigitalZoom = false;
     return Conclude(result, "", kSucceedWording);
 }
@@ -75,7 +86,8 @@ int CPlayerManager::RegisterDrawFun(bool cancel, bool zoomOutline)
 {
     LOG_INFO(m_stLogInfo, "[iHandle=%d, bCancelReg:%d, regZoomFunc:%d] RegisterDrawFun is Called.", Handle(), cancel,
              zoomOutline);
-    return CallShown([&](auto& shown) { return shown.RegisterDrawFun(cancel, zoomOutline); });
+    return CallShown(Showing(OperationOf("RegisterDrawFun", &CPlayBase::RegisterDrawFun, cancel, kMainRegion,
+                                         zoomOutline, FRAMIX::kNoWindow)));
 }
 
 int CPlayerManager::SetRenderDrawMode(int mode)
@@ -94,7 +106,9 @@ int CPlayerManager::SetDisplayLostFrames(int mode, int frameRate, int enable)
 int CPlayerManager::SetSmallEagleEyeMode(int mode)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d,mode=%d] SetSmallEagleEyeMode called!", Handle(), mode);
-    return Conclude(GetPlayCtrl().SetSmallEagleEyeMode(mode), Base::Format(",mode=%d", mode), {.failure = "failed!"});
+    const int result =
+        GetPlayCtrl().Display(OperationOf("SetSmallEagleEyeMode", &CPlayStream::SetSmallEagleEyeMode, mode));
+    return Conclude(result, Base::Format(",mode=%d", mode), {.failure = "failed!"});
 }
 
 int CPlayerManager::SetSmallEagleEyeRotate(const SRTRANSFERPARAM& param)
@@ -103,7 +117,8 @@ int CPlayerManager::SetSmallEagleEyeRotate(const SRTRANSFERPARAM& param)
              "[ihandle=%d,axis_x=%.6f,axis_y=%.6f,axis_z=%.6f,value=%.6f,transform_count=%u] SetSmallEagleEyeRotate "
              "called!",
              Handle(), param.axis_x, param.axis_y, param.axis_z, param.value, param.transform_count);
-    return Conclude(GetPlayCtrl().SetSmallEagleEyeRotate(param));
+    return Conclude(
+        GetPlayCtrl().Display(OperationOf("SetSmallEagleEyeRotate", &CPlayStream::SetSmallEagleEyeRotate, param)));
 }
 
 } // namespace QuorvidPluginManager

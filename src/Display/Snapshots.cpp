@@ -84,8 +84,9 @@ int CPlayerManager::Capture(FRAMIX::SnapshotParam request, std::string& path)
             request.saveType += QV_SNAP_D3D_JPEG - QV_SNAP_JPEG;
         }
     }
+    const auto save = Showing(OperationOf("Snapshot", &CPlayBase::Snapshot, request));
     const int result = AskShown([&](auto& shown) {
-        const int saved = shown.Snapshot(request);
+        const int saved = save(shown);
         path = shown.GetLastSnapshotPath();
         return saved;
     });

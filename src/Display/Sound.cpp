@@ -43,7 +43,8 @@ int CPlayerManager::SetVolume(uint16_t volume)
     {
         return QV_ERR_NOT_PLAYING;
     }
-    return Conclude(AskShown([&](auto& shown) { return shown.SetVolume(volume); }), "", {"is success!", "is failed!"});
+    return Conclude(AskShown(Showing(OperationOf("SetVolume", &CPlayBase::SetVolume, volume))), "",
+                    {"is success!", "is failed!"});
 }
 
 int CPlayerManager::GetVolume()

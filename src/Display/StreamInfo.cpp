@@ -86,14 +86,15 @@ int CPlayerManager::GetPictureSize(unsigned& width, unsigned& height)
     {
         return QV_ERR_NOT_PLAYING;
     }
-    const int result = AskShown([&](auto& shown) { return shown.GetPictureSize(width, height); });
+    const int result =
+        AskShown(Showing(OperationOf("GetPictureSize", &FRAMIX::CPlayBase::GetPictureSize, width, height)));
     return Conclude(result, result == QV_OK ? Base::Format(",uVideoWidth=%u,uVideoHeigh=%u", width, height) : "");
 }
 
 int CPlayerManager::GetFrameRate(unsigned& frameRate)
 {
     LOG_DEBUG(m_stLogInfo, "[iHandle=%d] GetFrameRate is Called.", Handle());
-    return CallShown([&](auto& shown) { return shown.GetFrameRate(frameRate); });
+    return CallShown(Showing(OperationOf("GetFrameRate", &FRAMIX::CPlayBase::GetFrameRate, frameRate)));
 }
 
 unsigned CPlayerManager::GetVideoFormat()

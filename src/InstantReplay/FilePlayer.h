@@ -26,14 +26,14 @@ public:
     /// 0 before the first picture.
     unsigned GetPlayedTime() const;
 
-    int OpenSound(bool share);
+    [[nodiscard]] int OpenSound(bool share);
     void CloseSound();
     bool IsOpenSound() const { return m_bOpenSound; }
 
     bool OpenRenderPrivateData(int type) { return CPlayCtrlFile::OpenRenderPrivateData(type, true) == QV_OK; }
     bool CloseRenderPrivateData(int type) { return CPlayCtrlFile::OpenRenderPrivateData(type, false) == QV_OK; }
 
-    int SetRotate(int region, int rotation) { return m_ownFormat.SetRotate(region, rotation); }
+    [[nodiscard]] int SetRotate(int region, int rotation) { return m_ownFormat.SetRotate(region, rotation); }
     int SetStretchPlay(int setting, int value) { return m_ownFormat.SetStretchPlay(setting, value); }
     /// QV_ERR_UNSUPPORTED for the other vendor's files.
     int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);

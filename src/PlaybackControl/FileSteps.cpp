@@ -67,7 +67,8 @@ int CPlayerManager::StartFrameBackReplay()
 
     PlayModuleFile::FileStart start = FileStartIn(PlayWindow());
     start.startTime = control.GetCurPlaySysTime();
-    FilePlayer().SetRotate(m_iRotateRegionNum, m_iRotateType);
+    // A rotation that the file player refuses leaves its picture as the file has it; the steps go on.
+    static_cast<void>(FilePlayer().SetRotate(m_iRotateRegionNum, m_iRotateType));
     const int result = playfile_manager->PlayBackFrame(std::move(start));
     if (result == QV_OK)
     {

@@ -747,66 +747,67 @@ public:
     int GetOSDTime();
     int64_t GetOSDTimeEx();
     int64_t GetStreamTime();
-    int GetPictureSize(unsigned& width, unsigned& height);
-    int GetFrameRate(unsigned& frameRate);
+    [[nodiscard]] int GetPictureSize(unsigned& width, unsigned& height);
+    [[nodiscard]] int GetFrameRate(unsigned& frameRate);
     /// Each of the three answers the format, or QV_ERR_NOT_PLAYING.
     unsigned GetVideoFormat();
     unsigned GetSystemFormat();
     unsigned GetAudioFormat();
-    int GetDecodeOrDisplayMode(uint32_t& decodeType, uint32_t& displayType);
-    int SetDecodeEngine(int engine);
-    int SetDecodeThreadNum(int threads);
+    [[nodiscard]] int GetDecodeOrDisplayMode(uint32_t& decodeType, uint32_t& displayType);
+    [[nodiscard]] int SetDecodeEngine(int engine);
+    [[nodiscard]] int SetDecodeThreadNum(int threads);
     static void DecodeErrorCode(int code, int& type, int& number);
 
-    int SetDisplayRegion(float left, float top, float right, float bottom);
-    int SetDisplayRegionEx(int region, float left, float top, float right, float bottom, QVWindow window, int enable);
-    int SetRotate(int region, int rotation);
-    int SetColorParam(const COLOR_PARAM& color);
-    int EnterDigitalZoom(QVWindow window, bool outline);
-    int LeaveDigtalZoom();
-    int RegisterDrawFun(bool cancel, bool zoomOutline);
-    int SetRenderDrawMode(int mode);
-    int SetDisplayLostFrames(int mode, int frameRate, int enable);
-    int SetSmallEagleEyeMode(int mode);
-    int SetSmallEagleEyeRotate(const SRTRANSFERPARAM& param);
+    [[nodiscard]] int SetDisplayRegion(float left, float top, float right, float bottom);
+    [[nodiscard]] int SetDisplayRegionEx(int region, float left, float top, float right, float bottom, QVWindow window,
+                                         int enable);
+    [[nodiscard]] int SetRotate(int region, int rotation);
+    [[nodiscard]] int SetColorParam(const COLOR_PARAM& color);
+    [[nodiscard]] int EnterDigitalZoom(QVWindow window, bool outline);
+    [[nodiscard]] int LeaveDigtalZoom();
+    [[nodiscard]] int RegisterDrawFun(bool cancel, bool zoomOutline);
+    [[nodiscard]] int SetRenderDrawMode(int mode);
+    [[nodiscard]] int SetDisplayLostFrames(int mode, int frameRate, int enable);
+    [[nodiscard]] int SetSmallEagleEyeMode(int mode);
+    [[nodiscard]] int SetSmallEagleEyeRotate(const SRTRANSFERPARAM& param);
 
-    int OpenSound(bool share);
+    [[nodiscard]] int OpenSound(bool share);
     void CloseSound();
     bool IsOpenSound();
-    int SetVolume(uint16_t volume);
+    [[nodiscard]] int SetVolume(uint16_t volume);
     /// The volume, or -1.
     int GetVolume();
 
-    int SetRegion(unsigned region, const std::string& xml);
-    int DrawGraph(unsigned region, int& id, const std::string& xml);
-    int ModGraph(unsigned region, int id, const std::string& xml, bool keep);
+    [[nodiscard]] int SetRegion(unsigned region, const std::string& xml);
+    [[nodiscard]] int DrawGraph(unsigned region, int& id, const std::string& xml);
+    [[nodiscard]] int ModGraph(unsigned region, int id, const std::string& xml, bool keep);
     /// The count, or -1.
     int GetGraphNum(unsigned region);
-    int OpenRenderPrivateData(int type);
-    int CloseRenderPrivateData(int type);
-    int RenderPrivateData(int type, bool show);
-    int RenderPrivateDataEx(int type, int subType, bool show);
+    [[nodiscard]] int OpenRenderPrivateData(int type);
+    [[nodiscard]] int CloseRenderPrivateData(int type);
+    [[nodiscard]] int RenderPrivateData(int type, bool show);
+    [[nodiscard]] int RenderPrivateDataEx(int type, int subType, bool show);
     bool OpenPOS();
     bool ClosePOS();
 
-    int SetVideoEnhance(int module, bool enable);
-    int SetEnhanceParamConfig(const VIE_MODULE_PARAM& param);
-    int SetPanoramaDisplayMode(int mode);
-    int GetPanoramaViewParam(int type, float& value);
-    int SetPanoramaViewParam(int type, float value);
+    [[nodiscard]] int SetVideoEnhance(int module, bool enable);
+    [[nodiscard]] int SetEnhanceParamConfig(const VIE_MODULE_PARAM& param);
+    [[nodiscard]] int SetPanoramaDisplayMode(int mode);
+    [[nodiscard]] int GetPanoramaViewParam(int type, float& value);
+    [[nodiscard]] int SetPanoramaViewParam(int type, float value);
 
     /// `path` becomes that of the last file saved.
-    int Snapshot(FRAMIX::SnapshotParam request, std::string& path);
-    int Snapshot_V20(const char* requestJson, std::string& path);
+    [[nodiscard]] int Snapshot(FRAMIX::SnapshotParam request, std::string& path);
+    [[nodiscard]] int Snapshot_V20(const char* requestJson, std::string& path);
 
     // Fisheye calls always go to the play control, whether or not it plays. Those with checks of their own have a
     // method; the others are forwarded as they stand.
-    int FishEye(const DecoderOperation& operation);
+    [[nodiscard]] int FishEye(const DecoderOperation& operation);
     /// The new view's sub-port, which is below QV_ERR_FIRST, or a code.
-    int FishEyeSetParam(int correctType, int placeType, QVWindow window, int decodeType);
-    int FishEyeSetViewParam(unsigned port, int type, float value);
-    int FishEyeSetDisplayRegion(unsigned port, unsigned type, unsigned region, const QVRect& rect, QVWindow window,
-                                int enable);
+    [[nodiscard]] int FishEyeSetParam(int correctType, int placeType, QVWindow window, int decodeType);
+    [[nodiscard]] int FishEyeSetViewParam(unsigned port, int type, float value);
+    [[nodiscard]] int FishEyeSetDisplayRegion(unsigned port, unsigned type, unsigned region, const QVRect& rect,
+                                              QVWindow window, int enable);
 
 private:
     // The shape of a display call, which Display/DisplayCall.h defines. An operation takes what shows the picture,

@@ -235,7 +235,8 @@ void CPlayerManager::RestartDecoder(const CStreamHead& head, int streamId)
     }
     if (hadSound)
     {
-        control.OpenSound(sharedSound);
+        // The play control logs a failure, and the new stream plays on without sound, as the host can see.
+        static_cast<void>(control.OpenSound(sharedSound));
     }
     if (speed != QV_SPEED_NORMAL)
     {

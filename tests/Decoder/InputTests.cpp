@@ -246,8 +246,8 @@ TEST(Input, TheCodecAndTheSizeMayChangeAtAKeyFrame)
     unsigned width = 0;
     unsigned height = 0;
     unsigned rate = 0;
-    EXPECT_EQ(viewer.ctrl.GetPictureSize(width, height), 0);
-    EXPECT_EQ(viewer.ctrl.GetFrameRate(rate), 0);
+    EXPECT_EQ(Display(viewer.ctrl, &CPlayBase::GetPictureSize, width, height), 0);
+    EXPECT_EQ(Display(viewer.ctrl, &CPlayBase::GetFrameRate, rate), 0);
     EXPECT_THAT((std::array{width, height, rate}), ElementsAre(800, 600, 25));
 }
 

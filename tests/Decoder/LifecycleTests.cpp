@@ -33,7 +33,7 @@ TEST(Lifecycle, OnlyAPlayingControlHoldsThreadsAndTheDisplay)
     std::vector<CPlayCtrl> others(20);
     for (CPlayCtrl& ctrl : others)
     {
-        EXPECT_EQ(ctrl.SetDisplayRegionEx(1, 0, 0, 1, 1, window.Id(), 1), 0);
+        EXPECT_EQ(Display(ctrl, &CPlayBase::SetDisplayRegionEx, 1, 0, 0, 1, 1, window.Id(), 1), 0);
         EXPECT_EQ(ctrl.AddToSyncGroup(0), 0);
         EXPECT_EQ(ctrl.Pause(true), kErrorNotStarted);
     }
@@ -125,7 +125,7 @@ TEST(Lifecycle, ControlsStopsAndDeletionMayRaceInputAndCallbacks)
             [&](int flag) { ctrl.SetStretchPlay(kStretchDrag, flag); },
             [&](int flag) { ctrl.SetStreamStartTime(kStartAtPicture, kRecordingBeginMs + 1500, flag == 0); },
             [&](int flag) { flag == 0 ? ctrl.AddToSyncGroup(2) : ctrl.QuitSyncGroup(); },
-            [&](int flag) { ctrl.SetDisplayRegionEx(1, 0, 0, 0.5F, 1, second.Id(), flag); },
+            [&](int flag) { Display(ctrl, &CPlayBase::SetDisplayRegionEx, 1, 0, 0, 0.5F, 1, second.Id(), flag); },
             [&](int) { ctrl.Frame(); },
         };
         const auto feed = [&](const std::stop_token& stop) {

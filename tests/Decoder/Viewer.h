@@ -14,6 +14,13 @@
 namespace Test
 {
 
+/// Hands the decoder's `method` with `arguments` to a play control, as the player hands on a display call.
+template <typename Method, typename... Arguments>
+int Display(const PlayModule::CPlayCtrl& ctrl, Method method, Arguments&&... arguments)
+{
+    return ctrl.Display(OperationOf("Display", method, arguments...));
+}
+
 /// A play control in a window, with a record of all that it shows and says.
 class CViewer : private CPlayCtrlOwner
 {

@@ -59,8 +59,8 @@ TEST_F(Windows, ThePictureFollowsAResizeAndComesBackAfterAnExposure)
 TEST_F(Windows, RegionsShowTheirPartsAndOutliveAStop)
 {
     const ::Test::Picture whole = viewer.window.Grab();
-    ASSERT_EQ(ctrl.SetDisplayRegion(0, kColorsTop, 0.25F, 1), 0);
-    ASSERT_EQ(ctrl.SetDisplayRegionEx(3, 0.5F, kColorsTop, 0.75F, 1, second.Id(), 1), 0);
+    ASSERT_EQ(Display(ctrl, &CPlayBase::SetDisplayRegion, 0, kColorsTop, 0.25F, 1, kNoWindow), 0);
+    ASSERT_EQ(Display(ctrl, &CPlayBase::SetDisplayRegionEx, 3, 0.5F, kColorsTop, 0.75F, 1, second.Id(), 1), 0);
     EXPECT_TRUE(IsAll(viewer.window, kRed));
     EXPECT_TRUE(IsAll(second, kBlue));
 
@@ -71,8 +71,8 @@ TEST_F(Windows, RegionsShowTheirPartsAndOutliveAStop)
     EXPECT_TRUE(IsAll(viewer.window, kRed));
     EXPECT_TRUE(IsAll(second, kBlue));
 
-    ASSERT_EQ(ctrl.SetDisplayRegionEx(3, 0, 0, 0, 0, 0, 0), 0);
-    ASSERT_EQ(ctrl.SetDisplayRegion(0, 0, 1, 1), 0);
+    ASSERT_EQ(Display(ctrl, &CPlayBase::SetDisplayRegionEx, 3, 0, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(Display(ctrl, &CPlayBase::SetDisplayRegion, 0, 0, 1, 1, kNoWindow), 0);
     second.Expose();
     ctrl.RefreshPlay();
     EXPECT_TRUE(IsAll(second, kBlack));
@@ -83,8 +83,8 @@ TEST_F(Windows, ARegionMayBeAsSmallAsItLikes)
 {
     for (const float from : {0.0F, 0.503F, 0.9999F})
     {
-        EXPECT_EQ(ctrl.SetDisplayRegion(from, from, std::nextafter(from, 1.0F), 1), 0);
-        EXPECT_EQ(ctrl.SetDisplayRegion(0, from, 1, std::nextafter(from, 1.0F)), 0);
+        EXPECT_EQ(Display(ctrl, &CPlayBase::SetDisplayRegion, from, from, std::nextafter(from, 1.0F), 1, kNoWindow), 0);
+        EXPECT_EQ(Display(ctrl, &CPlayBase::SetDisplayRegion, 0, from, 1, std::nextafter(from, 1.0F), kNoWindow), 0);
     }
 }
 
@@ -95,16 +95,16 @@ TEST_F(Windows, BadValuesAreRefusedAndChangeNothing)
     gone.Destroy();
     SVAC_STREAM_INFO svac{};
     const std::vector<std::pair<int, int>> answers = {
-        {ctrl.SetDisplayRegion(0.5F, 0, 0.5F, 1), kErrorParameter},
-        {ctrl.SetDisplayRegion(0, 0, 1, 1.1F), kErrorParameter},
-        {ctrl.SetDisplayRegion(NAN, 0, 1, 1), kErrorParameter},
-        {ctrl.SetDisplayRegionEx(QV_REGION_COUNT, 0, 0, 1, 1, second.Id(), 1), kErrorParameter},
-        {ctrl.SetDisplayRegionEx(1, 0, 0, 1, 1, 0, 1), kErrorWindow},
-        {ctrl.SetDisplayRegionEx(1, 0, 0, 1, 1, gone.Id(), 1), kErrorWindow},
+        {Display(ctrl, &CPlayBase::SetDisplayRegion, 0.5F, 0, 0.5F, 1, kNoWindow), kErrorParameter},
+        {Display(ctrl, &CPlayBase::SetDisplayRegion, 0, 0, 1, 1.1F, kNoWindow), kErrorParameter},
+        {Display(ctrl, &CPlayBase::SetDisplayRegion, NAN, 0, 1, 1, kNoWindow), kErrorParameter},
+        {Display(ctrl, &CPlayBase::SetDisplayRegionEx, QV_REGION_COUNT, 0, 0, 1, 1, second.Id(), 1), kErrorParameter},
+        {Display(ctrl, &CPlayBase::SetDisplayRegionEx, 1, 0, 0, 1, 1, 0, 1), kErrorWindow},
+        {Display(ctrl, &CPlayBase::SetDisplayRegionEx, 1, 0, 0, 1, 1, gone.Id(), 1), kErrorWindow},
         {ctrl.SetRotate(0, 3), kErrorParameter},
         {ctrl.SetRotate(-1, 0), kErrorParameter},
-        {ctrl.SetColorParam({0, 129, 64, 64, 64}), kErrorParameter},
-        {ctrl.EnterDigitalZoom(gone.Id(), true), kErrorWindow},
+        {Display(ctrl, &CPlayBase::SetColorParam, COLOR_PARAM{0, 129, 64, 64, 64}), kErrorParameter},
+        {Display(ctrl, &CPlayBase::EnterDigitalZoom, gone.Id(), true), kErrorWindow},
         {ctrl.SetPlayHandle(gone.Id(), false), kErrorWindow},
         {ctrl.StartPlayHandle(second.Id() | uint64_t{1} << 40), kErrorWindow},
         {ctrl.SetStretchPlay(7, 0), kErrorParameter},
@@ -144,7 +144,7 @@ TEST_F(Windows, EachColourValueDoesItsWork)
 {
     const ::Test::Picture before = viewer.window.Grab();
     const auto with = [&](const COLOR_PARAM& color, double x) {
-        EXPECT_EQ(ctrl.SetColorParam(color), 0);
+        EXPECT_EQ(Display(ctrl, &CPlayBase::SetColorParam, color), 0);
         return viewer.window.Grab().AtFraction(x, 0.9);
     };
     EXPECT_TRUE(with({0, 128, 64, 64, 64}, 0.9).IsNear(kWhite));
@@ -161,17 +161,17 @@ TEST_F(Windows, EachColourValueDoesItsWork)
 TEST_F(Windows, TheZoomShowsTheWholePictureWithTheRegionOutlined)
 {
     const auto isOutlined = [&] { return second.Grab().At(150, 25).IsNear(kRed); };
-    ASSERT_EQ(ctrl.SetDisplayRegion(0.5F, 0.25F, 1, 0.5F), 0);
-    ASSERT_EQ(ctrl.EnterDigitalZoom(second.Id(), false), 0);
+    ASSERT_EQ(Display(ctrl, &CPlayBase::SetDisplayRegion, 0.5F, 0.25F, 1, 0.5F, kNoWindow), 0);
+    ASSERT_EQ(Display(ctrl, &CPlayBase::EnterDigitalZoom, second.Id(), false), 0);
     EXPECT_EQ(second.ShownNumber(), 25);
     EXPECT_FALSE(isOutlined());
 
-    ASSERT_EQ(ctrl.EnterDigitalZoom(second.Id(), true), 0);
+    ASSERT_EQ(Display(ctrl, &CPlayBase::EnterDigitalZoom, second.Id(), true), 0);
     EXPECT_TRUE(isOutlined());
-    ASSERT_EQ(ctrl.RegisterDrawFun(true, true), 0);
+    ASSERT_EQ(Display(ctrl, &CPlayBase::RegisterDrawFun, true, QV_REGION_MAIN, true, kNoWindow), 0);
     EXPECT_FALSE(isOutlined());
 
-    ASSERT_EQ(ctrl.LeaveDigtalZoom(), 0);
+    ASSERT_EQ(Display(ctrl, &CPlayBase::LeaveDigtalZoom), 0);
     ctrl.Frame();
     EXPECT_EQ(second.ShownNumber(), 25);
 }

@@ -15,7 +15,8 @@ int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QuorvidPluginManager::CPlayerManager player(playType, 1);
         std::string path;
         player.SetGeneralConfig(text.c_str());
-        player.Snapshot_V20(text.c_str(), path);
+        // Only that the text is read safely counts here, not whether it names a snapshot.
+        static_cast<void>(player.Snapshot_V20(text.c_str(), path));
         player.StartPlayGeneral(text.c_str());
         player.PlayVideoByMQC(kWindow, text.c_str(), length);
         player.PlayBackByMQC(kWindow, text.c_str(), length);
