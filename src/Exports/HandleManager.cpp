@@ -34,8 +34,8 @@ struct HandleTable
     std::atomic<bool> isInit = false;
 
     CMutex environmentMutex{ELockRank::Environment}; ///< One start or release at a time.
-    CMutex createMutex{ELockRank::HandleSlots};      ///< Guards the filling of slots, and the flag below.
-    bool isReleasing = false;
+    CMutex createMutex{ELockRank::HandleSlots}; ///< Guards the filling of slots.
+    bool isReleasing QV_GUARDED_BY(createMutex) = false;
 
     CBackgroundTask destroyThread{"qv-destroy"};
     CBackgroundTask restartWatchers[2]{CBackgroundTask("qv-restart-zvx"), CBackgroundTask("qv-restart-dh")};

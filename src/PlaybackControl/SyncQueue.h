@@ -41,11 +41,11 @@ private:
 
     void SyncGropThread(const CCancelToken& token, const Report& report);
 
-    CMutex m_mtxSync{ELockRank::SyncQueue}; ///< Guards the next three.
+    CMutex m_mtxSync{ELockRank::SyncQueue};
     CConditionVariable m_cvChanged;
-    std::deque<Command> m_dCommands;
-    bool m_bOpen = false;
-    bool m_bRunning = false;
+    std::deque<Command> m_dCommands QV_GUARDED_BY(m_mtxSync);
+    bool m_bOpen QV_GUARDED_BY(m_mtxSync) = false;
+    bool m_bRunning QV_GUARDED_BY(m_mtxSync) = false;
 
     CBackgroundTask m_thSyncGroup{"qv-sync"};
 };

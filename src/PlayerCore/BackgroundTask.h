@@ -46,7 +46,7 @@ private:
 
     const char* const m_pThreadName;
     CMutex m_mtxRuns{ELockRank::BackgroundRuns};
-    std::vector<std::unique_ptr<Run>> m_vRuns; ///< The newest last; all others are cancelled.
+    std::vector<std::unique_ptr<Run>> m_vRuns QV_GUARDED_BY(m_mtxRuns); ///< The newest last; all others are cancelled.
 };
 
 } // namespace QuorvidPluginManager

@@ -10,6 +10,7 @@
 #include "PlayerCore/ControlLock.h"
 #include "PlayerCore/DecoderCallbacks.h"
 #include "PlayerCore/State/Capabilities.h"
+#include "PlayerCore/State/ControlState.h"
 #include "PlayerCore/State/DecoderFeed.h"
 #include "PlayerCore/State/HostCallbacks.h"
 #include "PlayerCore/State/Intake.h"
@@ -98,6 +99,7 @@ class CPlayerManager final : public PreviewLogical::CRealStreamObserver,
                              public PlaybackLogical::CStreamDataCallback,
                              public CPlayCtrlOwner,
                              public CLqmReceiver,
+                             private virtual ControlState,
                              private HostCallbacks,
                              private Settings,
                              private SessionFlags,
@@ -324,7 +326,7 @@ public:
 private:
     /// Closes the running stream, and readies player, decoder and pool for the new one. False when the pool holds all
     /// that is asked for: it then plays out, and no source is to be opened.
-    bool PrepareRecorded(RecordedStart& start);
+    bool PrepareRecorded(RecordedStart& start) QV_REQUIRES(m_control);
     void FillSourceParam(TakeStreamParam& param, const RecordedStart& start);
     DeviceTakeStreamParam DeviceSourceParam(const RecordedStart& start, const std::string& user,
                                             const std::string& password);
@@ -334,26 +336,26 @@ private:
 
     // Their steps.
     enum class BufferedPart;
-    BufferedPart FindBufferedPart(const RecordedStart& start);
-    void SkipBufferedPart(RecordedStart& start);
-    void CloseRunningSource(bool clearPool);
-    void ForgetLastPlayback(const RecordedStart& start);
-    void EnterRecordedState(RecordedStart& start);
-    void AimDecoder(const RecordedStart& start);
-    void SetStartTime(RecordedStart& start);
-    void SetUpPool(const RecordedStart& start);
+    BufferedPart FindBufferedPart(const RecordedStart& start) QV_REQUIRES(m_control);
+    void SkipBufferedPart(RecordedStart& start) QV_REQUIRES(m_control);
+    void CloseRunningSource(bool clearPool) QV_REQUIRES(m_control);
+    void ForgetLastPlayback(const RecordedStart& start) QV_REQUIRES(m_control);
+    void EnterRecordedState(RecordedStart& start) QV_REQUIRES(m_control);
+    void AimDecoder(const RecordedStart& start) QV_REQUIRES(m_control);
+    void SetStartTime(RecordedStart& start) QV_REQUIRES(m_control);
+    void SetUpPool(const RecordedStart& start) QV_REQUIRES(m_control);
     template <typename Param>
     Param RangeSourceParam(const RecordedStart& start, const std::string& user, const std::string& password);
     /// False when no stream was open.
     bool CloseRecorded();
-    void ResetPlayState();
+    void ResetPlayState() QV_REQUIRES(m_control);
 
     int RefusePlayBack(const QVPlayBackParam& request);
     int RefusePlayBackEx(const QVBackStreamParam& request);
-    void OpenSourceByMode(const RecordedStart& start, const QVBackStreamParam& request);
+    void OpenSourceByMode(const RecordedStart& start, const QVBackStreamParam& request) QV_REQUIRES(m_control);
     int RefuseStartStream(const QVStreamParam& request);
-    void OpenLiveStream(const QVStreamParam& request);
-    void OpenRecordedStream(const QVStreamParam& request);
+    void OpenLiveStream(const QVStreamParam& request) QV_REQUIRES(m_control);
+    void OpenRecordedStream(const QVStreamParam& request) QV_REQUIRES(m_control);
 
     // ---- StreamPath: the gateway, MQC, Kwomo and cloud playbacks ----
 public:
@@ -369,20 +371,20 @@ public:
     int StartPlayGeneral(const char* configJson);
 
 private:
-    int ReopenKwomo(const StreamOperateParam& operate, int64_t position);
-    void OpenKwomoSource(const KwomoPlayBackParam& request, const std::optional<StreamOperateParam>& reTake);
+    int ReopenKwomo(const StreamOperateParam& operate, int64_t position) QV_REQUIRES(m_control);
+    void OpenKwomoSource(const KwomoPlayBackParam& request, const std::optional<StreamOperateParam>& reTake) QV_REQUIRES(m_control);
     int RefuseCloudStart(const QVBackCloudParam& request);
-    int ReopenCloud(const StreamOperateParam& operate, int64_t position);
-    void OpenCloudSource(RecordedStart& start, const QVBackCloudParam& request);
+    int ReopenCloud(const StreamOperateParam& operate, int64_t position) QV_REQUIRES(m_control);
+    void OpenCloudSource(RecordedStart& start, const QVBackCloudParam& request) QV_REQUIRES(m_control);
     CloudTakeStreamParam CloudSourceParam(const RecordedStart& start, const QVBackCloudParam& request);
 
     // ---- StreamPath: the saved request and its times ----
 private:
-    void SavePlayParam(QVBackStreamParam request);
-    void SavePlayParam(QVBackCloudParam request);
-    void SavePlayParam(KwomoPlayBackParam request);
-    void ForgetSavedRequest();
-    void SaveRange(std::string begin, std::string end);
+    void SavePlayParam(QVBackStreamParam request) QV_REQUIRES(m_control);
+    void SavePlayParam(QVBackCloudParam request) QV_REQUIRES(m_control);
+    void SavePlayParam(KwomoPlayBackParam request) QV_REQUIRES(m_control);
+    void ForgetSavedRequest() QV_REQUIRES(m_control);
+    void SaveRange(std::string begin, std::string end) QV_REQUIRES(m_control);
     /// The URL, which may be null, without its seek time. Notes what the URL says about seeking.
     std::string StripSeekTime(const char* url);
     void OptimizeCapability(const char* url, int length);
@@ -420,6 +422,9 @@ private:
     /// Every head, block and mark of a stream comes here. Takes the data lock.
     void DataCallBack(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId,
                       BlockOrigin origin = BlockOrigin::Source);
+    /// The same once the data lock is held.
+    void TakeInBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId, BlockOrigin origin)
+        QV_REQUIRES(m_mtxData);
     /// Gives one block to the decoder; a head may start it anew. Takes the feed lock, but not for a head that does not.
     void DoDecodeProgress(int dataType, const uint8_t* data, uint32_t size, int streamId);
 
@@ -441,7 +446,7 @@ private:
     void ChooseFluidControl(const CStreamHead& head);
     void RouteBlock(const Block& block);
     void KeepForReplay(const Block& block);
-    void CalculateStreamRate(const Block& block);
+    void CalculateStreamRate(const Block& block) QV_REQUIRES(m_mtxData);
     void CheckDecoderBufferThread(const CCancelToken& token, int streamId);
 
     // The feeding's steps.
@@ -473,49 +478,49 @@ private:
     void MemFirstIFrameTime(int64_t timeMs, int gopSeconds, bool deep);
     void RunFlowControl(const CCancelToken& token);
 
-    // All from here on is called under the control lock.
-    void CheckBuffer();
-    void SetTakeCheckBuffer(const FlowOrder& order);
-    void PauseSource(bool pause);
+    // All from here on needs the control lock.
+    void CheckBuffer() QV_REQUIRES(m_control);
+    void SetTakeCheckBuffer(const FlowOrder& order) QV_REQUIRES(m_control);
+    void PauseSource(bool pause) QV_REQUIRES(m_control);
     /// Takes the stream again from the buffer's edge in the direction of play, or ends the play there.
-    void TakeStream();
+    void TakeStream() QV_REQUIRES(m_control);
     /// Nothing when the buffer reaches as far as the source can give.
-    std::optional<int64_t> PositionBeyondBuffer(bool reverse);
+    std::optional<int64_t> PositionBeyondBuffer(bool reverse) QV_REQUIRES(m_control);
     /// The start of the pool's outermost GOP in that direction; 0 when it is empty.
-    int64_t BufferEdge(bool reverse) const;
+    int64_t BufferEdge(bool reverse) const QV_REQUIRES(m_control);
     /// Takes nothing more from the source. What it has given stays in the pool.
-    void CutSource();
-    void WaitForBlockInHand();
+    void CutSource() QV_REQUIRES(m_control);
+    void WaitForBlockInHand() QV_REQUIRES(m_control);
     /// Sends the end mark in place of the source, which is cut.
-    void EndAtBufferEdge(bool reverse, int streamId);
+    void EndAtBufferEdge(bool reverse, int streamId) QV_REQUIRES(m_control);
 
-    bool CanServeFromPool() const;
+    bool CanServeFromPool() const QV_REQUIRES(m_control);
     /// Frees a delivery that is blocked in the decoder, as must be done before the pool is cleared or stopped.
     void ReleaseDelivery();
     /// Empties the decoder and holds the pool's output, until ServeFromShownPicture.
-    void ParkOutput();
-    void ServeFromShownPicture();
-    void ResendStreamSameDirection();
+    void ParkOutput() QV_REQUIRES(m_control);
+    void ServeFromShownPicture() QV_REQUIRES(m_control);
+    void ResendStreamSameDirection() QV_REQUIRES(m_control);
 
     /// Cuts the source, empties pool and decoder, and notes the play time in m_tSwitchTime. The decoder then discards
     /// its input until a new stream, an EndAtBufferEdge or an AcceptPresentStream.
-    void DropBufferedVideo();
+    void DropBufferedVideo() QV_REQUIRES(m_control);
     /// Makes the next head or new-stream mark clear the buffers.
-    void AwaitClear();
+    void AwaitClear() QV_REQUIRES(m_control);
     bool IsClearAwaited() const;
     /// Drops what the running source sends until its new-stream mark; if that may stay away, for a while at most.
-    void AwaitNewPosition(bool markMayStayAway);
+    void AwaitNewPosition(bool markMayStayAway) QV_REQUIRES(m_control);
     /// Goes on with whatever the source sends next.
-    void AcceptPresentStream();
+    void AcceptPresentStream() QV_REQUIRES(m_control);
 
     /// QV_OK if the source can be asked for another position, and with `reverse` for a backward stream.
-    int RefuseReTake(const char* name, bool reverse);
+    int RefuseReTake(const char* name, bool reverse) QV_REQUIRES(m_control);
     /// Asks for the stream from another position. With bIsClearBuf it follows a DropBufferedVideo, else a CutSource.
-    int RefetchStream(const StreamOperateParam& operate);
-    int MoveRunningSource(const StreamOperateParam& operate);
-    int ReopenStream(const StreamOperateParam& operate);
-    int ReopenByMode(StreamOperateParam operate, int64_t position);
-    void ApplyReTakeStreamParam();
+    int RefetchStream(const StreamOperateParam& operate) QV_REQUIRES(m_control);
+    int MoveRunningSource(const StreamOperateParam& operate) QV_REQUIRES(m_control);
+    int ReopenStream(const StreamOperateParam& operate) QV_REQUIRES(m_control);
+    int ReopenByMode(StreamOperateParam operate, int64_t position) QV_REQUIRES(m_control);
+    void ApplyReTakeStreamParam() QV_REQUIRES(m_control);
 
     // ---- StreamPath: the watermark ----
 private:
@@ -524,18 +529,20 @@ private:
     bool WantsWatermark() const;
     /// Where the blocks of both kinds of source meet. They go on to the intake, as they are or through the converter.
     void TakeBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
+    /// Takes the block through the converter under the watermark lock. False for one that goes on to the intake as it is.
+    bool ConvertBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
     /// For the stops, once the source delivers no more.
     void CloseTransSession();
 
-    // With the watermark lock held.
-    void ChooseRoad(int dataType, std::span<const uint8_t>& bytes);
+    // These need the watermark lock.
+    void ChooseRoad(int dataType, std::span<const uint8_t>& bytes) QV_REQUIRES(m_mtxWatermark);
     /// False for a block that the converter has no use for, which must go to the intake as it is.
-    bool KasmorphOper(int dataType, std::span<const uint8_t> bytes);
-    bool OpenTransSession();
-    void pTransFormDataCallBack(const KASMO_OUTPUT& output);
-    void PassOn(int dataType, std::span<const uint8_t> bytes);
+    bool KasmorphOper(int dataType, std::span<const uint8_t> bytes) QV_REQUIRES(m_mtxWatermark);
+    bool OpenTransSession() QV_REQUIRES(m_mtxWatermark);
+    void pTransFormDataCallBack(const KASMO_OUTPUT& output) QV_REQUIRES(m_mtxWatermark);
+    void PassOn(int dataType, std::span<const uint8_t> bytes) QV_REQUIRES(m_mtxWatermark);
     /// Builds the OSD buffer for the present setting, and gives it to the session. A size of 0 is not known yet.
-    void ConstructOsdBuf(uint32_t width, uint32_t height);
+    void ConstructOsdBuf(uint32_t width, uint32_t height) QV_REQUIRES(m_mtxWatermark);
 
     // ---- StreamPath: instant replay, clips and files ----
 public:
@@ -604,10 +611,10 @@ private:
     int StepSpeed(const char* name, int step);
     /// `mayReTake`: this thread holds the control lock, and is not inside a callback of the player, which a re-take
     /// would wait for.
-    int SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, bool mayReTake, int& error);
+    int SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, bool mayReTake, int& error) QV_REQUIRES(m_control);
     int SetFileSpeed(int speed, int& error);
-    int ReTakeAtSpeed(int speed);
-    void SetSreamSpeed(int speed);
+    int ReTakeAtSpeed(int speed) QV_REQUIRES(m_control);
+    void SetSreamSpeed(int speed) QV_REQUIRES(m_control);
     /// Lets the pool send key frames only, if it is to at the present speed.
     void ChoosePoolFrames(bool stepping);
     bool IsSkippingFrames();
@@ -616,22 +623,22 @@ private:
     int AdaptDecodeType(int decodeType, int speed) const;
 
     int FrameEx(bool external, bool forward, int state, int mode);
-    int RefuseStep(bool reverse);
-    void NoteStepRequest(bool external, bool stepping, int mode);
-    int PrepareStep(bool reverse, bool& rerouted);
-    StreamOperateParam StepModeChange(int playMode) const;
-    void HoldForStep();
+    int RefuseStep(bool reverse) QV_REQUIRES(m_control);
+    void NoteStepRequest(bool external, bool stepping, int mode) QV_REQUIRES(m_control);
+    int PrepareStep(bool reverse, bool& rerouted) QV_REQUIRES(m_control);
+    StreamOperateParam StepModeChange(int playMode) const QV_REQUIRES(m_control);
+    void HoldForStep() QV_REQUIRES(m_control);
     int StepUntilMoved();
-    int LeaveFrameMode(bool external, int mode);
-    int ResumeFromSteps();
-    void ForgetStateBeforeSteps();
+    int LeaveFrameMode(bool external, int mode) QV_REQUIRES(m_control);
+    int ResumeFromSteps() QV_REQUIRES(m_control);
+    void ForgetStateBeforeSteps() QV_REQUIRES(m_control);
 
     int StepFile(bool forward, int state);
     /// Whether nothing can turn the stream for a backward step, so that the instant buffer has to serve it.
     bool StepsBackByReplay() const;
     /// One step of that replay, which the first step starts.
-    int FrameBack(bool forward);
-    int StartFrameBackReplay();
+    int FrameBack(bool forward) QV_REQUIRES(m_control);
+    int StartFrameBackReplay() QV_REQUIRES(m_control);
     /// Gives the window back to the stream, which is then in frame mode. Does nothing without such a replay.
     void EndFrameBackReplay();
 
@@ -681,25 +688,25 @@ public:
 
 private:
     // A refusal is QV_OK when the operation may go ahead. They all come before it changes anything.
-    int RefuseMove(const char* name, const CControlScope& control);
+    int RefuseMove(const char* name, const CControlScope& control) QV_REQUIRES(m_control);
     int RefuseReverse(const char* name, int streamMode) const;
     /// The same where the source itself would have to run backward.
     int RefuseReverseSource(const char* name, int streamMode) const;
-    int RefuseTurn(const char* name, bool reverse);
+    int RefuseTurn(const char* name, bool reverse) QV_REQUIRES(m_control);
 
-    // These are called under the control lock.
-    void LiftHoldForSeek();
-    int SeekByTimeEx(const std::string& time, int streamId);
-    bool PoolServesTurn() const;
-    bool SourceDropsFramesAt(int speed) const;
+    // These need the control lock.
+    void LiftHoldForSeek() QV_REQUIRES(m_control);
+    int SeekByTimeEx(const std::string& time, int streamId) QV_REQUIRES(m_control);
+    bool PoolServesTurn() const QV_REQUIRES(m_control);
+    bool SourceDropsFramesAt(int speed) const QV_REQUIRES(m_control);
     /// The turn itself, after RefuseTurn: out of the pool if it can serve it, else by a re-take from the play time.
-    int ChangeModeV20Ex(StreamOperateParam change, bool forStep);
-    void TurnDecoder(bool reverse, bool precise, bool forStep);
+    int ChangeModeV20Ex(StreamOperateParam change, bool forStep) QV_REQUIRES(m_control);
+    void TurnDecoder(bool reverse, bool precise, bool forStep) QV_REQUIRES(m_control);
     /// Has an optimised source send other frames from the play time on, for steps or after them.
-    int SmootchSwitchChangeMode(StreamOperateParam change, bool fluid);
+    int SmootchSwitchChangeMode(StreamOperateParam change, bool fluid) QV_REQUIRES(m_control);
     /// Has the running source change its mode at a time, and awaits its new-stream mark.
-    int ChangeMode(StreamOperateParam change);
-    int SetSourceMode(const StreamOperateParam& change);
+    int ChangeMode(StreamOperateParam change) QV_REQUIRES(m_control);
+    int SetSourceMode(const StreamOperateParam& change) QV_REQUIRES(m_control);
 
     // ---- PlaybackControl: sync groups ----
 public:
@@ -729,9 +736,9 @@ private:
     int LeaveSyncGroup();
 
     // These need the sync-group lock.
-    static std::vector<CPlayerManager*> MembersOf(int group);
-    static void PostToGroup(int group, SyncGroupCommand kind, const std::function<int(CPlayerManager&)>& command);
-    static void WaitForGroup(int group);
+    static std::vector<CPlayerManager*> MembersOf(int group) QV_REQUIRES(s_mtxSyncGroup);
+    static void PostToGroup(int group, SyncGroupCommand kind, const std::function<int(CPlayerManager&)>& command) QV_REQUIRES(s_mtxSyncGroup);
+    static void WaitForGroup(int group) QV_REQUIRES(s_mtxSyncGroup);
 
     // These run on the member's sync thread.
     int SeekWithGroup(const std::string& time, const std::string& url);
@@ -846,21 +853,20 @@ private:
     int ShowSinglePicture(std::span<const char> bytes);
     int ReleaseDrag(const std::string& time);
 
-    // These are called under the control lock.
-    void ParkForDrag();
+    // These need the control lock.
+    void ParkForDrag() QV_REQUIRES(m_control);
     /// Shows the key frame, or with a time the last frame at or before it.
-    void ShowFetched(std::span<const char> bytes, std::optional<int64_t> exactTimeMs);
+    void ShowFetched(std::span<const char> bytes, std::optional<int64_t> exactTimeMs) QV_REQUIRES(m_control);
     /// If a drag is under way, leaves things as DropBufferedVideo does.
-    void EndDrag();
-    void ReleaseSourceFromDrag();
+    void EndDrag() QV_REQUIRES(m_control);
+    void ReleaseSourceFromDrag() QV_REQUIRES(m_control);
     /// Ends the drag, and plays whatever the source sends next.
-    void AbandonDrag();
+    void AbandonDrag() QV_REQUIRES(m_control);
 
     // ---- The parts that the player is made of ----
 private:
     const int play_type;
     LogContext m_stLogInfo;
-    CControlLock m_control;
     std::array<DecoderCallbacks, 2> m_decoderCallbacks{{{m_control}, {m_control}}}; ///< For each device type.
 
     // None of these pointers changes while the player lives.

@@ -13,6 +13,7 @@
 #include "StreamPlayback/TakeStream.h"
 
 #include <cinttypes>
+#include <utility>
 
 namespace QuorvidPluginManager
 {
@@ -173,7 +174,7 @@ void CPlayerManager::CloseRunningSource(bool clearPool)
 
 void CPlayerManager::ForgetLastPlayback(const RecordedStart& start)
 {
-    if (m_bClearDecoderBufferSave.exchange(start.clearDecoderBuffer))
+    if (std::exchange(m_bClearDecoderBufferSave, start.clearDecoderBuffer))
     {
         m_iReverseAbility = -1;
     }

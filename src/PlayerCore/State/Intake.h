@@ -31,9 +31,8 @@ struct Intake
     /// The data lock: held for the whole of one block. An operation waits for that block as a COperation.
     CCallbackLock m_mtxData{ELockRank::Data};
 
-    // Guarded by the data lock.
-    uint64_t m_uRateBytes = 0;
-    uint64_t m_tRateTick = 0;
+    uint64_t m_uRateBytes QV_GUARDED_BY(m_mtxData) = 0;
+    uint64_t m_tRateTick QV_GUARDED_BY(m_mtxData) = 0;
 
     std::atomic<SourceIntake> m_eSourceIntake = SourceIntake::Open;
     std::atomic<int> m_iStreamID = 0;                      ///< Counts the takes of a recorded stream.

@@ -27,7 +27,7 @@ struct SessionFlags
     /// The decoder plays. A stop clears it through MarkDecoderStopped, so that a late report cannot set it again.
     std::atomic<bool> m_bPlay = false;
     CMutex m_mtxPlay{ELockRank::DecoderPlay}; ///< Makes one step of reading m_bDecoderStarted and setting m_bPlay.
-    bool m_bDecoderStarted = false;           ///< The decoder was started since the last stop.
+    bool m_bDecoderStarted QV_GUARDED_BY(m_mtxPlay) = false;          ///< The decoder was started since the last stop.
 
     std::atomic<bool> m_bPlayHandleSet = false;           ///< The host has given a window since the start.
     CBackgroundTask m_thWaitPlayHandle{"qv-window-wait"}; ///< Stops a live stream that gets none.
