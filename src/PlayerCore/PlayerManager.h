@@ -286,9 +286,9 @@ private:
     /// 1 releases input that is blocked in the decoder and discards what follows; 0 and 2 accept input again.
     void SetThrowErrStreamFlag(int flag);
     void CloseStreamDump();
-    void MakeTraceLogTag();
+    void MakeTraceLogTag() QV_REQUIRES(m_control);
     /// Ends the trace if this player began it.
-    void EndTrace();
+    void EndTrace() QV_REQUIRES(m_control);
 
     // ---- StreamPath: live starts and stops ----
 public:
@@ -350,10 +350,10 @@ private:
     bool CloseRecorded();
     void ResetPlayState() QV_REQUIRES(m_control);
 
-    int RefusePlayBack(const QVPlayBackParam& request);
-    int RefusePlayBackEx(const QVBackStreamParam& request);
+    int RefusePlayBack(const QVPlayBackParam& request) QV_REQUIRES(m_control);
+    int RefusePlayBackEx(const QVBackStreamParam& request) QV_REQUIRES(m_control);
     void OpenSourceByMode(const RecordedStart& start, const QVBackStreamParam& request) QV_REQUIRES(m_control);
-    int RefuseStartStream(const QVStreamParam& request);
+    int RefuseStartStream(const QVStreamParam& request) QV_REQUIRES(m_control);
     void OpenLiveStream(const QVStreamParam& request) QV_REQUIRES(m_control);
     void OpenRecordedStream(const QVStreamParam& request) QV_REQUIRES(m_control);
 
@@ -373,7 +373,7 @@ public:
 private:
     int ReopenKwomo(const StreamOperateParam& operate, int64_t position) QV_REQUIRES(m_control);
     void OpenKwomoSource(const KwomoPlayBackParam& request, const std::optional<StreamOperateParam>& reTake) QV_REQUIRES(m_control);
-    int RefuseCloudStart(const QVBackCloudParam& request);
+    int RefuseCloudStart(const QVBackCloudParam& request) QV_REQUIRES(m_control);
     int ReopenCloud(const StreamOperateParam& operate, int64_t position) QV_REQUIRES(m_control);
     void OpenCloudSource(RecordedStart& start, const QVBackCloudParam& request) QV_REQUIRES(m_control);
     CloudTakeStreamParam CloudSourceParam(const RecordedStart& start, const QVBackCloudParam& request);
@@ -400,22 +400,22 @@ private:
     /// Adds the device's clock error, and writes the text as TimeText does. False leaves it as it was.
     bool TimeAlignment(std::string& text) const;
     /// Adds the device's clock error, unless that leads out of the saved range.
-    int64_t TimeCorrection(int64_t timeMs) const;
+    int64_t TimeCorrection(int64_t timeMs) const QV_REQUIRES(m_control);
     /// The shown picture's time; before the first picture of a start or a seek, the time that was asked for.
     int64_t PlayTime() const;
     /// The earlier or the later of two texts; 0 unless both can be read.
     int64_t GetMinOrMaxTime(bool greatest, const std::string& begin, const std::string& end) const;
 
     /// With its earlier time first.
-    TimeRange SavedRange() const;
-    bool HasSavedRange() const;
-    bool IsInOpenStreamTime(int64_t timeMs) const;
+    TimeRange SavedRange() const QV_REQUIRES(m_control);
+    bool HasSavedRange() const QV_REQUIRES(m_control);
+    bool IsInOpenStreamTime(int64_t timeMs) const QV_REQUIRES(m_control);
     /// Whether the time lies beyond the saved range, in the direction of play.
-    bool IsReturnFinish(bool reverse, int64_t timeMs) const;
+    bool IsReturnFinish(bool reverse, int64_t timeMs) const QV_REQUIRES(m_control);
     /// The saved range, in the order that the source takes for this direction.
-    TimeRange WholeRange(bool reverse) const;
+    TimeRange WholeRange(bool reverse) const QV_REQUIRES(m_control);
     /// What is left of that from a time on, and at least a second. From a time outside it, the whole.
-    TimeRange AssemblyTime(bool reverse, int64_t timeMs) const;
+    TimeRange AssemblyTime(bool reverse, int64_t timeMs) const QV_REQUIRES(m_control);
 
     // ---- StreamPath: intake and decoder feeding ----
 private:
@@ -689,9 +689,9 @@ public:
 private:
     // A refusal is QV_OK when the operation may go ahead. They all come before it changes anything.
     int RefuseMove(const char* name, const CControlScope& control) QV_REQUIRES(m_control);
-    int RefuseReverse(const char* name, int streamMode) const;
+    int RefuseReverse(const char* name, int streamMode) const QV_REQUIRES(m_control);
     /// The same where the source itself would have to run backward.
-    int RefuseReverseSource(const char* name, int streamMode) const;
+    int RefuseReverseSource(const char* name, int streamMode) const QV_REQUIRES(m_control);
     int RefuseTurn(const char* name, bool reverse) QV_REQUIRES(m_control);
 
     // These need the control lock.

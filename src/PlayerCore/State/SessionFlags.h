@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Modes.h"
+#include "PlayerCore/State/ControlState.h"
 #include "PlayerCore/BackgroundTask.h"
 #include "Runtime/Mutex.h"
 
@@ -11,15 +12,15 @@ namespace QuorvidPluginManager
 {
 
 /// Where the player stands between a start and a stop. Each flag is atomic.
-struct SessionFlags
+struct SessionFlags : virtual ControlState
 {
     std::atomic<bool> stream_play_status = false; ///< A stream was started and not stopped.
     std::atomic<bool> bIsStartStream = false;     ///< That stream only goes to the host and has no window.
     std::atomic<bool> m_bIsDecode = true;         ///< Blocks go on to the decoder.
     std::atomic<bool> m_bIsClosing = false;       ///< The player is being destroyed: nothing starts the decoder.
-    std::atomic<bool> m_bTraceBegun = false;      ///< The last start began a trace, which the stop ends.
+    bool m_bTraceBegun QV_GUARDED_BY(m_control) = false;      ///< The last start began a trace, which the stop ends.
     std::atomic<int> m_StreamMode = -1;           ///< The request's QVStreamMode.
-    std::atomic<int> m_iProtocolType = 0;         ///< The stream's transport.
+    int m_iProtocolType QV_GUARDED_BY(m_control) = 0;         ///< The stream's transport.
     std::atomic<int> device_type = 0;             ///< The stream's vendor, from its head.
     std::atomic<PlayFileStatus> playFile_status = PlayFileStatus::None;
     std::atomic<uint32_t> m_dwStartTick = 0; ///< When the stream was started.
