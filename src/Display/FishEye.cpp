@@ -58,7 +58,8 @@ int CPlayerManager::FishEyeSetDisplayRegion(unsigned port, unsigned type, unsign
     return CallFishEye([&](CPlayCtrl& control) {
         unsigned width = 0;
         unsigned height = 0;
-        GetPictureSize(width, height);
+        // Without a picture the size stays 0.
+        static_cast<void>(GetPictureSize(width, height));
         if (type != 0 || region != 0 || std::min({rect.left, rect.top, rect.right, rect.bottom}) < 0 ||
             std::cmp_greater(rect.right, width) || std::cmp_greater(rect.bottom, height))
         {

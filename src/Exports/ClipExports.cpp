@@ -52,7 +52,8 @@ int StartClips(const char* name, int handle, const QVClipsParam* param, bool for
             const int result = player.StartClips(request);
             if (forceKeyFrame)
             {
-                player.ForceIFrame();
+                // The clip runs either way: the key frame only hastens its first picture.
+                static_cast<void>(player.ForceIFrame());
             }
             return result;
         });

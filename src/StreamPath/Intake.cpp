@@ -192,7 +192,8 @@ bool CPlayerManager::AdmitData(const Block& block)
         CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_NEW_STREAM, QV_OK, "Get New Stream Succ", block.streamId);
         uint32_t decodeType = m_uDecodeType;
         uint32_t displayType = m_uDisplayType;
-        GetDecodeOrDisplayMode(decodeType, displayType);
+        // Where the decoder gives none, the last known modes stay.
+        static_cast<void>(GetDecodeOrDisplayMode(decodeType, displayType));
         m_uDecodeType = decodeType;
         m_uDisplayType = displayType;
     }

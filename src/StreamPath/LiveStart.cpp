@@ -344,7 +344,8 @@ void CPlayerManager::WaitPlayHandleThread(const CCancelToken& token)
     const CControlScope control(m_control);
     if (!token.IsCancelled() && !m_bPlayHandleSet)
     {
-        StopStream();
+        // No host waits for this stop's answer.
+        static_cast<void>(StopStream());
     }
 }
 
