@@ -34,7 +34,7 @@ struct HandleTable
     std::atomic<bool> isInit = false;
 
     CMutex environmentMutex{ELockRank::Environment}; ///< One start or release at a time.
-    CMutex createMutex{ELockRank::HandleSlots}; ///< Guards the filling of slots.
+    CMutex createMutex{ELockRank::HandleSlots};      ///< Guards the filling of slots.
     bool isReleasing QV_GUARDED_BY(createMutex) = false;
 
     CBackgroundTask destroyThread{"qv-destroy"};

@@ -178,8 +178,8 @@ public:
     [[nodiscard]] int SetDisplayCallBackYUV(DisplayCallBackYUV function, bool enable, void* user);
     [[nodiscard]] int SetAdditionDataCallBack(int syncType, AdditionDataCallBack function, void* user);
     [[nodiscard]] int SetIVSDataCallBack(const char* libraryPath, bool enable);
-    [[nodiscard]] int RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBack function, void* user, uint32_t mode,
-                                        void* reserved);
+    [[nodiscard]] int RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBack function, void* user,
+                                                      uint32_t mode, void* reserved);
 
 private:
     bool RefusesCallBackChange() const;
@@ -317,7 +317,8 @@ private:
     // ---- StreamPath: recorded starts and stops ----
 public:
     /// The player takes its own stream again with `external` false. RecordedStart.h tells how a start is made.
-    [[nodiscard]] int PlayBackEx(bool external, const QVBackStreamParam& request, const StreamOperateParam& operate = {});
+    [[nodiscard]] int PlayBackEx(bool external, const QVBackStreamParam& request,
+                                 const StreamOperateParam& operate = {});
     /// The older start, for KLS alone.
     [[nodiscard]] int PlayBack(const QVPlayBackParam& request);
     [[nodiscard]] int StartStream(const QVStreamParam& request);
@@ -372,7 +373,8 @@ public:
 
 private:
     [[nodiscard]] int ReopenKwomo(const StreamOperateParam& operate, int64_t position) QV_REQUIRES(m_control);
-    void OpenKwomoSource(const KwomoPlayBackParam& request, const std::optional<StreamOperateParam>& reTake) QV_REQUIRES(m_control);
+    void OpenKwomoSource(const KwomoPlayBackParam& request, const std::optional<StreamOperateParam>& reTake)
+        QV_REQUIRES(m_control);
     [[nodiscard]] int RefuseCloudStart(const QVBackCloudParam& request) QV_REQUIRES(m_control);
     [[nodiscard]] int ReopenCloud(const StreamOperateParam& operate, int64_t position) QV_REQUIRES(m_control);
     void OpenCloudSource(RecordedStart& start, const QVBackCloudParam& request) QV_REQUIRES(m_control);
@@ -529,7 +531,8 @@ private:
     bool WantsWatermark() const;
     /// Where the blocks of both kinds of source meet. They go on to the intake, as they are or through the converter.
     void TakeBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
-    /// Takes the block through the converter under the watermark lock. False for one that goes on to the intake as it is.
+    /// Takes the block through the converter under the watermark lock. False for one that goes on to the intake as it
+    /// is.
     bool ConvertBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
     /// For the stops, once the source delivers no more.
     void CloseTransSession();
@@ -611,7 +614,8 @@ private:
     [[nodiscard]] int StepSpeed(const char* name, int step);
     /// `mayReTake`: this thread holds the control lock, and is not inside a callback of the player, which a re-take
     /// would wait for.
-    [[nodiscard]] int SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, bool mayReTake, int& error) QV_REQUIRES(m_control);
+    [[nodiscard]] int SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, bool mayReTake, int& error)
+        QV_REQUIRES(m_control);
     int SetFileSpeed(int speed, int& error);
     [[nodiscard]] int ReTakeAtSpeed(int speed) QV_REQUIRES(m_control);
     void SetSreamSpeed(int speed) QV_REQUIRES(m_control);
@@ -718,7 +722,8 @@ public:
     // For all members of a group. Each member's failure is told to its host as a status.
     [[nodiscard]] static int Sync_SeekByTimeV40(int group, const std::string& time, const std::string& url);
     [[nodiscard]] static int Sync_ChangeModeV20(int group, int mode, int speed);
-    [[nodiscard]] static int Sync_GetPictureDataV20(int group, const GetPictureParamV20& request, const std::string& url);
+    [[nodiscard]] static int Sync_GetPictureDataV20(int group, const GetPictureParamV20& request,
+                                                    const std::string& url);
     [[nodiscard]] static int Sync_FrameEx(int group, bool forward, int state, int mode);
     [[nodiscard]] static int Sync_Pause(int group, bool pause);
     /// Answers the change of speed, or QV_ERR_PARAMS.
@@ -737,7 +742,8 @@ private:
 
     // These need the sync-group lock.
     static std::vector<CPlayerManager*> MembersOf(int group) QV_REQUIRES(s_mtxSyncGroup);
-    static void PostToGroup(int group, SyncGroupCommand kind, const std::function<int(CPlayerManager&)>& command) QV_REQUIRES(s_mtxSyncGroup);
+    static void PostToGroup(int group, SyncGroupCommand kind, const std::function<int(CPlayerManager&)>& command)
+        QV_REQUIRES(s_mtxSyncGroup);
     static void WaitForGroup(int group) QV_REQUIRES(s_mtxSyncGroup);
 
     // These run on the member's sync thread.
@@ -766,7 +772,8 @@ public:
     static void DecodeErrorCode(int code, int& type, int& number);
 
     [[nodiscard]] int SetDisplayRegion(float left, float top, float right, float bottom);
-    [[nodiscard]] int SetDisplayRegionEx(int region, float left, float top, float right, float bottom, QVWindow window, int enable);
+    [[nodiscard]] int SetDisplayRegionEx(int region, float left, float top, float right, float bottom, QVWindow window,
+                                         int enable);
     [[nodiscard]] int SetRotate(int region, int rotation);
     [[nodiscard]] int SetColorParam(const COLOR_PARAM& color);
     [[nodiscard]] int EnterDigitalZoom(QVWindow window, bool outline);
@@ -812,8 +819,8 @@ public:
     /// The new view's sub-port, which is below QV_ERR_FIRST, or a code.
     [[nodiscard]] int FishEyeSetParam(int correctType, int placeType, QVWindow window, int decodeType);
     [[nodiscard]] int FishEyeSetViewParam(unsigned port, int type, float value);
-    [[nodiscard]] int FishEyeSetDisplayRegion(unsigned port, unsigned type, unsigned region, const QVRect& rect, QVWindow window,
-                                int enable);
+    [[nodiscard]] int FishEyeSetDisplayRegion(unsigned port, unsigned type, unsigned region, const QVRect& rect,
+                                              QVWindow window, int enable);
 
 private:
     // The shape of a display call, which Display/DisplayCall.h defines. An operation takes what shows the picture,
@@ -823,9 +830,11 @@ private:
     template <typename Operation>
     auto TellShownAndStream(Operation operation);
     template <typename Operation>
-    [[nodiscard]] int CallShown(Operation operation, const char* name = __builtin_FUNCTION(), int line = __builtin_LINE());
+    [[nodiscard]] int CallShown(Operation operation, const char* name = __builtin_FUNCTION(),
+                                int line = __builtin_LINE());
     template <typename Operation>
-    [[nodiscard]] int CallFishEye(Operation operation, const char* name = __builtin_FUNCTION(), int line = __builtin_LINE());
+    [[nodiscard]] int CallFishEye(Operation operation, const char* name = __builtin_FUNCTION(),
+                                  int line = __builtin_LINE());
     /// m_bPlay; if it is clear, `refusal` is logged after the name.
     bool CheckPlaying(const char* refusal = kPlayStatusRefusal, const char* name = __builtin_FUNCTION(),
                       int line = __builtin_LINE()) const;

@@ -9,7 +9,6 @@
 #include "PlayerCore/Environment.h"
 #include "Runtime/Clock.h"
 
-
 namespace QuorvidPluginManager
 {
 namespace

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PlayerCore/State/ControlState.h"
 #include "Common/Guarded.h"
 #include "Container/Frame.h"
+#include "PlayerCore/State/ControlState.h"
 
 #include <atomic>
 #include <cstdint>

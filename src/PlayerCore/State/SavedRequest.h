@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PlayerCore/State/ControlState.h"
 #include "Common/Guarded.h"
 #include "Common/RequestDefaults.h"
+#include "PlayerCore/State/ControlState.h"
 #include "quorvid/types.h"
 
 #include <atomic>
@@ -32,20 +32,22 @@ struct SavedRequest : virtual ControlState
     QVBackCloudParam m_cloudPlayBackParam QV_GUARDED_BY(m_control) = kDefaultBackCloudParam;
     KwomoPlayBackParam m_kwomoPlayBackParam QV_GUARDED_BY(m_control) = kDefaultKwomoPlayBackParam;
     std::string m_szUrl QV_GUARDED_BY(m_control);
-    std::string m_strStartAuthorization QV_GUARDED_BY(m_control); ///< The HTTP authorisation that the start was made with; a secret.
-    std::string m_pBeginTime QV_GUARDED_BY(m_control);            ///< The open range.
+    /// The HTTP authorisation that the start was made with; a secret.
+    std::string m_strStartAuthorization QV_GUARDED_BY(m_control);
+    std::string m_pBeginTime QV_GUARDED_BY(m_control); ///< The open range.
     std::string m_pEndTime QV_GUARDED_BY(m_control);
 
     // Each of these guards itself.
     Guarded<std::optional<PendingReTake>> m_pendingReTake;
-    Guarded<std::string> m_strTimeZone{"+08:00"}; ///< The zone of the host's times; empty means UTC.
-    std::atomic<int> m_iTimeType = -1;            ///< The form of the host's time texts.
-    std::atomic<int64_t> m_tStarTime = 0;         ///< Where the taken stream is to begin, in seconds.
-    int64_t m_tmStartTimeSave QV_GUARDED_BY(m_control) = 0;   ///< The open range in milliseconds.
+    Guarded<std::string> m_strTimeZone{"+08:00"};           ///< The zone of the host's times; empty means UTC.
+    std::atomic<int> m_iTimeType = -1;                      ///< The form of the host's time texts.
+    std::atomic<int64_t> m_tStarTime = 0;                   ///< Where the taken stream is to begin, in seconds.
+    int64_t m_tmStartTimeSave QV_GUARDED_BY(m_control) = 0; ///< The open range in milliseconds.
     int64_t m_tmEndTimeSave QV_GUARDED_BY(m_control) = 0;
     bool m_bClearDecoderBufferSave QV_GUARDED_BY(m_control) = true;
-    std::atomic<bool> m_bIsOutOfTime = false;   ///< The host has set new times for the next re-take.
-    bool m_bRangeNarrowed QV_GUARDED_BY(m_control) = false; ///< The source was opened anew with a part of the range only.
+    std::atomic<bool> m_bIsOutOfTime = false; ///< The host has set new times for the next re-take.
+    /// The source was opened anew with a part of the range only.
+    bool m_bRangeNarrowed QV_GUARDED_BY(m_control) = false;
     std::atomic<bool> m_bIsSmsUrl = false;
     std::atomic<bool> m_bUrlHasSeekTime = false;
 

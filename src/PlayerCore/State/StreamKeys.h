@@ -22,7 +22,7 @@ struct StreamKeys
     /// The key-map lock: guards the map and the count.
     CMutex m_mtxVkey{ELockRank::StreamKeys};
     std::map<std::string, StreamKey> m_mapVkey QV_GUARDED_BY(m_mtxVkey); ///< By key version.
-    int m_iSetVkekNum QV_GUARDED_BY(m_mtxVkey) = 0;                     ///< How many keys this stream has taken from the map.
+    int m_iSetVkekNum QV_GUARDED_BY(m_mtxVkey) = 0; ///< How many keys this stream has taken from the map.
 
     std::atomic<bool> m_bSetAVKey = false; ///< The stream's first key has come.
 

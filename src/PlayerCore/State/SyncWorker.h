@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PlayerCore/State/ControlState.h"
 #include "PlaybackControl/SyncQueue.h"
+#include "PlayerCore/State/ControlState.h"
 #include "Runtime/Mutex.h"
 
 #include <atomic>

@@ -49,7 +49,8 @@ struct Watermark
     CCallbackLock m_mtxWatermark{ELockRank::Watermark};
     Road m_road QV_GUARDED_BY(m_mtxWatermark) = Road::Direct;
     CStreamHead m_sourceHead QV_GUARDED_BY(m_mtxWatermark);
-    int64_t m_tSourceStart QV_GUARDED_BY(m_mtxWatermark) = 0; ///< In ms: the first picture's time, for a source that has no times.
+    /// In ms: the first picture's time, for a source that has no times.
+    int64_t m_tSourceStart QV_GUARDED_BY(m_mtxWatermark) = 0;
     std::unique_ptr<void, TransSessionCloser> m_hTransSession QV_GUARDED_BY(m_mtxWatermark);
     TransFormCallBackUser m_stTransUser QV_GUARDED_BY(m_mtxWatermark);
 
