@@ -25,7 +25,8 @@ enum class BlockOrigin
 /// No end of a recording has been told since the last seek.
 inline constexpr int64_t kNoEndTold = -1;
 
-/// The state of the blocks' way in.
+/// The state of the blocks' way in. Its atomics are used by the intake under the data lock, by the operations under the
+/// control lock and by the host's queries, none holding the others' lock.
 struct Intake
 {
     /// The data lock: held for the whole of one block. An operation waits for that block as a COperation.

@@ -10,8 +10,8 @@
 namespace QuorvidPluginManager
 {
 
-/// The fetching of pictures, as a drag along the time line does it. Each member guards itself; a drag begins and ends
-/// under the control lock.
+/// The fetching of pictures, as a drag along the time line does it. A drag begins and ends under the control lock; the
+/// others guard themselves, since the fetch and the host's picture calls run without it.
 struct PictureSession : virtual ControlState
 {
     std::atomic<int> m_iTransMode = -1;

@@ -37,7 +37,7 @@ struct SavedRequest : virtual ControlState
     std::string m_pBeginTime QV_GUARDED_BY(m_control); ///< The open range.
     std::string m_pEndTime QV_GUARDED_BY(m_control);
 
-    // Each of these guards itself.
+    // Each of these guards itself: the intake, the sources' messages and the host's setters use them without the lock.
     Guarded<std::optional<PendingReTake>> m_pendingReTake;
     Guarded<std::string> m_strTimeZone{"+08:00"};           ///< The zone of the host's times; empty means UTC.
     std::atomic<int> m_iTimeType = -1;                      ///< The form of the host's time texts.

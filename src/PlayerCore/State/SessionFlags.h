@@ -11,7 +11,8 @@
 namespace QuorvidPluginManager
 {
 
-/// Where the player stands between a start and a stop. Each flag is atomic.
+/// Where the player stands between a start and a stop. The atomic flags are read without the control lock by the
+/// intake, the feed, the status hub, the key thread and the host's queries.
 struct SessionFlags : virtual ControlState
 {
     std::atomic<bool> stream_play_status = false;        ///< A stream was started and not stopped.

@@ -24,7 +24,7 @@ struct StreamKeys
     std::map<std::string, StreamKey> m_mapVkey QV_GUARDED_BY(m_mtxVkey); ///< By key version.
     int m_iSetVkekNum QV_GUARDED_BY(m_mtxVkey) = 0; ///< How many keys this stream has taken from the map.
 
-    std::atomic<bool> m_bSetAVKey = false; ///< The stream's first key has come.
+    std::atomic<bool> m_bSetAVKey = false; ///< The stream's first key has come. The host's key calls read it unlocked.
 
     CBackgroundTask m_thCheckVkeyBuffer{"qv-keys"}; ///< Hands the keys over.
 };
