@@ -69,7 +69,8 @@ int IsClips(const char* name, int handle)
 void StopClips(const char* name, int handle)
 {
     LOG_INFO("[iHandle=%d] %s Called.", handle, name);
-    WithPlayer(handle, [](CPlayerManager& player) { player.StopClips(); });
+    // The export answers nothing.
+    static_cast<void>(WithPlayer(handle, [](CPlayerManager& player) { player.StopClips(); }));
 }
 
 int GetLastPath(const char* name, int handle, char* buffer, int size)

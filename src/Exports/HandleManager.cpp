@@ -234,7 +234,9 @@ int CHandleManager::InitEnv(int version)
     {
         for (const int deviceType : {QVDeviceType_Zvx, QVDeviceType_Dahua})
         {
-            table.restartWatchers[deviceType].Start(std::bind_front(HandleManageRestartDecodeProcess, deviceType));
+            // Without a thread, that decode process is not watched.
+            static_cast<void>(
+                table.restartWatchers[deviceType].Start(std::bind_front(HandleManageRestartDecodeProcess, deviceType)));
         }
     }
     LOG_INFO("CHandleManager::InitEnv end.");

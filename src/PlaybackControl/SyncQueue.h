@@ -19,7 +19,7 @@ public:
     using Report = std::function<void(SyncGroupCommand kind, int result)>;
 
     /// False when it gets no thread.
-    bool Open(Report report);
+    [[nodiscard]] bool Open(Report report);
     /// Drops the commands that wait, and takes no more. It waits for nothing.
     void Close();
     /// After Close: waits until the thread has ended, its last report included. Not from that thread.
@@ -28,7 +28,7 @@ public:
     /// Never waits. A seek, a speed and a drag position replace one of their own kind at the queue's end.
     void Post(SyncGroupCommand kind, std::function<int()> run);
     /// False when commands are left after that time. On the queue's own thread it does not wait.
-    bool WaitUntilIdle(std::chrono::milliseconds timeout);
+    [[nodiscard]] bool WaitUntilIdle(std::chrono::milliseconds timeout);
     /// After Close. On the queue's own thread it does not wait.
     void WaitForRunningCommand();
 

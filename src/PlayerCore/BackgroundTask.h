@@ -36,7 +36,7 @@ public:
     ~CBackgroundTask();
 
     /// Cancels the job before it. False when no thread could be started.
-    bool Start(Job job);
+    [[nodiscard]] bool Start(Job job);
     void Cancel();
     /// Cancels the job and waits until it and all before it have ended. Not from the job itself.
     void Join();

@@ -214,9 +214,11 @@ void CPlayerManager::OnEndMark(const Block& block)
         if (const std::string decodeId = m_uDecodeId.Load();
             decodeId.starts_with("svac") || decodeId.starts_with("dahu"))
         {
-            m_thCheckDecoderBuffer.Start([this, streamId = block.streamId](const CCancelToken& token) {
-                CheckDecoderBufferThread(token, streamId);
-            });
+            // Without a thread, the end of this stream goes untold.
+            static_cast<void>(
+                m_thCheckDecoderBuffer.Start([this, streamId = block.streamId](const CCancelToken& token) {
+                    CheckDecoderBufferThread(token, streamId);
+                }));
         }
         RouteBlock(block);
     }
