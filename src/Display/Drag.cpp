@@ -65,7 +65,8 @@ int CPlayerManager::Drag(GetPictureParamV20& hostsRequest, std::span<char> buffe
         return refusal;
     }
     GetPictureParamV20 request = hostsRequest;
-    TimeAlignment(time);
+    // A time that cannot be aligned is fetched as it stands.
+    static_cast<void>(TimeAlignment(time));
     XRT_Strcpy_s(request.pSeekTime, time);
 
     // The fetch may take long, and StopPicture must be able to end it, so it is not made under the control lock.

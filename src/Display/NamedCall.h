@@ -19,7 +19,7 @@ public:
 
     /// Answers the answer's result code, or what the target answered if it gave no JSON.
     template <typename Target>
-    int Send(Target& target)
+    [[nodiscard]] int Send(Target& target)
     {
         const std::string request = Request();
         int answerSize = 0;
@@ -38,7 +38,7 @@ public:
 
 private:
     CNamedCall& Add(int type, Json::Value parameter);
-    int Read(int result);
+    [[nodiscard]] int Read(int result);
     const Json::Value& Values() const;
 
     Json::Value m_request;

@@ -72,7 +72,8 @@ bool AcceptTimeText(const char* call, int handle, const char (&text)[QV_TIME_SIZ
     const bool accepted = IsTimeText(text);
     if (!accepted)
     {
-        RefuseTimeText(call, handle, Base::BoundedText(text), words);
+        // The caller answers false.
+        static_cast<void>(RefuseTimeText(call, handle, Base::BoundedText(text), words));
     }
     return accepted;
 }

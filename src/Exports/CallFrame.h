@@ -44,7 +44,7 @@ Result WithoutThrowing(Call call, Result failed = QV_ERR_NO_RESOURCES)
 /// Runs `call` with the handle's player, which stays alive meanwhile. Answers the call's result code (QV_OK if it has
 /// no result), or that of the failed lookup.
 template <typename Call>
-int WithPlayer(int handle, Call call)
+[[nodiscard]] int WithPlayer(int handle, Call call)
 {
     return WithoutThrowing([&]() -> int {
         const CPlayerLease player = CHandleManager::GetPlayerManager(handle);
@@ -79,7 +79,7 @@ Value WithPlayerOr(Value noValue, int handle, Call call)
 /// WithPlayer for an export that refuses a negative handle first, and then bad arguments, before it looks for the
 /// player.
 template <typename Call>
-int WithPlayerIf(bool argumentsAreGood, int handle, Call call)
+[[nodiscard]] int WithPlayerIf(bool argumentsAreGood, int handle, Call call)
 {
     if (handle < 0)
     {
@@ -89,7 +89,7 @@ int WithPlayerIf(bool argumentsAreGood, int handle, Call call)
 }
 
 /// Writes the entry line and the rejection line of a call whose record is null, and answers its code.
-int RefuseNullRecord(const char* call, int handle);
+[[nodiscard]] int RefuseNullRecord(const char* call, int handle);
 
 /// Any pointer, also to a function, as "%p" takes it.
 template <typename Pointer>
@@ -100,7 +100,7 @@ const void* Address(Pointer pointer)
 
 /// Writes a path to the host's buffer, without a terminating zero. One that does not fit leaves the buffer as it was,
 /// and is QV_ERR_BUFFER_TOO_SMALL.
-int HandBackPath(const std::string& path, char* buffer, int size);
+[[nodiscard]] int HandBackPath(const std::string& path, char* buffer, int size);
 
 /// Whether a time text has one of the two ISO 8601 shapes, "20161010T010000" with at most "Z" more, or
 /// "2016-10-10T01:00:00.000+08:00", and names an instant (Base::TimeUtil::NamesInstant).
@@ -110,10 +110,12 @@ bool IsTimeText(const char (&text)[QV_TIME_SIZE]);
 bool IsTimeRecord(const QVTime& time);
 
 /// Writes the rejection line for a time text, and answers its code.
-int RefuseTimeText(const char* call, int handle, const std::string& text, const char* words = kParamsError);
+[[nodiscard]] int RefuseTimeText(const char* call, int handle, const std::string& text,
+                                 const char* words = kParamsError);
 
 /// IsTimeText, with the rejection line when it is not.
-bool AcceptTimeText(const char* call, int handle, const char (&text)[QV_TIME_SIZE], const char* words = kParamsError);
+[[nodiscard]] bool AcceptTimeText(const char* call, int handle, const char (&text)[QV_TIME_SIZE],
+                                  const char* words = kParamsError);
 
 /// A host's text, as far as its length says.
 std::string TextWithin(const char* text, int length);

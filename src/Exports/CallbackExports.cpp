@@ -7,7 +7,9 @@ using namespace QuorvidPluginManager;
 void QV_SetMsgInfoCallBack(int iHandle, MsgInfoCallBack pFunc, void* pUserData)
 {
     LOG_INFO("[iHandle=%d,pFunc=%p,pUserData=%p] QV_SetMsgInfoCallBack is called!", iHandle, Address(pFunc), pUserData);
-    WithPlayer(iHandle, [&](CPlayerManager& player) { player.SetMsgInfoCallBack(iHandle, pFunc, pUserData); });
+    // The export answers nothing.
+    static_cast<void>(
+        WithPlayer(iHandle, [&](CPlayerManager& player) { player.SetMsgInfoCallBack(iHandle, pFunc, pUserData); }));
 }
 
 int QV_SetStreamDataCallBack(int iHandle, StreamDataCallBack pFunc, void* pUserData)

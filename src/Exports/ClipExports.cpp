@@ -52,7 +52,8 @@ int StartClips(const char* name, int handle, const QVClipsParam* param, bool for
             const int result = player.StartClips(request);
             if (forceKeyFrame)
             {
-                player.ForceIFrame();
+                // The clip runs either way: the key frame only hastens its first picture.
+                static_cast<void>(player.ForceIFrame());
             }
             return result;
         });
@@ -68,7 +69,8 @@ int IsClips(const char* name, int handle)
 void StopClips(const char* name, int handle)
 {
     LOG_INFO("[iHandle=%d] %s Called.", handle, name);
-    WithPlayer(handle, [](CPlayerManager& player) { player.StopClips(); });
+    // The export answers nothing.
+    static_cast<void>(WithPlayer(handle, [](CPlayerManager& player) { player.StopClips(); }));
 }
 
 int GetLastPath(const char* name, int handle, char* buffer, int size)

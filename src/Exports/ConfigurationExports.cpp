@@ -48,16 +48,19 @@ int QV_SetTokenParams(int iHandle, const char* usrmsg, unsigned int ulen)
 void QV_SetNetWorkPerfor(int iHandle, int ePerfor)
 {
     LOG_INFO("[iHandle=%d, ePerfor=%d] QV_SetNetWorkPerfor is called!", iHandle, ePerfor);
-    WithPlayer(iHandle, [](CPlayerManager& player) { player.SetNetWorkPerfor(kDefaultNetworkPerformance); });
+    // The export answers nothing.
+    static_cast<void>(
+        WithPlayer(iHandle, [](CPlayerManager& player) { player.SetNetWorkPerfor(kDefaultNetworkPerformance); }));
 }
 
 void QV_SetNetWorkPerfor_V20(int iHandle, int iPerfor)
 {
     LOG_INFO("[iHandle=%d, iPerfor=%d] QV_SetNetWorkPerfor_V20 is called!", iHandle, iPerfor);
     const bool inRange = kLeastNetworkPerformance <= iPerfor && iPerfor <= kGreatestNetworkPerformance;
-    WithPlayer(iHandle, [&](CPlayerManager& player) {
+    // The export answers nothing.
+    static_cast<void>(WithPlayer(iHandle, [&](CPlayerManager& player) {
         player.SetNetWorkPerfor(inRange ? iPerfor : kDefaultNetworkPerformance);
-    });
+    }));
 }
 
 int QV_SetDelayPlayTime(int iHandle, unsigned int nMillisecond)
@@ -116,11 +119,12 @@ void QV_DecodeErrorCode(int iHandle, int iResult, int* pErrType, int* pErrCode)
 {
     LOG_DEBUG("[iHandle=%d, iResult=%d, pErrType=%p, pErrCode=%p]QV_DecodeErrorCode.", iHandle, iResult,
               Address(pErrType), Address(pErrCode));
-    WithPlayerIf(pErrType != nullptr && pErrCode != nullptr, iHandle, [&](const CPlayerManager&) {
+    // The export answers nothing.
+    static_cast<void>(WithPlayerIf(pErrType != nullptr && pErrCode != nullptr, iHandle, [&](const CPlayerManager&) {
         CPlayerManager::DecodeErrorCode(iResult, *pErrType, *pErrCode);
         LOG_DEBUG("[iHandle=%d, iResult=%d, pErrType=%d, pErrCode=%d]QV_DecodeErrorCode.", iHandle, iResult, *pErrType,
                   *pErrCode);
-    });
+    }));
 }
 
 int QV_SetInitVerifySignatureParams(int iHandle, const VerifySignatureParam* pParam)

@@ -284,13 +284,15 @@ int QV_GetStreamHeadType(int iHandle)
 void QV_StartUnDecode(int iHandle)
 {
     LOG_INFO("[iHandle=%d]QV_StartUnDecode.", iHandle);
-    WithPlayer(iHandle, [](CPlayerManager& player) { player.StartUnDecode(); });
+    // The export answers nothing.
+    static_cast<void>(WithPlayer(iHandle, [](CPlayerManager& player) { player.StartUnDecode(); }));
 }
 
 void QV_StopUnDecode(int iHandle)
 {
     LOG_INFO("[iHandle=%d]QV_StopUnDecode.", iHandle);
-    WithPlayer(iHandle, [](CPlayerManager& player) { player.StopUnDecode(); });
+    // The export answers nothing.
+    static_cast<void>(WithPlayer(iHandle, [](CPlayerManager& player) { player.StopUnDecode(); }));
 }
 
 int QV_IsDecode(int iHandle)
@@ -338,7 +340,9 @@ int QV_SetDecoderBuffer(int iHandle, int iBufferSize)
 void QV_SetGlobalRtspTimeout(int iHandle, unsigned int timeout)
 {
     LOG_INFO("[iHandle=%d, timeout=%u] QV_SetGlobalRtspTimeout Called!", iHandle, timeout);
-    WithPlayer(iHandle, [&](CPlayerManager& player) { player.SetGlobalRtspTimeout(static_cast<int>(timeout)); });
+    // The export answers nothing.
+    static_cast<void>(
+        WithPlayer(iHandle, [&](CPlayerManager& player) { player.SetGlobalRtspTimeout(static_cast<int>(timeout)); }));
 }
 
 int QV_ForceIFrame(int iHandle)

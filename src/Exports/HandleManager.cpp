@@ -34,8 +34,8 @@ struct HandleTable
     std::atomic<bool> isInit = false;
 
     CMutex environmentMutex{ELockRank::Environment}; ///< One start or release at a time.
-    CMutex createMutex{ELockRank::HandleSlots};      ///< Guards the filling of slots, and the flag below.
-    bool isReleasing = false;
+    CMutex createMutex{ELockRank::HandleSlots};      ///< Guards the filling of slots.
+    bool isReleasing QV_GUARDED_BY(createMutex) = false;
 
     CBackgroundTask destroyThread{"qv-destroy"};
     CBackgroundTask restartWatchers[2]{CBackgroundTask("qv-restart-zvx"), CBackgroundTask("qv-restart-dh")};
@@ -234,7 +234,9 @@ int CHandleManager::InitEnv(int version)
     {
         for (const int deviceType : {QVDeviceType_Zvx, QVDeviceType_Dahua})
         {
-            table.restartWatchers[deviceType].Start(std::bind_front(HandleManageRestartDecodeProcess, deviceType));
+            // Without a thread, that decode process is not watched.
+            static_cast<void>(
+                table.restartWatchers[deviceType].Start(std::bind_front(HandleManageRestartDecodeProcess, deviceType)));
         }
     }
     LOG_INFO("CHandleManager::InitEnv end.");

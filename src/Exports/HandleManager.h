@@ -12,14 +12,14 @@ class CHandleManager
 public:
     CHandleManager() = delete;
 
-    static int InitEnv(int version);
+    [[nodiscard]] static int InitEnv(int version);
     /// Destroys every player before it returns.
-    static int UnInitEnv();
+    [[nodiscard]] static int UnInitEnv();
 
     /// Takes the lowest free handle.
-    static int CreateHandle(int& handle, int playType);
+    [[nodiscard]] static int CreateHandle(int& handle, int playType);
     /// Stops the player's picture. The player itself goes a little later, on the table's own thread.
-    static int DestroyHandle(int handle);
+    [[nodiscard]] static int DestroyHandle(int handle);
     /// Takes no lock.
     static CPlayerLease GetPlayerManager(int handle);
 };

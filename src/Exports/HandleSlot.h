@@ -22,7 +22,7 @@ public:
     void Leave();
 
     /// Asks for the player's destruction; false if that had been asked already. Only between Enter and Leave.
-    bool Mark();
+    [[nodiscard]] bool Mark();
     bool IsMarked() const { return (m_uState & kMarked) != 0; }
 
     // For the table's create lock.
@@ -58,7 +58,7 @@ public:
     CPlayerManager& operator*() const { return *m_pPlayer; }
     CPlayerManager* operator->() const { return m_pPlayer; }
     /// The result code of a failed lookup.
-    int Failure() const { return m_iFailure; }
+    [[nodiscard]] int Failure() const { return m_iFailure; }
 
 private:
     CHandleSlot* m_pSlot = nullptr;

@@ -122,7 +122,8 @@ int QV_SetInstantEnable(int iHandle, int iInstantType, int isEnable)
 void QV_SetInstantBufferSize(int iHandle, int iBufferSize)
 {
     LOG_INFO("[iHandle=%d, iBufferSize=%d] QV_SetInstantBufferSize is called!", iHandle, iBufferSize);
-    WithPlayer(iHandle, [&](CPlayerManager& player) { player.SetInstantBufferSize(iBufferSize); });
+    // The export answers nothing.
+    static_cast<void>(WithPlayer(iHandle, [&](CPlayerManager& player) { player.SetInstantBufferSize(iBufferSize); }));
 }
 
 int QV_SetStreamLimitSpeed(int iHandle, int iMode, int iSpeed)

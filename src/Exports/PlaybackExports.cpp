@@ -21,7 +21,8 @@ bool AcceptTimes(const char* call, int handle, const Request& request, const cha
     }
     if (!IsTimeRecord(request.stBeginTime))
     {
-        RefuseTimeText(call, handle, TimeForLog(request.stBeginTime), words);
+        // The caller answers false.
+        static_cast<void>(RefuseTimeText(call, handle, TimeForLog(request.stBeginTime), words));
         return false;
     }
     return true;

@@ -13,7 +13,8 @@ int QV_OpenSound(int iHandle, int bShare)
 void QV_CloseSound(int iHandle)
 {
     LOG_INFO("[iHandle=%d] QV_CloseSound Called.", iHandle);
-    WithPlayer(iHandle, [](CPlayerManager& player) { player.CloseSound(); });
+    // The export answers nothing.
+    static_cast<void>(WithPlayer(iHandle, [](CPlayerManager& player) { player.CloseSound(); }));
 }
 
 int QV_IsOpenSound(int iHandle)

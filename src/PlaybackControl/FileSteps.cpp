@@ -78,7 +78,8 @@ int CPlayerManager::StartFrameBackReplay()
     else
     {
         LOG_WARN(m_stLogInfo, result, "[ihandle=%d] PlayBackFrame Failed.", Handle());
-        GiveWindowToStream();
+        // The host hears of the step's failure, whatever the stream answers.
+        static_cast<void>(GiveWindowToStream());
     }
     PauseSource(false);
     return result;
@@ -89,7 +90,8 @@ void CPlayerManager::EndFrameBackReplay()
     if (m_bFrameBackReplay.exchange(false))
     {
         EndFilePlay();
-        GiveWindowToStream();
+        // The replay has ended either way.
+        static_cast<void>(GiveWindowToStream());
     }
 }
 

@@ -167,7 +167,8 @@ void CPlayerManager::TurnDecoder(bool reverse, bool precise, bool forStep)
     const bool endsSteps = !forStep && IsFrame();
     GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchSwitchMode,
                                  precise ? FRAMIX::kSwitchPrecise : FRAMIX::kSwitchStartOver);
-    ReversePlay(false, reverse);
+    // The source has turned already; the decoder's answer cannot undo that.
+    static_cast<void>(ReversePlay(false, reverse));
     m_memBufPool->SetOutput(reverse);
     if (forStep)
     {
@@ -176,7 +177,8 @@ void CPlayerManager::TurnDecoder(bool reverse, bool precise, bool forStep)
     }
     if (endsSteps)
     {
-        ResumeFromSteps();
+        // The turn's result is what the caller hears.
+        static_cast<void>(ResumeFromSteps());
     }
     m_iBeforeSeekState = kWasPlaying;
     if (GetPlayCtrl().GetGroupIndex() == PlayModule::CPlayCtrl::kNoGroup)
@@ -215,7 +217,8 @@ int CPlayerManager::ChangeMode(StreamOperateParam change)
     LOG_INFO(m_stLogInfo, "[ihandle=%d, iMode=%d, iSpeed:%d, pSeekTime:%s, bSmootchSwitch=%d] ChangeMode is called.",
              Handle(), change.iMode, change.iSpeed, change.pSeekTime.c_str(), !change.bIsClearBuf);
     change.iSpeed = std::clamp(change.iSpeed, kSlowestSourceSpeed, kFastestSourceSpeed);
-    TimeAlignment(change.pSeekTime);
+    // A time that cannot be aligned is sent as it stands.
+    static_cast<void>(TimeAlignment(change.pSeekTime));
     m_tStarTime = GetUtcTimeT(change.pSeekTime) / kMsPerSecond;
 
     // A source that turns in place sends no mark, and neither does that of a Dahua stream.

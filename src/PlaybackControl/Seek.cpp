@@ -98,7 +98,8 @@ void CPlayerManager::LiftHoldForSeek()
     const int state = IsFrame() ? kWasStepping : IsPause() || m_PauseStatus ? kWasPaused : kWasPlaying;
     if (state == kWasStepping || m_bPlayReverseStatus != m_bReverseStatus)
     {
-        ReversePlay(false, m_bReverseStatus);
+        // The seek goes on in the direction that the decoder plays.
+        static_cast<void>(ReversePlay(false, m_bReverseStatus));
     }
     if (state == kWasStepping)
     {
@@ -111,7 +112,8 @@ void CPlayerManager::LiftHoldForSeek()
     {
         LOG_INFO(m_stLogInfo, "[ihandle=%d] SeekByTimeV40: currently in pause mode, exiting pause mode first.",
                  Handle());
-        Pause(false, false);
+        // The seek goes on from a pause that does not end.
+        static_cast<void>(Pause(false, false));
         GetPlayCtrl().SetPause(true);
         m_PauseStatus = false;
     }

@@ -175,7 +175,8 @@ int CPlayerManager::SetSpeed(int speed, int decodeType, int throwFrame, int& err
         LOG_INFO(m_stLogInfo, "[iHandle=%d] Speed 32 must set decode_type is %d.", Handle(), decodeType);
     }
     m_iDecodeType = decodeType;
-    SetDecodeFrameType(decodeType);
+    // The speed goes on with the decoder's present frames.
+    static_cast<void>(SetDecodeFrameType(decodeType));
     if (!inRange)
     {
         error = QV_ERR_PARAMS;
@@ -277,10 +278,10 @@ void CPlayerManager::SetSreamSpeed(int speed)
     {
         // These sources learn a speed through a mode change. One that refuses it plays on as it did.
         const int64_t position = bIsStartStream ? m_tStarTime * kMsPerSecond : PlayTime();
-        SetSourceMode({.iMode = PlayMode(m_bStreamReverse, false),
-                       .iSpeed = speed,
-                       .pSeekTime = TimeText(position),
-                       .iStreamID = m_iStreamID});
+        static_cast<void>(SetSourceMode({.iMode = PlayMode(m_bStreamReverse, false),
+                                         .iSpeed = speed,
+                                         .pSeekTime = TimeText(position),
+                                         .iStreamID = m_iStreamID}));
     }
     else if (!m_memBufPool->GetFluidControl())
     {

@@ -69,13 +69,14 @@ bool CSyncQueue::WaitUntilIdle(std::chrono::milliseconds timeout)
 {
     CUniqueLock lock(m_mtxSync);
     return m_cvChanged.wait_for(lock, CCallScope::IsInside(this) ? std::chrono::milliseconds() : timeout,
-                                [this] { return !m_bRunning && m_dCommands.empty(); });
+                                [this]() QV_REQUIRES(m_mtxSync) { return !m_bRunning && m_dCommands.empty(); });
 }
 
 void CSyncQueue::WaitForRunningCommand()
 {
     CUniqueLock lock(m_mtxSync);
-    m_cvChanged.wait(lock, [this] { return !m_bRunning || m_bOpen || CCallScope::IsInside(this); });
+    m_cvChanged.wait(lock,
+                     [this]() QV_REQUIRES(m_mtxSync) { return !m_bRunning || m_bOpen || CCallScope::IsInside(this); });
 }
 
 void CSyncQueue::SyncGropThread(const CCancelToken& token, const Report& report)
@@ -84,7 +85,9 @@ void CSyncQueue::SyncGropThread(const CCancelToken& token, const Report& report)
     for (CUniqueLock lock(m_mtxSync);; lock.lock())
     {
         // The thread of an earlier membership may still be running its last command.
-        m_cvChanged.wait(lock, [&] { return token.IsCancelled() || (!m_bRunning && !m_dCommands.empty()); });
+        m_cvChanged.wait(lock, [&]() QV_REQUIRES(m_mtxSync) {
+            return token.IsCancelled() || (!m_bRunning && !m_dCommands.empty());
+        });
         if (token.IsCancelled())
         {
             return;

@@ -19,7 +19,7 @@ public:
     using Report = std::function<void(SyncGroupCommand kind, int result)>;
 
     /// False when it gets no thread.
-    bool Open(Report report);
+    [[nodiscard]] bool Open(Report report);
     /// Drops the commands that wait, and takes no more. It waits for nothing.
     void Close();
     /// After Close: waits until the thread has ended, its last report included. Not from that thread.
@@ -28,7 +28,7 @@ public:
     /// Never waits. A seek, a speed and a drag position replace one of their own kind at the queue's end.
     void Post(SyncGroupCommand kind, std::function<int()> run);
     /// False when commands are left after that time. On the queue's own thread it does not wait.
-    bool WaitUntilIdle(std::chrono::milliseconds timeout);
+    [[nodiscard]] bool WaitUntilIdle(std::chrono::milliseconds timeout);
     /// After Close. On the queue's own thread it does not wait.
     void WaitForRunningCommand();
 
@@ -41,11 +41,11 @@ private:
 
     void SyncGropThread(const CCancelToken& token, const Report& report);
 
-    CMutex m_mtxSync{ELockRank::SyncQueue}; ///< Guards the next three.
+    CMutex m_mtxSync{ELockRank::SyncQueue};
     CConditionVariable m_cvChanged;
-    std::deque<Command> m_dCommands;
-    bool m_bOpen = false;
-    bool m_bRunning = false;
+    std::deque<Command> m_dCommands QV_GUARDED_BY(m_mtxSync);
+    bool m_bOpen QV_GUARDED_BY(m_mtxSync) = false;
+    bool m_bRunning QV_GUARDED_BY(m_mtxSync) = false;
 
     CBackgroundTask m_thSyncGroup{"qv-sync"};
 };

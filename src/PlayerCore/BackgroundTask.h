@@ -36,7 +36,7 @@ public:
     ~CBackgroundTask();
 
     /// Cancels the job before it. False when no thread could be started.
-    bool Start(Job job);
+    [[nodiscard]] bool Start(Job job);
     void Cancel();
     /// Cancels the job and waits until it and all before it have ended. Not from the job itself.
     void Join();
@@ -46,7 +46,7 @@ private:
 
     const char* const m_pThreadName;
     CMutex m_mtxRuns{ELockRank::BackgroundRuns};
-    std::vector<std::unique_ptr<Run>> m_vRuns; ///< The newest last; all others are cancelled.
+    std::vector<std::unique_ptr<Run>> m_vRuns QV_GUARDED_BY(m_mtxRuns); ///< The newest last; all others are cancelled.
 };
 
 } // namespace QuorvidPluginManager

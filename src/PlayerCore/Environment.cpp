@@ -111,7 +111,8 @@ int CEnvironment::InitEnv(int version)
     std::ranges::fill(m_bDecodePlaySucc, false);
 
     std::ranges::for_each(MessageLoopsToStart(), &Base::CMessageLoopBase::Start);
-    m_thDumpWatcher.Start([this](const CCancelToken& token) { WholeStreamDumpWatcher(token); });
+    // Without a thread, the dumps are not watched.
+    static_cast<void>(m_thDumpWatcher.Start([this](const CCancelToken& token) { WholeStreamDumpWatcher(token); }));
     StartHardwareReports();
     curl_global_init(CURL_GLOBAL_ALL);
     InstallCrashDumps();

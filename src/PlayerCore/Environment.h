@@ -20,7 +20,7 @@ public:
     static CEnvironment& Instance();
 
     /// Answers the KLS client's own result. Whatever fails, the environment is started.
-    int InitEnv(int version);
+    [[nodiscard]] int InitEnv(int version);
     void UnInitEnv();
 
     /// Takes effect with the next start.
@@ -36,7 +36,7 @@ public:
     void SetLockPMCallbackFlag(int deviceType);
     bool IsRestarting(int deviceType) const { return m_bLockPMCallbackFlag.at(deviceType); }
     /// Whether that decode process has been restarted. If so, the players of every vendor may go on.
-    bool RestartDecodeProcess(int deviceType);
+    [[nodiscard]] bool RestartDecodeProcess(int deviceType);
 
     void SetDecodePlaySucc(int deviceType) { m_bDecodePlaySucc.at(deviceType) = true; }
     /// Whether that decode process has played since the environment's start.

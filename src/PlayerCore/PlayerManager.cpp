@@ -43,7 +43,8 @@ void CPlayerManager::BeginClose()
     // The stop waits for the picture callbacks of other threads. If they wait for this one, it is left to CloseAll.
     if (const CWaitPermit permit(m_control); permit || CCallbackScope::IsInside(m_control))
     {
-        StopPlay(play_type, device_type, true);
+        // A close goes on whatever the decoder answers.
+        static_cast<void>(StopPlay(play_type, device_type, true));
     }
     playfile_manager->StopPlayFile();
 }
@@ -59,7 +60,7 @@ void CPlayerManager::CloseAll()
     // Release every delivery that is blocked first: all that follows waits for it.
     SetThrowErrStreamFlag(FRAMIX::kThrowInput);
     m_memBufPool->ReleaseInput();
-    LeaveSyncGroup(); // Before anything is stopped, so that the group waits for none of it.
+    static_cast<void>(LeaveSyncGroup()); // Before anything is stopped, so that the group waits for none of it.
     StopBothDecoders();
     CloseSource();
 
@@ -90,8 +91,9 @@ void CPlayerManager::CloseAll()
 
 void CPlayerManager::StopBothDecoders()
 {
-    StopPlay(play_type, QVDeviceType_Zvx, true);
-    StopPlay(play_type, QVDeviceType_Dahua, true);
+    // A close goes on whatever the decoders answer.
+    static_cast<void>(StopPlay(play_type, QVDeviceType_Zvx, true));
+    static_cast<void>(StopPlay(play_type, QVDeviceType_Dahua, true));
 }
 
 void CPlayerManager::CloseSource()

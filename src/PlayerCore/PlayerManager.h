@@ -10,6 +10,7 @@
 #include "PlayerCore/ControlLock.h"
 #include "PlayerCore/DecoderCallbacks.h"
 #include "PlayerCore/State/Capabilities.h"
+#include "PlayerCore/State/ControlState.h"
 #include "PlayerCore/State/DecoderFeed.h"
 #include "PlayerCore/State/HostCallbacks.h"
 #include "PlayerCore/State/Intake.h"
@@ -98,6 +99,7 @@ class CPlayerManager final : public PreviewLogical::CRealStreamObserver,
                              public PlaybackLogical::CStreamDataCallback,
                              public CPlayCtrlOwner,
                              public CLqmReceiver,
+                             private virtual ControlState,
                              private HostCallbacks,
                              private Settings,
                              private SessionFlags,
@@ -140,19 +142,19 @@ private:
     // ---- PlayerCore: settings, keys and small queries ----
 public:
     /// 0, -1 when a key was refused (the others take effect), or a code when the text is no JSON object.
-    int SetGeneralConfig(const char* configJson);
+    [[nodiscard]] int SetGeneralConfig(const char* configJson);
     void SetNetWorkPerfor(int level);
     void SetDelayPlayTime(int milliseconds);
     static void SetDeviceSource(int mode);
     void SetConfigFontPath(const char* path);
-    int SetTokenParams(const char* token, unsigned length);
+    [[nodiscard]] int SetTokenParams(const char* token, unsigned length);
 
-    int SetInitVerifySignatureParams(const VerifySignatureParam& param);
+    [[nodiscard]] int SetInitVerifySignatureParams(const VerifySignatureParam& param);
     void SetInsertAVKEYBase64Ex(const std::string& key, const std::string& version, const std::string& gbId);
-    int GetSvacStreamInfo(SVAC_STREAM_INFO& info);
+    [[nodiscard]] int GetSvacStreamInfo(SVAC_STREAM_INFO& info);
 
     float GetStreamRate() const { return m_fStreamRate; }
-    int GetLossRate(int display, double& lossRate);
+    [[nodiscard]] int GetLossRate(int display, double& lossRate);
 
 private:
     void ConfigureSmoothSwitch(const Json::Value& general);
@@ -166,18 +168,18 @@ private:
 
     // ---- PlayerCore: the host's callbacks ----
 public:
-    int SetUserDataCallBack(int handle, StreamDataCallBack function, void* user);
-    int SetPictureCallBack(PictureDataCallBack function, void* user);
+    [[nodiscard]] int SetUserDataCallBack(int handle, StreamDataCallBack function, void* user);
+    [[nodiscard]] int SetPictureCallBack(PictureDataCallBack function, void* user);
     void SetMsgInfoCallBack(int handle, MsgInfoCallBack function, void* user);
     void SetHandleMsgInfoCallBack(HandleMsgInfoCallBack function);
 
     // These go to the present play control, and stay with it when the stream's vendor changes.
-    int SetDecDataCallBack(DecDataCallBack function, void* user);
-    int SetDisplayCallBackYUV(DisplayCallBackYUV function, bool enable, void* user);
-    int SetAdditionDataCallBack(int syncType, AdditionDataCallBack function, void* user);
-    int SetIVSDataCallBack(const char* libraryPath, bool enable);
-    int RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBack function, void* user, uint32_t mode,
-                                        void* reserved);
+    [[nodiscard]] int SetDecDataCallBack(DecDataCallBack function, void* user);
+    [[nodiscard]] int SetDisplayCallBackYUV(DisplayCallBackYUV function, bool enable, void* user);
+    [[nodiscard]] int SetAdditionDataCallBack(int syncType, AdditionDataCallBack function, void* user);
+    [[nodiscard]] int SetIVSDataCallBack(const char* libraryPath, bool enable);
+    [[nodiscard]] int RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBack function, void* user,
+                                                      uint32_t mode, void* reserved);
 
 private:
     bool RefusesCallBackChange() const;
@@ -234,9 +236,9 @@ private:
 
     // ---- PlayerCore: link quality ----
 public:
-    int SetLQMDataCallBack(QVLQMDataFunc function, void* user);
+    [[nodiscard]] int SetLQMDataCallBack(QVLQMDataFunc function, void* user);
     /// Asks the server for the whole result, which comes through the callback.
-    int GetLQMData();
+    [[nodiscard]] int GetLQMData();
     void CallBackLqmInfo(const std::string& result) override;
 
 private:
@@ -271,37 +273,37 @@ private:
 
     // ---- StreamPath: what all starts and stops share ----
 public:
-    int StopStream();
+    [[nodiscard]] int StopStream();
 
 private:
     void PlayBeforSet(const std::string& beginTime);
     /// Closes the open stream for a start that replaces it. The decoder and stream_play_status are left alone.
     void StopPlayStream();
     void StopRecordedStream();
-    int StopPlay(int playType, int deviceType, bool clearHead);
+    [[nodiscard]] int StopPlay(int playType, int deviceType, bool clearHead);
     /// Clears m_bPlay, and keeps it clear until the decoder is started again.
     void MarkDecoderStopped();
     /// 1 releases input that is blocked in the decoder and discards what follows; 0 and 2 accept input again.
     void SetThrowErrStreamFlag(int flag);
     void CloseStreamDump();
-    void MakeTraceLogTag();
+    void MakeTraceLogTag() QV_REQUIRES(m_control);
     /// Ends the trace if this player began it.
-    void EndTrace();
+    void EndTrace() QV_REQUIRES(m_control);
 
     // ---- StreamPath: live starts and stops ----
 public:
-    int PlayVideo(const QVRealStreamParam& request);
-    int PlayVideoByPXG(const QVPxgRealStreamParam& request);
-    int PlayVideoByMQC(QVWindow window, const char* json, int length);
-    int PlayVideoByKwomo(const QVKwomoRealStreamParam& request);
-    int PlayVideoByMultiCast(QVWindow window, int type, const char* json);
-    int StopPlayVideo();
-    int StartPlayHandle(QVWindow window);
+    [[nodiscard]] int PlayVideo(const QVRealStreamParam& request);
+    [[nodiscard]] int PlayVideoByPXG(const QVPxgRealStreamParam& request);
+    [[nodiscard]] int PlayVideoByMQC(QVWindow window, const char* json, int length);
+    [[nodiscard]] int PlayVideoByKwomo(const QVKwomoRealStreamParam& request);
+    [[nodiscard]] int PlayVideoByMultiCast(QVWindow window, int type, const char* json);
+    [[nodiscard]] int StopPlayVideo();
+    [[nodiscard]] int StartPlayHandle(QVWindow window);
 
 private:
     struct LiveStart;
     /// What all live starts do once their request has passed its checks.
-    int StartLive(LiveStart start);
+    [[nodiscard]] int StartLive(LiveStart start);
     void NoteLiveStart(const LiveStart& start);
     RealStreamParam SourceOfRequest(const QVRealStreamParam& request) const;
     void WaitPlayHandleThread(const CCancelToken& token);
@@ -315,74 +317,76 @@ private:
     // ---- StreamPath: recorded starts and stops ----
 public:
     /// The player takes its own stream again with `external` false. RecordedStart.h tells how a start is made.
-    int PlayBackEx(bool external, const QVBackStreamParam& request, const StreamOperateParam& operate = {});
+    [[nodiscard]] int PlayBackEx(bool external, const QVBackStreamParam& request,
+                                 const StreamOperateParam& operate = {});
     /// The older start, for KLS alone.
-    int PlayBack(const QVPlayBackParam& request);
-    int StartStream(const QVStreamParam& request);
-    int StopPlayBack();
+    [[nodiscard]] int PlayBack(const QVPlayBackParam& request);
+    [[nodiscard]] int StartStream(const QVStreamParam& request);
+    [[nodiscard]] int StopPlayBack();
 
 private:
     /// Closes the running stream, and readies player, decoder and pool for the new one. False when the pool holds all
     /// that is asked for: it then plays out, and no source is to be opened.
-    bool PrepareRecorded(RecordedStart& start);
+    bool PrepareRecorded(RecordedStart& start) QV_REQUIRES(m_control);
     void FillSourceParam(TakeStreamParam& param, const RecordedStart& start);
     DeviceTakeStreamParam DeviceSourceParam(const RecordedStart& start, const std::string& user,
                                             const std::string& password);
     KLSTakeStreamParam KlsSourceParam(const RecordedStart& start, const std::string& user, const std::string& password);
     /// The whole of a host's stop. The texts are those of its two statuses.
-    int StopRecorded(const char* stoppedText, const char* failedText);
+    [[nodiscard]] int StopRecorded(const char* stoppedText, const char* failedText);
 
     // Their steps.
     enum class BufferedPart;
-    BufferedPart FindBufferedPart(const RecordedStart& start);
-    void SkipBufferedPart(RecordedStart& start);
-    void CloseRunningSource(bool clearPool);
-    void ForgetLastPlayback(const RecordedStart& start);
-    void EnterRecordedState(RecordedStart& start);
-    void AimDecoder(const RecordedStart& start);
-    void SetStartTime(RecordedStart& start);
-    void SetUpPool(const RecordedStart& start);
+    BufferedPart FindBufferedPart(const RecordedStart& start) QV_REQUIRES(m_control);
+    void SkipBufferedPart(RecordedStart& start) QV_REQUIRES(m_control);
+    void CloseRunningSource(bool clearPool) QV_REQUIRES(m_control);
+    void ForgetLastPlayback(const RecordedStart& start) QV_REQUIRES(m_control);
+    void EnterRecordedState(RecordedStart& start) QV_REQUIRES(m_control);
+    void AimDecoder(const RecordedStart& start) QV_REQUIRES(m_control);
+    void SetStartTime(RecordedStart& start) QV_REQUIRES(m_control);
+    void SetUpPool(const RecordedStart& start) QV_REQUIRES(m_control);
     template <typename Param>
     Param RangeSourceParam(const RecordedStart& start, const std::string& user, const std::string& password);
     /// False when no stream was open.
     bool CloseRecorded();
-    void ResetPlayState();
+    void ResetPlayState() QV_REQUIRES(m_control);
 
-    int RefusePlayBack(const QVPlayBackParam& request);
-    int RefusePlayBackEx(const QVBackStreamParam& request);
-    void OpenSourceByMode(const RecordedStart& start, const QVBackStreamParam& request);
-    int RefuseStartStream(const QVStreamParam& request);
-    void OpenLiveStream(const QVStreamParam& request);
-    void OpenRecordedStream(const QVStreamParam& request);
+    [[nodiscard]] int RefusePlayBack(const QVPlayBackParam& request) QV_REQUIRES(m_control);
+    [[nodiscard]] int RefusePlayBackEx(const QVBackStreamParam& request) QV_REQUIRES(m_control);
+    void OpenSourceByMode(const RecordedStart& start, const QVBackStreamParam& request) QV_REQUIRES(m_control);
+    [[nodiscard]] int RefuseStartStream(const QVStreamParam& request) QV_REQUIRES(m_control);
+    void OpenLiveStream(const QVStreamParam& request) QV_REQUIRES(m_control);
+    void OpenRecordedStream(const QVStreamParam& request) QV_REQUIRES(m_control);
 
     // ---- StreamPath: the gateway, MQC, Kwomo and cloud playbacks ----
 public:
-    int PlayBackByPXG(const QVPxgBackStreamParam& request);
-    int PlayBackByMQC(QVWindow window, const char* json, int length);
-    int PlayBackByKwomo(const KwomoPlayBackParam& request);
-    int SetTokenParamsKwomo(const char* token);
-    int StartCloudPlayBack(const QVBackCloudParam& request);
-    int StopCloudPlayBack();
+    [[nodiscard]] int PlayBackByPXG(const QVPxgBackStreamParam& request);
+    [[nodiscard]] int PlayBackByMQC(QVWindow window, const char* json, int length);
+    [[nodiscard]] int PlayBackByKwomo(const KwomoPlayBackParam& request);
+    [[nodiscard]] int SetTokenParamsKwomo(const char* token);
+    [[nodiscard]] int StartCloudPlayBack(const QVBackCloudParam& request);
+    [[nodiscard]] int StopCloudPlayBack();
 
     /// Starts a Dahua stream, live or recorded. -1 when the text has an empty value, and the start is made all the
     /// same.
-    int StartPlayGeneral(const char* configJson);
+    [[nodiscard]] int StartPlayGeneral(const char* configJson);
 
 private:
-    int ReopenKwomo(const StreamOperateParam& operate, int64_t position);
-    void OpenKwomoSource(const KwomoPlayBackParam& request, const std::optional<StreamOperateParam>& reTake);
-    int RefuseCloudStart(const QVBackCloudParam& request);
-    int ReopenCloud(const StreamOperateParam& operate, int64_t position);
-    void OpenCloudSource(RecordedStart& start, const QVBackCloudParam& request);
+    [[nodiscard]] int ReopenKwomo(const StreamOperateParam& operate, int64_t position) QV_REQUIRES(m_control);
+    void OpenKwomoSource(const KwomoPlayBackParam& request, const std::optional<StreamOperateParam>& reTake)
+        QV_REQUIRES(m_control);
+    [[nodiscard]] int RefuseCloudStart(const QVBackCloudParam& request) QV_REQUIRES(m_control);
+    [[nodiscard]] int ReopenCloud(const StreamOperateParam& operate, int64_t position) QV_REQUIRES(m_control);
+    void OpenCloudSource(RecordedStart& start, const QVBackCloudParam& request) QV_REQUIRES(m_control);
     CloudTakeStreamParam CloudSourceParam(const RecordedStart& start, const QVBackCloudParam& request);
 
     // ---- StreamPath: the saved request and its times ----
 private:
-    void SavePlayParam(QVBackStreamParam request);
-    void SavePlayParam(QVBackCloudParam request);
-    void SavePlayParam(KwomoPlayBackParam request);
-    void ForgetSavedRequest();
-    void SaveRange(std::string begin, std::string end);
+    void SavePlayParam(QVBackStreamParam request) QV_REQUIRES(m_control);
+    void SavePlayParam(QVBackCloudParam request) QV_REQUIRES(m_control);
+    void SavePlayParam(KwomoPlayBackParam request) QV_REQUIRES(m_control);
+    void ForgetSavedRequest() QV_REQUIRES(m_control);
+    void SaveRange(std::string begin, std::string end) QV_REQUIRES(m_control);
     /// The URL, which may be null, without its seek time. Notes what the URL says about seeking.
     std::string StripSeekTime(const char* url);
     void OptimizeCapability(const char* url, int length);
@@ -396,30 +400,33 @@ private:
     /// The same, but where the form has no milliseconds, rounded so that a stream from there overlaps the buffer.
     std::string EdgeTimeText(int64_t timeMs, bool reverse) const;
     /// Adds the device's clock error, and writes the text as TimeText does. False leaves it as it was.
-    bool TimeAlignment(std::string& text) const;
+    [[nodiscard]] bool TimeAlignment(std::string& text) const;
     /// Adds the device's clock error, unless that leads out of the saved range.
-    int64_t TimeCorrection(int64_t timeMs) const;
+    int64_t TimeCorrection(int64_t timeMs) const QV_REQUIRES(m_control);
     /// The shown picture's time; before the first picture of a start or a seek, the time that was asked for.
     int64_t PlayTime() const;
     /// The earlier or the later of two texts; 0 unless both can be read.
     int64_t GetMinOrMaxTime(bool greatest, const std::string& begin, const std::string& end) const;
 
     /// With its earlier time first.
-    TimeRange SavedRange() const;
-    bool HasSavedRange() const;
-    bool IsInOpenStreamTime(int64_t timeMs) const;
+    TimeRange SavedRange() const QV_REQUIRES(m_control);
+    bool HasSavedRange() const QV_REQUIRES(m_control);
+    bool IsInOpenStreamTime(int64_t timeMs) const QV_REQUIRES(m_control);
     /// Whether the time lies beyond the saved range, in the direction of play.
-    bool IsReturnFinish(bool reverse, int64_t timeMs) const;
+    bool IsReturnFinish(bool reverse, int64_t timeMs) const QV_REQUIRES(m_control);
     /// The saved range, in the order that the source takes for this direction.
-    TimeRange WholeRange(bool reverse) const;
+    TimeRange WholeRange(bool reverse) const QV_REQUIRES(m_control);
     /// What is left of that from a time on, and at least a second. From a time outside it, the whole.
-    TimeRange AssemblyTime(bool reverse, int64_t timeMs) const;
+    TimeRange AssemblyTime(bool reverse, int64_t timeMs) const QV_REQUIRES(m_control);
 
     // ---- StreamPath: intake and decoder feeding ----
 private:
     /// Every head, block and mark of a stream comes here. Takes the data lock.
     void DataCallBack(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId,
                       BlockOrigin origin = BlockOrigin::Source);
+    /// The same once the data lock is held.
+    void TakeInBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId, BlockOrigin origin)
+        QV_REQUIRES(m_mtxData);
     /// Gives one block to the decoder; a head may start it anew. Takes the feed lock, but not for a head that does not.
     void DoDecodeProgress(int dataType, const uint8_t* data, uint32_t size, int streamId);
 
@@ -441,7 +448,7 @@ private:
     void ChooseFluidControl(const CStreamHead& head);
     void RouteBlock(const Block& block);
     void KeepForReplay(const Block& block);
-    void CalculateStreamRate(const Block& block);
+    void CalculateStreamRate(const Block& block) QV_REQUIRES(m_mtxData);
     void CheckDecoderBufferThread(const CCancelToken& token, int streamId);
 
     // The feeding's steps.
@@ -452,7 +459,7 @@ private:
     void KeepHead(const CStreamHead& head);
     void NoteHeadFormats(const CStreamHead& head);
     void RestartDecoder(const CStreamHead& head, int streamId);
-    int StartDecoder(PlayModule::CPlayCtrl& control, const CStreamHead& head);
+    [[nodiscard]] int StartDecoder(PlayModule::CPlayCtrl& control, const CStreamHead& head);
     FRAMIX::PlayStreamParam DecoderStartParam(const PlayCtrlParam& request, const CStreamHead& head) const;
     void ReportFailedDecoderStart(int result, int streamId);
 
@@ -462,7 +469,7 @@ public:
 
     // ---- StreamPath: flow control and re-takes ----
 public:
-    int SetReTakeStreamParam(const ReTakeStreamParam& record);
+    [[nodiscard]] int SetReTakeStreamParam(const ReTakeStreamParam& record);
 
 private:
     /// Readies the pool, and with its first use starts the flow-control thread.
@@ -473,96 +480,99 @@ private:
     void MemFirstIFrameTime(int64_t timeMs, int gopSeconds, bool deep);
     void RunFlowControl(const CCancelToken& token);
 
-    // All from here on is called under the control lock.
-    void CheckBuffer();
-    void SetTakeCheckBuffer(const FlowOrder& order);
-    void PauseSource(bool pause);
+    // All from here on needs the control lock.
+    void CheckBuffer() QV_REQUIRES(m_control);
+    void SetTakeCheckBuffer(const FlowOrder& order) QV_REQUIRES(m_control);
+    void PauseSource(bool pause) QV_REQUIRES(m_control);
     /// Takes the stream again from the buffer's edge in the direction of play, or ends the play there.
-    void TakeStream();
+    void TakeStream() QV_REQUIRES(m_control);
     /// Nothing when the buffer reaches as far as the source can give.
-    std::optional<int64_t> PositionBeyondBuffer(bool reverse);
+    std::optional<int64_t> PositionBeyondBuffer(bool reverse) QV_REQUIRES(m_control);
     /// The start of the pool's outermost GOP in that direction; 0 when it is empty.
-    int64_t BufferEdge(bool reverse) const;
+    int64_t BufferEdge(bool reverse) const QV_REQUIRES(m_control);
     /// Takes nothing more from the source. What it has given stays in the pool.
-    void CutSource();
-    void WaitForBlockInHand();
+    void CutSource() QV_REQUIRES(m_control);
+    void WaitForBlockInHand() QV_REQUIRES(m_control);
     /// Sends the end mark in place of the source, which is cut.
-    void EndAtBufferEdge(bool reverse, int streamId);
+    void EndAtBufferEdge(bool reverse, int streamId) QV_REQUIRES(m_control);
 
-    bool CanServeFromPool() const;
+    bool CanServeFromPool() const QV_REQUIRES(m_control);
     /// Frees a delivery that is blocked in the decoder, as must be done before the pool is cleared or stopped.
     void ReleaseDelivery();
     /// Empties the decoder and holds the pool's output, until ServeFromShownPicture.
-    void ParkOutput();
-    void ServeFromShownPicture();
-    void ResendStreamSameDirection();
+    void ParkOutput() QV_REQUIRES(m_control);
+    void ServeFromShownPicture() QV_REQUIRES(m_control);
+    void ResendStreamSameDirection() QV_REQUIRES(m_control);
 
     /// Cuts the source, empties pool and decoder, and notes the play time in m_tSwitchTime. The decoder then discards
     /// its input until a new stream, an EndAtBufferEdge or an AcceptPresentStream.
-    void DropBufferedVideo();
+    void DropBufferedVideo() QV_REQUIRES(m_control);
     /// Makes the next head or new-stream mark clear the buffers.
-    void AwaitClear();
+    void AwaitClear() QV_REQUIRES(m_control);
     bool IsClearAwaited() const;
     /// Drops what the running source sends until its new-stream mark; if that may stay away, for a while at most.
-    void AwaitNewPosition(bool markMayStayAway);
+    void AwaitNewPosition(bool markMayStayAway) QV_REQUIRES(m_control);
     /// Goes on with whatever the source sends next.
-    void AcceptPresentStream();
+    void AcceptPresentStream() QV_REQUIRES(m_control);
 
     /// QV_OK if the source can be asked for another position, and with `reverse` for a backward stream.
-    int RefuseReTake(const char* name, bool reverse);
+    [[nodiscard]] int RefuseReTake(const char* name, bool reverse) QV_REQUIRES(m_control);
     /// Asks for the stream from another position. With bIsClearBuf it follows a DropBufferedVideo, else a CutSource.
-    int RefetchStream(const StreamOperateParam& operate);
-    int MoveRunningSource(const StreamOperateParam& operate);
-    int ReopenStream(const StreamOperateParam& operate);
-    int ReopenByMode(StreamOperateParam operate, int64_t position);
-    void ApplyReTakeStreamParam();
+    [[nodiscard]] int RefetchStream(const StreamOperateParam& operate) QV_REQUIRES(m_control);
+    [[nodiscard]] int MoveRunningSource(const StreamOperateParam& operate) QV_REQUIRES(m_control);
+    [[nodiscard]] int ReopenStream(const StreamOperateParam& operate) QV_REQUIRES(m_control);
+    [[nodiscard]] int ReopenByMode(StreamOperateParam operate, int64_t position) QV_REQUIRES(m_control);
+    void ApplyReTakeStreamParam() QV_REQUIRES(m_control);
 
     // ---- StreamPath: the watermark ----
 private:
     /// False for a setting that is refused, or that clears the watermark.
-    bool ConfigureWatermark(const Json::Value& general);
+    [[nodiscard]] bool ConfigureWatermark(const Json::Value& general);
     bool WantsWatermark() const;
     /// Where the blocks of both kinds of source meet. They go on to the intake, as they are or through the converter.
     void TakeBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
+    /// Takes the block through the converter under the watermark lock. False for one that goes on to the intake as it
+    /// is.
+    bool ConvertBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId);
     /// For the stops, once the source delivers no more.
     void CloseTransSession();
 
-    // With the watermark lock held.
-    void ChooseRoad(int dataType, std::span<const uint8_t>& bytes);
+    // These need the watermark lock.
+    void ChooseRoad(int dataType, std::span<const uint8_t>& bytes) QV_REQUIRES(m_mtxWatermark);
     /// False for a block that the converter has no use for, which must go to the intake as it is.
-    bool KasmorphOper(int dataType, std::span<const uint8_t> bytes);
-    bool OpenTransSession();
-    void pTransFormDataCallBack(const KASMO_OUTPUT& output);
-    void PassOn(int dataType, std::span<const uint8_t> bytes);
+    bool KasmorphOper(int dataType, std::span<const uint8_t> bytes) QV_REQUIRES(m_mtxWatermark);
+    [[nodiscard]] bool OpenTransSession() QV_REQUIRES(m_mtxWatermark);
+    void pTransFormDataCallBack(const KASMO_OUTPUT& output) QV_REQUIRES(m_mtxWatermark);
+    void PassOn(int dataType, std::span<const uint8_t> bytes) QV_REQUIRES(m_mtxWatermark);
     /// Builds the OSD buffer for the present setting, and gives it to the session. A size of 0 is not known yet.
-    void ConstructOsdBuf(uint32_t width, uint32_t height);
+    void ConstructOsdBuf(uint32_t width, uint32_t height) QV_REQUIRES(m_mtxWatermark);
 
     // ---- StreamPath: instant replay, clips and files ----
 public:
-    int SetInstantEnable(int instantType, bool enable);
+    [[nodiscard]] int SetInstantEnable(int instantType, bool enable);
     void SetInstantBufferSize(int kilobytes);
-    int SetStreamLimitSpeed(int mode);
+    [[nodiscard]] int SetStreamLimitSpeed(int mode);
     void SetStreamBufferSize(int size);
     void SetStreamBufferPath(const std::string& folder);
 
     // A start that cannot open or write its file answers the system's error number.
-    int StartInstant(bool again);
-    int StopInstant();
-    int StartPlayFile(QVWindow window, const std::string& path, const std::string& key, bool again);
-    int StopPlayFile();
+    [[nodiscard]] int StartInstant(bool again);
+    [[nodiscard]] int StopInstant();
+    [[nodiscard]] int StartPlayFile(QVWindow window, const std::string& path, const std::string& key, bool again);
+    [[nodiscard]] int StopPlayFile();
     /// These are ms from the file's first frame. Without a file the first is 0, and the next two are -1.
     int64_t GetBegTime();
     int64_t GetFileTime();
     int64_t GetPlayedTime();
-    bool SetPlayedTimeEx(unsigned time);
+    [[nodiscard]] bool SetPlayedTimeEx(unsigned time);
 
-    int StartClips(InstantReplay::ClipsParam request);
+    [[nodiscard]] int StartClips(InstantReplay::ClipsParam request);
     void StopClips();
     bool IsClips();
     std::string GetLastClipVideoFilePath();
     /// Takes a QVClipOutput.
     void SetDataCallBack(int type, ClipDataCallBack function, void* user);
-    int DownLoadFile(const InstantReplay::DownLoadFileParam& request, std::string& path);
+    [[nodiscard]] int DownLoadFile(const InstantReplay::DownLoadFileParam& request, std::string& path);
 
 private:
     InstantReplay::BufferSettings InstantSettings();
@@ -577,8 +587,8 @@ private:
     PlayModuleFile::FileStart FileStartIn(QVWindow window) const;
     QVWindow PlayWindow() const { return playctrl_param_object.Get(&PlayCtrlParam::m_hPlayWnd); }
     void TakeWindowFromStream();
-    int GiveWindowToStream();
-    int RestartDahuaDecoder();
+    [[nodiscard]] int GiveWindowToStream();
+    [[nodiscard]] int RestartDahuaDecoder();
     void EndFilePlay();
     void LeavePlayFlagToStream();
 
@@ -589,25 +599,26 @@ private:
     // ---- PlaybackControl: speed, pause and steps ----
 public:
     /// `external`, here and below, says that the host is asking.
-    int Pause(bool external, bool pause);
-    int Slow();
-    int Fast();
-    int Normal();
+    [[nodiscard]] int Pause(bool external, bool pause);
+    [[nodiscard]] int Slow();
+    [[nodiscard]] int Fast();
+    [[nodiscard]] int Normal();
     /// Answers the speed that took effect, and 0 when none did. A failure's code goes to `error`.
     int SetSpeed(int speed, int decodeType, int throwFrame, int& error);
     /// The speed, or QV_ERR_NOT_PLAYING.
     int GetPlaySpeed();
     /// Takes a QVFrameState and a QVFrameExit.
-    int Frame(bool forward, int state, int mode);
+    [[nodiscard]] int Frame(bool forward, int state, int mode);
 
 private:
-    int StepSpeed(const char* name, int step);
+    [[nodiscard]] int StepSpeed(const char* name, int step);
     /// `mayReTake`: this thread holds the control lock, and is not inside a callback of the player, which a re-take
     /// would wait for.
-    int SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, bool mayReTake, int& error);
+    [[nodiscard]] int SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, bool mayReTake, int& error)
+        QV_REQUIRES(m_control);
     int SetFileSpeed(int speed, int& error);
-    int ReTakeAtSpeed(int speed);
-    void SetSreamSpeed(int speed);
+    [[nodiscard]] int ReTakeAtSpeed(int speed) QV_REQUIRES(m_control);
+    void SetSreamSpeed(int speed) QV_REQUIRES(m_control);
     /// Lets the pool send key frames only, if it is to at the present speed.
     void ChoosePoolFrames(bool stepping);
     bool IsSkippingFrames();
@@ -615,23 +626,23 @@ private:
     int GetCurTaskSpeed();
     int AdaptDecodeType(int decodeType, int speed) const;
 
-    int FrameEx(bool external, bool forward, int state, int mode);
-    int RefuseStep(bool reverse);
-    void NoteStepRequest(bool external, bool stepping, int mode);
-    int PrepareStep(bool reverse, bool& rerouted);
-    StreamOperateParam StepModeChange(int playMode) const;
-    void HoldForStep();
-    int StepUntilMoved();
-    int LeaveFrameMode(bool external, int mode);
-    int ResumeFromSteps();
-    void ForgetStateBeforeSteps();
+    [[nodiscard]] int FrameEx(bool external, bool forward, int state, int mode);
+    [[nodiscard]] int RefuseStep(bool reverse) QV_REQUIRES(m_control);
+    void NoteStepRequest(bool external, bool stepping, int mode) QV_REQUIRES(m_control);
+    [[nodiscard]] int PrepareStep(bool reverse, bool& rerouted) QV_REQUIRES(m_control);
+    StreamOperateParam StepModeChange(int playMode) const QV_REQUIRES(m_control);
+    void HoldForStep() QV_REQUIRES(m_control);
+    [[nodiscard]] int StepUntilMoved();
+    [[nodiscard]] int LeaveFrameMode(bool external, int mode) QV_REQUIRES(m_control);
+    [[nodiscard]] int ResumeFromSteps() QV_REQUIRES(m_control);
+    void ForgetStateBeforeSteps() QV_REQUIRES(m_control);
 
-    int StepFile(bool forward, int state);
+    [[nodiscard]] int StepFile(bool forward, int state);
     /// Whether nothing can turn the stream for a backward step, so that the instant buffer has to serve it.
     bool StepsBackByReplay() const;
     /// One step of that replay, which the first step starts.
-    int FrameBack(bool forward);
-    int StartFrameBackReplay();
+    [[nodiscard]] int FrameBack(bool forward) QV_REQUIRES(m_control);
+    [[nodiscard]] int StartFrameBackReplay() QV_REQUIRES(m_control);
     /// Gives the window back to the stream, which is then in frame mode. Does nothing without such a replay.
     void EndFrameBackReplay();
 
@@ -649,15 +660,15 @@ public:
     void StopUnDecode() { m_bIsDecode = true; }
     bool IsDecode() const { return m_bIsDecode; }
 
-    bool RefreshPlay();
-    bool ThrowBFrame(unsigned count);
-    int SetDecodeFrameType(int type);
-    int SetDecoderBuffer(int size);
+    [[nodiscard]] bool RefreshPlay();
+    [[nodiscard]] bool ThrowBFrame(unsigned count);
+    [[nodiscard]] int SetDecodeFrameType(int type);
+    [[nodiscard]] int SetDecoderBuffer(int size);
     void SetGlobalRtspTimeout(int seconds);
     void SetErrTimeChange(int tolerance);
-    int ForceIFrame();
-    int SetSupplementaryTimeZone(int zone);
-    int GetSupplementaryTimeZone(int* zone);
+    [[nodiscard]] int ForceIFrame();
+    [[nodiscard]] int SetSupplementaryTimeZone(int zone);
+    [[nodiscard]] int GetSupplementaryTimeZone(int* zone);
 
 private:
     bool IsPause();
@@ -665,58 +676,59 @@ private:
     bool FollowsGroup() const;
     /// Whether the decoder plays. If not, the operation's refusal is logged.
     bool IsPlayingFor(const char* name) const;
-    int RefuseLive(const char* name) const;
-    int RefuseUnlessOwnFormat(const char* name) const;
+    [[nodiscard]] int RefuseLive(const char* name) const;
+    [[nodiscard]] int RefuseUnlessOwnFormat(const char* name) const;
 
     // ---- PlaybackControl: seeks and modes ----
 public:
-    int SeekByTime(const QVTime& begin, const QVTime* end);
+    [[nodiscard]] int SeekByTime(const QVTime& begin, const QVTime* end);
     /// A `url` that begins with "rtsp:" replaces the saved one.
-    int SeekByTimeV40(bool external, const std::string& time, const std::string& url = {});
-    int SetExtractFrame(int extractFrame, const char* time, int extractType);
+    [[nodiscard]] int SeekByTimeV40(bool external, const std::string& time, const std::string& url = {});
+    [[nodiscard]] int SetExtractFrame(int extractFrame, const char* time, int extractType);
     /// Takes a QVPlayMode, and the speed for the source.
-    int ChangeModeV20(int mode, int speed);
+    [[nodiscard]] int ChangeModeV20(int mode, int speed);
     /// Turns the decoder alone, and ends pause and frame mode.
-    int ReversePlay(bool external, bool reverse);
+    [[nodiscard]] int ReversePlay(bool external, bool reverse);
 
 private:
     // A refusal is QV_OK when the operation may go ahead. They all come before it changes anything.
-    int RefuseMove(const char* name, const CControlScope& control);
-    int RefuseReverse(const char* name, int streamMode) const;
+    [[nodiscard]] int RefuseMove(const char* name, const CControlScope& control) QV_REQUIRES(m_control);
+    [[nodiscard]] int RefuseReverse(const char* name, int streamMode) const QV_REQUIRES(m_control);
     /// The same where the source itself would have to run backward.
-    int RefuseReverseSource(const char* name, int streamMode) const;
-    int RefuseTurn(const char* name, bool reverse);
+    [[nodiscard]] int RefuseReverseSource(const char* name, int streamMode) const QV_REQUIRES(m_control);
+    [[nodiscard]] int RefuseTurn(const char* name, bool reverse) QV_REQUIRES(m_control);
 
-    // These are called under the control lock.
-    void LiftHoldForSeek();
-    int SeekByTimeEx(const std::string& time, int streamId);
-    bool PoolServesTurn() const;
-    bool SourceDropsFramesAt(int speed) const;
+    // These need the control lock.
+    void LiftHoldForSeek() QV_REQUIRES(m_control);
+    [[nodiscard]] int SeekByTimeEx(const std::string& time, int streamId) QV_REQUIRES(m_control);
+    bool PoolServesTurn() const QV_REQUIRES(m_control);
+    bool SourceDropsFramesAt(int speed) const QV_REQUIRES(m_control);
     /// The turn itself, after RefuseTurn: out of the pool if it can serve it, else by a re-take from the play time.
-    int ChangeModeV20Ex(StreamOperateParam change, bool forStep);
-    void TurnDecoder(bool reverse, bool precise, bool forStep);
+    [[nodiscard]] int ChangeModeV20Ex(StreamOperateParam change, bool forStep) QV_REQUIRES(m_control);
+    void TurnDecoder(bool reverse, bool precise, bool forStep) QV_REQUIRES(m_control);
     /// Has an optimised source send other frames from the play time on, for steps or after them.
-    int SmootchSwitchChangeMode(StreamOperateParam change, bool fluid);
+    [[nodiscard]] int SmootchSwitchChangeMode(StreamOperateParam change, bool fluid) QV_REQUIRES(m_control);
     /// Has the running source change its mode at a time, and awaits its new-stream mark.
-    int ChangeMode(StreamOperateParam change);
-    int SetSourceMode(const StreamOperateParam& change);
+    [[nodiscard]] int ChangeMode(StreamOperateParam change) QV_REQUIRES(m_control);
+    [[nodiscard]] int SetSourceMode(const StreamOperateParam& change) QV_REQUIRES(m_control);
 
     // ---- PlaybackControl: sync groups ----
 public:
     /// With `align`, the player first takes over the group's speed, pause and frame mode.
-    int AddToSyncGroup(int group, bool align);
-    int QuitSyncGroup();
+    [[nodiscard]] int AddToSyncGroup(int group, bool align);
+    [[nodiscard]] int QuitSyncGroup();
     bool IsInSyncGroup();
 
     // For all members of a group. Each member's failure is told to its host as a status.
-    static int Sync_SeekByTimeV40(int group, const std::string& time, const std::string& url);
-    static int Sync_ChangeModeV20(int group, int mode, int speed);
-    static int Sync_GetPictureDataV20(int group, const GetPictureParamV20& request, const std::string& url);
-    static int Sync_FrameEx(int group, bool forward, int state, int mode);
-    static int Sync_Pause(int group, bool pause);
+    [[nodiscard]] static int Sync_SeekByTimeV40(int group, const std::string& time, const std::string& url);
+    [[nodiscard]] static int Sync_ChangeModeV20(int group, int mode, int speed);
+    [[nodiscard]] static int Sync_GetPictureDataV20(int group, const GetPictureParamV20& request,
+                                                    const std::string& url);
+    [[nodiscard]] static int Sync_FrameEx(int group, bool forward, int state, int mode);
+    [[nodiscard]] static int Sync_Pause(int group, bool pause);
     /// Answers the change of speed, or QV_ERR_PARAMS.
     static int Sync_SetSpeed(int group, int speed, int decodeType, int throwFrame);
-    static int SetSyncPlayConfig(int group, int type, bool on);
+    [[nodiscard]] static int SetSyncPlayConfig(int group, int type, bool on);
 
 private:
     /// The one play control that can be in a group.
@@ -724,21 +736,22 @@ private:
     struct GroupPace;
     static std::optional<GroupPace> PaceOfGroup(int group);
     void TakeOverPace(const GroupPace& pace);
-    int JoinGroup(int group);
+    [[nodiscard]] int JoinGroup(int group);
     /// Playing or not. A stop does this before it takes the control lock.
-    int LeaveSyncGroup();
+    [[nodiscard]] int LeaveSyncGroup();
 
     // These need the sync-group lock.
-    static std::vector<CPlayerManager*> MembersOf(int group);
-    static void PostToGroup(int group, SyncGroupCommand kind, const std::function<int(CPlayerManager&)>& command);
-    static void WaitForGroup(int group);
+    static std::vector<CPlayerManager*> MembersOf(int group) QV_REQUIRES(s_mtxSyncGroup);
+    static void PostToGroup(int group, SyncGroupCommand kind, const std::function<int(CPlayerManager&)>& command)
+        QV_REQUIRES(s_mtxSyncGroup);
+    static void WaitForGroup(int group) QV_REQUIRES(s_mtxSyncGroup);
 
     // These run on the member's sync thread.
-    int SeekWithGroup(const std::string& time, const std::string& url);
-    int ChangeModeWithGroup(int mode, int speed);
-    int SetSpeedWithGroup(int speed, int decodeType);
+    [[nodiscard]] int SeekWithGroup(const std::string& time, const std::string& url);
+    [[nodiscard]] int ChangeModeWithGroup(int mode, int speed);
+    [[nodiscard]] int SetSpeedWithGroup(int speed, int decodeType);
     /// Ends a command for which the group's decoders were told to expect new data, and answers `result`.
-    int AfterRebase(int result);
+    [[nodiscard]] int AfterRebase(int result);
 
     // ---- Display: regions, sound, overlays, fisheye and snapshots ----
     // These go to what shows the picture: the play control, or the file player during a replay or a local file.
@@ -787,8 +800,8 @@ public:
     [[nodiscard]] int CloseRenderPrivateData(int type);
     [[nodiscard]] int RenderPrivateData(int type, bool show);
     [[nodiscard]] int RenderPrivateDataEx(int type, int subType, bool show);
-    bool OpenPOS();
-    bool ClosePOS();
+    [[nodiscard]] bool OpenPOS();
+    [[nodiscard]] bool ClosePOS();
 
     [[nodiscard]] int SetVideoEnhance(int module, bool enable);
     [[nodiscard]] int SetEnhanceParamConfig(const VIE_MODULE_PARAM& param);
@@ -817,51 +830,52 @@ private:
     template <typename Operation>
     auto TellShownAndStream(Operation operation);
     template <typename Operation>
-    int CallShown(Operation operation, const char* name = __builtin_FUNCTION(), int line = __builtin_LINE());
+    [[nodiscard]] int CallShown(Operation operation, const char* name = __builtin_FUNCTION(),
+                                int line = __builtin_LINE());
     template <typename Operation>
-    int CallFishEye(Operation operation, const char* name = __builtin_FUNCTION(), int line = __builtin_LINE());
+    [[nodiscard]] int CallFishEye(Operation operation, const char* name = __builtin_FUNCTION(),
+                                  int line = __builtin_LINE());
     /// m_bPlay; if it is clear, `refusal` is logged after the name.
     bool CheckPlaying(const char* refusal = kPlayStatusRefusal, const char* name = __builtin_FUNCTION(),
                       int line = __builtin_LINE()) const;
     /// Logs `result` as a success or a failure, with further values after the handle, and answers it.
     int Conclude(int result, const std::string& values = "", const DisplayWording& wording = {},
                  const char* name = __builtin_FUNCTION(), int line = __builtin_LINE()) const;
-    int SwitchPrivateData(int type, bool open, const char* name);
-    bool SwitchPOS(bool open, const char* name);
-    int CallPanorama(CNamedCall& call, const char* name);
-    int Capture(FRAMIX::SnapshotParam request, std::string& path);
+    [[nodiscard]] int SwitchPrivateData(int type, bool open, const char* name);
+    [[nodiscard]] bool SwitchPOS(bool open, const char* name);
+    [[nodiscard]] int CallPanorama(CNamedCall& call, const char* name);
+    [[nodiscard]] int Capture(FRAMIX::SnapshotParam request, std::string& path);
 
     // ---- Display: picture fetching ----
 public:
-    int StartPicture(int64_t loginId, StartPictureParam request);
-    int StopPicture(int dataType);
-    int GetPictureData(const GetPictureParam& request, std::span<char> buffer, uint32_t& dataSize);
+    [[nodiscard]] int StartPicture(int64_t loginId, StartPictureParam request);
+    [[nodiscard]] int StopPicture(int dataType);
+    [[nodiscard]] int GetPictureData(const GetPictureParam& request, std::span<char> buffer, uint32_t& dataSize);
     /// A drag needs no buffer and no `dataSize`, and may write its choice into the request's dwIntervalTime.
-    int GetPictureDataV20(GetPictureParamV20& request, std::span<char> buffer, uint32_t* dataSize);
+    [[nodiscard]] int GetPictureDataV20(GetPictureParamV20& request, std::span<char> buffer, uint32_t* dataSize);
 
 private:
     bool IsDragging() const { return !m_isClearBuf; }
-    int Drag(GetPictureParamV20& hostsRequest, std::span<char> buffer, uint32_t& size);
+    [[nodiscard]] int Drag(GetPictureParamV20& hostsRequest, std::span<char> buffer, uint32_t& size);
     bool ChoosePictureMode(GetPictureParamV20& request) const;
-    int EnterDrag(bool pictureMode, bool exact);
-    int ShowSinglePicture(std::span<const char> bytes);
-    int ReleaseDrag(const std::string& time);
+    [[nodiscard]] int EnterDrag(bool pictureMode, bool exact);
+    [[nodiscard]] int ShowSinglePicture(std::span<const char> bytes);
+    [[nodiscard]] int ReleaseDrag(const std::string& time);
 
-    // These are called under the control lock.
-    void ParkForDrag();
+    // These need the control lock.
+    void ParkForDrag() QV_REQUIRES(m_control);
     /// Shows the key frame, or with a time the last frame at or before it.
-    void ShowFetched(std::span<const char> bytes, std::optional<int64_t> exactTimeMs);
+    void ShowFetched(std::span<const char> bytes, std::optional<int64_t> exactTimeMs) QV_REQUIRES(m_control);
     /// If a drag is under way, leaves things as DropBufferedVideo does.
-    void EndDrag();
-    void ReleaseSourceFromDrag();
+    void EndDrag() QV_REQUIRES(m_control);
+    void ReleaseSourceFromDrag() QV_REQUIRES(m_control);
     /// Ends the drag, and plays whatever the source sends next.
-    void AbandonDrag();
+    void AbandonDrag() QV_REQUIRES(m_control);
 
     // ---- The parts that the player is made of ----
 private:
     const int play_type;
     LogContext m_stLogInfo;
-    CControlLock m_control;
     std::array<DecoderCallbacks, 2> m_decoderCallbacks{{{m_control}, {m_control}}}; ///< For each device type.
 
     // None of these pointers changes while the player lives.

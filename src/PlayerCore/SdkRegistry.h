@@ -9,21 +9,21 @@ class CPortRanges;
 
 /// Starts the libraries that every environment has: the KLS client, the device SDK and the conversion library.
 /// Answers the KLS client's own result; every other failure is only logged.
-int StartEnvironmentSdks(const CPortRanges& ports);
+[[nodiscard]] int StartEnvironmentSdks(const CPortRanges& ports);
 
 /// Ends and unloads those, and the ones that InitEnvDLL has started. Kwomo has an end of its own.
 void EndEnvironmentSdks();
 
 /// Loads and starts the SDK that a QVStreamMode needs, once for each environment. 0 also when it needs none.
-int InitEnvDLL(int streamMode);
+[[nodiscard]] int InitEnvDLL(int streamMode);
 
 /// Loads the gateway library for good; it has no start. No stream mode asks for it: the gateway starts play through
 /// KLS.
-int LoadPXG_SDK();
+[[nodiscard]] int LoadPXG_SDK();
 
 /// Starts the Kwomo SDK, or gives the running one the new addresses and token.
-int InitEnv_Kwomo(const char* authAddress, const char* platformAddress, const char* appId);
-int UnInitEnv_Kwomo();
+[[nodiscard]] int InitEnv_Kwomo(const char* authAddress, const char* platformAddress, const char* appId);
+[[nodiscard]] int UnInitEnv_Kwomo();
 bool IsKwomoStarted();
 
 } // namespace QuorvidPluginManager

@@ -111,7 +111,9 @@ void CPlayerManager::StartKeyHandOver(int streamId)
     if (decodeId.starts_with("svac") || decodeId.starts_with("gb35114"))
     {
         m_thCheckVkeyBuffer.Join();
-        m_thCheckVkeyBuffer.Start([this](const CCancelToken& token) { CheckVkeyBufferThread(token); });
+        // Without a thread, the keys stay in the map.
+        static_cast<void>(
+            m_thCheckVkeyBuffer.Start([this](const CCancelToken& token) { CheckVkeyBufferThread(token); }));
         CallBackErrorInfo(QV_STATUS_TYPE_PLAYER, QV_STATUS_FIRST_PICTURE, QV_OK, "svac display msg!", streamId);
     }
 }

@@ -8,7 +8,7 @@ namespace QuorvidPluginManager
 {
 
 /// Loads the SDK if need be.
-int LoginDevice(const QVLoginParam& request, int64_t* loginId);
-int LogOutDevice(int64_t loginId);
+[[nodiscard]] int LoginDevice(const QVLoginParam& request, int64_t* loginId);
+[[nodiscard]] int LogOutDevice(int64_t loginId);
 
 } // namespace QuorvidPluginManager

@@ -74,7 +74,8 @@ int CPlayerManager::StartInstant(bool again)
     }
     if (playFile_status == PlayFileStatus::LocalFile)
     {
-        StopPlayFile();
+        // The replay takes over whatever the file answers.
+        static_cast<void>(StopPlayFile());
     }
     playfile_manager->StopPlayFile();
 
@@ -87,7 +88,8 @@ int CPlayerManager::StartInstant(bool again)
     }
     else
     {
-        StopPlay(QV_PLAY_LIVE, device_type, false);
+        // The replay takes over whatever the stream's decoder answers.
+        static_cast<void>(StopPlay(QV_PLAY_LIVE, device_type, false));
     }
 
     PlayModuleFile::FileStart start = FileStartIn(PlayWindow());
@@ -143,7 +145,8 @@ int CPlayerManager::StartPlayFile(QVWindow window, const std::string& path, cons
     EndFrameBackReplay();
     if (playFile_status != PlayFileStatus::None)
     {
-        playFile_status == PlayFileStatus::LocalFile ? StopPlayFile() : StopInstant();
+        // The file goes on whatever the replay's stop answers.
+        static_cast<void>(playFile_status == PlayFileStatus::LocalFile ? StopPlayFile() : StopInstant());
     }
     playFile_status = PlayFileStatus::LocalFile;
 

@@ -9,9 +9,6 @@
 #include "PlayerCore/Environment.h"
 #include "Runtime/Clock.h"
 
-#include <mutex>
-#include <optional>
-
 namespace QuorvidPluginManager
 {
 namespace
@@ -52,16 +49,21 @@ void CPlayerManager::DataCallBack(int dataType, const uint8_t* data, uint32_t si
               dataType, size, reverse);
     const CCallbackScope callback(m_control);
     // The end that an operation makes waits for the source's block as the operation would.
-    std::optional<CCallbackLock::COperation> byOperation;
-    std::unique_lock bySource(m_mtxData, std::defer_lock);
     if (origin == BlockOrigin::Player)
     {
-        byOperation.emplace(m_mtxData);
+        const CCallbackLock::COperation byOperation(m_mtxData);
+        TakeInBlock(dataType, data, size, reverse, streamId, origin);
     }
     else
     {
-        bySource.lock();
+        const CScopedLock bySource(m_mtxData);
+        TakeInBlock(dataType, data, size, reverse, streamId, origin);
     }
+}
+
+void CPlayerManager::TakeInBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId,
+                                 BlockOrigin origin)
+{
     if (CEnvironment::Instance().IsRestarting(device_type))
     {
         return;
@@ -212,9 +214,11 @@ void CPlayerManager::OnEndMark(const Block& block)
         if (const std::string decodeId = m_uDecodeId.Load();
             decodeId.starts_with("svac") || decodeId.starts_with("dahu"))
         {
-            m_thCheckDecoderBuffer.Start([this, streamId = block.streamId](const CCancelToken& token) {
-                CheckDecoderBufferThread(token, streamId);
-            });
+            // Without a thread, the end of this stream goes untold.
+            static_cast<void>(
+                m_thCheckDecoderBuffer.Start([this, streamId = block.streamId](const CCancelToken& token) {
+                    CheckDecoderBufferThread(token, streamId);
+                }));
         }
         RouteBlock(block);
     }

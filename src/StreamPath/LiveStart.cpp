@@ -270,7 +270,8 @@ int CPlayerManager::StartLive(LiveStart start)
     OpenLiveSource(std::move(start.source));
     if (start.window == 0)
     {
-        m_thWaitPlayHandle.Start([this](const CCancelToken& token) { WaitPlayHandleThread(token); });
+        // Without a thread, a stream that gets no window is not stopped.
+        static_cast<void>(m_thWaitPlayHandle.Start([this](const CCancelToken& token) { WaitPlayHandleThread(token); }));
     }
     LOG_DEBUG(m_stLogInfo, "[ihandle=%d,eStreamMode=%d] PlayVideo end!", Handle(), start.streamMode);
     return QV_OK;
@@ -344,7 +345,8 @@ void CPlayerManager::WaitPlayHandleThread(const CCancelToken& token)
     const CControlScope control(m_control);
     if (!token.IsCancelled() && !m_bPlayHandleSet)
     {
-        StopStream();
+        // No host waits for this stop's answer.
+        static_cast<void>(StopStream());
     }
 }
 

@@ -161,7 +161,7 @@ int CPlayerManager::ReopenStream(const StreamOperateParam& operate)
     LOG_INFO(m_stLogInfo,
              "[ihandle=%d, m_bIsSynGroupSeek:%d, m_timeErr:%d, m_bOptimize_mode:%d, m_bStreamSeekable:%d] "
              "KeyNode_ReopenStream is Called.",
-             Handle(), m_bIsSynGroupSeek.load(), m_timeErr.load(), m_bOptimize_mode.load(), m_bStreamSeekable.load());
+             Handle(), m_bIsSynGroupSeek, m_timeErr.load(), m_bOptimize_mode.load(), m_bStreamSeekable.load());
     const bool reverse = IsBackwardMode(operate.iMode);
     const int64_t position = TimeCorrection(GetUtcTimeT(operate.pSeekTime));
     if (IsReturnFinish(reverse, position) && !m_bIsSynGroupSeek)

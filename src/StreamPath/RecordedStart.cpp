@@ -13,6 +13,7 @@
 #include "StreamPlayback/TakeStream.h"
 
 #include <cinttypes>
+#include <utility>
 
 namespace QuorvidPluginManager
 {
@@ -173,7 +174,7 @@ void CPlayerManager::CloseRunningSource(bool clearPool)
 
 void CPlayerManager::ForgetLastPlayback(const RecordedStart& start)
 {
-    if (m_bClearDecoderBufferSave.exchange(start.clearDecoderBuffer))
+    if (std::exchange(m_bClearDecoderBufferSave, start.clearDecoderBuffer))
     {
         m_iReverseAbility = -1;
     }
@@ -345,7 +346,8 @@ int CPlayerManager::StopRecorded(const char* stoppedText, const char* failedText
     }
 
     // The host is told when the control lock is free again, so that it can start anew from the status.
-    LeaveSyncGroup();
+    // The stop goes on whether or not the group lets go.
+    static_cast<void>(LeaveSyncGroup());
     if (!CloseRecorded())
     {
         CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_STOP_FAILED, QV_ERR_NOT_PLAYING, failedText, 0);
@@ -373,7 +375,8 @@ bool CPlayerManager::CloseRecorded()
         EndFilePlay();
         ClearInstantBuffer();
         MarkDecoderStopped(); // The source's last head may have started the decoder again.
-        StopPlay(play_type, device_type, true);
+        // The stop goes on whatever the decoder answers.
+        static_cast<void>(StopPlay(play_type, device_type, true));
         m_memBufPool->Clear(true);
     }
     EndClipsOfStream(); // A clip outlives a stream that was left to play out.

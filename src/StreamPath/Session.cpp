@@ -10,6 +10,8 @@
 #include "StreamLive/RealStreamWrapper.h"
 #include "StreamPlayback/TakeStream.h"
 
+#include <utility>
+
 namespace QuorvidPluginManager
 {
 
@@ -28,7 +30,7 @@ void CPlayerManager::MakeTraceLogTag()
 
 void CPlayerManager::EndTrace()
 {
-    if (m_bTraceBegun.exchange(false))
+    if (std::exchange(m_bTraceBegun, false))
     {
         Base::Trace::End();
     }

@@ -91,17 +91,22 @@ bool CPlayerManager::WantsWatermark() const
 void CPlayerManager::TakeBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId)
 {
     const CCallbackScope callback(m_control);
-    std::unique_lock lock(m_mtxWatermark);
+    if (ConvertBlock(dataType, data, size, reverse, streamId))
+    {
+        return;
+    }
+    DataCallBack(dataType, data, size, reverse, streamId);
+}
+
+bool CPlayerManager::ConvertBlock(int dataType, const uint8_t* data, uint32_t size, bool reverse, int streamId)
+{
+    const CScopedLock lock(m_mtxWatermark);
     m_stTransUser = {dataType, reverse, streamId};
     const bool holdsBytes = data != nullptr && (dataType == QV_STREAM_HEAD || IsDecoderData(dataType));
     std::span<const uint8_t> bytes(data, holdsBytes ? size : 0);
 
     ChooseRoad(dataType, bytes);
-    if (m_road == Road::Direct || !KasmorphOper(dataType, bytes))
-    {
-        lock.unlock();
-        DataCallBack(dataType, data, size, reverse, streamId);
-    }
+    return m_road != Road::Direct && KasmorphOper(dataType, bytes);
 }
 
 // A watermark that is set in mid-stream begins with the next pack: what comes before that is delivered here, and taken
@@ -150,7 +155,8 @@ bool CPlayerManager::KasmorphOper(int dataType, std::span<const uint8_t> bytes)
     }
     if (IsDecoderData(dataType) && m_hTransSession)
     {
-        if (m_strWaterConfig.Read([this](const std::string& config) { return config != m_strOsdConfig; }))
+        const std::string* const built = &m_strOsdConfig; // Read under the watermark lock, which this thread holds.
+        if (m_strWaterConfig.Read([built](const std::string& config) { return config != *built; }))
         {
             ConstructOsdBuf(m_iLastOsdWidth, m_iLastOsdHeight);
         }
@@ -182,7 +188,8 @@ bool CPlayerManager::OpenTransSession()
     }
     m_hTransSession.reset(session);
 
-    const auto onOutput = [](const KASMO_OUTPUT* output, void* player) {
+    // The converter calls it inside KASMO_InputData, so under the watermark lock, which the analysis cannot see.
+    const auto onOutput = [](const KASMO_OUTPUT* output, void* player) QV_NO_THREAD_SAFETY_ANALYSIS {
         static_cast<CPlayerManager*>(player)->pTransFormDataCallBack(*output);
     };
     code = Kasmorph.KASMO_RegisterDetailDataCallBack(session, onOutput, this);

@@ -14,14 +14,14 @@ int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         QuorvidPluginManager::CPlayerManager player(playType, 1);
         std::string path;
-        player.SetGeneralConfig(text.c_str());
-        // Only that the text is read safely counts here, not whether it names a snapshot.
+        // Whatever the texts are answered with, none may crash the player.
+        static_cast<void>(player.SetGeneralConfig(text.c_str()));
         static_cast<void>(player.Snapshot_V20(text.c_str(), path));
-        player.StartPlayGeneral(text.c_str());
-        player.PlayVideoByMQC(kWindow, text.c_str(), length);
-        player.PlayBackByMQC(kWindow, text.c_str(), length);
-        player.PlayVideoByMultiCast(kWindow, QV_MULTICAST_BY_CLIENT, text.c_str());
-        player.PlayVideoByMultiCast(kWindow, QV_MULTICAST_BY_DEVICE, text.c_str());
+        static_cast<void>(player.StartPlayGeneral(text.c_str()));
+        static_cast<void>(player.PlayVideoByMQC(kWindow, text.c_str(), length));
+        static_cast<void>(player.PlayBackByMQC(kWindow, text.c_str(), length));
+        static_cast<void>(player.PlayVideoByMultiCast(kWindow, QV_MULTICAST_BY_CLIENT, text.c_str()));
+        static_cast<void>(player.PlayVideoByMultiCast(kWindow, QV_MULTICAST_BY_DEVICE, text.c_str()));
         player.CloseAll();
     }
     return 0;

@@ -18,7 +18,8 @@ void GiveToPlayer(const std::string& text)
 {
     QuorvidPluginManager::CPlayerManager player(QV_PLAY_BACK, 1);
     PlaybackLogical::CStreamDataCallback& source = player;
-    player.SetLQMDataCallBack([](int, int, const char*, int, void*) {}, nullptr);
+    static_cast<void>(
+        player.SetLQMDataCallBack([](int, int, const char*, int, void*) {}, nullptr)); // No delivery runs yet.
     for (const int type : {KLS_MSGNOTIFY_LQM_CONF, KLS_MSGNOTIFY_QUALITY_CONF, KLS_MSGNOTIFY_LINK_INFO,
                            KLS_MSGNOTIFY_LQM_DATA, KLS_MSGNOTIFY_PLAY_REFERENCE})
     {

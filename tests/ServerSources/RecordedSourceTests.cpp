@@ -29,8 +29,9 @@ protected:
     RecordedServerSources()
     {
         m_media.AddCamera(1);
-        StartEnvironmentSdks({});
-        InitEnvDLL(QV_MODE_RIVLET);
+        // A start that fails shows in the tests themselves, which find no source.
+        static_cast<void>(StartEnvironmentSdks({}));
+        static_cast<void>(InitEnvDLL(QV_MODE_RIVLET));
     }
 
     ~RecordedServerSources() override

@@ -8,7 +8,7 @@
 namespace QuorvidPluginManager
 {
 
-/// What a recorded stream's source can do. Each member guards itself.
+/// What a recorded stream's source can do. Each member guards itself: the source's messages set them with no lock held.
 struct Capabilities
 {
     std::atomic<int> m_iOptimizeCapability = -1; ///< What the URL's mark says: a QVOptimizeType, or -1.

@@ -13,7 +13,8 @@
 namespace QuorvidPluginManager
 {
 
-/// What the decoder was started with, and is to be started with. Each member guards itself.
+/// What the decoder was started with, and is to be started with. Each member guards itself: the feed, the intake and
+/// the host's queries use them under different locks or none.
 struct DecoderFeed
 {
     /// The feed lock: keeps the intake, the pool's output and a decode-process restart from feeding at once.

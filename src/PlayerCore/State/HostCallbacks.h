@@ -40,7 +40,7 @@ struct HostCallbacks
 
     /// Guards the pointer below and is held across its call, so that none is made once it has been cleared.
     CMutex m_mtxHandleMsgCallBack{ELockRank::HostMessageCallback};
-    HandleMsgInfoCallBack m_pHandleMsgCallBack = nullptr;
+    HandleMsgInfoCallBack m_pHandleMsgCallBack QV_GUARDED_BY(m_mtxHandleMsgCallBack) = nullptr;
 };
 
 } // namespace QuorvidPluginManager

@@ -25,15 +25,15 @@ enum class BlockOrigin
 /// No end of a recording has been told since the last seek.
 inline constexpr int64_t kNoEndTold = -1;
 
-/// The state of the blocks' way in.
+/// The state of the blocks' way in. Its atomics are used by the intake under the data lock, by the operations under the
+/// control lock and by the host's queries, none holding the others' lock.
 struct Intake
 {
     /// The data lock: held for the whole of one block. An operation waits for that block as a COperation.
     CCallbackLock m_mtxData{ELockRank::Data};
 
-    // Guarded by the data lock.
-    uint64_t m_uRateBytes = 0;
-    uint64_t m_tRateTick = 0;
+    uint64_t m_uRateBytes QV_GUARDED_BY(m_mtxData) = 0;
+    uint64_t m_tRateTick QV_GUARDED_BY(m_mtxData) = 0;
 
     std::atomic<SourceIntake> m_eSourceIntake = SourceIntake::Open;
     std::atomic<int> m_iStreamID = 0;                      ///< Counts the takes of a recorded stream.

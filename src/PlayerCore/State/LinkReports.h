@@ -12,7 +12,8 @@
 namespace QuorvidPluginManager
 {
 
-/// The player's share in the link-quality and play-quality reports. Each member guards itself.
+/// The player's share in the link-quality and play-quality reports. Each member guards itself: a KLS server's messages
+/// and the reports use them with no lock held.
 struct LinkReports
 {
     /// The link-quality lock: held across a whole delivery, so that the host is never called after it has cleared its

@@ -2,6 +2,7 @@
 
 #include "Common/Guarded.h"
 #include "Container/Frame.h"
+#include "PlayerCore/State/ControlState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -9,14 +10,14 @@
 namespace QuorvidPluginManager
 {
 
-/// The fetching of pictures, as a drag along the time line does it. Each member guards itself; a drag begins and ends
-/// under the control lock.
-struct PictureSession
+/// The fetching of pictures, as a drag along the time line does it. A drag begins and ends under the control lock; the
+/// others guard themselves, since the fetch and the host's picture calls run without it.
+struct PictureSession : virtual ControlState
 {
     std::atomic<int> m_iTransMode = -1;
     std::atomic<bool> m_bPictrueMode = true; ///< A drag's pictures come from the picture source, and not the stream's.
     std::atomic<bool> m_isClearBuf = true;   ///< No drag is under way.
-    std::atomic<bool> m_bFluidBeforeDrag = false;
+    bool m_bFluidBeforeDrag QV_GUARDED_BY(m_control) = false;
     std::atomic<int64_t> m_tPictureLast = 0;  ///< The time of the last fetched picture, in seconds.
     Guarded<Container::TimeSpan> m_picWindow; ///< The times of the GOP that the decoder keeps from the last fetch.
 };

@@ -2,6 +2,7 @@
 
 #include "Common/Guarded.h"
 #include "Common/RequestDefaults.h"
+#include "PlayerCore/State/ControlState.h"
 #include "quorvid/types.h"
 
 #include <atomic>
@@ -23,28 +24,30 @@ struct PendingReTake
 };
 
 /// The request of the running playback, which re-takes start from.
-struct SavedRequest
+struct SavedRequest : virtual ControlState
 {
-    // Guarded by the control lock. One of the three records is valid. Its URL or identifier is m_szUrl, and its range
+    // One of the three records is valid. Its URL or identifier is m_szUrl, and its range
     // the one below: a restart puts both into a copy.
-    QVBackStreamParam m_playBackParam = kDefaultBackStreamParam;
-    QVBackCloudParam m_cloudPlayBackParam = kDefaultBackCloudParam;
-    KwomoPlayBackParam m_kwomoPlayBackParam = kDefaultKwomoPlayBackParam;
-    std::string m_szUrl;
-    std::string m_strStartAuthorization; ///< The HTTP authorisation that the start was made with; a secret.
-    std::string m_pBeginTime;            ///< The open range.
-    std::string m_pEndTime;
+    QVBackStreamParam m_playBackParam QV_GUARDED_BY(m_control) = kDefaultBackStreamParam;
+    QVBackCloudParam m_cloudPlayBackParam QV_GUARDED_BY(m_control) = kDefaultBackCloudParam;
+    KwomoPlayBackParam m_kwomoPlayBackParam QV_GUARDED_BY(m_control) = kDefaultKwomoPlayBackParam;
+    std::string m_szUrl QV_GUARDED_BY(m_control);
+    /// The HTTP authorisation that the start was made with; a secret.
+    std::string m_strStartAuthorization QV_GUARDED_BY(m_control);
+    std::string m_pBeginTime QV_GUARDED_BY(m_control); ///< The open range.
+    std::string m_pEndTime QV_GUARDED_BY(m_control);
 
-    // Each of these guards itself.
+    // Each of these guards itself: the intake, the sources' messages and the host's setters use them without the lock.
     Guarded<std::optional<PendingReTake>> m_pendingReTake;
-    Guarded<std::string> m_strTimeZone{"+08:00"}; ///< The zone of the host's times; empty means UTC.
-    std::atomic<int> m_iTimeType = -1;            ///< The form of the host's time texts.
-    std::atomic<int64_t> m_tStarTime = 0;         ///< Where the taken stream is to begin, in seconds.
-    std::atomic<int64_t> m_tmStartTimeSave = 0;   ///< The open range in milliseconds.
-    std::atomic<int64_t> m_tmEndTimeSave = 0;
-    std::atomic<bool> m_bClearDecoderBufferSave = true;
-    std::atomic<bool> m_bIsOutOfTime = false;   ///< The host has set new times for the next re-take.
-    std::atomic<bool> m_bRangeNarrowed = false; ///< The source was opened anew with a part of the range only.
+    Guarded<std::string> m_strTimeZone{"+08:00"};           ///< The zone of the host's times; empty means UTC.
+    std::atomic<int> m_iTimeType = -1;                      ///< The form of the host's time texts.
+    std::atomic<int64_t> m_tStarTime = 0;                   ///< Where the taken stream is to begin, in seconds.
+    int64_t m_tmStartTimeSave QV_GUARDED_BY(m_control) = 0; ///< The open range in milliseconds.
+    int64_t m_tmEndTimeSave QV_GUARDED_BY(m_control) = 0;
+    bool m_bClearDecoderBufferSave QV_GUARDED_BY(m_control) = true;
+    std::atomic<bool> m_bIsOutOfTime = false; ///< The host has set new times for the next re-take.
+    /// The source was opened anew with a part of the range only.
+    bool m_bRangeNarrowed QV_GUARDED_BY(m_control) = false;
     std::atomic<bool> m_bIsSmsUrl = false;
     std::atomic<bool> m_bUrlHasSeekTime = false;
 

@@ -12,7 +12,8 @@ inline constexpr char kDefaultSecretKeyType[] = "128";
 inline constexpr int kDefaultNetworkPerformance = 6;
 inline constexpr int kDefaultStreamBufferSize = 0x500000;
 
-/// What the host has configured. It takes effect with the next start that reads it. Each member guards itself.
+/// What the host has configured. It takes effect with the next start that reads it. Each member guards itself: the
+/// host's setters write them with no lock held.
 struct Settings
 {
     // The sources.

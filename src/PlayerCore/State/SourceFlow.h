@@ -11,7 +11,8 @@ namespace QuorvidPluginManager
 /// As m_iFluidMode: nothing goes through the pool.
 inline constexpr int kNoFluidControl = -1;
 
-/// What was asked of a recorded stream's source, and the flow control that asks it. Each flag is atomic.
+/// What was asked of a recorded stream's source, and the flow control that asks it. Each flag is atomic: the intake,
+/// the status hub and the host's queries read them without the control lock.
 struct SourceFlow
 {
     std::atomic<int> m_iFluidMode = 0; ///< The flow control's rule set: 0 and 1 are the full one, others the short one.

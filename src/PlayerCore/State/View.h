@@ -14,7 +14,7 @@ struct DisplayWording
     const char* failure = "is Fails!";
 };
 
-/// How the picture is shown. Each member is atomic.
+/// How the picture is shown. Each member is atomic: the display calls use them with no lock held.
 struct View
 {
     std::atomic<int> m_iWndWidth = 1280;

@@ -47,17 +47,18 @@ struct Watermark
     /// Guards all below. It is held while converted blocks are delivered, so it comes before the data lock. An
     /// operation holds it as a COperation.
     CCallbackLock m_mtxWatermark{ELockRank::Watermark};
-    Road m_road = Road::Direct;
-    CStreamHead m_sourceHead;
-    int64_t m_tSourceStart = 0; ///< In ms: the first picture's time, for a source that has no times.
-    std::unique_ptr<void, TransSessionCloser> m_hTransSession;
-    TransFormCallBackUser m_stTransUser;
+    Road m_road QV_GUARDED_BY(m_mtxWatermark) = Road::Direct;
+    CStreamHead m_sourceHead QV_GUARDED_BY(m_mtxWatermark);
+    /// In ms: the first picture's time, for a source that has no times.
+    int64_t m_tSourceStart QV_GUARDED_BY(m_mtxWatermark) = 0;
+    std::unique_ptr<void, TransSessionCloser> m_hTransSession QV_GUARDED_BY(m_mtxWatermark);
+    TransFormCallBackUser m_stTransUser QV_GUARDED_BY(m_mtxWatermark);
 
     // The OSD buffer, and the setting and the picture size that it was built for.
-    OsdBufferInfo m_stWaterOsd;
-    std::string m_strOsdConfig;
-    uint32_t m_iLastOsdWidth = 0;
-    uint32_t m_iLastOsdHeight = 0;
+    OsdBufferInfo m_stWaterOsd QV_GUARDED_BY(m_mtxWatermark);
+    std::string m_strOsdConfig QV_GUARDED_BY(m_mtxWatermark);
+    uint32_t m_iLastOsdWidth QV_GUARDED_BY(m_mtxWatermark) = 0;
+    uint32_t m_iLastOsdHeight QV_GUARDED_BY(m_mtxWatermark) = 0;
 };
 
 } // namespace QuorvidPluginManager
