@@ -60,7 +60,7 @@ void CPlayCtrl::DeletePlayStream()
     }
     LeaveGroupList();
     static_cast<void>(m_pDecoder->QuitSyncGroup()); // It cannot fail.
-    m_pDecoder->Stop(); // Releases the calls that are blocked.
+    m_pDecoder->Stop();                             // Releases the calls that are blocked.
     m_hDecoderUnused.Wait();
 
     // A call that was under way may have joined or started again.
