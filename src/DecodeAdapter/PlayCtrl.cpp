@@ -59,8 +59,9 @@ void CPlayCtrl::DeletePlayStream()
         return;
     }
     LeaveGroupList();
-    static_cast<void>(m_pDecoder->QuitSyncGroup()); // It cannot fail.
-    m_pDecoder->Stop();                             // Releases the calls that are blocked.
+    // Leaving a group cannot fail.
+    static_cast<void>(m_pDecoder->QuitSyncGroup());
+    m_pDecoder->Stop(); // Releases the calls that are blocked.
     m_hDecoderUnused.Wait();
 
     // A call that was under way may have joined or started again.
