@@ -47,8 +47,8 @@ private:
 
     mutable CMutex m_mtxEngine{ELockRank::Engine}; ///< Guards the members below, and comes before a pipeline's lock.
     std::shared_ptr<CPlayback> m_pPlayback QV_GUARDED_BY(m_mtxEngine);
-    std::vector<std::shared_ptr<CPlayback>>
-        m_vHalted QV_GUARDED_BY(m_mtxEngine); ///< Their threads have not been joined.
+    /// Their threads have not been joined.
+    std::vector<std::shared_ptr<CPlayback>> m_vHalted QV_GUARDED_BY(m_mtxEngine);
     PlaySettings m_settings QV_GUARDED_BY(m_mtxEngine);
     std::shared_ptr<CPlayClock> m_pGroupClock QV_GUARDED_BY(m_mtxEngine);
 };

@@ -107,8 +107,8 @@ struct Pipeline
 
     CInputQueue input QV_GUARDED_BY(mutex);
     std::deque<OutputItem> output QV_GUARDED_BY(mutex);
-    std::optional<DecodedPicture>
-        undrawn QV_GUARDED_BY(mutex); ///< Played, and to be drawn unless a newer one is played first.
+    /// Played, and to be drawn unless a newer one is played first.
+    std::optional<DecodedPicture> undrawn QV_GUARDED_BY(mutex);
     CSoundQueue sound QV_GUARDED_BY(mutex);
     uint64_t clears QV_GUARDED_BY(mutex) = 0; ///< Work that began before the latest clear or turn is void.
     uint64_t turns QV_GUARDED_BY(mutex) = 0;
@@ -136,8 +136,8 @@ struct Pipeline
     std::optional<ShownPicture> shown QV_GUARDED_BY(mutex);
     std::optional<int64_t> lastPlayedMs QV_GUARDED_BY(mutex); ///< Nothing after a clear or a turn.
     bool owesRenderOver QV_GUARDED_BY(mutex) = true;
-    std::optional<int>
-        finishedStream QV_GUARDED_BY(mutex); ///< Whose end has been raised, with no picture or clear since.
+    /// Whose end has been raised, with no picture or clear since.
+    std::optional<int> finishedStream QV_GUARDED_BY(mutex);
     bool isDecoding QV_GUARDED_BY(mutex) = false;
     bool isDrawing QV_GUARDED_BY(mutex) = false;
     uint64_t roundsBegun QV_GUARDED_BY(mutex) = 0; ///< Of the presenter's work outside the lock.

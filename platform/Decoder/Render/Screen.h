@@ -95,8 +95,8 @@ private:
     CTextPainter m_text QV_GUARDED_BY(m_mtxScreen);
 
     std::optional<Picture> m_decoded QV_GUARDED_BY(m_mtxScreen);
-    std::vector<Picture> m_vProcessed
-        QV_GUARDED_BY(m_mtxScreen); ///< What the first stages have made of `m_decoded`, as far as it was needed.
+    /// What the first stages have made of `m_decoded`, as far as it was needed.
+    std::vector<Picture> m_vProcessed QV_GUARDED_BY(m_mtxScreen);
 
     std::map<int, Region> m_mapRegions QV_GUARDED_BY(m_mtxScreen);
     std::vector<CView> m_vCopies QV_GUARDED_BY(m_mtxScreen); ///< Further windows that show region 0.
