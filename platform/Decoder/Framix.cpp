@@ -18,8 +18,8 @@ namespace
 struct InjectedRestarts
 {
     CMutex mutex{ELockRank::InjectedRestarts}; ///< Guards the others.
-    std::set<int> deviceTypes;
-    std::optional<std::string> folder;
+    std::set<int> deviceTypes QV_GUARDED_BY(mutex);
+    std::optional<std::string> folder QV_GUARDED_BY(mutex);
 };
 
 InjectedRestarts& g_injected = Base::singleton<InjectedRestarts>::instance();
@@ -44,7 +44,7 @@ void FramixUninit()
 bool FramixRestart(int deviceType, version /*hostVersion*/, bool& restarted)
 {
     const CScopedLock lock(g_injected.mutex);
-    const std::optional<std::string>& folder = g_injected.folder;
+    const std::optional<std::string> folder = g_injected.folder;
     const std::string path = folder.value_or("") + "/" + std::to_string(deviceType);
     if (g_injected.deviceTypes.erase(deviceType) == 0 && !(folder && XRT_FileExists(path) && XRT_DeleteFile(path) == 0))
     {

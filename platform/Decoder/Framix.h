@@ -8,12 +8,12 @@ namespace FRAMIX
 using version = int;
 
 /// Prepares the libraries below the layer. Streams and files may be started without it.
-bool FramixInit(version hostVersion);
+[[nodiscard]] bool FramixInit(version hostVersion);
 void FramixUninit();
 
 /// Whether the decode process of `deviceType` has been restarted since the last call, which `restarted` then says too.
 /// Decoding runs in the host's process, so the answer is false unless a test has injected a restart.
-bool FramixRestart(int deviceType, version hostVersion, bool& restarted);
+[[nodiscard]] bool FramixRestart(int deviceType, version hostVersion, bool& restarted);
 
 /// Gives the host's process id, and 0 for the decode process, as there is none.
 void FramixGetDecodeProgressPid(int& ownPid, int& decodePid);

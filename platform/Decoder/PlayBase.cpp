@@ -162,6 +162,11 @@ bool CPlayBase::WithPlayback(const std::function<void(CPlayback&)>& act) const
     return true;
 }
 
+void CPlayBase::WithPlaybackIfAny(const std::function<void(CPlayback&)>& act) const
+{
+    static_cast<void>(WithPlayback(act));
+}
+
 std::optional<ShownPicture> CPlayBase::Shown() const
 {
     std::optional<ShownPicture> shown;

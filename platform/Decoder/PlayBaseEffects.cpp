@@ -25,7 +25,8 @@ bool CPlayBase::CheckAndRedraw(int code)
 {
     if (code == 0)
     {
-        Screen().Redraw();
+        // The change holds whatever the drawing answers: the next picture tells of a window that fails.
+        static_cast<void>(Screen().Redraw());
     }
     return Check(code);
 }

@@ -38,9 +38,10 @@ public:
     /// Plays the file from its start, after stopping what was playing. A `startTime` other than 0 is a play time in ms
     /// since 1970: that frame is shown and held. With `lastSeconds` above 0 a file is still played whole. The flags,
     /// the key type, the four settings and the device type change nothing.
-    bool StartPlayFile(const std::string& path, WindowId window, bool flag, int64_t startTime, const std::string& key,
-                       const LOGINFO& logInfo, const std::string& keyType, int lastSeconds, bool secondFlag,
-                       int setting1, int setting2, int setting3, int setting4, int deviceType);
+    [[nodiscard]] bool StartPlayFile(const std::string& path, WindowId window, bool flag, int64_t startTime,
+                                     const std::string& key, const LOGINFO& logInfo, const std::string& keyType,
+                                     int lastSeconds, bool secondFlag, int setting1, int setting2, int setting3,
+                                     int setting4, int deviceType);
     /// The font for the texts on the pictures, from the next start on.
     void SetFontPath(const std::string& path);
     /// Drops the states not yet raised, and lets go of the file and the windows. It does not wait for a state callback.
@@ -52,28 +53,28 @@ public:
     // Speed, steps and direction
 
     /// Enters frame mode and shows the next picture. `kErrorEndOfFile` after the last one.
-    bool Frame();
+    [[nodiscard]] bool Frame();
     /// Enters frame mode and shows the picture before. `kErrorNoNextPicture` at the first one.
-    bool FrameBack();
+    [[nodiscard]] bool FrameBack();
     /// Doubles the speed.
-    bool Fast();
+    [[nodiscard]] bool Fast();
     /// Halves the speed.
-    bool Slow();
+    [[nodiscard]] bool Slow();
     /// Plays on forward at normal speed.
-    bool Normal();
+    [[nodiscard]] bool Normal();
     /// Holds the picture, or plays on in the direction that was set, whichever way the last step went.
-    bool Pause(bool pause);
-    bool SetPlayDirection(bool backward);
+    [[nodiscard]] bool Pause(bool pause);
+    [[nodiscard]] bool SetPlayDirection(bool backward);
 
     // Position. These times are ms from the file's first frame.
 
     /// Goes to a percentage of the file. A seek returns when its picture shows, and leaves pause and frame mode as they
     /// are.
-    bool SetPlayPos(int percent);
+    [[nodiscard]] bool SetPlayPos(int percent);
     /// -1 while stopped.
     int GetPlayPos() const;
     /// Goes to the last picture at or before `time`.
-    bool SetPlayedTimeEx(unsigned time);
+    [[nodiscard]] bool SetPlayedTimeEx(unsigned time);
     /// 0xFFFFFFFF before the first picture.
     unsigned GetPlayedTime() const;
     /// 0, or -1 while stopped.
@@ -92,30 +93,30 @@ public:
     /// The same in seconds.
     int64_t GetOSDTime() const;
     /// Says when the first frame was taken, in place of what the file says.
-    bool SetFirstFrameTime(int64_t time);
+    [[nodiscard]] bool SetFirstFrameTime(int64_t time);
 
     // The two that answer int answer 1 if they were done, else 0.
 
     /// Takes one of the `QV_ROTATE_` values.
-    int SetRotate(int region, int rotation);
+    [[nodiscard]] int SetRotate(int region, int rotation);
     /// Takes a `StretchSetting` of those that are only stored.
-    int SetStretchPlay(int setting, int value);
+    [[nodiscard]] int SetStretchPlay(int setting, int value);
     /// Only stored.
-    bool OpenRenderPrivateData(int type, bool open);
+    [[nodiscard]] bool OpenRenderPrivateData(int type, bool open);
 
 private:
-    bool SetSpeed(int speed);
+    [[nodiscard]] bool SetSpeed(int speed);
     // Both refuse while stopped.
     std::shared_ptr<CFilePlay> File() const;
-    bool WithFile(const std::function<void(CFilePlay&)>& act) const;
+    [[nodiscard]] bool WithFile(const std::function<void(CFilePlay&)>& act) const;
     std::string FontPath() const;
     void SetFile(std::shared_ptr<CFilePlay> file);
 
     const std::unique_ptr<CStateQueue> m_pStates;
 
-    mutable CMutex m_mtxFile{ELockRank::LocalFile}; ///< Guards the next two.
-    std::shared_ptr<CFilePlay> m_pFile;             ///< Null while stopped.
-    std::string m_strFontPath;
+    mutable CMutex m_mtxFile{ELockRank::LocalFile};              ///< Guards the next two.
+    std::shared_ptr<CFilePlay> m_pFile QV_GUARDED_BY(m_mtxFile); ///< Null while stopped.
+    std::string m_strFontPath QV_GUARDED_BY(m_mtxFile);
 };
 
 } // namespace FRAMIX

@@ -46,7 +46,7 @@ PlaySetup ToSetup(const PlayStreamParam& param, CStateQueue& states)
 }
 
 /// Answers false for a setting or a value that is not known.
-bool Stretch(CPlayback& playback, int setting, int value, int& answer)
+[[nodiscard]] bool Stretch(CPlayback& playback, int setting, int value, int& answer)
 {
     const bool isFlag = value == 0 || value == 1;
     if (setting == kStretchSwitchMode && (value == kSwitchPrecise || value == kSwitchStartOver))
@@ -96,14 +96,14 @@ CPlayStream::CPlayStream(CPlayStateCallBack* callback, bool raiseStates)
 CPlayStream::~CPlayStream()
 {
     DelMessageFromMap();
-    QuitSyncGroup();
+    static_cast<void>(QuitSyncGroup()); // It cannot fail.
     Stop();
 }
 
 bool CPlayStream::StartPlayStream(const PlayStreamParam& param)
 {
     Stop();
-    SetDisplayBuf(static_cast<unsigned>(std::max(param.displayBufFrames, 0)));
+    static_cast<void>(SetDisplayBuf(static_cast<unsigned>(std::max(param.displayBufFrames, 0)))); // It takes any count.
 
     std::shared_ptr<CPlayback> playback;
     if (!Check(Engine().Start(ToSetup(param, *m_pStates), param.window, param.fontPath, playback)))
@@ -161,18 +161,18 @@ bool CPlayStream::OfferStreamData(const unsigned char* data, uint32_t size)
 
 void CPlayStream::ClearBuf(int /*type*/)
 {
-    WithPlayback(&CPlayback::Clear);
+    WithPlaybackIfAny(&CPlayback::Clear);
 }
 
 void CPlayStream::RefusedInput(bool refuse)
 {
-    WithPlayback([&](CPlayback& playback) { playback.Intake().SetValve(CIntake::Valve::Refusal, refuse); });
+    WithPlaybackIfAny([&](CPlayback& playback) { playback.Intake().SetValve(CIntake::Valve::Refusal, refuse); });
 }
 
 void CPlayStream::SetThrowErrStreamFlag(int flag)
 {
     const bool throws = flag == kThrowInput;
-    WithPlayback([&](CPlayback& playback) { playback.Intake().SetValve(CIntake::Valve::ThrowFlag, throws); });
+    WithPlaybackIfAny([&](CPlayback& playback) { playback.Intake().SetValve(CIntake::Valve::ThrowFlag, throws); });
 }
 
 uint64_t CPlayStream::GetRemainBuffer() const
@@ -201,7 +201,7 @@ int CPlayStream::SetStreamStartTime(int type, int64_t time, const std::string& /
 int CPlayStream::SetSpeedTo(int speed, int decodeType, int /*throwFrame*/, int* error)
 {
     const auto set = [&](CPlayback& playback) {
-        SetDecodeFrameType(decodeType);
+        static_cast<void>(SetDecodeFrameType(decodeType)); // The type has been checked above.
         playback.SetSpeed(speed);
     };
     const bool isValid = speed >= QV_SPEED_MIN && speed <= QV_SPEED_MAX && decodeType >= QV_DECODE_UNCHANGED;
@@ -242,12 +242,12 @@ bool CPlayStream::Frame()
 
 void CPlayStream::SetPause(bool pause)
 {
-    WithPlayback([&](CPlayback& playback) { playback.SetPauseFlag(pause); });
+    WithPlaybackIfAny([&](CPlayback& playback) { playback.SetPauseFlag(pause); });
 }
 
 void CPlayStream::SetFrame(bool frame)
 {
-    WithPlayback([&](CPlayback& playback) { playback.SetFrameFlag(frame); });
+    WithPlaybackIfAny([&](CPlayback& playback) { playback.SetFrameFlag(frame); });
 }
 
 int CPlayStream::SetStretchPlay(int setting, int value, int& answer)

@@ -37,7 +37,7 @@ public:
     // Start and stop
 
     /// Starts at normal speed, without a pause and accepting input, after stopping what was playing.
-    bool StartPlayStream(const PlayStreamParam& param);
+    [[nodiscard]] bool StartPlayStream(const PlayStreamParam& param);
     /// Releases blocked input, drops the states not yet raised and lets go of the windows. It waits for a running
     /// picture callback unless it is called from one, and never for a state callback.
     void Stop();
@@ -50,9 +50,9 @@ public:
 
     /// Takes any bytes of the stream, or the `kEndMark`. Recorded input blocks while the buffer is full; live input
     /// never does. False means that the data was discarded.
-    bool InputStreamData(const unsigned char* data, uint32_t size);
+    [[nodiscard]] bool InputStreamData(const unsigned char* data, uint32_t size);
     /// The same for bytes that are discarded when the buffer is full. It never blocks.
-    bool OfferStreamData(const unsigned char* data, uint32_t size);
+    [[nodiscard]] bool OfferStreamData(const unsigned char* data, uint32_t size);
     /// Drops all that has not been shown, and releases blocked input. The shown picture, the speed, the direction and
     /// the pause stay. All types do the same.
     void ClearBuf(int type);
@@ -64,34 +64,34 @@ public:
     uint64_t GetRemainBuffer() const;
     /// Takes a `StartTimeType`, and answers 1 if it was taken, else 0. With `repeatGop`, `kStartAtPicture` takes its
     /// picture from the last GOP and needs no new data.
-    int SetStreamStartTime(int type, int64_t time, const std::string& zone, bool repeatGop);
+    [[nodiscard]] int SetStreamStartTime(int type, int64_t time, const std::string& zone, bool repeatGop);
 
     // Speed, steps and direction
 
     /// Sets the speed, and the decode type as `SetDecodeFrameType` does. Answers the speed that holds afterwards. A
     /// refusal answers 0 and writes its code to `error`, if given. The layer alone chooses which pictures to drop.
-    int SetSpeedTo(int speed, int decodeType, int throwFrame, int* error);
+    [[nodiscard]] int SetSpeedTo(int speed, int decodeType, int throwFrame, int* error);
     /// Plays on at normal speed, in the present direction.
-    bool Normal(bool flag);
+    [[nodiscard]] bool Normal(bool flag);
     /// Sets the direction, and ends pause and frame mode. Backward, GOPs must come newest first. The picture stays in
     /// its windows.
-    bool ReversePlay(bool backward, WindowId window, int mode);
+    [[nodiscard]] bool ReversePlay(bool backward, WindowId window, int mode);
     /// Holds the picture; or plays on, which also ends frame mode.
-    bool Pause(bool pause);
+    [[nodiscard]] bool Pause(bool pause);
     /// Enters frame mode, and returns once the next picture shows. `kErrorNoNextPicture` if none comes soon.
-    bool Frame();
+    [[nodiscard]] bool Frame();
     /// Changes only what `IsPause` answers.
     void SetPause(bool pause);
     /// Changes only what `IsFrame` answers.
     void SetFrame(bool frame);
     /// Takes a `StretchSetting`, whose answer goes to `answer` if it has one. Answers 0 or the code.
-    int SetStretchPlay(int setting, int value, int& answer);
+    [[nodiscard]] int SetStretchPlay(int setting, int value, int& answer);
     /// Takes one of the `QV_DECODE_` values, which holds until the next stop.
-    bool SetDecodeFrameType(int type);
+    [[nodiscard]] bool SetDecodeFrameType(int type);
     /// How many recorded pictures are decoded ahead, or `kShowAtOnce`.
-    bool SetDisplayBuf(unsigned count);
+    [[nodiscard]] bool SetDisplayBuf(unsigned count);
     /// Draws at most `frameRate` pictures a second while `enable` is not 0. All modes do the same.
-    bool SetDisplayLostFrames(int mode, int frameRate, int enable);
+    [[nodiscard]] bool SetDisplayLostFrames(int mode, int frameRate, int enable);
 
     /// The shown picture's time in ms since 1970 UTC; -1 before the first.
     int64_t GetCurPlayTime() const;
@@ -101,31 +101,31 @@ public:
     // Sync groups
 
     /// Joins a group, whose members play by one clock. A member stays in its first group, also across stops.
-    bool AddToSyncGroup(int group);
-    bool QuitSyncGroup();
+    [[nodiscard]] bool AddToSyncGroup(int group);
+    [[nodiscard]] bool QuitSyncGroup();
     bool IsInSyncGroup() const;
     /// Takes a `GeneralCommand`. Answers 0 or the code.
-    static int stGeneralInterface(int command, int group, int value);
+    [[nodiscard]] static int stGeneralInterface(int command, int group, int value);
 
     // Windows
 
     /// Shows the picture in `window`: as the main window if there is none, else as a further one until the stop.
-    bool StartPlayHandle(WindowId window);
+    [[nodiscard]] bool StartPlayHandle(WindowId window);
     /// Replaces the main window. Nothing is drawn in the old one after the call has returned.
-    bool SetPlayHandle(WindowId window, bool flag);
+    [[nodiscard]] bool SetPlayHandle(WindowId window, bool flag);
     /// Takes one of the `QV_ROTATE_` values. Answers 0 or the code.
-    int SetRotate(int region, int rotation);
+    [[nodiscard]] int SetRotate(int region, int rotation);
 
     // Picture callbacks. They outlive stops and starts, and null removes one.
 
-    bool SetDecDataCallBack(DecDataCallBack callback, void* user);
+    [[nodiscard]] bool SetDecDataCallBack(DecDataCallBack callback, void* user);
     /// Hosts give `flag` either way, and it changes nothing.
-    bool SetDisplayCallBackYUV(DisplayCallBackYUV callback, bool flag, void* user);
+    [[nodiscard]] bool SetDisplayCallBackYUV(DisplayCallBackYUV callback, bool flag, void* user);
 
     /// Reports the level of the decoded sound, open or not, after each `intervalMs` of it. It waits for a report that
     /// another thread is making.
-    bool RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBack callback, void* user, uint32_t intervalMs,
-                                         void* reserved);
+    [[nodiscard]] bool RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBack callback, void* user,
+                                                       uint32_t intervalMs, void* reserved);
 
     // Fisheye views, as quorvid/fisheye.h describes them. They show at once, and outlive a stop.
 
@@ -153,23 +153,24 @@ public:
 
     // Only stored, since the stream format carries no private data of a camera.
 
-    bool SetAdditionDataCallBack(int syncType, AdditionDataCallBack callback, void* user);
-    bool OpenPOS();
-    bool ClosePOS();
-    bool OpenRenderPrivateData(int type);
-    bool CloseRenderPrivateData(int type);
+    [[nodiscard]] bool SetAdditionDataCallBack(int syncType, AdditionDataCallBack callback, void* user);
+    [[nodiscard]] bool OpenPOS();
+    [[nodiscard]] bool ClosePOS();
+    [[nodiscard]] bool OpenRenderPrivateData(int type);
+    [[nodiscard]] bool CloseRenderPrivateData(int type);
     /// The pair answers 0 or the code.
-    int SetSupplementaryTimeZone(int zone);
-    int GetSupplementaryTimeZone(int* zone) const;
+    [[nodiscard]] int SetSupplementaryTimeZone(int zone);
+    [[nodiscard]] int GetSupplementaryTimeZone(int* zone) const;
 
     // Refused with `kErrorNotSupported`. The first answers that code.
 
-    int SetIVSDataCallBack(const char* libraryPath, bool set);
-    bool SetInitVerifySignatureParams(const SVAC_X509CertInfo& certificate, const std::string& gbIdentity);
-    bool GetSvacStreamInfo(SVAC_STREAM_INFO* info);
-    bool FishEyeSet3DModelParam(unsigned port, int type, float value);
-    bool SetSmallEagleEyeMode(int mode);
-    int SetSmallEagleEyeRotate(const SRTRANSFERPARAM& param);
+    [[nodiscard]] int SetIVSDataCallBack(const char* libraryPath, bool set);
+    [[nodiscard]] bool SetInitVerifySignatureParams(const SVAC_X509CertInfo& certificate,
+                                                    const std::string& gbIdentity);
+    [[nodiscard]] bool GetSvacStreamInfo(SVAC_STREAM_INFO* info);
+    [[nodiscard]] bool FishEyeSet3DModelParam(unsigned port, int type, float value);
+    [[nodiscard]] bool SetSmallEagleEyeMode(int mode);
+    [[nodiscard]] int SetSmallEagleEyeRotate(const SRTRANSFERPARAM& param);
 
 private:
     std::shared_ptr<CStreamInput> Input();
@@ -178,11 +179,12 @@ private:
     const std::unique_ptr<CStateQueue> m_pStates;
 
     CMutex m_mtxInput{ELockRank::DecoderInput};
-    std::shared_ptr<CStreamInput> m_pInput; ///< Null while stopped. Guarded by `m_mtxInput`.
+    std::shared_ptr<CStreamInput> m_pInput QV_GUARDED_BY(m_mtxInput); ///< Null while stopped.
 
     CMutex m_mtxGroup{ELockRank::DecoderStreamGroup}; ///< Comes before the group's lock.
-    std::shared_ptr<CSyncGroup> m_pGroup;             ///< Guarded by `m_mtxGroup`.
-    std::atomic<bool> m_bInGroup = false; ///< The same for queries, which must not wait for a group's command.
+    std::shared_ptr<CSyncGroup> m_pGroup QV_GUARDED_BY(m_mtxGroup);
+    /// The same for queries, which read it without a lock: they must not wait for a group's command.
+    std::atomic<bool> m_bInGroup = false;
 };
 
 } // namespace FRAMIX

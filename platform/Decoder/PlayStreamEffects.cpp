@@ -12,7 +12,7 @@ namespace
 {
 
 /// Hands a value over if there is one, and answers the code.
-int Give(std::optional<double> found, float& value)
+[[nodiscard]] int Give(std::optional<double> found, float& value)
 {
     if (!found)
     {

@@ -21,7 +21,7 @@ std::string TemporaryPath(const std::string& target)
     return folder + Base::Format(".sealing-%d-%u", XRT_GetProcessId(), ++count);
 }
 
-int Encrypt(const XRT_File& source, XRT_File& target, const CClipCipher& cipher)
+[[nodiscard]] int Encrypt(const XRT_File& source, XRT_File& target, const CClipCipher& cipher)
 {
     if (target.Write(cipher.Header().data(), cipher.Header().size()) != 0)
     {

@@ -14,7 +14,7 @@ public:
 
     /// Writes the new form of `source` to `target`, which may be the same file. `target` is replaced only by a complete
     /// file. Takes as long as reading and writing the file does. Answers 0 or the code.
-    int Translate(const std::string& source, const std::string& target, int mode, const std::string& key);
+    [[nodiscard]] int Translate(const std::string& source, const std::string& target, int mode, const std::string& key);
 };
 
 } // namespace FRAMIX

@@ -59,7 +59,8 @@ void CPlayCtrl::DeletePlayStream()
         return;
     }
     LeaveGroupList();
-    m_pDecoder->QuitSyncGroup();
+    // Leaving a group cannot fail.
+    static_cast<void>(m_pDecoder->QuitSyncGroup());
     m_pDecoder->Stop(); // Releases the calls that are blocked.
     m_hDecoderUnused.Wait();
 
@@ -153,13 +154,14 @@ int CPlayCtrl::RePlayStartPlay(int64_t startTime, const std::string& keyType)
     });
     if (const int result = StartDecoder(call); result != QV_OK)
     {
-        call->ThrowBFrame(0);
+        static_cast<void>(call->ThrowBFrame(0)); // The start's failure is what is answered.
         LOG_WARN(m_stLogInfo, result, "[ihandle=%d] RePlayStartPlay is failed!", Handle());
         return result;
     }
     if (m_bSoundOpen)
     {
-        call->OpenSound(m_bSoundShared);
+        // The new start is answered; a sound that cannot be opened again stays silent.
+        static_cast<void>(call->OpenSound(m_bSoundShared));
     }
     LOG_INFO(m_stLogInfo, "[ihandle=%d] RePlayStartPlay is Success!", Handle());
     return QV_OK;
@@ -222,7 +224,8 @@ void CPlayCtrl::OfferPicture(const unsigned char* data, uint32_t size)
     const std::shared_ptr<CPlayStream> decoder = m_lease.Load();
     if (decoder && decoder->OfferStreamData(data, size))
     {
-        decoder->InputStreamData(nullptr, FRAMIX::kEndMark);
+        // Input that the decoder discards is not told of, as in `InputStreamData`.
+        static_cast<void>(decoder->InputStreamData(nullptr, FRAMIX::kEndMark));
     }
     else
     {
@@ -243,12 +246,15 @@ int CPlayCtrl::InputStreamData(const unsigned char* data, uint32_t size)
     if (size == FRAMIX::kEndMark)
     {
         LOG_INFO(m_stLogInfo, "[ihandle=%d] InputStreamData NULL data.", Handle());
-        decoder->InputStreamData(data, size);
+        // Input that the decoder discards, while it is refused or thrown away, is not a failure of the call.
+        static_cast<void>(decoder->InputStreamData(data, size));
         return QV_OK;
     }
     for (uint64_t offset = 0; offset < size; offset += kMaxSliceSize)
     {
-        decoder->InputStreamData(data + offset, std::min(size - static_cast<uint32_t>(offset), kMaxSliceSize));
+        // The same.
+        static_cast<void>(
+            decoder->InputStreamData(data + offset, std::min(size - static_cast<uint32_t>(offset), kMaxSliceSize)));
     }
     return QV_OK;
 }

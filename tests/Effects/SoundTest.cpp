@@ -29,6 +29,21 @@ double Pitch(const std::vector<int16_t>& samples, int rate)
     return 1.0 * rises * rate / static_cast<double>(samples.size());
 }
 
+std::atomic<int> g_firstReports;
+std::atomic<int> g_secondReports;
+std::atomic<int> g_handOver = -1;
+
+void CountSecond(int /*handle*/, OUT_PUT_DB_INFO* /*level*/, void* /*user*/)
+{
+    ++g_secondReports;
+}
+
+void HandOver(int handle, OUT_PUT_DB_INFO* /*level*/, void* /*user*/)
+{
+    ++g_firstReports;
+    g_handOver = QV_RegisterAudioDataVolumeCallBack(handle, CountSecond, nullptr, 0, nullptr);
+}
+
 struct DeviceFirst
 {
     CSoundDevice m_device;
@@ -146,6 +161,15 @@ TEST_F(Sounds, TheLevelTellsLoudFromQuietWhileClosedAndWhateverTheVolume)
         ASSERT_EQ(QV_StopPlayBack(Handle()), QV_OK);
     }
     EXPECT_TRUE(m_device.Heard().empty());
+}
+
+TEST_F(Sounds, AListenerMayHandOverToAnotherFromItsOwnReport)
+{
+    ASSERT_EQ(QV_RegisterAudioDataVolumeCallBack(Handle(), HandOver, nullptr, 0, nullptr), QV_OK);
+    PlayTone();
+    ASSERT_TRUE(WaitUntil([] { return g_secondReports >= 3; }));
+    EXPECT_EQ(g_firstReports, 1);
+    EXPECT_EQ(g_handOver, QV_OK);
 }
 
 TEST_F(Sounds, AMissingDeviceHoldsNothingAndSaysNothing)

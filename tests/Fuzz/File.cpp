@@ -35,7 +35,7 @@ int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (player.StartPlayFile(path, 0, false, 0, "key", {}, "", 0, false, 0, 0, 0, 0, 0))
     {
         player.GetRecordTime();
-        player.SetPlayPos(50);
+        static_cast<void>(player.SetPlayPos(50)); // A file that cannot seek is played on all the same.
         player.GetPlayPos();
     }
     player.StopPlay();

@@ -43,7 +43,7 @@ void CAudience::AddObserver(std::shared_ptr<CPlayObserver> observer)
 
 void CAudience::TellPlayed(const Picture& picture, int frameRate) const
 {
-    if (const auto [callback, user] = Read(m_decoded); callback != nullptr)
+    if (const auto [callback, user] = Read(&CAudience::m_decoded); callback != nullptr)
     {
         const PackedPicture packed(picture);
         FRAME_INFO info{picture.width, picture.height, picture.timeMs, QV_PICTURE_I420, frameRate};
@@ -53,11 +53,11 @@ void CAudience::TellPlayed(const Picture& picture, int frameRate) const
 
 void CAudience::TellShown(const Picture& picture) const
 {
-    for (const auto& observer : Read(m_vObservers))
+    for (const auto& observer : Read(&CAudience::m_vObservers))
     {
         observer->OnShown(picture);
     }
-    if (const auto [callback, user] = Read(m_shown); callback != nullptr)
+    if (const auto [callback, user] = Read(&CAudience::m_shown); callback != nullptr)
     {
         const PackedPicture packed(picture);
         DISPLAY_INFO_YUV info{packed.Data(), user,           picture.timeMs, packed.Size(),
@@ -70,7 +70,7 @@ void CAudience::TellSound(const std::vector<CodedFramePtr>& frames, bool audible
 {
     for (const CodedFramePtr& frame : frames)
     {
-        for (const auto& observer : Read(m_vObservers))
+        for (const auto& observer : Read(&CAudience::m_vObservers))
         {
             observer->OnSound(*frame, audible);
         }
@@ -79,7 +79,7 @@ void CAudience::TellSound(const std::vector<CodedFramePtr>& frames, bool audible
 
 void CAudience::TellSilence() const
 {
-    for (const auto& observer : Read(m_vObservers))
+    for (const auto& observer : Read(&CAudience::m_vObservers))
     {
         observer->OnSilence();
     }
@@ -87,7 +87,7 @@ void CAudience::TellSilence() const
 
 void CAudience::TellStop() const
 {
-    for (const auto& observer : Read(m_vObservers))
+    for (const auto& observer : Read(&CAudience::m_vObservers))
     {
         observer->OnStop();
     }

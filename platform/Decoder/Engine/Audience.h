@@ -33,17 +33,18 @@ private:
         void* user = nullptr;
     };
 
+    /// A copy of the member, to be called with no lock held.
     template <typename T>
-    T Read(const T& member) const
+    T Read(T CAudience::*member) const
     {
         const CScopedLock lock(m_mtxAudience);
-        return member;
+        return this->*member;
     }
 
     mutable CMutex m_mtxAudience{ELockRank::Audience}; ///< Guards all members.
-    Callback<DecDataCallBack> m_decoded;
-    Callback<DisplayCallBackYUV> m_shown;
-    std::vector<std::shared_ptr<CPlayObserver>> m_vObservers;
+    Callback<DecDataCallBack> m_decoded QV_GUARDED_BY(m_mtxAudience);
+    Callback<DisplayCallBackYUV> m_shown QV_GUARDED_BY(m_mtxAudience);
+    std::vector<std::shared_ptr<CPlayObserver>> m_vObservers QV_GUARDED_BY(m_mtxAudience);
 };
 
 } // namespace FRAMIX

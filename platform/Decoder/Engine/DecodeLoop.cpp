@@ -73,26 +73,27 @@ void CDecodeLoop::Run()
 
 std::optional<InputItem> CDecodeLoop::TakeItem()
 {
-    Pipeline& pipe = m_pipeline;
-    CUniqueLock lock(pipe.mutex);
-    pipe.isDecoding = false;
-    pipe.decoderMayGo.wait(lock, [&] { return pipe.isStopping || !pipe.input.IsEmpty(); });
-    if (pipe.isStopping)
+    CUniqueLock lock(m_pipeline.mutex);
+    m_pipeline.isDecoding = false;
+    m_pipeline.decoderMayGo.wait(
+        lock, [&]() QV_REQUIRES(m_pipeline.mutex) { return m_pipeline.isStopping || !m_pipeline.input.IsEmpty(); });
+    if (m_pipeline.isStopping)
     {
         return std::nullopt;
     }
-    pipe.isDecoding = true;
-    const Orders orders{.clears = pipe.clears,
-                        .turns = pipe.turns,
-                        .direction = pipe.direction,
-                        .gate = pipe.gate,
-                        .settings = pipe.settings,
-                        .isDragging = pipe.isDragging,
-                        .isBehind = pipe.IsLive() && !pipe.isHeld && pipe.input.BacklogMs() > kLiveBacklogMs};
-    InputItem item = pipe.input.Pop();
+    m_pipeline.isDecoding = true;
+    const Orders orders{.clears = m_pipeline.clears,
+                        .turns = m_pipeline.turns,
+                        .direction = m_pipeline.direction,
+                        .gate = m_pipeline.gate,
+                        .settings = m_pipeline.settings,
+                        .isDragging = m_pipeline.isDragging,
+                        .isBehind =
+                            m_pipeline.IsLive() && !m_pipeline.isHeld && m_pipeline.input.BacklogMs() > kLiveBacklogMs};
+    InputItem item = m_pipeline.input.Pop();
     lock.unlock();
 
-    pipe.inputMayGo.notify_all();
+    m_pipeline.inputMayGo.notify_all();
     Follow(orders);
     return item;
 }
@@ -399,7 +400,8 @@ void CDecodeLoop::Deliver(DecodedPicture picture)
 {
     const size_t lookAhead = m_pipeline.IsLive() ? kLiveLookAhead : m_orders.settings.lookAhead;
     CUniqueLock lock(m_pipeline.mutex);
-    AwaitRoom(lock, lookAhead - 1);
+    // A picture whose work has become void meanwhile is dropped by the enqueue.
+    static_cast<void>(AwaitRoom(lock, lookAhead - 1));
     Enqueue(std::move(picture));
 }
 
@@ -422,7 +424,8 @@ void CDecodeLoop::Enqueue(DecodedPicture picture)
 
 bool CDecodeLoop::AwaitRoom(CUniqueLock& lock, size_t maxQueued)
 {
-    m_pipeline.decoderMayGo.wait(lock, [&] { return IsVoid() || m_pipeline.output.size() <= maxQueued; });
+    m_pipeline.decoderMayGo.wait(
+        lock, [&]() QV_REQUIRES(m_pipeline.mutex) { return IsVoid() || m_pipeline.output.size() <= maxQueued; });
     return !IsVoid();
 }
 

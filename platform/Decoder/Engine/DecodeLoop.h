@@ -81,11 +81,12 @@ private:
     bool IsStillWanted() const;
     void ReportFailure();
 
-    // These need the pipeline's lock.
-    void Enqueue(DecodedPicture picture);
-    bool AwaitRoom(CUniqueLock& lock, size_t maxQueued);
+    void Enqueue(DecodedPicture picture) QV_REQUIRES(m_pipeline.mutex);
+    /// Waits, giving back the pipeline's lock that `lock` holds, until the output holds no more than `maxQueued`.
+    /// False if the work has become void meanwhile.
+    [[nodiscard]] bool AwaitRoom(CUniqueLock& lock, size_t maxQueued) QV_REQUIRES(m_pipeline.mutex);
     /// Whether a stop, a clear or a turn has come since the present item was taken.
-    bool IsVoid() const;
+    bool IsVoid() const QV_REQUIRES(m_pipeline.mutex);
 
     Pipeline& m_pipeline;
     CVideoDecoder m_decoder;

@@ -20,7 +20,8 @@ public:
     ~CEngine() { Stop(); }
 
     /// Stops what is playing first. Answers 0 or the code, and on 0 the new run in `playback`.
-    int Start(PlaySetup setup, WindowId window, const std::string& fontPath, std::shared_ptr<CPlayback>& playback);
+    [[nodiscard]] int Start(PlaySetup setup, WindowId window, const std::string& fontPath,
+                            std::shared_ptr<CPlayback>& playback);
     /// Waits for a running picture callback, unless it is called from one. Observers hear of it afterwards.
     void Stop();
     /// Null while stopped.
@@ -45,10 +46,11 @@ private:
                                                        ///< and guards no member.
 
     mutable CMutex m_mtxEngine{ELockRank::Engine}; ///< Guards the members below, and comes before a pipeline's lock.
-    std::shared_ptr<CPlayback> m_pPlayback;
-    std::vector<std::shared_ptr<CPlayback>> m_vHalted; ///< Their threads have not been joined.
-    PlaySettings m_settings;
-    std::shared_ptr<CPlayClock> m_pGroupClock;
+    std::shared_ptr<CPlayback> m_pPlayback QV_GUARDED_BY(m_mtxEngine);
+    /// Their threads have not been joined.
+    std::vector<std::shared_ptr<CPlayback>> m_vHalted QV_GUARDED_BY(m_mtxEngine);
+    PlaySettings m_settings QV_GUARDED_BY(m_mtxEngine);
+    std::shared_ptr<CPlayClock> m_pGroupClock QV_GUARDED_BY(m_mtxEngine);
 };
 
 } // namespace FRAMIX

@@ -21,76 +21,75 @@ bool CIntake::HasRoom() const
 
 std::optional<CIntake::Ticket> CIntake::Admit(bool awaitsRoom)
 {
-    Pipeline& pipe = m_pipeline;
-    CUniqueLock lock(pipe.mutex);
-    pipe.reports.NoteInput(!pipe.IsAtWork() && !pipe.isHeld && !pipe.inputHasEnded && pipe.lastPlayedMs);
+    CUniqueLock lock(m_pipeline.mutex);
+    m_pipeline.reports.NoteInput(!m_pipeline.IsAtWork() && !m_pipeline.isHeld && !m_pipeline.inputHasEnded &&
+                                 m_pipeline.lastPlayedMs);
 
     const Ticket ticket = m_uTicket;
     const uint64_t releases = m_uReleases;
-    const auto mayGo = [&] {
+    const auto mayGo = [&]() QV_REQUIRES(m_pipeline.mutex) {
         const bool isReleased = IsDiscarding() || m_uTicket != ticket || m_uReleases != releases;
-        return isReleased || !awaitsRoom || pipe.IsLive() || pipe.input.Bytes() < pipe.setup.inputCapacity;
+        return isReleased || !awaitsRoom || m_pipeline.IsLive() ||
+               m_pipeline.input.Bytes() < m_pipeline.setup.inputCapacity;
     };
-    pipe.inputMayGo.wait(lock, mayGo);
+    m_pipeline.inputMayGo.wait(lock, mayGo);
 
     if (IsDiscarding())
     {
         ++m_uTicket;
-        pipe.input.AwaitKeyFrame();
+        m_pipeline.input.AwaitKeyFrame();
     }
     return m_uTicket == ticket ? std::optional(ticket) : std::nullopt;
 }
 
 bool CIntake::Push(Ticket ticket, InputBatch batch)
 {
-    Pipeline& pipe = m_pipeline;
-    CUniqueLock lock(pipe.mutex);
-    if (ticket != m_uTicket || pipe.isStopping)
+    CUniqueLock lock(m_pipeline.mutex);
+    if (ticket != m_uTicket || m_pipeline.isStopping)
     {
         return false;
     }
     for (auto& item : batch.items)
     {
-        std::visit([this](auto& content) { Take(std::move(content)); }, item);
+        std::visit([this](auto& content) QV_REQUIRES(m_pipeline.mutex) { Take(std::move(content)); }, item);
     }
     m_format.system = batch.items.empty() ? m_format.system : batch.systemFormat;
     m_uReceivedBytes += batch.bytes;
     if (batch.endsStream)
     {
-        pipe.input.Push(EndMark{m_iStreamId, m_uReceivedBytes});
-        pipe.inputHasEnded = true;
-        ++pipe.pendingEndMarks;
-        pipe.endMarkOffset = m_uReceivedBytes;
+        m_pipeline.input.Push(EndMark{m_iStreamId, m_uReceivedBytes});
+        m_pipeline.inputHasEnded = true;
+        ++m_pipeline.pendingEndMarks;
+        m_pipeline.endMarkOffset = m_uReceivedBytes;
     }
-    pipe.RaiseQualityReportIfDue();
+    m_pipeline.RaiseQualityReportIfDue();
 
-    const bool hasWork = !pipe.input.IsEmpty();
+    const bool hasWork = !m_pipeline.input.IsEmpty();
     lock.unlock();
     if (hasWork)
     {
-        pipe.decoderMayGo.notify_one();
+        m_pipeline.decoderMayGo.notify_one();
     }
     return true;
 }
 
 void CIntake::Take(CodedFrame frame)
 {
-    Pipeline& pipe = m_pipeline;
     frame.endOffset += m_uReceivedBytes;
     if (frame.IsVideo())
     {
         DropLiveBacklog(frame);
         m_format.video = frame.IsKey() ? frame.codecs.video : m_format.video;
-        pipe.reports.NoteVideoFrame(frame.IsKey());
-        pipe.inputHasEnded = false;
-        pipe.input.Push(std::make_shared<const CodedFrame>(std::move(frame)));
+        m_pipeline.reports.NoteVideoFrame(frame.IsKey());
+        m_pipeline.inputHasEnded = false;
+        m_pipeline.input.Push(std::make_shared<const CodedFrame>(std::move(frame)));
     }
-    else if (pipe.direction == Direction::Forward)
+    else if (m_pipeline.direction == Direction::Forward)
     {
-        pipe.sound.Push(std::make_shared<const CodedFrame>(std::move(frame)));
-        if (pipe.IsLive())
+        m_pipeline.sound.Push(std::make_shared<const CodedFrame>(std::move(frame)));
+        if (m_pipeline.IsLive())
         {
-            pipe.wakeup.Ring();
+            m_pipeline.wakeup.Ring();
         }
     }
 }
@@ -118,20 +117,19 @@ void CIntake::DropLiveBacklog(const CodedFrame& frame)
 
 void CIntake::SetValve(Valve valve, bool isClosed)
 {
-    Pipeline& pipe = m_pipeline;
-    const CScopedLock lock(pipe.mutex);
+    const CScopedLock lock(m_pipeline.mutex);
     (valve == Valve::Refusal ? m_bRefused : m_bThrowing) = isClosed;
     if (isClosed)
     {
         ++m_uReleases; // The valve may be open again before the blocked call looks at it.
     }
-    else if (valve == Valve::ThrowFlag && pipe.staleUntil)
+    else if (valve == Valve::ThrowFlag && m_pipeline.staleUntil)
     {
         // The group's command has left this member's data as it was.
-        pipe.staleUntil.reset();
-        pipe.owed.firstPicture = false;
+        m_pipeline.staleUntil.reset();
+        m_pipeline.owed.firstPicture = false;
     }
-    pipe.WakeAll();
+    m_pipeline.WakeAll();
 }
 
 void CIntake::Release()

@@ -49,7 +49,7 @@ public:
     /// Waits, if asked to, until there is room for a block. Nothing if the block is to be discarded.
     std::optional<Ticket> Admit(bool awaitsRoom);
     /// Never waits. False if a clear or a stop has made the ticket void.
-    bool Push(Ticket ticket, InputBatch batch);
+    [[nodiscard]] bool Push(Ticket ticket, InputBatch batch);
 
     void SetValve(Valve valve, bool isClosed);
     /// A block that waits is let in although there is no room.
@@ -59,25 +59,29 @@ public:
     uint64_t UnplayedBytes() const;
     StreamFormat Format() const;
 
-    /// Voids the tickets and counts all input as played. Needs the pipeline's lock.
-    void Reset();
+    /// The pipeline's lock, which a caller that holds it under another name can assert.
+    CMutex& Lock() const QV_RETURN_CAPABILITY(m_pipeline.mutex) { return m_pipeline.mutex; }
+    /// Voids the tickets and counts all input as played.
+    void Reset() QV_REQUIRES(m_pipeline.mutex);
 
 private:
-    // These need the pipeline's lock.
-    bool IsDiscarding() const { return m_bRefused || m_bThrowing || m_pipeline.isStopping; }
-    void Take(CodedFrame frame);
-    void Take(FlushMark mark);
-    void Take(InputBatch::Damage damage);
-    void DropLiveBacklog(const CodedFrame& frame);
+    bool IsDiscarding() const QV_REQUIRES(m_pipeline.mutex)
+    {
+        return m_bRefused || m_bThrowing || m_pipeline.isStopping;
+    }
+    void Take(CodedFrame frame) QV_REQUIRES(m_pipeline.mutex);
+    void Take(FlushMark mark) QV_REQUIRES(m_pipeline.mutex);
+    void Take(InputBatch::Damage damage) QV_REQUIRES(m_pipeline.mutex);
+    void DropLiveBacklog(const CodedFrame& frame) QV_REQUIRES(m_pipeline.mutex);
 
     Pipeline& m_pipeline; ///< Its lock guards all members.
-    Ticket m_uTicket = 0;
-    uint64_t m_uReleases = 0;
-    uint64_t m_uReceivedBytes = 0;
-    bool m_bRefused = false;
-    bool m_bThrowing = false;
-    int m_iStreamId = 0;
-    StreamFormat m_format;
+    Ticket m_uTicket QV_GUARDED_BY(m_pipeline.mutex) = 0;
+    uint64_t m_uReleases QV_GUARDED_BY(m_pipeline.mutex) = 0;
+    uint64_t m_uReceivedBytes QV_GUARDED_BY(m_pipeline.mutex) = 0;
+    bool m_bRefused QV_GUARDED_BY(m_pipeline.mutex) = false;
+    bool m_bThrowing QV_GUARDED_BY(m_pipeline.mutex) = false;
+    int m_iStreamId QV_GUARDED_BY(m_pipeline.mutex) = 0;
+    StreamFormat m_format QV_GUARDED_BY(m_pipeline.mutex);
 };
 
 } // namespace FRAMIX

@@ -61,7 +61,7 @@ public:
     }
 
 private:
-    bool AddSlab(size_t size)
+    [[nodiscard]] bool AddSlab(size_t size) QV_REQUIRES(m_mtxSlabs)
     {
         size_t mapped = size + kHugePageSize;
         void* begin = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -75,10 +75,10 @@ private:
         return true;
     }
 
-    std::atomic<bool> m_bMade{false};
+    std::atomic<bool> m_bMade{false}; ///< Read without a lock by the destructor, for the order that is told above.
     CMutex m_mtxSlabs{ELockRank::PictureSlabs}; ///< Guards the others.
-    std::list<std::span<uint8_t>> m_slabs;
-    std::span<uint8_t> m_free;
+    std::list<std::span<uint8_t>> m_slabs QV_GUARDED_BY(m_mtxSlabs);
+    std::span<uint8_t> m_free QV_GUARDED_BY(m_mtxSlabs);
 };
 
 /// Keeps the buffers that come back, and ends its arena after the last.

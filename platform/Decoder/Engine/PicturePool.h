@@ -24,12 +24,12 @@ private:
         void operator()(AVBufferPool* pool) const { av_buffer_pool_uninit(&pool); }
     };
 
-    static int GetBuffer(AVCodecContext* codec, AVFrame* frame, int flags);
+    [[nodiscard]] static int GetBuffer(AVCodecContext* codec, AVFrame* frame, int flags);
     AVBufferRef* Take(size_t size);
 
     CMutex m_mtxPool{ELockRank::PicturePool}; ///< Guards the others.
-    std::unique_ptr<AVBufferPool, PoolDeleter> m_pPool;
-    size_t m_uBufferSize = 0;
+    std::unique_ptr<AVBufferPool, PoolDeleter> m_pPool QV_GUARDED_BY(m_mtxPool);
+    size_t m_uBufferSize QV_GUARDED_BY(m_mtxPool) = 0;
 };
 
 } // namespace FRAMIX

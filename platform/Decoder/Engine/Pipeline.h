@@ -79,19 +79,17 @@ struct Pipeline
 {
     Pipeline(PlaySetup playSetup, CScreen& playScreen, const CAudience& playAudience);
 
-    // These need `mutex`.
-
     /// Does nothing once it is stopping.
-    void Raise(int state, int code = 0, std::string text = {});
-    void RaiseQualityReportIfDue();
+    void Raise(int state, int code = 0, std::string text = {}) QV_REQUIRES(mutex);
+    void RaiseQualityReportIfDue() QV_REQUIRES(mutex);
     /// Lets all who wait look again.
-    void WakeAll();
-    const DecodedPicture* NextPicture() const;
+    void WakeAll() QV_REQUIRES(mutex);
+    const DecodedPicture* NextPicture() const QV_REQUIRES(mutex);
     /// Whether the last picture has been shown, and no data has come since.
-    bool HasEnded() const { return inputHasEnded && pendingEndMarks == (IsAtEndMark() ? 1 : 0); }
-    bool IsAtEndMark() const { return !output.empty() && NextPicture() == nullptr; }
+    bool HasEnded() const QV_REQUIRES(mutex) { return inputHasEnded && pendingEndMarks == (IsAtEndMark() ? 1 : 0); }
+    bool IsAtEndMark() const QV_REQUIRES(mutex) { return !output.empty() && NextPicture() == nullptr; }
     /// Whether frames are on their way to the presenter.
-    bool IsAtWork() const { return isDecoding || !input.IsEmpty() || !output.empty(); }
+    bool IsAtWork() const QV_REQUIRES(mutex) { return isDecoding || !input.IsEmpty() || !output.empty(); }
     bool IsLive() const { return setup.kind == StreamKind::Live; }
 
     const PlaySetup setup;
@@ -103,47 +101,49 @@ struct Pipeline
     CConditionVariable inputMayGo;   ///< There is room for input, or it is released.
     CConditionVariable progress;     ///< A picture or the end has been decoded or presented.
     CWakeup wakeup;                  ///< The presenter's.
-    bool isStopping = false;
+    bool isStopping QV_GUARDED_BY(mutex) = false;
 
     // The queues
 
-    CInputQueue input;
-    std::deque<OutputItem> output;
-    std::optional<DecodedPicture> undrawn; ///< Played, and to be drawn unless a newer one is played first.
-    CSoundQueue sound;
-    uint64_t clears = 0; ///< Work that began before the latest clear or turn is void.
-    uint64_t turns = 0;
-    uint64_t playedBytes = 0; ///< Of the input.
-    int pendingEndMarks = 0;
-    uint64_t endMarkOffset = 0; ///< Where in the input the latest of them stands.
-    bool inputHasEnded = false;
+    CInputQueue input QV_GUARDED_BY(mutex);
+    std::deque<OutputItem> output QV_GUARDED_BY(mutex);
+    /// Played, and to be drawn unless a newer one is played first.
+    std::optional<DecodedPicture> undrawn QV_GUARDED_BY(mutex);
+    CSoundQueue sound QV_GUARDED_BY(mutex);
+    uint64_t clears QV_GUARDED_BY(mutex) = 0; ///< Work that began before the latest clear or turn is void.
+    uint64_t turns QV_GUARDED_BY(mutex) = 0;
+    uint64_t playedBytes QV_GUARDED_BY(mutex) = 0; ///< Of the input.
+    int pendingEndMarks QV_GUARDED_BY(mutex) = 0;
+    uint64_t endMarkOffset QV_GUARDED_BY(mutex) = 0; ///< Where in the input the latest of them stands.
+    bool inputHasEnded QV_GUARDED_BY(mutex) = false;
 
     // What the callers have asked for
 
-    PlaySettings settings;
-    std::shared_ptr<CPlayClock> clock;
-    Direction direction;
-    StartGate gate;
-    int speed = QV_SPEED_NORMAL;
-    bool isHeld = false;
-    bool isDragging = false;
-    OwedPictures owed;
+    PlaySettings settings QV_GUARDED_BY(mutex);
+    std::shared_ptr<CPlayClock> clock QV_GUARDED_BY(mutex);
+    Direction direction QV_GUARDED_BY(mutex);
+    StartGate gate QV_GUARDED_BY(mutex);
+    int speed QV_GUARDED_BY(mutex) = QV_SPEED_NORMAL;
+    bool isHeld QV_GUARDED_BY(mutex) = false;
+    bool isDragging QV_GUARDED_BY(mutex) = false;
+    OwedPictures owed QV_GUARDED_BY(mutex);
     /// Until then the queued pictures wait, since the sync group has announced new data.
-    std::optional<Clock::time_point> staleUntil;
-    bool wantsSilence = false;
+    std::optional<Clock::time_point> staleUntil QV_GUARDED_BY(mutex);
+    bool wantsSilence QV_GUARDED_BY(mutex) = false;
 
     // How far play has come
 
-    std::optional<ShownPicture> shown;
-    std::optional<int64_t> lastPlayedMs; ///< Nothing after a clear or a turn.
-    bool owesRenderOver = true;
-    std::optional<int> finishedStream; ///< Whose end has been raised, with no picture or clear since.
-    bool isDecoding = false;
-    bool isDrawing = false;
-    uint64_t roundsBegun = 0; ///< Of the presenter's work outside the lock.
-    uint64_t roundsDone = 0;
-    uint64_t stepsDone = 0;
-    CReports reports;
+    std::optional<ShownPicture> shown QV_GUARDED_BY(mutex);
+    std::optional<int64_t> lastPlayedMs QV_GUARDED_BY(mutex); ///< Nothing after a clear or a turn.
+    bool owesRenderOver QV_GUARDED_BY(mutex) = true;
+    /// Whose end has been raised, with no picture or clear since.
+    std::optional<int> finishedStream QV_GUARDED_BY(mutex);
+    bool isDecoding QV_GUARDED_BY(mutex) = false;
+    bool isDrawing QV_GUARDED_BY(mutex) = false;
+    uint64_t roundsBegun QV_GUARDED_BY(mutex) = 0; ///< Of the presenter's work outside the lock.
+    uint64_t roundsDone QV_GUARDED_BY(mutex) = 0;
+    uint64_t stepsDone QV_GUARDED_BY(mutex) = 0;
+    CReports reports QV_GUARDED_BY(mutex);
 };
 
 } // namespace FRAMIX

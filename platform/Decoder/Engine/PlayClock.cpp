@@ -16,6 +16,7 @@ constexpr Clock::duration kMaxLateness = 200ms;
 /// A member without pictures holds the others for so long.
 constexpr Clock::duration kMaxSilence = 3s;
 
+/// Read without a lock by every clock.
 std::atomic<Clock::time_point (*)()> g_timeSource = nullptr;
 
 Clock::time_point Now()

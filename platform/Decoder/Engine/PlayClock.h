@@ -80,16 +80,20 @@ private:
         Clock::time_point due;
     };
 
-    // These need `m_mtxClock`.
-    std::optional<Verdict> AwaitTurn(Member member, const Request& request, Clock::time_point now) const;
-    Verdict Pass(Member member, const Request& request, Clock::time_point now);
-    bool IsAnotherAt(Member member, int64_t timeMs, Direction direction) const;
-    void WakeWaiting(Member except) const;
-    std::optional<Pace>& PaceOf(Direction direction) { return m_paces[static_cast<size_t>(direction)]; }
+    std::optional<Verdict> AwaitTurn(Member member, const Request& request, Clock::time_point now) const
+        QV_REQUIRES(m_mtxClock);
+    Verdict Pass(Member member, const Request& request, Clock::time_point now) QV_REQUIRES(m_mtxClock);
+    bool IsAnotherAt(Member member, int64_t timeMs, Direction direction) const QV_REQUIRES(m_mtxClock);
+    void WakeWaiting(Member except) const QV_REQUIRES(m_mtxClock);
+    std::optional<Pace>& PaceOf(Direction direction) QV_REQUIRES(m_mtxClock)
+    {
+        return m_paces[static_cast<size_t>(direction)];
+    }
 
     mutable CMutex m_mtxClock{ELockRank::Clock}; ///< Guards all members.
-    std::map<Member, Standing> m_mapStandings;
-    std::array<std::optional<Pace>, 2> m_paces; ///< One for each direction, since members turn one by one.
+    std::map<Member, Standing> m_mapStandings QV_GUARDED_BY(m_mtxClock);
+    /// One for each direction, since members turn one by one.
+    std::array<std::optional<Pace>, 2> m_paces QV_GUARDED_BY(m_mtxClock);
 };
 
 } // namespace FRAMIX

@@ -41,7 +41,7 @@ void CPlayback::Halt()
     m_pipeline.isStopping = true;
     DropUnshown();
     m_pipeline.clock->NoteAbsent(&m_pipeline.wakeup);
-    m_pipeline.progress.wait(lock, [&] { return !m_pipeline.isDrawing; });
+    m_pipeline.progress.wait(lock, [this]() QV_REQUIRES(m_pipeline.mutex) { return !m_pipeline.isDrawing; });
 }
 
 void CPlayback::Join()
@@ -123,14 +123,13 @@ void CPlayback::SetSpeed(int speed)
 
 void CPlayback::Turn(Direction direction)
 {
-    Pipeline& pipe = m_pipeline;
-    const CScopedLock lock(pipe.mutex);
-    if (std::exchange(pipe.direction, direction) != direction)
+    const CScopedLock lock(m_pipeline.mutex);
+    if (std::exchange(m_pipeline.direction, direction) != direction)
     {
-        ++pipe.turns;
+        ++m_pipeline.turns;
         // Who goes on from the shown picture sends the data anew. Others may have sent that of the new direction
         // already.
-        pipe.gate.afterMs ? DropUnshown() : DropPictures();
+        m_pipeline.gate.afterMs ? DropUnshown() : DropPictures();
     }
 }
 
@@ -152,26 +151,27 @@ void CPlayback::Resume()
 
 bool CPlayback::ShowNext()
 {
-    Pipeline& pipe = m_pipeline;
     const CScopedLock oneAtATime(m_mtxStep);
-    CUniqueLock lock(pipe.mutex);
-    pipe.staleUntil.reset();
-    pipe.owed.step = true;
+    CUniqueLock lock(m_pipeline.mutex);
+    m_pipeline.staleUntil.reset();
+    m_pipeline.owed.step = true;
     BeginHold();
 
-    const uint64_t stepsBefore = pipe.stepsDone;
-    const auto isOver = [&] {
-        return pipe.stepsDone != stepsBefore || pipe.isStopping || (pipe.owed.step && pipe.HasEnded());
+    const uint64_t stepsBefore = m_pipeline.stepsDone;
+    const auto isOver = [&]() QV_REQUIRES(m_pipeline.mutex) {
+        return m_pipeline.stepsDone != stepsBefore || m_pipeline.isStopping ||
+               (m_pipeline.owed.step && m_pipeline.HasEnded());
     };
     for (int waits = 0; waits < kMaxStepWaits && !IsPresenting(); ++waits)
     {
-        if (pipe.progress.wait_for(lock, kStepPatience, isOver) || !pipe.owed.step || !pipe.IsAtWork())
+        if (m_pipeline.progress.wait_for(lock, kStepPatience, isOver) || !m_pipeline.owed.step ||
+            !m_pipeline.IsAtWork())
         {
             break;
         }
     }
     // A step that is left standing would move the picture after its caller has given up, or has repeated it.
-    return !std::exchange(pipe.owed.step, false);
+    return !std::exchange(m_pipeline.owed.step, false);
 }
 
 int CPlayback::Speed() const
@@ -225,9 +225,8 @@ bool CPlayback::ExpectsNewData() const
 
 void CPlayback::Hold(bool showsFirstNew)
 {
-    Pipeline& pipe = m_pipeline;
-    const CScopedLock lock(pipe.mutex);
-    pipe.owed.firstPicture |= showsFirstNew && (pipe.staleUntil || !pipe.lastPlayedMs);
+    const CScopedLock lock(m_pipeline.mutex);
+    m_pipeline.owed.firstPicture |= showsFirstNew && (m_pipeline.staleUntil || !m_pipeline.lastPlayedMs);
     BeginHold();
 }
 
@@ -239,15 +238,18 @@ void CPlayback::Release()
 
 std::optional<CPlayback::Position> CPlayback::AwaitPosition(Clock::time_point deadline)
 {
-    Pipeline& pipe = m_pipeline;
-    CUniqueLock lock(pipe.mutex);
-    const auto isKnown = [&] { return (pipe.NextPicture() && !pipe.owed.firstPicture) || pipe.HasEnded(); };
-    pipe.progress.wait_until(lock, deadline, [&] { return pipe.isStopping || isKnown(); });
-    if (pipe.NextPicture() == nullptr || !pipe.shown)
+    CUniqueLock lock(m_pipeline.mutex);
+    const auto isKnown = [&]() QV_REQUIRES(m_pipeline.mutex) {
+        return (m_pipeline.NextPicture() && !m_pipeline.owed.firstPicture) || m_pipeline.HasEnded();
+    };
+    m_pipeline.progress.wait_until(lock, deadline,
+                                   [&]() QV_REQUIRES(m_pipeline.mutex) { return m_pipeline.isStopping || isKnown(); });
+    if (m_pipeline.NextPicture() == nullptr || !m_pipeline.shown)
     {
         return std::nullopt;
     }
-    return Position{pipe.direction, pipe.lastPlayedMs.value_or(pipe.shown->timeMs), pipe.NextPicture()->picture.timeMs};
+    return Position{m_pipeline.direction, m_pipeline.lastPlayedMs.value_or(m_pipeline.shown->timeMs),
+                    m_pipeline.NextPicture()->picture.timeMs};
 }
 
 void CPlayback::ShowThrough(int64_t timeMs)
@@ -259,43 +261,45 @@ void CPlayback::ShowThrough(int64_t timeMs)
 
 void CPlayback::AwaitShownThrough(Clock::time_point deadline)
 {
-    Pipeline& pipe = m_pipeline;
-    CUniqueLock lock(pipe.mutex);
-    std::optional<int64_t>& throughMs = pipe.owed.throughMs;
-    const auto isThere = [&] {
-        return !throughMs || (pipe.lastPlayedMs && Beyond(*pipe.lastPlayedMs, *throughMs, pipe.direction) >= 0);
+    CUniqueLock lock(m_pipeline.mutex);
+    std::optional<int64_t>& throughMs = m_pipeline.owed.throughMs;
+    const auto isThere = [&]() QV_REQUIRES(m_pipeline.mutex) {
+        return !throughMs ||
+               (m_pipeline.lastPlayedMs && Beyond(*m_pipeline.lastPlayedMs, *throughMs, m_pipeline.direction) >= 0);
     };
-    pipe.progress.wait_until(lock, deadline, [&] { return pipe.isStopping || pipe.HasEnded() || isThere(); });
+    m_pipeline.progress.wait_until(lock, deadline, [&]() QV_REQUIRES(m_pipeline.mutex) {
+        return m_pipeline.isStopping || m_pipeline.HasEnded() || isThere();
+    });
     throughMs.reset();
     Settle(lock);
 }
 
 void CPlayback::DropUnshown()
 {
-    Pipeline& pipe = m_pipeline;
-    ++pipe.clears;
+    ++m_pipeline.clears;
+    m_intake.Lock().AssertHeld(); // It is our pipeline's.
     m_intake.Reset();
-    pipe.input.Clear();
-    pipe.output.clear();
-    pipe.pendingEndMarks = 0;
-    pipe.inputHasEnded = false;
-    pipe.finishedStream.reset();
-    pipe.staleUntil.reset();
-    pipe.owesRenderOver = true;
+    m_pipeline.input.Clear();
+    m_pipeline.output.clear();
+    m_pipeline.pendingEndMarks = 0;
+    m_pipeline.inputHasEnded = false;
+    m_pipeline.finishedStream.reset();
+    m_pipeline.staleUntil.reset();
+    m_pipeline.owesRenderOver = true;
     DropPictures();
 }
 
 void CPlayback::DropPictures()
 {
-    Pipeline& pipe = m_pipeline;
-    std::erase_if(pipe.output, [](const OutputItem& item) { return std::holds_alternative<DecodedPicture>(item); });
-    pipe.undrawn.reset();
-    pipe.sound.Clear();
-    pipe.wantsSilence = true;
-    pipe.lastPlayedMs.reset();
-    pipe.owed.throughMs.reset();
-    pipe.clock->Rebase();
-    pipe.WakeAll();
+    std::erase_if(m_pipeline.output,
+                  [](const OutputItem& item) { return std::holds_alternative<DecodedPicture>(item); });
+    m_pipeline.undrawn.reset();
+    m_pipeline.sound.Clear();
+    m_pipeline.wantsSilence = true;
+    m_pipeline.lastPlayedMs.reset();
+    m_pipeline.owed.throughMs.reset();
+    m_pipeline.clock->Rebase();
+    m_pipeline.WakeAll();
 }
 
 void CPlayback::BeginHold()
@@ -316,12 +320,13 @@ void CPlayback::EndHold()
 
 void CPlayback::Settle(CUniqueLock& lock)
 {
-    Pipeline& pipe = m_pipeline;
-    pipe.wakeup.Ring();
+    m_pipeline.wakeup.Ring();
     if (!IsPresenting())
     {
-        const uint64_t nextRound = pipe.roundsBegun + 1;
-        pipe.progress.wait_for(lock, kSettlePatience, [&] { return pipe.isStopping || pipe.roundsDone >= nextRound; });
+        const uint64_t nextRound = m_pipeline.roundsBegun + 1;
+        m_pipeline.progress.wait_for(lock, kSettlePatience, [&]() QV_REQUIRES(m_pipeline.mutex) {
+            return m_pipeline.isStopping || m_pipeline.roundsDone >= nextRound;
+        });
     }
 }
 

@@ -28,7 +28,7 @@ public:
     // For the engine
 
     /// False if there is no thread to be had.
-    bool Launch();
+    [[nodiscard]] bool Launch();
     /// Nothing is drawn or raised after it has returned. A picture callback may still be running.
     void Halt();
     void Join();
@@ -64,7 +64,7 @@ public:
     /// Ends the pause and frame mode.
     void Resume();
     /// Holds play, and returns when the next picture shows. False if none comes soon.
-    bool ShowNext();
+    [[nodiscard]] bool ShowNext();
     void ShowBeforePause(bool shows) { m_bShowsBeforePause = shows; }
 
     // What the callers are told. These two flags have no effect of their own.
@@ -95,18 +95,19 @@ public:
     void AwaitShownThrough(Clock::time_point deadline);
 
 private:
-    // These need the pipeline's lock.
-    void DropUnshown();
-    void DropPictures();
-    void BeginHold();
-    void EndHold();
-    /// Waits until the presenter has followed what was just changed, or a callback keeps it for too long.
-    void Settle(CUniqueLock& lock);
+    void DropUnshown() QV_REQUIRES(m_pipeline.mutex);
+    void DropPictures() QV_REQUIRES(m_pipeline.mutex);
+    void BeginHold() QV_REQUIRES(m_pipeline.mutex);
+    void EndHold() QV_REQUIRES(m_pipeline.mutex);
+    /// Waits until the presenter has followed what was just changed, or a callback keeps it for too long. `lock` holds
+    /// the pipeline's lock, which the wait gives back for a while.
+    void Settle(CUniqueLock& lock) QV_REQUIRES(m_pipeline.mutex);
 
     Pipeline m_pipeline;
     CIntake m_intake;
 
     CMutex m_mtxStep{ELockRank::Step}; ///< One step at a time. Comes before the pipeline's lock.
+    // Set and read without a lock by the callers, whose flags these are; a pause takes the first under the pipeline's.
     std::atomic<bool> m_bShowsBeforePause = false;
     std::atomic<bool> m_bPauseFlag = false;
     std::atomic<bool> m_bFrameFlag = false;

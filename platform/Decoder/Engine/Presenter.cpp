@@ -57,16 +57,15 @@ void CPresenter::Run()
 
 CPresenter::Round CPresenter::Plan()
 {
-    Pipeline& pipe = m_pipeline;
-    Round round{.isAudible = pipe.speed == QV_SPEED_NORMAL && !pipe.isHeld && !pipe.isDragging,
-                .silences = std::exchange(pipe.wantsSilence, false),
-                .clears = pipe.clears};
+    Round round{.isAudible = m_pipeline.speed == QV_SPEED_NORMAL && !m_pipeline.isHeld && !m_pipeline.isDragging,
+                .silences = std::exchange(m_pipeline.wantsSilence, false),
+                .clears = m_pipeline.clears};
     PassMarksAndHiddenPictures();
 
     const bool isStale = IsStale(round);
-    const DecodedPicture* const next = isStale ? nullptr : pipe.NextPicture();
+    const DecodedPicture* const next = isStale ? nullptr : m_pipeline.NextPicture();
     const bool isOwed = next != nullptr && TakeIfOwed(*next, round);
-    if (!isOwed && (next == nullptr || pipe.isHeld))
+    if (!isOwed && (next == nullptr || m_pipeline.isHeld))
     {
         TellClockOfNoPicture(isStale);
     }
@@ -75,10 +74,10 @@ CPresenter::Round CPresenter::Plan()
         Play(round, isOwed);
     }
 
-    PlanDrawing(round, isOwed || pipe.isHeld || pipe.IsAtEndMark());
-    if (pipe.IsLive())
+    PlanDrawing(round, isOwed || m_pipeline.isHeld || m_pipeline.IsAtEndMark());
+    if (m_pipeline.IsLive())
     {
-        round.sound = pipe.sound.Take(kAllTimes);
+        round.sound = m_pipeline.sound.Take(kAllTimes);
     }
     round.frameRate = m_iFrameRate;
     return round;
@@ -86,38 +85,37 @@ CPresenter::Round CPresenter::Plan()
 
 void CPresenter::PassMarksAndHiddenPictures()
 {
-    Pipeline& pipe = m_pipeline;
-    while (!pipe.output.empty())
+    while (!m_pipeline.output.empty())
     {
-        if (const DecodedPicture* next = pipe.NextPicture())
+        if (const DecodedPicture* next = m_pipeline.NextPicture())
         {
-            if (next->isUrgent || !pipe.gate.Hides(next->picture.timeMs, pipe.direction))
+            if (next->isUrgent || !m_pipeline.gate.Hides(next->picture.timeMs, m_pipeline.direction))
             {
                 return;
             }
         }
-        else if (pipe.undrawn || (pipe.isHeld && pipe.setup.ending == Ending::RaisedInPlay))
+        else if (m_pipeline.undrawn || (m_pipeline.isHeld && m_pipeline.setup.ending == Ending::RaisedInPlay))
         {
             return; // The last picture shows before its stream ends.
         }
         else
         {
-            PassEndMark(std::get<EndMark>(pipe.output.front()));
+            PassEndMark(std::get<EndMark>(m_pipeline.output.front()));
         }
-        pipe.output.pop_front();
-        pipe.decoderMayGo.notify_one();
+        m_pipeline.output.pop_front();
+        m_pipeline.decoderMayGo.notify_one();
     }
 }
 
 void CPresenter::PassEndMark(const EndMark& mark)
 {
-    Pipeline& pipe = m_pipeline;
-    --pipe.pendingEndMarks;
-    pipe.playedBytes = std::max(pipe.playedBytes, mark.endOffset);
-    if (pipe.setup.ending != Ending::Silent && !pipe.isDragging && pipe.finishedStream != mark.streamId)
+    --m_pipeline.pendingEndMarks;
+    m_pipeline.playedBytes = std::max(m_pipeline.playedBytes, mark.endOffset);
+    if (m_pipeline.setup.ending != Ending::Silent && !m_pipeline.isDragging &&
+        m_pipeline.finishedStream != mark.streamId)
     {
-        pipe.finishedStream = mark.streamId;
-        pipe.Raise(kStateFinished, mark.streamId);
+        m_pipeline.finishedStream = mark.streamId;
+        m_pipeline.Raise(kStateFinished, mark.streamId);
     }
 }
 
@@ -155,16 +153,15 @@ bool CPresenter::TakeIfOwed(const DecodedPicture& next, Round& round)
 
 bool CPresenter::AskClock(const DecodedPicture& next, Round& round)
 {
-    Pipeline& pipe = m_pipeline;
-    if (pipe.IsLive() || pipe.settings.showsAtOnce)
+    if (m_pipeline.IsLive() || m_pipeline.settings.showsAtOnce)
     {
-        pipe.clock->NoteAbsent(&pipe.wakeup);
+        m_pipeline.clock->NoteAbsent(&m_pipeline.wakeup);
         return true;
     }
 
     using Verdict = CPlayClock::Verdict;
-    const Verdict verdict =
-        pipe.clock->Ask(&pipe.wakeup, {next.picture.timeMs, pipe.direction, pipe.speed, MaxGapMs(next)});
+    const Verdict verdict = m_pipeline.clock->Ask(
+        &m_pipeline.wakeup, {next.picture.timeMs, m_pipeline.direction, m_pipeline.speed, MaxGapMs(next)});
     if (verdict.askAgainIn)
     {
         round.WakeIn(*verdict.askAgainIn);
@@ -197,31 +194,30 @@ void CPresenter::NoteGroupWait(const DecodedPicture& next, Round& round)
 
 void CPresenter::TellClockOfNoPicture(bool isStale)
 {
-    Pipeline& pipe = m_pipeline;
     m_longWaitAt.reset();
     if (isStale)
     {
-        pipe.clock->NoteStarved(&pipe.wakeup, std::nullopt, pipe.direction);
+        m_pipeline.clock->NoteStarved(&m_pipeline.wakeup, std::nullopt, m_pipeline.direction);
     }
-    else if (pipe.isHeld || pipe.isDragging || pipe.HasEnded())
+    else if (m_pipeline.isHeld || m_pipeline.isDragging || m_pipeline.HasEnded())
     {
-        pipe.clock->NoteAbsent(&pipe.wakeup);
+        m_pipeline.clock->NoteAbsent(&m_pipeline.wakeup);
     }
     else
     {
-        pipe.clock->NoteStarved(&pipe.wakeup, pipe.lastPlayedMs, pipe.direction);
+        m_pipeline.clock->NoteStarved(&m_pipeline.wakeup, m_pipeline.lastPlayedMs, m_pipeline.direction);
     }
 }
 
 void CPresenter::Play(Round& round, bool isOwed)
 {
-    Pipeline& pipe = m_pipeline;
-    const DecodedPicture& decoded = pipe.undrawn.emplace(std::get<DecodedPicture>(std::move(pipe.output.front())));
-    pipe.output.pop_front();
-    pipe.decoderMayGo.notify_one();
+    const DecodedPicture& decoded =
+        m_pipeline.undrawn.emplace(std::get<DecodedPicture>(std::move(m_pipeline.output.front())));
+    m_pipeline.output.pop_front();
+    m_pipeline.decoderMayGo.notify_one();
 
     const int64_t timeMs = decoded.picture.timeMs;
-    const int64_t gapMs = std::abs(timeMs - pipe.lastPlayedMs.value_or(timeMs));
+    const int64_t gapMs = std::abs(timeMs - m_pipeline.lastPlayedMs.value_or(timeMs));
     if (decoded.frameRate > 0)
     {
         m_iFrameRate = decoded.frameRate;
@@ -232,62 +228,60 @@ void CPresenter::Play(Round& round, bool isOwed)
     }
     if (isOwed)
     {
-        pipe.clock->Place(timeMs, pipe.direction);
+        m_pipeline.clock->Place(timeMs, m_pipeline.direction);
     }
-    if (!pipe.IsLive() && pipe.direction == Direction::Forward)
+    if (!m_pipeline.IsLive() && m_pipeline.direction == Direction::Forward)
     {
-        const DecodedPicture* const next = pipe.NextPicture();
+        const DecodedPicture* const next = m_pipeline.NextPicture();
         const int64_t untilMs = std::clamp(next != nullptr ? next->picture.timeMs : timeMs, timeMs, timeMs + kMaxGapMs);
-        round.sound = pipe.sound.Take({timeMs - kSoundLagMs, untilMs + kSoundLeadMs}, pipe.playedBytes);
+        round.sound = m_pipeline.sound.Take({timeMs - kSoundLagMs, untilMs + kSoundLeadMs}, m_pipeline.playedBytes);
     }
 
     round.played = decoded.picture;
-    pipe.lastPlayedMs = timeMs;
-    pipe.gate = {};
-    pipe.finishedStream.reset();
+    m_pipeline.lastPlayedMs = timeMs;
+    m_pipeline.gate = {};
+    m_pipeline.finishedStream.reset();
     m_bLastWasKey = decoded.isKey;
     m_longWaitAt.reset();
     if (std::exchange(m_bRaisedGroupWait, false))
     {
-        pipe.Raise(kStateGroupResume);
+        m_pipeline.Raise(kStateGroupResume);
     }
 }
 
 void CPresenter::PlanDrawing(Round& round, bool atOnce)
 {
-    Pipeline& pipe = m_pipeline;
-    if (!pipe.undrawn)
+    if (!m_pipeline.undrawn)
     {
         return;
     }
     const Clock::duration early = m_lastDrawn + DrawInterval() - Clock::now();
-    if (early > 0s && !atOnce && !pipe.owesRenderOver)
+    if (early > 0s && !atOnce && !m_pipeline.owesRenderOver)
     {
         round.WakeIn(early);
         return;
     }
-    NoteShown(*pipe.undrawn, round);
-    round.drawn = std::move(pipe.undrawn->picture);
-    pipe.undrawn.reset();
-    pipe.isDrawing = true;
+    NoteShown(*m_pipeline.undrawn, round);
+    round.drawn = std::move(m_pipeline.undrawn->picture);
+    m_pipeline.undrawn.reset();
+    m_pipeline.isDrawing = true;
 }
 
 void CPresenter::NoteShown(const DecodedPicture& decoded, Round& round)
 {
-    Pipeline& pipe = m_pipeline;
     const Picture& picture = decoded.picture;
-    round.isFirstPicture = !pipe.shown;
-    pipe.shown = {.timeMs = picture.timeMs,
-                  .firstTimeMs = pipe.shown ? pipe.shown->firstTimeMs : picture.timeMs,
-                  .width = picture.width,
-                  .height = picture.height,
-                  .frameRate = m_iFrameRate};
+    round.isFirstPicture = !m_pipeline.shown;
+    m_pipeline.shown = {.timeMs = picture.timeMs,
+                        .firstTimeMs = m_pipeline.shown ? m_pipeline.shown->firstTimeMs : picture.timeMs,
+                        .width = picture.width,
+                        .height = picture.height,
+                        .frameRate = m_iFrameRate};
     // Backward, and with B-frames, the last pack's picture is not the last to show: that pack counts with its end mark.
-    if (pipe.pendingEndMarks == 0 || decoded.endOffset != pipe.endMarkOffset)
+    if (m_pipeline.pendingEndMarks == 0 || decoded.endOffset != m_pipeline.endMarkOffset)
     {
-        pipe.playedBytes = std::max(pipe.playedBytes, decoded.endOffset);
+        m_pipeline.playedBytes = std::max(m_pipeline.playedBytes, decoded.endOffset);
     }
-    round.endsRendering = std::exchange(pipe.owesRenderOver, false);
+    round.endsRendering = std::exchange(m_pipeline.owesRenderOver, false);
 }
 
 void CPresenter::Perform(const Round& round)
@@ -337,23 +331,22 @@ void CPresenter::Draw(const Round& round)
 
 void CPresenter::Conclude(const Round& round)
 {
-    Pipeline& pipe = m_pipeline;
     if (round.isFirstPicture)
     {
-        pipe.Raise(kStateFirstPicture);
-        pipe.Raise(kStateFirstScreenReport, 0, pipe.reports.FirstScreenText());
+        m_pipeline.Raise(kStateFirstPicture);
+        m_pipeline.Raise(kStateFirstScreenReport, 0, m_pipeline.reports.FirstScreenText());
     }
-    if (round.endsRendering && round.clears == pipe.clears)
+    if (round.endsRendering && round.clears == m_pipeline.clears)
     {
-        pipe.Raise(kStateRenderOver);
+        m_pipeline.Raise(kStateRenderOver);
     }
     if (round.drawn)
     {
-        pipe.RaiseQualityReportIfDue();
+        m_pipeline.RaiseQualityReportIfDue();
     }
-    pipe.stepsDone += round.isStep ? 1 : 0;
-    ++pipe.roundsDone;
-    pipe.progress.notify_all();
+    m_pipeline.stepsDone += round.isStep ? 1 : 0;
+    ++m_pipeline.roundsDone;
+    m_pipeline.progress.notify_all();
 }
 
 bool CPresenter::IsStopping() const

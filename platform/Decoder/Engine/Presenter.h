@@ -41,21 +41,20 @@ private:
     void Draw(const Round& round);
     bool IsStopping() const;
 
-    // These need the pipeline's lock.
-    Round Plan();
-    void PassMarksAndHiddenPictures();
-    void PassEndMark(const EndMark& mark);
-    bool IsStale(Round& round);
-    bool TakeIfOwed(const DecodedPicture& next, Round& round);
-    bool AskClock(const DecodedPicture& next, Round& round);
-    void NoteGroupWait(const DecodedPicture& next, Round& round);
-    void TellClockOfNoPicture(bool isStale);
-    void Play(Round& round, bool isOwed);
-    void PlanDrawing(Round& round, bool atOnce);
-    void NoteShown(const DecodedPicture& decoded, Round& round);
-    void Conclude(const Round& round);
-    int64_t MaxGapMs(const DecodedPicture& next) const;
-    Clock::duration DrawInterval() const;
+    Round Plan() QV_REQUIRES(m_pipeline.mutex);
+    void PassMarksAndHiddenPictures() QV_REQUIRES(m_pipeline.mutex);
+    void PassEndMark(const EndMark& mark) QV_REQUIRES(m_pipeline.mutex);
+    bool IsStale(Round& round) QV_REQUIRES(m_pipeline.mutex);
+    bool TakeIfOwed(const DecodedPicture& next, Round& round) QV_REQUIRES(m_pipeline.mutex);
+    bool AskClock(const DecodedPicture& next, Round& round) QV_REQUIRES(m_pipeline.mutex);
+    void NoteGroupWait(const DecodedPicture& next, Round& round) QV_REQUIRES(m_pipeline.mutex);
+    void TellClockOfNoPicture(bool isStale) QV_REQUIRES(m_pipeline.mutex);
+    void Play(Round& round, bool isOwed) QV_REQUIRES(m_pipeline.mutex);
+    void PlanDrawing(Round& round, bool atOnce) QV_REQUIRES(m_pipeline.mutex);
+    void NoteShown(const DecodedPicture& decoded, Round& round) QV_REQUIRES(m_pipeline.mutex);
+    void Conclude(const Round& round) QV_REQUIRES(m_pipeline.mutex);
+    int64_t MaxGapMs(const DecodedPicture& next) const QV_REQUIRES(m_pipeline.mutex);
+    Clock::duration DrawInterval() const QV_REQUIRES(m_pipeline.mutex);
 
     Pipeline& m_pipeline;
     Clock::time_point m_lastDrawn;

@@ -39,9 +39,9 @@ private:
     const Receiver m_receiver;
 
     CMutex m_mtxStates{ELockRank::States}; ///< Guards the next three.
-    std::list<State> m_states;
-    bool m_bRaising = false;
-    bool m_bClosed = false;
+    std::list<State> m_states QV_GUARDED_BY(m_mtxStates);
+    bool m_bRaising QV_GUARDED_BY(m_mtxStates) = false;
+    bool m_bClosed QV_GUARDED_BY(m_mtxStates) = false;
 
     XRT_Thread m_thread;
 };

@@ -120,7 +120,7 @@ void CSyncGroup::Pause()
     // The first new pictures are not waited for: our caller may be the one who is to deliver them.
     if (!showsFirstNew)
     {
-        BringTo(members, [&](Direction direction) { return m_pClock->Front(direction); });
+        BringTo(members, [this](Direction direction) { return m_pClock->Front(direction); });
     }
 }
 

@@ -32,13 +32,13 @@ public:
 private:
     using Playbacks = std::vector<std::shared_ptr<CPlayback>>;
 
-    Playbacks Playing() const;
+    Playbacks Playing() const QV_REQUIRES(m_mtxGroup);
 
     const std::shared_ptr<CPlayClock> m_pClock = std::make_shared<CPlayClock>();
 
     CMutex m_mtxGroup{ELockRank::DecoderSyncGroup}; ///< Guards the members below, and comes before an engine's locks.
-    std::vector<CEngine*> m_vMembers;
-    bool m_bShowsBeforePause = false;
+    std::vector<CEngine*> m_vMembers QV_GUARDED_BY(m_mtxGroup);
+    bool m_bShowsBeforePause QV_GUARDED_BY(m_mtxGroup) = false;
 };
 
 } // namespace FRAMIX

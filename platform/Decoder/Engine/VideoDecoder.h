@@ -39,7 +39,7 @@ public:
     bool TakeFailure();
 
 private:
-    bool Open(Container::VideoCodec codec);
+    [[nodiscard]] bool Open(Container::VideoCodec codec);
     void Send(const AVPacket* packet, const Sink& sink);
     void Emit(Container::AvPtr<AVFrame> decoded, const Sink& sink);
 

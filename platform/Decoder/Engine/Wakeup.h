@@ -27,7 +27,7 @@ public:
     void Sleep(std::optional<Clock::duration> atMost)
     {
         CUniqueLock lock(m_mtxRung);
-        const auto isRung = [&] { return m_bRung; };
+        const auto isRung = [this]() QV_REQUIRES(m_mtxRung) { return m_bRung; };
         if (atMost)
         {
             m_cvRung.wait_for(lock, *atMost, isRung);
@@ -42,7 +42,7 @@ public:
 private:
     CMutex m_mtxRung{ELockRank::Wakeup};
     CConditionVariable m_cvRung;
-    bool m_bRung = false;
+    bool m_bRung QV_GUARDED_BY(m_mtxRung) = false;
 };
 
 } // namespace FRAMIX

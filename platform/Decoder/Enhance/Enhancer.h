@@ -13,19 +13,19 @@ class CEnhancer final : public CPictureEffect
 {
 public:
     /// Takes one `QV_ENHANCE_` bit.
-    int Enable(int module, bool enable);
-    int Configure(const VIE_MODULE_PARAM& change);
+    [[nodiscard]] int Enable(int module, bool enable);
+    [[nodiscard]] int Configure(const VIE_MODULE_PARAM& change);
     /// Leaves the rest of the picture as it is.
-    int Confine(const Area& area);
+    [[nodiscard]] int Confine(const Area& area);
 
     Picture Apply(const Picture& picture) override;
 
 private:
     CMutex m_mtxSettings{ELockRank::Enhancer}; ///< Guards all members.
-    VIE_MODULE_PARAM m_settings = DefaultEnhancement();
-    int m_iModules = 0;
-    Area m_area;
-    std::optional<CFilterChain> m_chain;
+    VIE_MODULE_PARAM m_settings QV_GUARDED_BY(m_mtxSettings) = DefaultEnhancement();
+    int m_iModules QV_GUARDED_BY(m_mtxSettings) = 0;
+    Area m_area QV_GUARDED_BY(m_mtxSettings);
+    std::optional<CFilterChain> m_chain QV_GUARDED_BY(m_mtxSettings);
 };
 
 } // namespace FRAMIX

@@ -29,7 +29,7 @@ private:
         void operator()(AVFilterGraph* graph) const;
     };
 
-    bool Build(const std::string& description);
+    [[nodiscard]] bool Build(const std::string& description);
 
     const Size m_size;
     std::unique_ptr<AVFilterGraph, Deleter> m_pGraph;

@@ -39,8 +39,8 @@ enum class Way
 };
 
 /// Writes as many bytes to `output` as `input` has. `tag` is written in encrypting, and checked in decrypting.
-bool RunGcm(Way way, ByteView key, ByteView header, uint64_t index, bool isLast, ByteView input, uint8_t* output,
-            uint8_t* tag)
+[[nodiscard]] bool RunGcm(Way way, ByteView key, ByteView header, uint64_t index, bool isLast, ByteView input,
+                          uint8_t* output, uint8_t* tag)
 {
     Bytes nonce;
     Container::AppendBigEndian(nonce, index, sizeof(index));

@@ -27,8 +27,8 @@ public:
     // One of these, once. Both take a moment, on purpose, and answer 0 or the code.
 
     /// For a new clip, with a new salt.
-    int Create(const std::string& key);
-    int Open(Container::ByteView header, const std::string& key);
+    [[nodiscard]] int Create(const std::string& key);
+    [[nodiscard]] int Open(Container::ByteView header, const std::string& key);
 
     Container::ByteView Header() const { return m_vHeader; }
 
@@ -38,7 +38,7 @@ public:
     std::optional<Container::Bytes> Unseal(uint64_t index, bool isLast, Container::ByteView sealed) const;
 
 private:
-    bool DeriveKey(const std::string& key);
+    [[nodiscard]] bool DeriveKey(const std::string& key);
 
     Container::Bytes m_vHeader;
     std::array<uint8_t, 32> m_key{};

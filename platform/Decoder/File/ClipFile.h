@@ -11,17 +11,17 @@ class CClipFile
 {
 public:
     /// Once. `key` matters only for an encrypted clip. Answers 0 or the code.
-    int Open(const std::string& path, const std::string& key);
+    [[nodiscard]] int Open(const std::string& path, const std::string& key);
 
     uint64_t Size() const { return m_uSize; }
     /// Fills the front of `buffer`, and answers with how much: 0 at the end, and after a failure.
     size_t Read(uint64_t offset, std::span<uint8_t> buffer);
     /// 0, or the code of the first read that has failed.
-    int Failure() const { return m_iFailure; }
+    [[nodiscard]] int Failure() const { return m_iFailure; }
 
 private:
-    int OpenEncrypted(Container::ByteView header, const std::string& key);
-    bool LoadChunk(uint64_t index);
+    [[nodiscard]] int OpenEncrypted(Container::ByteView header, const std::string& key);
+    [[nodiscard]] bool LoadChunk(uint64_t index);
 
     XRT_File m_file;
     uint64_t m_uFileSize = 0;

@@ -57,7 +57,7 @@ void CFileFeeder::Run()
     {
         {
             CUniqueLock lock(m_mtxJob);
-            m_cvJob.wait(lock, [&] { return m_bEnding || m_job.number != job.number; });
+            m_cvJob.wait(lock, [&]() QV_REQUIRES(m_mtxJob) { return m_bEnding || m_job.number != job.number; });
             if (m_bEnding)
             {
                 return;
@@ -72,7 +72,8 @@ void CFileFeeder::Run()
         {
             m_pPlayback->Raise(kStateRuntimeError, m_file.Failure());
         }
-        Feed(job, {.endsStream = true});
+        // A job that has been replaced meanwhile needs no end: the next one brings its own.
+        static_cast<void>(Feed(job, {.endsStream = true}));
     }
 }
 

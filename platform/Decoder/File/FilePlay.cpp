@@ -23,11 +23,12 @@ void CFilePlay::Seek(int64_t timeMs)
     const CScopedLock lock(m_mtxControl);
     const int64_t pictureMs = Index().PictureAt(timeMs);
     m_pPlayback->Hold(false);
-    m_feeder.FeedFrom(pictureMs, m_direction, [&] {
+    m_feeder.FeedFrom(pictureMs, m_direction, [&]() QV_REQUIRES(m_mtxControl) {
         m_pPlayback->StartFrom(pictureMs);
         m_pPlayback->Turn(m_direction);
     });
-    m_pPlayback->ShowNext();
+    // A seek answers nothing: a picture that comes too late for it is left to play.
+    static_cast<void>(m_pPlayback->ShowNext());
     ReleaseUnlessPaused();
 }
 

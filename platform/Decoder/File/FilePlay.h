@@ -16,15 +16,15 @@ public:
     explicit CFilePlay(int deviceType) : m_iDeviceType(deviceType) {}
 
     /// Once. Answers 0 or the code.
-    int Open(const std::string& path, const std::string& key) { return m_feeder.Open(path, key); }
+    [[nodiscard]] int Open(const std::string& path, const std::string& key) { return m_feeder.Open(path, key); }
     /// Once, after `Open`. False if there is no thread to be had.
-    bool Attach(std::shared_ptr<CPlayback> playback);
+    [[nodiscard]] bool Attach(std::shared_ptr<CPlayback> playback);
 
     /// Plays from the start, or holds the picture at a recorded time.
     void Begin(std::optional<int64_t> heldMs);
     void Seek(int64_t timeMs);
     /// Answers 0 or the code.
-    int Step(Direction direction);
+    [[nodiscard]] int Step(Direction direction);
     /// Plays on in the direction that was set last.
     void Resume();
     void SetDirection(Direction direction);
@@ -37,17 +37,17 @@ public:
     void SetFirstFrameTime(int64_t timeMs) { m_iClockOffsetMs = timeMs - Index().FirstMs(); }
 
 private:
-    // These need `m_mtxControl`.
-    void Turn(Direction direction);
-    void ReleaseUnlessPaused();
+    void Turn(Direction direction) QV_REQUIRES(m_mtxControl);
+    void ReleaseUnlessPaused() QV_REQUIRES(m_mtxControl);
 
     const int m_iDeviceType;
     std::shared_ptr<CPlayback> m_pPlayback;
     CFileFeeder m_feeder;
-    std::atomic<int64_t> m_iClockOffsetMs = 0;
+    std::atomic<int64_t> m_iClockOffsetMs = 0; ///< Set and read without a lock, by any caller.
 
     CMutex m_mtxControl{ELockRank::FileControl};
-    Direction m_direction = Direction::Forward; ///< Of play, whichever way a step has gone. Guarded by `m_mtxControl`.
+    /// Of play, whichever way a step has gone.
+    Direction m_direction QV_GUARDED_BY(m_mtxControl) = Direction::Forward;
 };
 
 } // namespace FRAMIX

@@ -78,7 +78,7 @@ class CContainerSource final : public CFrameSource
 public:
     explicit CContainerSource(CClipFile& file) : m_file(file) {}
 
-    bool Open()
+    [[nodiscard]] bool Open()
     {
         const auto read = [this](std::span<uint8_t> buffer) {
             const size_t size = m_file.Read(m_uOffset, buffer);

@@ -238,7 +238,8 @@ void CFishEye::Publish()
         }
     }
     m_pOutlines->Set(std::move(outlines));
-    m_screen.Redraw();
+    // The change holds whatever the drawing answers: the next picture tells of a window that fails.
+    static_cast<void>(m_screen.Redraw());
 }
 
 } // namespace FRAMIX

@@ -22,25 +22,25 @@ public:
     /// Deletes all views.
     void Disable();
 
-    int AddView(int kind, int mount, WindowId window, unsigned& port);
-    int DeleteView(unsigned port);
-    int SetWindow(unsigned port, WindowId window);
+    [[nodiscard]] int AddView(int kind, int mount, WindowId window, unsigned& port);
+    [[nodiscard]] int DeleteView(unsigned port);
+    [[nodiscard]] int SetWindow(unsigned port, WindowId window);
     /// Shows a part of the view in `window`, or without one in its own. Without `area` that ends.
-    int SetPart(unsigned port, const std::optional<Area>& area, WindowId window);
+    [[nodiscard]] int SetPart(unsigned port, const std::optional<Area>& area, WindowId window);
 
     std::optional<CFishEyeView> View(unsigned port) const;
     /// Keeps what `change` makes of a copy of the view, if it answers true.
-    int ChangeView(unsigned port, const std::function<bool(CFishEyeView&)>& change);
+    [[nodiscard]] int ChangeView(unsigned port, const std::function<bool(CFishEyeView&)>& change);
     /// What the view shows; nothing for an unknown one, and before the first picture.
     std::optional<Picture> Shown(unsigned port) const;
     /// Where view `to` shows what view `from` shows at `place`. Either may be `QV_FISHEYE_ORIGINAL`.
     std::optional<Point> Map(unsigned from, unsigned to, Point place) const;
 
-    int SetCurrentPort(unsigned port);
+    [[nodiscard]] int SetCurrentPort(unsigned port);
     /// 0 when there is no PTZ view.
     unsigned CurrentPort() const;
     /// Takes a `FishEyeTagFECShowMode`.
-    int SetOutlineMode(int mode);
+    [[nodiscard]] int SetOutlineMode(int mode);
 
 private:
     struct Port
@@ -49,21 +49,20 @@ private:
         std::shared_ptr<CFishEyeSource> part; ///< Null unless a part has a window of its own.
     };
 
-    // These need `m_mtxPorts`.
-    Port* Find(unsigned port);
-    void RemovePart(Port& port);
-    void Publish();
+    Port* Find(unsigned port) QV_REQUIRES(m_mtxPorts);
+    void RemovePart(Port& port) QV_REQUIRES(m_mtxPorts);
+    void Publish() QV_REQUIRES(m_mtxPorts);
 
     CScreen& m_screen;
     const std::shared_ptr<CFishEyeOutlines> m_pOutlines;
 
     mutable CMutex m_mtxPorts{
         ELockRank::FishEyePorts}; ///< Guards the members below. It comes before the screen's lock.
-    bool m_bEnabled = false;
-    std::map<unsigned, Port> m_mapPorts;
-    unsigned m_uLastPort = 0;
-    unsigned m_uCurrentPort = 0;
-    int m_iOutlineMode = QV_FISHEYE_OUTLINE_NONE;
+    bool m_bEnabled QV_GUARDED_BY(m_mtxPorts) = false;
+    std::map<unsigned, Port> m_mapPorts QV_GUARDED_BY(m_mtxPorts);
+    unsigned m_uLastPort QV_GUARDED_BY(m_mtxPorts) = 0;
+    unsigned m_uCurrentPort QV_GUARDED_BY(m_mtxPorts) = 0;
+    int m_iOutlineMode QV_GUARDED_BY(m_mtxPorts) = QV_FISHEYE_OUTLINE_NONE;
 };
 
 } // namespace FRAMIX

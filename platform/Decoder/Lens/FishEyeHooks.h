@@ -40,7 +40,7 @@ private:
     const std::shared_ptr<const CFishEyeSource> m_pWhole;
 
     mutable CMutex m_mtxScene{ELockRank::FishEyeScene};
-    Scene m_scene; ///< Guarded by `m_mtxScene`.
+    Scene m_scene QV_GUARDED_BY(m_mtxScene);
 
     // Only used in `Render`.
     std::optional<Scene> m_mapped;
@@ -64,7 +64,7 @@ public:
 
 private:
     CMutex m_mtxOutlines{ELockRank::FishEyeOutlines};
-    std::vector<Outline> m_vOutlines; ///< Guarded by `m_mtxOutlines`.
+    std::vector<Outline> m_vOutlines QV_GUARDED_BY(m_mtxOutlines);
 };
 
 } // namespace FRAMIX

@@ -24,14 +24,14 @@ public:
     double Aspect() const { return m_dAspect; }
     void SetAspect(double aspect) { m_dAspect = aspect; }
 
-    bool Apply(const FishEyeFecParam& param);
+    [[nodiscard]] bool Apply(const FishEyeFecParam& param);
     FishEyeFecParam Describe() const;
-    bool SetViewParam(int type, double value);
+    [[nodiscard]] bool SetViewParam(int type, double value);
     std::optional<double> GetViewParam(int type) const;
     std::optional<double> GetSpecialViewParam(int specialView, int type) const;
-    bool SetEffect(int effect, double value);
+    [[nodiscard]] bool SetEffect(int effect, double value);
     /// Moves `spot` by so many degrees of yaw, and aims the view at it.
-    bool Scan(double degrees, Point& spot);
+    [[nodiscard]] bool Scan(double degrees, Point& spot);
 
     /// The spot that the view's middle shows.
     Point Aim() const;
@@ -45,11 +45,11 @@ public:
     bool operator==(const CFishEyeView&) const = default;
 
 private:
-    bool SetKind(int kind, int mount);
-    bool SetCircle(const FishEyeCycleParam& circle);
-    bool AimAt(Point spot);
-    bool SetMagnification(double magnification);
-    bool Select(const FishEyeSelection& selection);
+    [[nodiscard]] bool SetKind(int kind, int mount);
+    [[nodiscard]] bool SetCircle(const FishEyeCycleParam& circle);
+    [[nodiscard]] bool AimAt(Point spot);
+    [[nodiscard]] bool SetMagnification(double magnification);
+    [[nodiscard]] bool Select(const FishEyeSelection& selection);
     bool IsSound() const;
     uint32_t SettableFields() const;
     Gaze SpecialGaze(bool overall) const;

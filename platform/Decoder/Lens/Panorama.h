@@ -14,19 +14,19 @@ class CPanorama final : public CPictureEffect
 {
 public:
     /// Takes a `QVPanoramaMode`.
-    int SetMode(int mode);
+    [[nodiscard]] int SetMode(int mode);
     /// Both take a `QVViewParamType`.
-    int SetViewParam(int type, double value);
+    [[nodiscard]] int SetViewParam(int type, double value);
     std::optional<double> GetViewParam(int type) const;
 
     Picture Apply(const Picture& picture) override;
 
 private:
-    void Aim();
+    void Aim() QV_REQUIRES(m_mtxView);
 
     mutable CMutex m_mtxView{ELockRank::Panorama}; ///< Guards all members.
-    Gaze m_gaze;
-    std::optional<CRemapper> m_remapper; ///< Empty while the picture is shown flat.
+    Gaze m_gaze QV_GUARDED_BY(m_mtxView);
+    std::optional<CRemapper> m_remapper QV_GUARDED_BY(m_mtxView); ///< Empty while the picture is shown flat.
 };
 
 } // namespace FRAMIX

@@ -42,7 +42,7 @@ struct Gaze
     std::optional<double> Get(int type) const;
 
     /// False, and no change, for an unknown type or a value outside its range.
-    bool Set(int type, double value);
+    [[nodiscard]] bool Set(int type, double value);
 
     bool operator==(const Gaze&) const = default;
 };

@@ -18,10 +18,10 @@ class CGraphOverlay final : public COverlay
 public:
     explicit CGraphOverlay(CTextPainter& text) : m_text(text) {}
 
-    int Add(unsigned region, std::string_view xml, int& id);
-    int Replace(unsigned region, int id, std::string_view xml);
-    int Remove(unsigned region, int id);
-    int ReplaceAll(unsigned region, std::string_view xml);
+    [[nodiscard]] int Add(unsigned region, std::string_view xml, int& id);
+    [[nodiscard]] int Replace(unsigned region, int id, std::string_view xml);
+    [[nodiscard]] int Remove(unsigned region, int id);
+    [[nodiscard]] int ReplaceAll(unsigned region, std::string_view xml);
     /// Nothing for a region that there cannot be.
     std::optional<int> Count(unsigned region) const;
 
@@ -43,17 +43,17 @@ private:
         std::map<size_t, Lettering> letterings; ///< By the shape's index.
     };
 
-    // These need `m_mtxGraphs`.
-    Entry* Find(unsigned region, int id);
-    size_t CountIn(unsigned region) const;
-    int Insert(unsigned region, Graph graph);
-    const Mask& Letter(const Shape& shape, Lettering& lettering, int windowHeight);
+    Entry* Find(unsigned region, int id) QV_REQUIRES(m_mtxGraphs);
+    size_t CountIn(unsigned region) const QV_REQUIRES(m_mtxGraphs);
+    /// Answers the new id.
+    int Insert(unsigned region, Graph graph) QV_REQUIRES(m_mtxGraphs);
+    const Mask& Letter(const Shape& shape, Lettering& lettering, int windowHeight) QV_REQUIRES(m_mtxGraphs);
 
     CTextPainter& m_text;
 
-    mutable CMutex m_mtxGraphs{ELockRank::Graphs}; ///< Guards the members below.
-    std::map<int, Entry> m_mapGraphs;              ///< By id, which is also the order of painting.
-    int m_iLastId = 0;
+    mutable CMutex m_mtxGraphs{ELockRank::Graphs};               ///< Guards the members below.
+    std::map<int, Entry> m_mapGraphs QV_GUARDED_BY(m_mtxGraphs); ///< By id, which is also the order of painting.
+    int m_iLastId QV_GUARDED_BY(m_mtxGraphs) = 0;
 };
 
 } // namespace FRAMIX

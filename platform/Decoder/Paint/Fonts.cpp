@@ -39,7 +39,7 @@ public:
 
 private:
     CMutex m_mtxList{ELockRank::Fonts}; ///< Also keeps the searches apart.
-    std::weak_ptr<FcConfig> m_pConfig;
+    std::weak_ptr<FcConfig> m_pConfig QV_GUARDED_BY(m_mtxList);
 };
 
 FontFile CFontList::Find(FcConfig* config, char32_t character)

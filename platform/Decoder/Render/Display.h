@@ -27,6 +27,7 @@ using XcbPtr = std::unique_ptr<T, XcbDeleter>;
 /// What the display has told about a window.
 struct WindowNews
 {
+    // Written on the display's thread, and read and reset without a lock by whoever draws.
     std::atomic<Size> size;
     std::atomic<bool> damaged = false; ///< Exposed, resized or destroyed. Whoever draws resets it.
     std::function<void()> onDamage;    ///< Called on the display's thread.
@@ -46,7 +47,7 @@ public:
     xcb_connection_t* Connection() const { return m_pConnection; }
     bool IsBroken() const { return xcb_connection_has_error(m_pConnection) != 0; }
     /// Waits for the server's answer to a checked request.
-    bool Succeeded(xcb_void_cookie_t request) const;
+    [[nodiscard]] bool Succeeded(xcb_void_cookie_t request) const;
 
     /// Keeps `news` up to date until `Unwatch`, which waits for a running `onDamage`.
     void Watch(xcb_window_t window, WindowNews& news);
@@ -61,7 +62,7 @@ private:
     xcb_connection_t* const m_pConnection;
 
     CMutex m_mtxWatches{ELockRank::DisplayWatches};
-    std::multimap<xcb_window_t, WindowNews*> m_mapWatches; ///< Guarded by `m_mtxWatches`.
+    std::multimap<xcb_window_t, WindowNews*> m_mapWatches QV_GUARDED_BY(m_mtxWatches);
 
     XRT_Thread m_thread;
 };

@@ -129,7 +129,7 @@ int CScreen::SetRegion(int region, const Area& area, WindowId window)
     const Area before = std::exchange(look.area, area);
     if (region == QV_REGION_MAIN || window == kNoWindow || window == view.Id())
     {
-        DrawAll();
+        DrawChange();
         return 0;
     }
     const int code = Attach(view, window);
@@ -187,14 +187,14 @@ void CScreen::EnableZoomOutline(bool enable)
 {
     const CScopedLock lock(m_mtxScreen);
     m_bOutlineEnabled = enable;
-    DrawAll();
+    DrawChange();
 }
 
 void CScreen::EnableOverlays(bool enable)
 {
     const CScopedLock lock(m_mtxScreen);
     m_bOverlaysEnabled = enable;
-    DrawAll();
+    DrawChange();
 }
 
 void CScreen::SetEffect(EffectStage stage, std::shared_ptr<CPictureEffect> effect)
@@ -202,14 +202,14 @@ void CScreen::SetEffect(EffectStage stage, std::shared_ptr<CPictureEffect> effec
     const CScopedLock lock(m_mtxScreen);
     m_effects[static_cast<size_t>(stage)] = std::move(effect);
     m_vProcessed.clear();
-    DrawAll();
+    DrawChange();
 }
 
 void CScreen::AddOverlay(std::shared_ptr<COverlay> overlay)
 {
     const CScopedLock lock(m_mtxScreen);
     m_vOverlays.push_back(std::move(overlay));
-    DrawAll();
+    DrawChange();
 }
 
 int CScreen::SetView(const std::shared_ptr<CViewSource>& source, WindowId window)
@@ -228,7 +228,7 @@ void CScreen::RemoveView(const std::shared_ptr<CViewSource>& source)
 {
     const CScopedLock lock(m_mtxScreen);
     m_mapFurtherViews.erase(source);
-    DrawAll();
+    DrawChange();
 }
 
 int CScreen::Redraw()
@@ -265,7 +265,7 @@ int CScreen::ChangeRegion(int64_t region, const std::function<void(Region&)>& ch
     }
     const CScopedLock lock(m_mtxScreen);
     change(m_mapRegions[static_cast<int>(region)]);
-    DrawAll();
+    DrawChange();
     return 0;
 }
 
@@ -278,7 +278,7 @@ int CScreen::Attach(CView& view, WindowId window)
     }
     if (code == 0)
     {
-        DrawAll();
+        DrawChange();
     }
     return code;
 }
@@ -317,13 +317,18 @@ int CScreen::DrawAll()
     return std::max(code, DrawZoom());
 }
 
+void CScreen::DrawChange()
+{
+    static_cast<void>(DrawAll());
+}
+
 int CScreen::DrawRegion(int number, CView& view, const Look& look)
 {
     if (!view.IsDrawable() || IsTakenByFurtherView(view))
     {
         return 0;
     }
-    const auto paintOverlays = [&](const Canvas& canvas, const ViewGeometry& geometry) {
+    const auto paintOverlays = [&](const Canvas& canvas, const ViewGeometry& geometry) QV_REQUIRES(m_mtxScreen) {
         for (const std::shared_ptr<COverlay>& overlay : m_vOverlays)
         {
             overlay->Paint(number, canvas, geometry);

@@ -27,25 +27,25 @@ public:
     // For the engine
 
     /// `onDamage` is called from the display's thread when a window needs `RepairDamage`. It must not wait.
-    int Open(WindowId mainWindow, const std::string& fontPath, std::function<void()> onDamage);
+    [[nodiscard]] int Open(WindowId mainWindow, const std::string& fontPath, std::function<void()> onDamage);
     /// Forgets the picture, the main window and its copies.
     void Close();
     /// Answers the code of a window that has just been lost; the others are drawn all the same.
-    int Show(const Picture& picture);
-    int RepairDamage();
+    [[nodiscard]] int Show(const Picture& picture);
+    [[nodiscard]] int RepairDamage();
 
     // Windows and regions
 
-    int SetMainWindow(WindowId window);
+    [[nodiscard]] int SetMainWindow(WindowId window);
     /// Gives the main window if there is none, else a copy of it.
-    int AddWindow(WindowId window);
+    [[nodiscard]] int AddWindow(WindowId window);
     /// Without a window the region stays where it is, and so does region 0 always.
-    int SetRegion(int region, const Area& area, WindowId window);
-    int RemoveRegion(int region);
-    int SetRotation(int region, int rotation);
-    int SetColor(const COLOR_PARAM& color);
+    [[nodiscard]] int SetRegion(int region, const Area& area, WindowId window);
+    [[nodiscard]] int RemoveRegion(int region);
+    [[nodiscard]] int SetRotation(int region, int rotation);
+    [[nodiscard]] int SetColor(const COLOR_PARAM& color);
     /// Without a window the zoom ends.
-    int SetZoom(WindowId window, bool outline);
+    [[nodiscard]] int SetZoom(WindowId window, bool outline);
     void EnableZoomOutline(bool enable);
     void EnableOverlays(bool enable);
 
@@ -55,11 +55,11 @@ public:
     void SetEffect(EffectStage stage, std::shared_ptr<CPictureEffect> effect);
     void AddOverlay(std::shared_ptr<COverlay> overlay);
     /// Shows what `source` makes in a window, or moves it there. A region in that window gives way meanwhile.
-    int SetView(const std::shared_ptr<CViewSource>& source, WindowId window);
+    [[nodiscard]] int SetView(const std::shared_ptr<CViewSource>& source, WindowId window);
     /// Nothing is drawn in its window after the call.
     void RemoveView(const std::shared_ptr<CViewSource>& source);
     /// Runs the effects on the shown picture again, and draws it.
-    int Redraw();
+    [[nodiscard]] int Redraw();
 
     /// The shown picture as it leaves `stage`; nothing before the first.
     std::optional<Picture> Shown(EffectStage stage = EffectStage::Watermark);
@@ -77,35 +77,37 @@ private:
         Look look;
     };
 
-    int ChangeRegion(int64_t region, const std::function<void(Region&)>& change);
+    [[nodiscard]] int ChangeRegion(int64_t region, const std::function<void(Region&)>& change);
 
-    // These need `m_mtxScreen`.
-    int Attach(CView& view, WindowId window);
-    Picture Processed(EffectStage stage);
-    int DrawAll();
-    int DrawRegion(int number, CView& view, const Look& look);
-    bool IsTakenByFurtherView(const CView& view) const;
-    int DrawZoom();
-    int DrawFurtherView(CViewSource& source, CView& view);
-    void ForEachView(const std::function<void(CView&)>& visit);
+    [[nodiscard]] int Attach(CView& view, WindowId window) QV_REQUIRES(m_mtxScreen);
+    Picture Processed(EffectStage stage) QV_REQUIRES(m_mtxScreen);
+    [[nodiscard]] int DrawAll() QV_REQUIRES(m_mtxScreen);
+    /// Draws a change that holds whatever the drawing answers: the next picture tells of a window that fails.
+    void DrawChange() QV_REQUIRES(m_mtxScreen);
+    [[nodiscard]] int DrawRegion(int number, CView& view, const Look& look) QV_REQUIRES(m_mtxScreen);
+    bool IsTakenByFurtherView(const CView& view) const QV_REQUIRES(m_mtxScreen);
+    [[nodiscard]] int DrawZoom() QV_REQUIRES(m_mtxScreen);
+    [[nodiscard]] int DrawFurtherView(CViewSource& source, CView& view) QV_REQUIRES(m_mtxScreen);
+    void ForEachView(const std::function<void(CView&)>& visit) QV_REQUIRES(m_mtxScreen);
 
     mutable CMutex m_mtxScreen{ELockRank::Screen}; ///< Guards all members.
     std::function<void()> m_onDamage;              ///< Empty while closed.
-    CTextPainter m_text;
+    CTextPainter m_text QV_GUARDED_BY(m_mtxScreen);
 
-    std::optional<Picture> m_decoded;
-    std::vector<Picture> m_vProcessed; ///< What the first stages have made of `m_decoded`, as far as it was needed.
+    std::optional<Picture> m_decoded QV_GUARDED_BY(m_mtxScreen);
+    /// What the first stages have made of `m_decoded`, as far as it was needed.
+    std::vector<Picture> m_vProcessed QV_GUARDED_BY(m_mtxScreen);
 
-    std::map<int, Region> m_mapRegions;
-    std::vector<CView> m_vCopies; ///< Further windows that show region 0.
-    CView m_zoom;
-    bool m_bOutlineAsked = false;
-    bool m_bOutlineEnabled = true;
-    bool m_bOverlaysEnabled = true;
+    std::map<int, Region> m_mapRegions QV_GUARDED_BY(m_mtxScreen);
+    std::vector<CView> m_vCopies QV_GUARDED_BY(m_mtxScreen); ///< Further windows that show region 0.
+    CView m_zoom QV_GUARDED_BY(m_mtxScreen);
+    bool m_bOutlineAsked QV_GUARDED_BY(m_mtxScreen) = false;
+    bool m_bOutlineEnabled QV_GUARDED_BY(m_mtxScreen) = true;
+    bool m_bOverlaysEnabled QV_GUARDED_BY(m_mtxScreen) = true;
 
-    std::array<std::shared_ptr<CPictureEffect>, kStageCount> m_effects;
-    std::vector<std::shared_ptr<COverlay>> m_vOverlays;
-    std::map<std::shared_ptr<CViewSource>, CView> m_mapFurtherViews;
+    std::array<std::shared_ptr<CPictureEffect>, kStageCount> m_effects QV_GUARDED_BY(m_mtxScreen);
+    std::vector<std::shared_ptr<COverlay>> m_vOverlays QV_GUARDED_BY(m_mtxScreen);
+    std::map<std::shared_ptr<CViewSource>, CView> m_mapFurtherViews QV_GUARDED_BY(m_mtxScreen);
 };
 
 } // namespace FRAMIX

@@ -27,7 +27,7 @@ public:
     WindowId Id() const { return m_uWindow; }
 
     /// Moves the view to `window`, unless that is no good. Answers 0 or the code.
-    int Attach(WindowId window, const std::function<void()>& onDamage);
+    [[nodiscard]] int Attach(WindowId window, const std::function<void()>& onDamage);
     /// Lets go of the display and the buffers, and remembers the window.
     void Release();
 
@@ -38,7 +38,7 @@ public:
     bool IsDamaged() const;
 
     /// Draws if it is drawable. A window that has gone answers its code once, and is given up.
-    int Draw(const Picture& picture, const Look& look, const Decorate& decorate = {});
+    [[nodiscard]] int Draw(const Picture& picture, const Look& look, const Decorate& decorate = {});
 
 private:
     WindowId m_uWindow = kNoWindow;

@@ -16,7 +16,7 @@ public:
     ~CWindow();
 
     /// Once. Answers 0 or the code.
-    int Open(WindowId window, std::function<void()> onDamage);
+    [[nodiscard]] int Open(WindowId window, std::function<void()> onDamage);
 
     Size GetSize() const { return m_news.size; }
     bool IsDamaged() const { return m_news.damaged; }
@@ -24,10 +24,10 @@ public:
     /// A canvas of the window's present size.
     const Canvas& BeginDrawing();
     /// Returns when the window shows the canvas. Answers 0 or the code.
-    int EndDrawing();
+    [[nodiscard]] int EndDrawing();
 
 private:
-    int FailureCode() const;
+    [[nodiscard]] int FailureCode() const;
 
     std::shared_ptr<CDisplay> m_pDisplay;
     CWindowImage::Target m_target;

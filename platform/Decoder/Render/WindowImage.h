@@ -28,11 +28,11 @@ public:
     const Canvas& GetCanvas() const { return m_canvas; }
 
     /// Returns when the window shows the pixels, so that they may be written again.
-    bool Put(const Target& target) const;
+    [[nodiscard]] bool Put(const Target& target) const;
 
 private:
-    bool Share(size_t bytes);
-    bool PutInStrips(const Target& target) const;
+    [[nodiscard]] bool Share(size_t bytes);
+    [[nodiscard]] bool PutInStrips(const Target& target) const;
 
     const CDisplay& m_display;
     Canvas m_canvas;

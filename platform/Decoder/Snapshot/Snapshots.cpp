@@ -42,13 +42,26 @@ Area AreaOf(const SnapshotParam& param)
     return param.mode != QV_SNAP_RECTANGLE || isEmpty ? Area() : Area{param.left, param.top, param.right, param.bottom};
 }
 
-int Save(const Picture& picture, const SnapshotParam& param, std::string& path)
+[[nodiscard]] int Save(const Picture& picture, const SnapshotParam& param, std::string& path)
 {
     if (XRT_CreateFolders(param.folder) != 0)
     {
         return kErrorWriteFile;
     }
     return SaveImage(Crop(picture, AreaOf(param)), param.saveType, StemOf(param, picture.timeMs), path);
+}
+
+/// Saves what `capture` gives just now, and answers 0 or the code, and on 0 the picture's time in `timeMs`.
+[[nodiscard]] int SaveCaptured(const CSnapshots::Capture& capture, const SnapshotParam& param, std::string& path,
+                               int64_t& timeMs)
+{
+    const std::optional<Picture> picture = capture();
+    if (!picture)
+    {
+        return kErrorNoPicture;
+    }
+    timeMs = picture->timeMs;
+    return Save(*picture, param, path);
 }
 
 } // namespace
@@ -61,27 +74,28 @@ int CSnapshots::Take(const SnapshotParam& param, const Capture& capture, std::st
         return kErrorParameter;
     }
     const CScopedLock control(m_mtxThread);
+    const bool goesOn = (param.mode == QV_SNAP_SERIES || param.mode == QV_SNAP_SUCCESSIVE) && param.times > 1;
+    if (!goesOn)
+    {
+        int64_t timeMs = 0;
+        return SaveCaptured(capture, param, path, timeMs);
+    }
 
     // No frame is let by until the series is in place, with the first file saved under the plainest name.
-    const bool goesOn = (param.mode == QV_SNAP_SERIES || param.mode == QV_SNAP_SUCCESSIVE) && param.times > 1;
-    std::unique_lock lock(m_mtxSeries, std::defer_lock);
-    if (goesOn)
+    const CScopedLock lock(m_mtxSeries);
+    m_bRunning = m_bRunning || m_thread.Start("qv-snapshots", [this] { Run(); });
+    if (!m_bRunning)
     {
-        lock.lock();
-        m_bRunning = m_bRunning || m_thread.Start("qv-snapshots", [this] { Run(); });
-        if (!m_bRunning)
-        {
-            return kErrorResource;
-        }
+        return kErrorResource;
     }
     const Clock::time_point now = Clock::now();
-    const std::optional<Picture> first = capture();
-    const int code = first ? Save(*first, param, path) : kErrorNoPicture;
-    if (code == 0 && goesOn)
+    int64_t firstMs = 0;
+    const int code = SaveCaptured(capture, param, path, firstMs);
+    if (code == 0)
     {
         const bool timed = param.mode == QV_SNAP_SERIES;
         const Clock::time_point due = timed ? now + std::chrono::milliseconds(param.intervalMs) : kNever;
-        m_vSeries.push_back(std::make_shared<Series>(Series{param, capture, param.times - 1, due, first->timeMs}));
+        m_vSeries.push_back(std::make_shared<Series>(Series{param, capture, param.times - 1, due, firstMs}));
         m_cvChanged.notify_all();
     }
     return code;
@@ -90,7 +104,7 @@ int CSnapshots::Take(const SnapshotParam& param, const Capture& capture, std::st
 void CSnapshots::OnShown(const Picture& picture)
 {
     CUniqueLock lock(m_mtxSeries);
-    m_cvChanged.wait(lock, [this] { return m_dShots.size() < kMostShotsWaiting; });
+    m_cvChanged.wait(lock, [this]() QV_REQUIRES(m_mtxSeries) { return m_dShots.size() < kMostShotsWaiting; });
     for (const SeriesPtr& series : std::vector(m_vSeries))
     {
         if (series->due == kNever && series->lastTimeMs != picture.timeMs)
@@ -135,7 +149,7 @@ void CSnapshots::Run()
         const auto next = std::ranges::min_element(m_vSeries, {}, [](const SeriesPtr& series) { return series->due; });
         if (!m_dShots.empty())
         {
-            WriteNext(lock);
+            WriteNext();
         }
         else if (const Clock::time_point due = (*next)->due; due == kNever)
         {
@@ -155,21 +169,24 @@ void CSnapshots::Run()
     m_bRunning = false;
 }
 
-void CSnapshots::WriteNext(CUniqueLock& lock)
+void CSnapshots::WriteNext()
 {
     const Shot shot = std::move(m_dShots.front());
     m_dShots.pop_front();
     m_cvChanged.notify_all();
 
-    lock.unlock();
-    std::string path;
-    const int code = Save(shot.picture, shot.series->param, path);
-    lock.lock();
-    if (code != 0)
+    if (const int code = SaveUnlocked(shot); code != 0)
     {
         LOG_WARN(code, "A series of snapshots in %s ends early.", shot.series->param.folder.c_str());
         std::erase(m_vSeries, shot.series);
     }
+}
+
+int CSnapshots::SaveUnlocked(const Shot& shot)
+{
+    const CScopedUnlock unlocked(m_mtxSeries);
+    std::string path;
+    return Save(shot.picture, shot.series->param, path);
 }
 
 } // namespace FRAMIX

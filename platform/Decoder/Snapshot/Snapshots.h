@@ -24,7 +24,7 @@ public:
 
     /// Saves the first picture, and answers 0 and its path, or an `ErrorCode`. A series ends early when its picture is
     /// gone, when a file cannot be written, and at the stop.
-    int Take(const SnapshotParam& param, const Capture& capture, std::string& path);
+    [[nodiscard]] int Take(const SnapshotParam& param, const Capture& capture, std::string& path);
 
     /// Waits while the files are far behind, so that a series of successive frames leaves none out.
     void OnShown(const Picture& picture) override;
@@ -54,18 +54,19 @@ private:
     };
 
     void Run();
-    // These need `m_mtxSeries`.
-    void Shoot(SeriesPtr series);
-    void WriteNext(CUniqueLock& lock);
+    void Shoot(SeriesPtr series) QV_REQUIRES(m_mtxSeries);
+    void WriteNext() QV_REQUIRES(m_mtxSeries);
+    /// Writes the shot's file with `m_mtxSeries` given back meanwhile. Answers 0 or the code.
+    [[nodiscard]] int SaveUnlocked(const Shot& shot) QV_REQUIRES(m_mtxSeries);
 
     CMutex m_mtxThread{
         ELockRank::SnapshotThread}; ///< Keeps a series from beginning while the stop waits for the thread.
 
     CMutex m_mtxSeries{ELockRank::SnapshotSeries}; ///< Guards the members below. It is held during a capture.
     CConditionVariable m_cvChanged;
-    std::vector<SeriesPtr> m_vSeries;
-    std::deque<Shot> m_dShots;
-    bool m_bRunning = false;
+    std::vector<SeriesPtr> m_vSeries QV_GUARDED_BY(m_mtxSeries);
+    std::deque<Shot> m_dShots QV_GUARDED_BY(m_mtxSeries);
+    bool m_bRunning QV_GUARDED_BY(m_mtxSeries) = false;
     XRT_Thread m_thread;
 };
 

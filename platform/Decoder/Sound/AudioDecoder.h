@@ -15,7 +15,7 @@ public:
     Samples Decode(const Container::Frame& frame);
 
 private:
-    bool Open(Container::AudioCodec codec);
+    [[nodiscard]] bool Open(Container::AudioCodec codec);
     void Append(const AVFrame& decoded, Samples& samples);
 
     Container::AudioCodec m_codec = Container::AudioCodec::None;

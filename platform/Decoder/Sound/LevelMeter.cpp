@@ -22,7 +22,8 @@ float ToDecibels(double amplitude)
 
 void CLevelMeter::SetListener(const Listener& listener)
 {
-    const CScopedLock lock(m_mtxListener);
+    CUniqueLock lock(m_mtxListener);
+    m_cvReported.wait(lock, [this]() QV_REQUIRES(m_mtxListener) { return !IsReportingElsewhere(); });
     m_listener = listener;
     m_tally = {};
     m_bHasListener = listener.callback != nullptr;
@@ -30,7 +31,8 @@ void CLevelMeter::SetListener(const Listener& listener)
 
 void CLevelMeter::Measure(const Samples& samples, int64_t timeMs)
 {
-    const CScopedLock lock(m_mtxListener);
+    CUniqueLock lock(m_mtxListener);
+    m_cvReported.wait(lock, [this]() QV_REQUIRES(m_mtxListener) { return !IsReportingElsewhere(); });
     if (!m_listener.callback)
     {
         return;
@@ -43,13 +45,27 @@ void CLevelMeter::Measure(const Samples& samples, int64_t timeMs)
     m_tally.count += samples.values.size();
     m_tally.ms +=
         kMsPerSecond * static_cast<double>(samples.values.size()) / samples.format.channels / samples.format.rate;
-    if (m_tally.ms >= m_listener.intervalMs)
+    if (m_tally.ms < m_listener.intervalMs)
     {
-        const Tally tally = std::exchange(m_tally, {});
-        OUT_PUT_DB_INFO level = {ToDecibels(std::sqrt(tally.squares / static_cast<double>(tally.count))),
-                                 ToDecibels(tally.peak), timeMs};
-        m_listener.callback(m_listener.handle, &level, m_listener.user);
+        return;
     }
+    const Tally tally = std::exchange(m_tally, {});
+    const Listener listener = m_listener;
+    OUT_PUT_DB_INFO level = {ToDecibels(std::sqrt(tally.squares / static_cast<double>(tally.count))),
+                             ToDecibels(tally.peak), timeMs};
+    // The callback may set the listener anew, and others wait until it has returned.
+    const std::optional<std::thread::id> outer = std::exchange(m_reporter, std::this_thread::get_id());
+    {
+        const CScopedUnlock unlocked(m_mtxListener);
+        listener.callback(listener.handle, &level, listener.user);
+    }
+    m_reporter = outer;
+    m_cvReported.notify_all();
+}
+
+bool CLevelMeter::IsReportingElsewhere() const
+{
+    return m_reporter && *m_reporter != std::this_thread::get_id();
 }
 
 } // namespace FRAMIX

@@ -3,9 +3,12 @@
 #include "Decoder/Sound/Samples.h"
 #include "quorvid/effect_types.h"
 
+#include "Runtime/Mutex.h"
+
 #include <atomic>
 #include <cstddef>
-#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace FRAMIX
 {
@@ -38,10 +41,16 @@ private:
         double ms = 0;
     };
 
+    /// Whether a report is being made on another thread than this one.
+    bool IsReportingElsewhere() const QV_REQUIRES(m_mtxListener);
+
+    /// Read without the lock by `HasListener`, so that the sound's quick look never waits.
     std::atomic<bool> m_bHasListener = false;
-    std::recursive_mutex m_mtxListener; ///< Guards the members below, and is held during a report.
-    Listener m_listener;
-    Tally m_tally;
+    CMutex m_mtxListener{ELockRank::LevelListener}; ///< Guards the members below. It is given back during a report.
+    CConditionVariable m_cvReported;
+    Listener m_listener QV_GUARDED_BY(m_mtxListener);
+    Tally m_tally QV_GUARDED_BY(m_mtxListener);
+    std::optional<std::thread::id> m_reporter QV_GUARDED_BY(m_mtxListener); ///< The thread that makes a report.
 };
 
 } // namespace FRAMIX

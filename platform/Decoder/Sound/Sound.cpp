@@ -37,7 +37,7 @@ public:
 
 private:
     mutable CMutex m_mtxSounds{ELockRank::Sounds};
-    std::vector<const CSound*> m_vSounds; ///< Guarded by `m_mtxSounds`.
+    std::vector<const CSound*> m_vSounds QV_GUARDED_BY(m_mtxSounds);
 };
 
 CExclusiveSounds& ExclusiveSounds()
@@ -155,7 +155,9 @@ void CSound::PlayUntilIdle()
 std::optional<CSound::Work> CSound::AwaitWork()
 {
     CUniqueLock lock(m_mtxWork);
-    m_cvWork.wait(lock, [this] { return !m_dWork.empty() || m_bStopped || (!m_bOpen && !m_meter.HasListener()); });
+    m_cvWork.wait(lock, [this]() QV_REQUIRES(m_mtxWork) {
+        return !m_dWork.empty() || m_bStopped || (!m_bOpen && !m_meter.HasListener());
+    });
     if (m_dWork.empty())
     {
         return std::nullopt;

@@ -44,15 +44,16 @@ private:
     /// Nothing when no more is to be expected.
     std::optional<Work> AwaitWork();
 
+    /// Changed under `m_mtxWork`, and read without a lock by the sound's quick look and by its thread.
     std::atomic<bool> m_bOpen = false;
-    std::atomic<uint16_t> m_uVolume = QV_VOLUME_FULL;
+    std::atomic<uint16_t> m_uVolume = QV_VOLUME_FULL; ///< Set and read without a lock.
     CLevelMeter m_meter;
 
     CMutex m_mtxWork{ELockRank::SoundWork}; ///< Guards the members below, and the changes of `m_bOpen`.
     CConditionVariable m_cvWork;
-    std::deque<Work> m_dWork;
-    bool m_bRunning = false;
-    bool m_bStopped = false; ///< No sound has come since the engine's stop.
+    std::deque<Work> m_dWork QV_GUARDED_BY(m_mtxWork);
+    bool m_bRunning QV_GUARDED_BY(m_mtxWork) = false;
+    bool m_bStopped QV_GUARDED_BY(m_mtxWork) = false; ///< No sound has come since the engine's stop.
     XRT_Thread m_thread;
 };
 

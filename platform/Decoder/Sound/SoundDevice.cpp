@@ -24,7 +24,7 @@ void IgnoreMessage(const char* /*file*/, int /*line*/, const char* /*function*/,
                    va_list /*arguments*/)
 {}
 
-int Configure(snd_pcm_t* device, SoundFormat format)
+[[nodiscard]] int Configure(snd_pcm_t* device, SoundFormat format)
 {
     snd_pcm_sw_params_t* params = nullptr;
     snd_pcm_uframes_t bufferSize = 0;
