@@ -24,7 +24,18 @@ Picture AllocatePicture(int width, int height, const Picture& like)
         picture.planes[plane] = pixels.get() + offsets[plane];
     }
     picture.owner = pixels;
+    picture.reduction.reset();
     return picture;
+}
+
+Picture AsDecoded(const Picture& picture)
+{
+    if (!picture.reduction)
+    {
+        return picture;
+    }
+    std::optional<Picture> decoded = picture.reduction->decodeAgain();
+    return decoded ? std::move(*decoded) : picture;
 }
 
 Picture ClonePicture(const Picture& picture)

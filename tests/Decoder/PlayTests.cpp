@@ -1,8 +1,14 @@
 // Recorded play in both directions, with steps, seeks and turns, for every coding.
 
+#include "Decoder/Snapshot/SnapshotParam.h"
 #include "Decoder/Viewer.h"
+#include "Support/FrameLabel.h"
+#include "Support/Picture.h"
+#include "quorvid/effect_types.h"
 
 #include <gmock/gmock.h>
+
+#include <array>
 
 namespace Test
 {
@@ -118,6 +124,63 @@ TEST_P(Play, StepsMoveOneFrameEitherWayAndAcrossTurns)
     }
     EXPECT_EQ(viewer.Step(), 0);
     EXPECT_EQ(viewer.ctrl.GetLastError(), kErrorNoNextPicture);
+}
+
+/// What the YUV callback gets: width, height and the frame's number.
+struct GivenPictures
+{
+    static void OnShown(DISPLAY_INFO_YUV* info)
+    {
+        auto& self = *static_cast<GivenPictures*>(info->pUser);
+        const auto* luma = reinterpret_cast<const uint8_t*>(info->pData);
+        const std::lock_guard lock(self.mutex);
+        self.given.push_back(
+            {info->iWidth, info->iHeight, ReadLabel(luma, info->iWidth, info->iHeight, info->iWidth).number});
+    }
+
+    std::vector<std::array<int, 3>> Given() const
+    {
+        const std::lock_guard lock(mutex);
+        return given;
+    }
+
+    mutable std::mutex mutex;
+    std::vector<std::array<int, 3>> given;
+};
+
+TEST_P(Play, BackwardStepsInAWindowSmallerThanThePictureKeepItsSizeForWhoeverTakesIt)
+{
+    ClipRecipe recipe = GetParam();
+    recipe.width *= 2;
+    recipe.height *= 2;
+    const CRecording large(recipe);
+    viewer.ctrl.SetDecDataCallBack(nullptr, nullptr);
+    viewer.ctrl.SetDisplayCallBackYUV(nullptr, false, nullptr);
+    viewer.param.bReversePlay = true;
+    viewer.StartPaused();
+    viewer.Feed(large.Gops(99, 0));
+    viewer.End();
+    for (const int number : Numbers(99, 70))
+    {
+        ASSERT_EQ(viewer.Step(), number);
+    }
+
+    unsigned width = 0;
+    unsigned height = 0;
+    EXPECT_EQ(viewer.ctrl.GetPictureSize(width, height), 0);
+    EXPECT_THAT((std::array{width, height}), ElementsAre(recipe.width, recipe.height));
+
+    const CTempFolder folder;
+    ASSERT_EQ(viewer.ctrl.Snapshot({.folder = folder.Path(), .pictureName = "shot", .saveType = QV_SNAP_BMP}), 0);
+    const Picture saved = Picture::Load(viewer.ctrl.GetLastSnapshotPath());
+    EXPECT_THAT((std::array{saved.width, saved.height, ReadLabel(saved).number}),
+                ElementsAre(recipe.width, recipe.height, 70));
+
+    GivenPictures pictures;
+    ASSERT_EQ(viewer.ctrl.SetDisplayCallBackYUV(&GivenPictures::OnShown, true, &pictures), 0);
+    ASSERT_EQ(viewer.Step(), 69);
+    ASSERT_TRUE(WaitUntil([&] { return !pictures.Given().empty(); }));
+    EXPECT_THAT(pictures.Given().front(), ElementsAre(recipe.width, recipe.height, 69));
 }
 
 TEST_P(Play, AStepThatTimedOutIsWithdrawn)

@@ -276,11 +276,12 @@ void CPresenter::NoteShown(const DecodedPicture& decoded, Round& round)
 {
     Pipeline& pipe = m_pipeline;
     const Picture& picture = decoded.picture;
+    const Reduction* const reduction = picture.reduction.get();
     round.isFirstPicture = !pipe.shown;
     pipe.shown = {.timeMs = picture.timeMs,
                   .firstTimeMs = pipe.shown ? pipe.shown->firstTimeMs : picture.timeMs,
-                  .width = picture.width,
-                  .height = picture.height,
+                  .width = reduction != nullptr ? reduction->width : picture.width,
+                  .height = reduction != nullptr ? reduction->height : picture.height,
                   .frameRate = m_iFrameRate};
     // Backward, and with B-frames, the last pack's picture is not the last to show: that pack counts with its end mark.
     if (pipe.pendingEndMarks == 0 || decoded.endOffset != pipe.endMarkOffset)

@@ -19,9 +19,10 @@ public:
     int Confine(const Area& area);
 
     Picture Apply(const Picture& picture) override;
+    bool IsIdle() const override;
 
 private:
-    CMutex m_mtxSettings{ELockRank::Enhancer}; ///< Guards all members.
+    mutable CMutex m_mtxSettings{ELockRank::Enhancer}; ///< Guards all members.
     VIE_MODULE_PARAM m_settings = DefaultEnhancement();
     int m_iModules = 0;
     Area m_area;

@@ -33,6 +33,10 @@ public:
     /// Answers the code of a window that has just been lost; the others are drawn all the same.
     int Show(const Picture& picture);
     int RepairDamage();
+    /// The size of the main window where only it shows the picture, as it is: a picture of that size is drawn as the
+    /// window would draw a larger one, unless it has a watermark. Nothing where another window, a region, a look, an
+    /// effect or an overlay needs more.
+    std::optional<Size> SoleWindowSize() const;
 
     // Windows and regions
 
@@ -82,6 +86,9 @@ private:
     // These need `m_mtxScreen`.
     int Attach(CView& view, WindowId window);
     Picture Processed(EffectStage stage);
+    std::optional<Size> FindSoleWindowSize() const;
+    /// Gives a picture that was made smaller back its decoded size, unless `keepsFor` is that smaller size.
+    void RestoreDecoded(std::optional<Size> keepsFor = std::nullopt);
     int DrawAll();
     int DrawRegion(int number, CView& view, const Look& look);
     bool IsTakenByFurtherView(const CView& view) const;
