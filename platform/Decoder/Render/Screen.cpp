@@ -310,22 +310,27 @@ Picture CScreen::Processed(EffectStage stage)
 
 std::optional<Size> CScreen::FindSoleWindowSize() const
 {
+    const auto main = m_mapRegions.find(QV_REGION_MAIN);
+    const bool isAlone = main != m_mapRegions.end() && main->second.view.IsDrawable() && !NeedsDecodedSize();
+    return isAlone ? std::optional(main->second.view.WindowSize()) : std::nullopt;
+}
+
+bool CScreen::NeedsDecodedSize() const
+{
     const auto isElsewhere = [](const auto& entry) {
         return entry.first != QV_REGION_MAIN && entry.second.view.IsDrawable();
     };
     const auto main = m_mapRegions.find(QV_REGION_MAIN);
-    const bool isAlone =
-        main != m_mapRegions.end() && main->second.view.IsDrawable() && IsPlain(main->second.look) &&
-        std::ranges::none_of(m_mapRegions, isElsewhere) && std::ranges::none_of(m_vCopies, &CView::IsDrawable) &&
-        !m_zoom.IsDrawable() && m_mapFurtherViews.empty() &&
-        std::ranges::all_of(m_effects, [](const auto& effect) { return !effect || effect->IsIdle(); }) &&
-        (!m_bOverlaysEnabled || std::ranges::all_of(m_vOverlays, &COverlay::IsIdle));
-    return isAlone ? std::optional(main->second.view.WindowSize()) : std::nullopt;
+    const bool isPlain = main == m_mapRegions.end() || IsPlain(main->second.look);
+    return !isPlain || std::ranges::any_of(m_mapRegions, isElsewhere) ||
+           std::ranges::any_of(m_vCopies, &CView::IsDrawable) || m_zoom.IsDrawable() || !m_mapFurtherViews.empty() ||
+           !std::ranges::all_of(m_effects, [](const auto& effect) { return !effect || effect->IsIdle(); }) ||
+           (m_bOverlaysEnabled && !std::ranges::all_of(m_vOverlays, &COverlay::IsIdle));
 }
 
-void CScreen::RestoreDecoded(std::optional<Size> keepsFor)
+void CScreen::RestoreDecoded()
 {
-    if (!m_decoded || !m_decoded->reduction || (keepsFor && *keepsFor == Size{m_decoded->width, m_decoded->height}))
+    if (!m_decoded || !m_decoded->reduction)
     {
         return;
     }
@@ -339,7 +344,12 @@ int CScreen::DrawAll()
     {
         return 0;
     }
-    RestoreDecoded(FindSoleWindowSize());
+    // Where the window alone has changed its size or gone, the next pictures are made for that: decoding each again
+    // would hold up play.
+    if (NeedsDecodedSize())
+    {
+        RestoreDecoded();
+    }
     int code = 0;
     for (auto& [number, region] : m_mapRegions)
     {

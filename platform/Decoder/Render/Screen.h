@@ -87,8 +87,10 @@ private:
     int Attach(CView& view, WindowId window);
     Picture Processed(EffectStage stage);
     std::optional<Size> FindSoleWindowSize() const;
-    /// Gives a picture that was made smaller back its decoded size, unless `keepsFor` is that smaller size.
-    void RestoreDecoded(std::optional<Size> keepsFor = std::nullopt);
+    /// Whether a region, a further window, a look, an effect or an overlay needs the picture at its decoded size.
+    bool NeedsDecodedSize() const;
+    /// Gives a picture that was made smaller back its decoded size.
+    void RestoreDecoded();
     int DrawAll();
     int DrawRegion(int number, CView& view, const Look& look);
     bool IsTakenByFurtherView(const CView& view) const;
