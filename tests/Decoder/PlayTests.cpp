@@ -126,26 +126,38 @@ TEST_P(Play, StepsMoveOneFrameEitherWayAndAcrossTurns)
     EXPECT_EQ(viewer.ctrl.GetLastError(), kErrorNoNextPicture);
 }
 
-/// What the YUV callback gets: width, height and the frame's number.
-struct GivenPictures
+/// What the decoded-data and the YUV callbacks get: width, height and the frame's number.
+class CGivenPictures
 {
+public:
+    using Given = std::array<int, 3>;
+
+    static void OnPlayed(const char* data, int /*size*/, FRAME_INFO* info, void* user)
+    {
+        static_cast<CGivenPictures*>(user)->Note(data, info->iWidth, info->iHeight);
+    }
+
     static void OnShown(DISPLAY_INFO_YUV* info)
     {
-        auto& self = *static_cast<GivenPictures*>(info->pUser);
-        const auto* luma = reinterpret_cast<const uint8_t*>(info->pData);
-        const std::lock_guard lock(self.mutex);
-        self.given.push_back(
-            {info->iWidth, info->iHeight, ReadLabel(luma, info->iWidth, info->iHeight, info->iWidth).number});
+        static_cast<CGivenPictures*>(info->pUser)->Note(info->pData, info->iWidth, info->iHeight);
     }
 
-    std::vector<std::array<int, 3>> Given() const
+    std::vector<Given> Taken() const
     {
-        const std::lock_guard lock(mutex);
-        return given;
+        const std::lock_guard lock(m_mtxGiven);
+        return m_vGiven;
     }
 
-    mutable std::mutex mutex;
-    std::vector<std::array<int, 3>> given;
+private:
+    void Note(const char* data, int width, int height)
+    {
+        const auto* luma = reinterpret_cast<const uint8_t*>(data);
+        const std::lock_guard lock(m_mtxGiven);
+        m_vGiven.push_back({width, height, ReadLabel(luma, width, height, width).number});
+    }
+
+    mutable std::mutex m_mtxGiven;
+    std::vector<Given> m_vGiven;
 };
 
 TEST_P(Play, BackwardStepsInAWindowSmallerThanThePictureKeepItsSizeForWhoeverTakesIt)
@@ -154,33 +166,38 @@ TEST_P(Play, BackwardStepsInAWindowSmallerThanThePictureKeepItsSizeForWhoeverTak
     recipe.width *= 2;
     recipe.height *= 2;
     const CRecording large(recipe);
-    viewer.ctrl.SetDecDataCallBack(nullptr, nullptr);
-    viewer.ctrl.SetDisplayCallBackYUV(nullptr, false, nullptr);
-    viewer.param.bReversePlay = true;
-    viewer.StartPaused();
-    viewer.Feed(large.Gops(99, 0));
-    viewer.End();
+    CGivenPictures played;
+    CGivenPictures shown;
+    CViewer player; // After them, since it gives them pictures until it ends.
+    player.ctrl.SetDecDataCallBack(nullptr, nullptr);
+    player.ctrl.SetDisplayCallBackYUV(nullptr, false, nullptr);
+    player.param.bReversePlay = true;
+    player.StartPaused();
+    player.Feed(large.Gops(99, 0));
+    player.End();
     for (const int number : Numbers(99, 70))
     {
-        ASSERT_EQ(viewer.Step(), number);
+        ASSERT_EQ(player.Step(), number);
     }
 
     unsigned width = 0;
     unsigned height = 0;
-    EXPECT_EQ(viewer.ctrl.GetPictureSize(width, height), 0);
+    EXPECT_EQ(player.ctrl.GetPictureSize(width, height), 0);
     EXPECT_THAT((std::array{width, height}), ElementsAre(recipe.width, recipe.height));
 
     const CTempFolder folder;
-    ASSERT_EQ(viewer.ctrl.Snapshot({.folder = folder.Path(), .pictureName = "shot", .saveType = QV_SNAP_BMP}), 0);
-    const Picture saved = Picture::Load(viewer.ctrl.GetLastSnapshotPath());
+    ASSERT_EQ(player.ctrl.Snapshot({.folder = folder.Path(), .pictureName = "shot", .saveType = QV_SNAP_BMP}), 0);
+    const Picture saved = Picture::Load(player.ctrl.GetLastSnapshotPath());
     EXPECT_THAT((std::array{saved.width, saved.height, ReadLabel(saved).number}),
                 ElementsAre(recipe.width, recipe.height, 70));
 
-    GivenPictures pictures;
-    ASSERT_EQ(viewer.ctrl.SetDisplayCallBackYUV(&GivenPictures::OnShown, true, &pictures), 0);
-    ASSERT_EQ(viewer.Step(), 69);
-    ASSERT_TRUE(WaitUntil([&] { return !pictures.Given().empty(); }));
-    EXPECT_THAT(pictures.Given().front(), ElementsAre(recipe.width, recipe.height, 69));
+    ASSERT_EQ(player.ctrl.SetDecDataCallBack(&CGivenPictures::OnPlayed, &played), 0);
+    ASSERT_EQ(player.ctrl.SetDisplayCallBackYUV(&CGivenPictures::OnShown, true, &shown), 0);
+    ASSERT_EQ(player.Step(), 69);
+    ASSERT_TRUE(WaitUntil([&] { return !played.Taken().empty() && !shown.Taken().empty(); }));
+    const CGivenPictures::Given whole = {recipe.width, recipe.height, 69};
+    EXPECT_EQ(played.Taken().front(), whole);
+    EXPECT_EQ(shown.Taken().front(), whole);
 }
 
 TEST_P(Play, AStepThatTimedOutIsWithdrawn)
