@@ -34,8 +34,7 @@ Picture AsDecoded(const Picture& picture)
     {
         return picture;
     }
-    std::optional<Picture> decoded = picture.reduction->decodeAgain();
-    return decoded ? std::move(*decoded) : picture;
+    return picture.reduction->decodeAgain().value_or(picture);
 }
 
 Picture ClonePicture(const Picture& picture)
