@@ -346,7 +346,7 @@ int CScreen::DrawAll()
     }
     // Where the window alone has changed its size or gone, the next pictures are made for that: decoding each again
     // would hold up play.
-    if (NeedsDecodedSize())
+    if (m_decoded->reduction && NeedsDecodedSize())
     {
         RestoreDecoded();
     }
