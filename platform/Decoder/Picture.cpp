@@ -24,7 +24,17 @@ Picture AllocatePicture(int width, int height, const Picture& like)
         picture.planes[plane] = pixels.get() + offsets[plane];
     }
     picture.owner = pixels;
+    picture.reduction.reset();
     return picture;
+}
+
+Picture AsDecoded(const Picture& picture)
+{
+    if (!picture.reduction)
+    {
+        return picture;
+    }
+    return picture.reduction->decodeAgain().value_or(picture);
 }
 
 Picture ClonePicture(const Picture& picture)

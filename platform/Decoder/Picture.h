@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace FRAMIX
@@ -10,6 +12,8 @@ namespace FRAMIX
 
 /// The bytes of a watermark packet, which many pictures share.
 using WatermarkBytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+struct Reduction;
 
 /// A picture in eight-bit planes Y, U and V, the last two of half the width and height, rounded up.
 ///
@@ -34,12 +38,26 @@ struct Picture
     int64_t timeMs = 0;
     WatermarkBytes watermark;    ///< Null if it has none.
     std::shared_ptr<void> owner; ///< Keeps the pixels alive.
+    /// Null where it has the size that it was decoded at.
+    std::shared_ptr<const Reduction> reduction;
 
     int PlaneWidth(int plane) const { return plane == kY ? width : (width + 1) / 2; }
     int PlaneHeight(int plane) const { return plane == kY ? height : (height + 1) / 2; }
     /// The value that black has in a plane.
     uint8_t Black(int plane) const { return plane != kY ? 128 : fullRange ? 0 : 16; }
 };
+
+/// Of a picture that has been made smaller for the only window that shows it.
+struct Reduction
+{
+    int width = 0; ///< As decoded.
+    int height = 0;
+    /// Decodes it again. Nothing if that fails.
+    std::function<std::optional<Picture>()> decodeAgain;
+};
+
+/// The picture at the size that it was decoded at: itself, or decoded again.
+Picture AsDecoded(const Picture& picture);
 
 /// A picture of the given size with the time, colours and watermark of `like`. Its pixels are not set. Its planes
 /// follow each other without padding.

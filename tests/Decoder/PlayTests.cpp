@@ -1,8 +1,14 @@
 // Recorded play in both directions, with steps, seeks and turns, for every coding.
 
+#include "Decoder/Snapshot/SnapshotParam.h"
 #include "Decoder/Viewer.h"
+#include "Support/FrameLabel.h"
+#include "Support/Picture.h"
+#include "quorvid/effect_types.h"
 
 #include <gmock/gmock.h>
+
+#include <array>
 
 namespace Test
 {
@@ -118,6 +124,80 @@ TEST_P(Play, StepsMoveOneFrameEitherWayAndAcrossTurns)
     }
     EXPECT_EQ(viewer.Step(), 0);
     EXPECT_EQ(viewer.ctrl.GetLastError(), kErrorNoNextPicture);
+}
+
+/// What the decoded-data and the YUV callbacks get: width, height and the frame's number.
+class CGivenPictures
+{
+public:
+    using Given = std::array<int, 3>;
+
+    static void OnPlayed(const char* data, int /*size*/, FRAME_INFO* info, void* user)
+    {
+        static_cast<CGivenPictures*>(user)->Note(data, info->iWidth, info->iHeight);
+    }
+
+    static void OnShown(DISPLAY_INFO_YUV* info)
+    {
+        static_cast<CGivenPictures*>(info->pUser)->Note(info->pData, info->iWidth, info->iHeight);
+    }
+
+    std::vector<Given> Taken() const
+    {
+        const std::lock_guard lock(m_mtxGiven);
+        return m_vGiven;
+    }
+
+private:
+    void Note(const char* data, int width, int height)
+    {
+        const auto* luma = reinterpret_cast<const uint8_t*>(data);
+        const std::lock_guard lock(m_mtxGiven);
+        m_vGiven.push_back({width, height, ReadLabel(luma, width, height, width).number});
+    }
+
+    mutable std::mutex m_mtxGiven;
+    std::vector<Given> m_vGiven;
+};
+
+TEST_P(Play, BackwardStepsInAWindowSmallerThanThePictureKeepItsSizeForWhoeverTakesIt)
+{
+    ClipRecipe recipe = GetParam();
+    recipe.width *= 2;
+    recipe.height *= 2;
+    const CRecording large(recipe);
+    CGivenPictures played;
+    CGivenPictures shown;
+    CViewer player; // After them, since it gives them pictures until it ends.
+    player.ctrl.SetDecDataCallBack(nullptr, nullptr);
+    player.ctrl.SetDisplayCallBackYUV(nullptr, false, nullptr);
+    player.param.bReversePlay = true;
+    player.StartPaused();
+    player.Feed(large.Gops(99, 0));
+    player.End();
+    for (const int number : Numbers(99, 70))
+    {
+        ASSERT_EQ(player.Step(), number);
+    }
+
+    unsigned width = 0;
+    unsigned height = 0;
+    EXPECT_EQ(player.ctrl.GetPictureSize(width, height), 0);
+    EXPECT_THAT((std::array{width, height}), ElementsAre(recipe.width, recipe.height));
+
+    const CTempFolder folder;
+    ASSERT_EQ(player.ctrl.Snapshot({.folder = folder.Path(), .pictureName = "shot", .saveType = QV_SNAP_BMP}), 0);
+    const Picture saved = Picture::Load(player.ctrl.GetLastSnapshotPath());
+    EXPECT_THAT((std::array{saved.width, saved.height, ReadLabel(saved).number}),
+                ElementsAre(recipe.width, recipe.height, 70));
+
+    ASSERT_EQ(player.ctrl.SetDecDataCallBack(&CGivenPictures::OnPlayed, &played), 0);
+    ASSERT_EQ(player.ctrl.SetDisplayCallBackYUV(&CGivenPictures::OnShown, true, &shown), 0);
+    ASSERT_EQ(player.Step(), 69);
+    ASSERT_TRUE(WaitUntil([&] { return !played.Taken().empty() && !shown.Taken().empty(); }));
+    const CGivenPictures::Given whole = {recipe.width, recipe.height, 69};
+    EXPECT_EQ(played.Taken().front(), whole);
+    EXPECT_EQ(shown.Taken().front(), whole);
 }
 
 TEST_P(Play, AStepThatTimedOutIsWithdrawn)

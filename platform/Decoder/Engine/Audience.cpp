@@ -41,24 +41,32 @@ void CAudience::AddObserver(std::shared_ptr<CPlayObserver> observer)
     m_vObservers.push_back(std::move(observer));
 }
 
-void CAudience::TellPlayed(const Picture& picture, int frameRate) const
+bool CAudience::TakesPictures() const
+{
+    const CScopedLock lock(m_mtxAudience);
+    return m_decoded.function != nullptr || m_shown.function != nullptr;
+}
+
+void CAudience::TellPlayed(const Picture& shown, int frameRate) const
 {
     if (const auto [callback, user] = Read(&CAudience::m_decoded); callback != nullptr)
     {
+        const Picture picture = AsDecoded(shown);
         const PackedPicture packed(picture);
         FRAME_INFO info{picture.width, picture.height, picture.timeMs, QV_PICTURE_I420, frameRate};
         callback(packed.Data(), packed.Size(), &info, user);
     }
 }
 
-void CAudience::TellShown(const Picture& picture) const
+void CAudience::TellShown(const Picture& shown) const
 {
     for (const auto& observer : Read(&CAudience::m_vObservers))
     {
-        observer->OnShown(picture);
+        observer->OnShown(shown);
     }
     if (const auto [callback, user] = Read(&CAudience::m_shown); callback != nullptr)
     {
+        const Picture picture = AsDecoded(shown);
         const PackedPicture packed(picture);
         DISPLAY_INFO_YUV info{packed.Data(), user,           picture.timeMs, packed.Size(),
                               picture.width, picture.height, QV_PICTURE_I420};

@@ -19,6 +19,9 @@ public:
     void SetShownCallback(DisplayCallBackYUV callback, void* user);
     void AddObserver(std::shared_ptr<CPlayObserver> observer);
 
+    /// Whether a callback takes the pictures, which it gets at their decoded size.
+    bool TakesPictures() const;
+
     void TellPlayed(const Picture& picture, int frameRate) const;
     void TellShown(const Picture& picture) const;
     void TellSound(const std::vector<CodedFramePtr>& frames, bool audible) const;

@@ -1,6 +1,8 @@
 #include "Decoder/Engine/DecodeLoop.h"
 
 #include "Decoder/Codes.h"
+#include "Decoder/Render/Painter.h"
+#include "Decoder/Render/Screen.h"
 #include "Runtime/Mutex.h"
 
 #include <ranges>
@@ -51,6 +53,48 @@ size_t CountThroughLast(const std::vector<CodedFramePtr>& frames, Predicate isWa
 {
     const auto last = std::find_if(frames.rbegin(), frames.rend(), [&](const auto& frame) { return isWanted(*frame); });
     return static_cast<size_t>(frames.rend() - last);
+}
+
+using SharedGop = std::shared_ptr<const std::vector<CodedFramePtr>>;
+
+/// The picture of the frame at `timeMs`, decoded anew from the GOP's first frame on a codec of its own.
+std::optional<Picture> DecodeAgain(const std::vector<CodedFramePtr>& gop, int64_t timeMs)
+{
+    CVideoDecoder decoder;
+    std::optional<Picture> found;
+    const CVideoDecoder::Sink keep = [&](DecodedPicture decoded) {
+        if (decoded.picture.timeMs == timeMs)
+        {
+            found = std::move(decoded.picture);
+        }
+    };
+    for (const CodedFramePtr& frame : gop)
+    {
+        const bool isIt = frame->timeMs == timeMs;
+        decoder.Decode(frame, isIt ? CVideoDecoder::Use::Picture : CVideoDecoder::Use::Reference, keep);
+        if (isIt)
+        {
+            break;
+        }
+    }
+    decoder.Drain(keep);
+    return found;
+}
+
+/// Makes the picture as small as the window that alone shows it, and remembers how to decode it again.
+void Reduce(Picture& picture, Size window, const SharedGop& gop)
+{
+    if (picture.watermark || window.width <= 0 || window.height <= 0 ||
+        int64_t{window.width} * window.height >= int64_t{picture.width} * picture.height)
+    {
+        return;
+    }
+    Picture smaller = Scaled(picture, window);
+    smaller.reduction = std::make_shared<const Reduction>(
+        Reduction{.width = picture.width, .height = picture.height, .decodeAgain = [gop, timeMs = picture.timeMs] {
+                      return DecodeAgain(*gop, timeMs);
+                  }});
+    picture = std::move(smaller);
 }
 
 } // namespace
@@ -314,8 +358,16 @@ TimeSpan CDecodeLoop::TakeUnplayedBackward()
 
 std::deque<DecodedPicture> CDecodeLoop::DecodeNewest(TimeSpan part)
 {
+    // A pass keeps many pictures, which a window of its own needs only at its size.
+    const std::optional<Size> window =
+        m_pipeline.audience.TakesPictures() ? std::nullopt : m_pipeline.screen.SoleWindowSize();
+    const SharedGop gop = window ? std::make_shared<const std::vector<CodedFramePtr>>(m_gop.frames) : nullptr;
     std::deque<DecodedPicture> newest;
     DecodePart(part, [&](DecodedPicture decoded) {
+        if (window)
+        {
+            Reduce(decoded.picture, *window, gop);
+        }
         m_uPassSize = PassSize(decoded.picture);
         newest.push_back(std::move(decoded));
         while (newest.size() > m_uPassSize)

@@ -65,7 +65,8 @@ private:
     void PlayForward();
     void PlayBackward();
     Container::TimeSpan TakeUnplayedBackward();
-    /// One pass: the newest pictures of `part` that fit the cache, in rising order.
+    /// One pass: the newest pictures of `part` that fit the cache, in rising order, at the window's size where only a
+    /// window takes them.
     std::deque<DecodedPicture> DecodeNewest(Container::TimeSpan part);
     bool MayBeInLaterGop(int64_t requestedMs, const CodedFrame& nextKeyFrame) const;
     void ShowRequested();

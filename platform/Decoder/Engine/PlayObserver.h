@@ -12,7 +12,8 @@ class CPlayObserver
 public:
     virtual ~CPlayObserver() = default;
 
-    /// The screen has just shown this picture, which is given as it was decoded.
+    /// The screen has just shown this picture, which is given as it was decoded or made smaller for its window alone
+    /// (`AsDecoded` gives it back).
     virtual void OnShown(const Picture& /*picture*/) {}
 
     /// The next audio frame. Recorded sound comes in step with the pictures and a little ahead of them, and only

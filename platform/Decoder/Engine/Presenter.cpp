@@ -270,11 +270,12 @@ void CPresenter::PlanDrawing(Round& round, bool atOnce)
 void CPresenter::NoteShown(const DecodedPicture& decoded, Round& round)
 {
     const Picture& picture = decoded.picture;
+    const Reduction* const reduction = picture.reduction.get();
     round.isFirstPicture = !m_pipeline.shown;
     m_pipeline.shown = {.timeMs = picture.timeMs,
                         .firstTimeMs = m_pipeline.shown ? m_pipeline.shown->firstTimeMs : picture.timeMs,
-                        .width = picture.width,
-                        .height = picture.height,
+                        .width = reduction != nullptr ? reduction->width : picture.width,
+                        .height = reduction != nullptr ? reduction->height : picture.height,
                         .frameRate = m_iFrameRate};
     // Backward, and with B-frames, the last pack's picture is not the last to show: that pack counts with its end mark.
     if (m_pipeline.pendingEndMarks == 0 || decoded.endOffset != m_pipeline.endMarkOffset)

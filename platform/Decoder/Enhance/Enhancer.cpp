@@ -65,6 +65,12 @@ int CEnhancer::Confine(const Area& area)
     return 0;
 }
 
+bool CEnhancer::IsIdle() const
+{
+    const CScopedLock lock(m_mtxSettings);
+    return m_iModules == 0;
+}
+
 Picture CEnhancer::Apply(const Picture& picture)
 {
     const CScopedLock lock(m_mtxSettings);

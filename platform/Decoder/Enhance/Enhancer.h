@@ -19,9 +19,10 @@ public:
     [[nodiscard]] int Confine(const Area& area);
 
     Picture Apply(const Picture& picture) override;
+    bool IsIdle() const override;
 
 private:
-    CMutex m_mtxSettings{ELockRank::Enhancer}; ///< Guards all members.
+    mutable CMutex m_mtxSettings{ELockRank::Enhancer}; ///< Guards all members.
     VIE_MODULE_PARAM m_settings QV_GUARDED_BY(m_mtxSettings) = DefaultEnhancement();
     int m_iModules QV_GUARDED_BY(m_mtxSettings) = 0;
     Area m_area QV_GUARDED_BY(m_mtxSettings);

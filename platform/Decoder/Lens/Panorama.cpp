@@ -61,6 +61,12 @@ std::optional<double> CPanorama::GetViewParam(int type) const
     return m_gaze.Get(type);
 }
 
+bool CPanorama::IsIdle() const
+{
+    const CScopedLock lock(m_mtxView);
+    return !m_remapper;
+}
+
 Picture CPanorama::Apply(const Picture& picture)
 {
     const CScopedLock lock(m_mtxView);

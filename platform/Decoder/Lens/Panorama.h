@@ -20,6 +20,7 @@ public:
     std::optional<double> GetViewParam(int type) const;
 
     Picture Apply(const Picture& picture) override;
+    bool IsIdle() const override;
 
 private:
     void Aim() QV_REQUIRES(m_mtxView);

@@ -85,6 +85,12 @@ std::optional<int> CGraphOverlay::Count(unsigned region) const
     return region < QV_REGION_COUNT ? std::optional(static_cast<int>(CountIn(region))) : std::nullopt;
 }
 
+bool CGraphOverlay::IsIdle() const
+{
+    const CScopedLock lock(m_mtxGraphs);
+    return m_mapGraphs.empty();
+}
+
 void CGraphOverlay::Paint(int region, const Canvas& canvas, const ViewGeometry& geometry)
 {
     const CScopedLock lock(m_mtxGraphs);

@@ -26,6 +26,7 @@ public:
     std::optional<int> Count(unsigned region) const;
 
     void Paint(int region, const Canvas& canvas, const ViewGeometry& geometry) override;
+    bool IsIdle() const override;
 
 private:
     /// A text as it was last painted.

@@ -19,6 +19,7 @@ public:
     explicit CWatermarkEffect(CTextPainter& text) : m_text(text) {}
 
     Picture Apply(const Picture& picture) override;
+    bool IsIdle() const override { return true; }
 
 private:
     void LayOut(const Picture& picture);

@@ -26,6 +26,8 @@ public:
 
     /// Answers a new picture of any size, or `picture` itself when there is nothing to do.
     virtual Picture Apply(const Picture& picture) = 0;
+    /// Whether it gives every picture that carries no watermark back as it is, just now.
+    virtual bool IsIdle() const { return false; }
 };
 
 /// Paints over the picture in the windows of the regions.
@@ -35,6 +37,8 @@ public:
     virtual ~COverlay() = default;
 
     virtual void Paint(int region, const Canvas& canvas, const ViewGeometry& geometry) = 0;
+    /// Whether it paints nothing, just now.
+    virtual bool IsIdle() const { return false; }
 };
 
 /// Makes what a further view shows.

@@ -129,6 +129,13 @@ void CPainter::Paint(const Picture& picture, const Look& look, const Canvas& can
     ConvertToCanvas(result, canvas);
 }
 
+Picture Scaled(const Picture& picture, Size size)
+{
+    Picture scaled = AllocatePicture(size.width, size.height, picture);
+    Scale(picture, scaled);
+    return scaled;
+}
+
 Picture Crop(const Picture& picture, const Area& area)
 {
     const auto [left, width] = ToPixels(area.left, area.right, picture.width);

@@ -39,6 +39,9 @@ private:
 /// The pixels of `area`, which are shared and not copied. It begins on an even pixel, and is never empty.
 Picture Crop(const Picture& picture, const Area& area);
 
+/// A copy at `size`, made as `CPainter` makes it for a window of that size in a plain look.
+Picture Scaled(const Picture& picture, Size size);
+
 /// Fills a canvas of the picture's size.
 void ConvertToCanvas(const Picture& picture, const Canvas& canvas);
 

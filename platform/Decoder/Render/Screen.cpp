@@ -21,6 +21,11 @@ bool IsRegion(int64_t region)
     return region >= 0 && region < QV_REGION_COUNT;
 }
 
+bool IsPlain(const Look& look)
+{
+    return look.area == Area{} && look.rotation == QV_ROTATE_NONE && look.color == Color{};
+}
+
 void PaintOutline(const Canvas& canvas, const ViewGeometry& geometry, const Area& area)
 {
     const Point first = geometry.ToWindow({area.left, area.top});
@@ -88,6 +93,12 @@ int CScreen::RepairDamage()
     bool isDamaged = false;
     ForEachView([&](const CView& view) { isDamaged |= view.IsDamaged(); });
     return isDamaged ? DrawAll() : 0;
+}
+
+std::optional<Size> CScreen::SoleWindowSize() const
+{
+    const CScopedLock lock(m_mtxScreen);
+    return FindSoleWindowSize();
 }
 
 int CScreen::SetMainWindow(WindowId window)
@@ -241,6 +252,7 @@ int CScreen::Redraw()
 std::optional<Picture> CScreen::Shown(EffectStage stage)
 {
     const CScopedLock lock(m_mtxScreen);
+    RestoreDecoded();
     return m_decoded ? std::optional(Processed(stage)) : std::nullopt;
 }
 
@@ -251,6 +263,7 @@ std::optional<Picture> CScreen::ShownBy(const std::shared_ptr<CViewSource>& sour
     {
         return std::nullopt;
     }
+    RestoreDecoded();
     const Picture picture = Processed(EffectStage::Enhancement);
     const auto found = m_mapFurtherViews.find(source);
     const bool hasWindow = found != m_mapFurtherViews.end() && found->second.IsDrawable();
@@ -295,11 +308,47 @@ Picture CScreen::Processed(EffectStage stage)
     return m_vProcessed[last];
 }
 
+std::optional<Size> CScreen::FindSoleWindowSize() const
+{
+    const auto main = m_mapRegions.find(QV_REGION_MAIN);
+    const bool isAlone = main != m_mapRegions.end() && main->second.view.IsDrawable() && !NeedsDecodedSize();
+    return isAlone ? std::optional(main->second.view.WindowSize()) : std::nullopt;
+}
+
+bool CScreen::NeedsDecodedSize() const
+{
+    const auto isElsewhere = [](const auto& entry) {
+        return entry.first != QV_REGION_MAIN && entry.second.view.IsDrawable();
+    };
+    const auto main = m_mapRegions.find(QV_REGION_MAIN);
+    const bool isPlain = main == m_mapRegions.end() || IsPlain(main->second.look);
+    return !isPlain || std::ranges::any_of(m_mapRegions, isElsewhere) ||
+           std::ranges::any_of(m_vCopies, &CView::IsDrawable) || m_zoom.IsDrawable() || !m_mapFurtherViews.empty() ||
+           !std::ranges::all_of(m_effects, [](const auto& effect) { return !effect || effect->IsIdle(); }) ||
+           (m_bOverlaysEnabled && !std::ranges::all_of(m_vOverlays, &COverlay::IsIdle));
+}
+
+void CScreen::RestoreDecoded()
+{
+    if (!m_decoded || !m_decoded->reduction)
+    {
+        return;
+    }
+    m_decoded = AsDecoded(*m_decoded);
+    m_vProcessed.clear();
+}
+
 int CScreen::DrawAll()
 {
     if (!m_decoded)
     {
         return 0;
+    }
+    // Where the window alone has changed its size or gone, the next pictures are made for that: decoding each again
+    // would hold up play.
+    if (m_decoded->reduction && NeedsDecodedSize())
+    {
+        RestoreDecoded();
     }
     int code = 0;
     for (auto& [number, region] : m_mapRegions)

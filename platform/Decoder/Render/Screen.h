@@ -33,6 +33,10 @@ public:
     /// Answers the code of a window that has just been lost; the others are drawn all the same.
     [[nodiscard]] int Show(const Picture& picture);
     [[nodiscard]] int RepairDamage();
+    /// The size of the main window where only it shows the picture, as it is: a picture of that size is drawn as the
+    /// window would draw a larger one, unless it has a watermark. Nothing where another window, a region, a look, an
+    /// effect or an overlay needs more.
+    std::optional<Size> SoleWindowSize() const;
 
     // Windows and regions
 
@@ -81,6 +85,11 @@ private:
 
     [[nodiscard]] int Attach(CView& view, WindowId window) QV_REQUIRES(m_mtxScreen);
     Picture Processed(EffectStage stage) QV_REQUIRES(m_mtxScreen);
+    std::optional<Size> FindSoleWindowSize() const QV_REQUIRES(m_mtxScreen);
+    /// Whether a region, a further window, a look, an effect or an overlay needs the picture at its decoded size.
+    bool NeedsDecodedSize() const QV_REQUIRES(m_mtxScreen);
+    /// Gives a picture that was made smaller back its decoded size.
+    void RestoreDecoded() QV_REQUIRES(m_mtxScreen);
     [[nodiscard]] int DrawAll() QV_REQUIRES(m_mtxScreen);
     /// Draws a change that holds whatever the drawing answers: the next picture tells of a window that fails.
     void DrawChange() QV_REQUIRES(m_mtxScreen);
