@@ -182,11 +182,12 @@ TEST_P(Play, BackwardStepsInAWindowSmallerThanThePictureKeepItsSizeForWhoeverTak
 
     unsigned width = 0;
     unsigned height = 0;
-    EXPECT_EQ(player.ctrl.GetPictureSize(width, height), 0);
+    EXPECT_EQ(Display(player.ctrl, &CPlayBase::GetPictureSize, width, height), 0);
     EXPECT_THAT((std::array{width, height}), ElementsAre(recipe.width, recipe.height));
 
     const CTempFolder folder;
-    ASSERT_EQ(player.ctrl.Snapshot({.folder = folder.Path(), .pictureName = "shot", .saveType = QV_SNAP_BMP}), 0);
+    const SnapshotParam shot = {.folder = folder.Path(), .pictureName = "shot", .saveType = QV_SNAP_BMP};
+    ASSERT_EQ(Display(player.ctrl, &CPlayBase::Snapshot, shot), 0);
     const Picture saved = Picture::Load(player.ctrl.GetLastSnapshotPath());
     EXPECT_THAT((std::array{saved.width, saved.height, ReadLabel(saved).number}),
                 ElementsAre(recipe.width, recipe.height, 70));
