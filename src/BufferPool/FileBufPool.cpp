@@ -49,7 +49,7 @@ CFileBufPool::InitResult CFileBufPool::Init(uint32_t size, const std::string& fo
 void CFileBufPool::UnInit()
 {
     LOG_INFO(m_stLogInfo, "[iHandle=%d] Fun_Fini start.", m_stLogInfo.Handle());
-    m_file.Close();
+    static_cast<void>(m_file.Close()); // The ring has no name: nothing of it is left to lose.
     m_uRingSize = 0;
 }
 

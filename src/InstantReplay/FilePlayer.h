@@ -17,29 +17,35 @@ public:
 
     void StopPlay();
 
-    int Frame(bool forward);
-    int Fast();
-    int Slow();
-    int Normal();
+    [[nodiscard]] int Frame(bool forward);
+    [[nodiscard]] int Fast();
+    [[nodiscard]] int Slow();
+    [[nodiscard]] int Normal();
     /// Goes to a speed step by step, until one fails. `steps` says how far it got, negative for slower.
-    int SetSpeed(int level, int& steps);
+    [[nodiscard]] int SetSpeed(int level, int& steps);
     /// 0 before the first picture.
     unsigned GetPlayedTime() const;
 
-    int OpenSound(bool share);
+    [[nodiscard]] int OpenSound(bool share);
     void CloseSound();
     bool IsOpenSound() const { return m_bOpenSound; }
 
-    bool OpenRenderPrivateData(int type) { return CPlayCtrlFile::OpenRenderPrivateData(type, true) == QV_OK; }
-    bool CloseRenderPrivateData(int type) { return CPlayCtrlFile::OpenRenderPrivateData(type, false) == QV_OK; }
+    [[nodiscard]] bool OpenRenderPrivateData(int type)
+    {
+        return CPlayCtrlFile::OpenRenderPrivateData(type, true) == QV_OK;
+    }
+    [[nodiscard]] bool CloseRenderPrivateData(int type)
+    {
+        return CPlayCtrlFile::OpenRenderPrivateData(type, false) == QV_OK;
+    }
 
     int SetRotate(int region, int rotation) { return m_ownFormat.SetRotate(region, rotation); }
-    int SetStretchPlay(int setting, int value) { return m_ownFormat.SetStretchPlay(setting, value); }
+    [[nodiscard]] int SetStretchPlay(int setting, int value) { return m_ownFormat.SetStretchPlay(setting, value); }
     /// QV_ERR_UNSUPPORTED for the other vendor's files.
-    int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);
+    [[nodiscard]] int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);
 
 private:
-    int CountStep(int result, int step);
+    [[nodiscard]] int CountStep(int result, int step);
 
     CPlayCtrlFile& m_ownFormat;
     std::atomic<int> m_iSpeedLevel = QV_SPEED_NORMAL;

@@ -153,7 +153,8 @@ bool CReplay::LingerAtEnd()
 {
     CUniqueLock lock(m_mtxFile);
     if (!FilePlayer().IsPlay() ||
-        m_cvStopped.wait_for(lock, kLastPictureTime, [this, stops = m_uStops] { return m_uStops != stops; }))
+        m_cvStopped.wait_for(lock, kLastPictureTime,
+                             [this, stops = m_uStops]() QV_REQUIRES(m_mtxFile) { return m_uStops != stops; }))
     {
         return false;
     }
