@@ -14,7 +14,7 @@ namespace
 
 std::string NewFilePath(const std::string& folder, const char* name)
 {
-    static std::atomic<unsigned> s_uCount = 0;
+    static std::atomic<unsigned> s_uCount = 0; // Counted without a lock.
     return Base::Format("%s/%s(%d-%u).tmp", CFileBufPool::ChooseFolder(folder).c_str(), name, XRT_GetProcessId(),
                         ++s_uCount);
 }

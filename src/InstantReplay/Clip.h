@@ -38,7 +38,7 @@ public:
 
 private:
     const std::function<void()> m_onEnd;
-    std::atomic<ClipEnd> m_eEnd = ClipEnd::None;
+    std::atomic<ClipEnd> m_eEnd = ClipEnd::None; ///< Raised and read without a lock, by any thread.
 };
 
 /// A clip that goes to the host: in the received format, in the clear, and with no limit.

@@ -48,6 +48,7 @@ private:
     [[nodiscard]] int CountStep(int result, int step);
 
     CPlayCtrlFile& m_ownFormat;
+    // Set and read without a lock, by any thread.
     std::atomic<int> m_iSpeedLevel = QV_SPEED_NORMAL;
     std::atomic<bool> m_bOpenSound = false;
     std::atomic<bool> m_bSoundShared = false;
