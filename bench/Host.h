@@ -68,6 +68,7 @@ private:
     Test::CWindow& m_window;
     const int m_iHandle;
 
+    // Set by the library's callbacks, and read by the measurement, without a lock.
     std::atomic<bool> m_bHasPicture = false;
     std::atomic<bool> m_bHasFinished = false;
     std::atomic<int> m_iShownFrames = 0;

@@ -105,7 +105,7 @@ public:
 
 private:
     CMutex m_mtxTimes{ELockRank::BenchTimes};
-    std::vector<Clock::time_point> m_vTimes;
+    std::vector<Clock::time_point> m_vTimes QV_GUARDED_BY(m_mtxTimes);
 };
 
 template <typename Work>

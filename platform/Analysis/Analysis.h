@@ -60,11 +60,11 @@ void ZVXANA_Destroy(ZVXANA_HANDLE handle);
 int ZVXANA_InputData(ZVXANA_HANDLE handle, const void* data, uint32_t length);
 
 /// 0 with the next packet, else an error.
-int ZVXANA_GetOnePacketEx(ZVXANA_HANDLE handle, ZVXANA_PACKET* packet);
+[[nodiscard]] int ZVXANA_GetOnePacketEx(ZVXANA_HANDLE handle, ZVXANA_PACKET* packet);
 
 /// Copies the bytes that are in no packet yet, and keeps them. `length` gives the room, and takes the count. 0 or an
 /// error.
-int ZVXANA_GetRemainData(ZVXANA_HANDLE handle, void* buffer, uint32_t* length);
+[[nodiscard]] int ZVXANA_GetRemainData(ZVXANA_HANDLE handle, void* buffer, uint32_t* length);
 
 /// Drops all that is held. 0 or an error.
 int ZVXANA_ClearBuffer(ZVXANA_HANDLE handle);

@@ -5,6 +5,7 @@
 namespace
 {
 
+// Set and read without a lock.
 std::atomic<bool> g_installed;
 std::atomic<uint32_t> g_dumpType; ///< For whoever reads a core file.
 

@@ -6,7 +6,7 @@
 // host's business.
 
 /// False when it is installed already.
-bool Fallox_Install();
+[[nodiscard]] bool Fallox_Install();
 void Fallox_Remove();
 /// False while it is not installed.
-bool Fallox_SetDumpType(uint32_t type);
+[[nodiscard]] bool Fallox_SetDumpType(uint32_t type);

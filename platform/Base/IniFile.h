@@ -22,10 +22,10 @@ public:
     ~CIniFile();
 
     Result LoadFile(const char* path);
-    Result LoadText(const std::string& text);
+    [[nodiscard]] Result LoadText(const std::string& text);
 
     /// Reads a key that stands before the first section. A value without leading digits is 0.
-    Result GetIntValue(const std::string& key, int* out) const;
+    [[nodiscard]] Result GetIntValue(const std::string& key, int* out) const;
     std::optional<std::string> GetText(const char* section, const char* key) const;
     /// The names and values of a section.
     std::vector<std::pair<std::string, std::string>> GetSection(const char* section) const;

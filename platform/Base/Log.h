@@ -47,7 +47,7 @@ public:
 
 private:
     mutable CMutex m_mtxPrefix{ELockRank::LogPrefix};
-    std::string m_strPrefix;
+    std::string m_strPrefix QV_GUARDED_BY(m_mtxPrefix);
 };
 
 struct LogSite

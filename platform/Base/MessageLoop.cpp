@@ -44,7 +44,7 @@ void CMessageLoopBase::Stop()
 
 bool CMessageLoopBase::PostTask(std::unique_ptr<CTask> task)
 {
-    return Post(m_dWorkTasks, std::move(task));
+    return Post(false, std::move(task));
 }
 
 bool CMessageLoopBase::PostTask(std::function<void()> job)
@@ -54,7 +54,7 @@ bool CMessageLoopBase::PostTask(std::function<void()> job)
 
 bool CMessageLoopBase::PostPriorityTask(std::unique_ptr<CTask> task)
 {
-    return Post(m_dPriorityTasks, std::move(task));
+    return Post(true, std::move(task));
 }
 
 size_t CMessageLoopBase::GetWorkTaskCount() const
@@ -69,14 +69,14 @@ size_t CMessageLoopBase::GetPriorityTaskCount() const
     return m_dPriorityTasks.size();
 }
 
-bool CMessageLoopBase::Post(Queue& queue, std::unique_ptr<CTask> task)
+bool CMessageLoopBase::Post(bool priority, std::unique_ptr<CTask> task)
 {
     CScopedLock lock(m_mtxQueues);
     if (!m_bRunning || !task)
     {
         return false;
     }
-    queue.push_back(std::move(task));
+    (priority ? m_dPriorityTasks : m_dWorkTasks).push_back(std::move(task));
     m_cvChanged.notify_one();
     return true;
 }
@@ -84,7 +84,9 @@ bool CMessageLoopBase::Post(Queue& queue, std::unique_ptr<CTask> task)
 std::unique_ptr<CTask> CMessageLoopBase::WaitForTask()
 {
     CUniqueLock lock(m_mtxQueues);
-    m_cvChanged.wait(lock, [this] { return !m_bRunning || !m_dPriorityTasks.empty() || !m_dWorkTasks.empty(); });
+    m_cvChanged.wait(lock, [this]() QV_REQUIRES(m_mtxQueues) {
+        return !m_bRunning || !m_dPriorityTasks.empty() || !m_dWorkTasks.empty();
+    });
     Queue& queue = m_dPriorityTasks.empty() ? m_dWorkTasks : m_dPriorityTasks;
     if (queue.empty())
     {

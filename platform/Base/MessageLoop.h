@@ -42,7 +42,7 @@ public:
 private:
     using Queue = std::deque<std::unique_ptr<CTask>>;
 
-    bool Post(Queue& queue, std::unique_ptr<CTask> task);
+    [[nodiscard]] bool Post(bool priority, std::unique_ptr<CTask> task) QV_EXCLUDES(m_mtxQueues);
     /// Null once the loop is stopped and drained.
     std::unique_ptr<CTask> WaitForTask();
     void RunTasks();
@@ -51,11 +51,11 @@ private:
     CMutex m_mtxControl{ELockRank::MessageLoopControl}; ///< One start or stop at a time.
     XRT_Thread m_thread;
 
-    mutable CMutex m_mtxQueues{ELockRank::MessageLoopQueues}; ///< Guards all below.
+    mutable CMutex m_mtxQueues{ELockRank::MessageLoopQueues};
     CConditionVariable m_cvChanged;
-    Queue m_dPriorityTasks;
-    Queue m_dWorkTasks;
-    bool m_bRunning = false;
+    Queue m_dPriorityTasks QV_GUARDED_BY(m_mtxQueues);
+    Queue m_dWorkTasks QV_GUARDED_BY(m_mtxQueues);
+    bool m_bRunning QV_GUARDED_BY(m_mtxQueues) = false;
 };
 
 /// A loop that the process has one of, started and stopped with the environment.

@@ -11,7 +11,7 @@ class CSingleBaseThreadNoAssert
 {
 public:
     /// Steps at once, and waits `intervalMs` between its steps. True when the thread runs afterwards.
-    bool BeginThread(int intervalMs);
+    [[nodiscard]] bool BeginThread(int intervalMs);
     /// Returns when a running step has returned. From a step, it only makes that the last.
     void EndThread();
 

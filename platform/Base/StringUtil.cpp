@@ -55,8 +55,8 @@ public:
 private:
     inline static const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
 
-    CMutex m_mtxConverters{ELockRank::CodePages}; ///< Guards the map and each converter's state.
-    std::map<std::string, iconv_t> m_converters;
+    CMutex m_mtxConverters{ELockRank::CodePages}; ///< Guards each converter's state too.
+    std::map<std::string, iconv_t> m_converters QV_GUARDED_BY(m_mtxConverters);
 };
 
 CConverters& Converters()

@@ -60,7 +60,7 @@ std::string TimeTtoDeviceISOTime(std::string_view zone, int64_t milliseconds);
 /// The wall clock of `zone` at that time, in the given form.
 std::string Time2String(int64_t milliseconds, int form, std::string_view zone);
 /// Writes `kExtendedMsZone` in the zone whose hours and minutes both carry its sign. False for a time out of range.
-bool TimeTtoLocalTime(std::string& text, int zoneHours, int zoneMinutes, int64_t milliseconds);
+[[nodiscard]] bool TimeTtoLocalTime(std::string& text, int zoneHours, int zoneMinutes, int64_t milliseconds);
 /// The same moment as "2024-01-01T00:30:00.000Z"; empty when the text cannot be read.
 std::string String2UTC(std::string_view text);
 

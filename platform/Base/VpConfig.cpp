@@ -47,9 +47,9 @@ constexpr Key kKeys[] = {
 
 struct ConfigFile
 {
-    CMutex mutex{ELockRank::Config}; ///< Guards the next two, and every write to a setting.
-    std::string appliedText;
-    bool serverHasSet = false;
+    CMutex mutex{ELockRank::Config}; ///< Also held for every write to a setting.
+    std::string appliedText QV_GUARDED_BY(mutex);
+    bool serverHasSet QV_GUARDED_BY(mutex) = false;
 
     XRT_Event stopWatching;
     XRT_Thread watcher;
@@ -68,13 +68,14 @@ std::string ReadText(const std::string& folder)
 void Apply(const std::string& text)
 {
     CIniFile ini;
-    ini.LoadText(text);
+    static_cast<void>(ini.LoadText(text)); // What the text does not name gets its default.
 
-    CScopedLock lock(TheFile().mutex);
-    TheFile().appliedText = text;
+    ConfigFile& file = TheFile();
+    CScopedLock lock(file.mutex);
+    file.appliedText = text;
     for (const Key& key : kKeys)
     {
-        if (!key.serverMaySet || !TheFile().serverHasSet)
+        if (!key.serverMaySet || !file.serverHasSet)
         {
             const std::string value = ini.GetText("config", key.name).value_or("");
             key.setting = value.empty() ? key.fallback : Base::StringUtil::LeadingInt(value);
@@ -84,8 +85,9 @@ void Apply(const std::string& text)
 
 bool IsApplied(const std::string& text)
 {
-    CScopedLock lock(TheFile().mutex);
-    return text == TheFile().appliedText;
+    ConfigFile& file = TheFile();
+    CScopedLock lock(file.mutex);
+    return text == file.appliedText;
 }
 
 void Watch(const std::string& folder)
@@ -113,8 +115,9 @@ void CVpConfig::ReadConfigFile(const std::string& folder)
 
 void CVpConfig::UpdateQualityAnalysTime(int cycle, int mediaConfig)
 {
-    CScopedLock lock(TheFile().mutex);
-    TheFile().serverHasSet = true;
+    ConfigFile& file = TheFile();
+    CScopedLock lock(file.mutex);
+    file.serverHasSet = true;
     m_qualityAnalys_cycleTime = cycle;
     m_iMediaConfig = mediaConfig;
 }
@@ -123,7 +126,8 @@ void CVpConfig::WriteStreamOrLogCreateThread(const std::string& folder)
 {
     WriteStreamOrLogDelThread();
     TheFile().stopWatching.Reset();
-    TheFile().watcher.Start("qv-config", [folder] { Watch(folder); });
+    // Without a thread, which is logged, the file is read only at the start.
+    static_cast<void>(TheFile().watcher.Start("qv-config", [folder] { Watch(folder); }));
 }
 
 void CVpConfig::WriteStreamOrLogDelThread()

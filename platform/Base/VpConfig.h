@@ -11,6 +11,7 @@
 class CVpConfig
 {
 public:
+    /// Written under the file's lock, and read without one by any thread.
     using Setting = std::atomic<int>;
     static constexpr int kNotSet = -1;
     static constexpr int kStreamControlNotSet = -2;
@@ -46,7 +47,7 @@ public:
     static inline Setting m_iMediaConfig = 0;
     static inline Setting m_qualityAnalys_cycleTime = 0;
 
-    /// Set once any player has received data.
+    /// Set once any player has received data. Set and read without a lock.
     static inline std::atomic<bool> m_bIsTimeBegin = false;
 
     /// Takes in the folder's file. What it does not name, or all when there is none, gets its default.
@@ -63,7 +64,7 @@ public:
     ~CVpConfig();
 
     /// Makes the names of this player's next dump files begin with `logPrefix`. False while the dump is off.
-    bool GetMp4FileName(const std::string& logPrefix);
+    [[nodiscard]] bool GetMp4FileName(const std::string& logPrefix);
     /// Whether the present file has begun, so that it takes no head any more.
     bool GetIsExistHead() const { return GetFileHandle() != nullptr; }
     /// Adds a head or a data block while the dump is on. A file lies beside the log, and holds one head and then the
@@ -72,16 +73,16 @@ public:
     /// Null while no file is open.
     const XRT_File* GetFileHandle() const;
     /// The next write begins a new file. 0, or the system's error number.
-    int CloseMp4File();
+    [[nodiscard]] int CloseMp4File();
     static void CloseAllMp4File();
 
 private:
-    void BeginFile();
-    void Append(const void* data, size_t size);
+    void BeginFile() QV_REQUIRES(m_mtxDump);
+    void Append(const void* data, size_t size) QV_REQUIRES(m_mtxDump);
 
-    mutable CMutex m_mtxDump{ELockRank::ConfigDump}; ///< Guards all below.
-    std::string m_strName = "stream";
-    std::string m_strHead;
-    XRT_File m_file;
-    bool m_bFailed = false; ///< Nothing more is tried until the next close.
+    mutable CMutex m_mtxDump{ELockRank::ConfigDump};
+    std::string m_strName QV_GUARDED_BY(m_mtxDump) = "stream";
+    std::string m_strHead QV_GUARDED_BY(m_mtxDump);
+    XRT_File m_file QV_GUARDED_BY(m_mtxDump);
+    bool m_bFailed QV_GUARDED_BY(m_mtxDump) = false; ///< Nothing more is tried until the next close.
 };

@@ -22,7 +22,7 @@ constexpr int kOtherDataBlock = 3;
 struct Dumps
 {
     CMutex mutex{ELockRank::WholeStreamDumps}; ///< Taken before a dump's own lock.
-    std::set<CVpConfig*> all;
+    std::set<CVpConfig*> all QV_GUARDED_BY(mutex);
 };
 
 Dumps& TheDumps()
@@ -32,7 +32,7 @@ Dumps& TheDumps()
 
 std::string NewPath(const std::string& name)
 {
-    static std::atomic<unsigned> count;
+    static std::atomic<unsigned> count; // Counted without a lock.
     return Base::Format("%s/%s_%" PRId64 "_%d_%u.mp4", Base::LogFolder().c_str(), name.c_str(), XRT_TimeNow(),
                         XRT_GetProcessId(), ++count);
 }
@@ -41,14 +41,16 @@ std::string NewPath(const std::string& name)
 
 CVpConfig::CVpConfig()
 {
-    CScopedLock lock(TheDumps().mutex);
-    TheDumps().all.insert(this);
+    Dumps& dumps = TheDumps();
+    CScopedLock lock(dumps.mutex);
+    dumps.all.insert(this);
 }
 
 CVpConfig::~CVpConfig()
 {
-    CScopedLock lock(TheDumps().mutex);
-    TheDumps().all.erase(this);
+    Dumps& dumps = TheDumps();
+    CScopedLock lock(dumps.mutex);
+    dumps.all.erase(this);
 }
 
 bool CVpConfig::GetMp4FileName(const std::string& logPrefix)
@@ -100,16 +102,18 @@ int CVpConfig::CloseMp4File()
 
 void CVpConfig::CloseAllMp4File()
 {
-    CScopedLock lock(TheDumps().mutex);
-    for (CVpConfig* dump : TheDumps().all)
+    Dumps& dumps = TheDumps();
+    CScopedLock lock(dumps.mutex);
+    for (CVpConfig* dump : dumps.all)
     {
-        dump->CloseMp4File();
+        // What cannot be closed is lost for good; the next write begins a new file all the same.
+        static_cast<void>(dump->CloseMp4File());
     }
 }
 
 void CVpConfig::BeginFile()
 {
-    XRT_CreateFolders(Base::LogFolder());
+    static_cast<void>(XRT_CreateFolders(Base::LogFolder())); // A missing folder fails the create, which is logged.
     const std::string path = NewPath(m_strName);
     if (const int error = m_file.CreateNew(path, XRT_File::Access::Owner))
     {

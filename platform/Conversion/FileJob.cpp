@@ -43,7 +43,7 @@ void CFileJob::Run()
     const int32_t result = CodeOf([this] { Convert(); });
     if (result != KASMO_OK)
     {
-        m_target.Close();
+        static_cast<void>(m_target.Close()); // The target is removed, and the job's result says why.
         XRT_DeleteFile(m_strTargetPath);
         m_iResult = result;
         return;

@@ -19,7 +19,7 @@ public:
     ~CFileJob();
 
     /// KASMO_OK, or why it has failed.
-    int32_t Result() const { return m_iResult; }
+    [[nodiscard]] int32_t Result() const { return m_iResult; }
     uint32_t Percent() const { return m_uPercent; }
 
 private:
@@ -32,6 +32,7 @@ private:
     XRT_File m_source;
     XRT_File m_target;
 
+    // Set by the job's thread or its owner, and read by the other, without a lock.
     std::atomic<bool> m_bBrokenOff = false;
     std::atomic<int32_t> m_iResult = KASMO_OK;
     std::atomic<uint32_t> m_uPercent = 0;

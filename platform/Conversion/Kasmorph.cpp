@@ -51,8 +51,8 @@ public:
 
 private:
     CMutex m_mtxSessions{ELockRank::ConverterSessions};
-    std::map<KASMO_HANDLE, std::shared_ptr<Session>> m_mSessions;
-    uintptr_t m_uLastHandle = 0;
+    std::map<KASMO_HANDLE, std::shared_ptr<Session>> m_mSessions QV_GUARDED_BY(m_mtxSessions);
+    uintptr_t m_uLastHandle QV_GUARDED_BY(m_mtxSessions) = 0;
 };
 
 CSessions& Sessions()

@@ -42,6 +42,6 @@ std::unique_ptr<LocalHttp::CListen> NET_HTTPSERVER_CreateListen(int port, LocalH
 bool NET_HTTPCLIENT_ShortLinkExchange(const std::string& url, const std::string& body);
 
 /// Why the calling thread's last call failed: the system's error number, or the HTTP status of a refusal.
-int NET_UTILS_GetLastError();
+[[nodiscard]] int NET_UTILS_GetLastError();
 /// Whether that was because nobody listens on the port.
 bool NET_UTILS_WasNobodyListening();

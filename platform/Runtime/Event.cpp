@@ -24,11 +24,11 @@ bool XRT_Event::IsSet() const
 void XRT_Event::Wait() const
 {
     CUniqueLock lock(m_mtxState);
-    m_cvSet.wait(lock, [this] { return m_bSet; });
+    m_cvSet.wait(lock, [this]() QV_REQUIRES(m_mtxState) { return m_bSet; });
 }
 
 bool XRT_Event::Wait(std::chrono::milliseconds timeout) const
 {
     CUniqueLock lock(m_mtxState);
-    return m_cvSet.wait_for(lock, timeout, [this] { return m_bSet; });
+    return m_cvSet.wait_for(lock, timeout, [this]() QV_REQUIRES(m_mtxState) { return m_bSet; });
 }

@@ -19,5 +19,5 @@ public:
 private:
     mutable CMutex m_mtxState{ELockRank::Event};
     mutable CConditionVariable m_cvSet;
-    bool m_bSet = false;
+    bool m_bSet QV_GUARDED_BY(m_mtxState) = false;
 };

@@ -49,7 +49,7 @@ XRT_File& XRT_File::operator=(XRT_File&& other) noexcept
 {
     if (this != &other)
     {
-        Close();
+        static_cast<void>(Close()); // As the destructor does.
         m_iDescriptor = std::exchange(other.m_iDescriptor, -1);
         m_uWritten = other.m_uWritten;
     }
@@ -58,7 +58,7 @@ XRT_File& XRT_File::operator=(XRT_File&& other) noexcept
 
 int XRT_File::Open(const std::string& path, int flags, unsigned mode)
 {
-    Close();
+    static_cast<void>(Close()); // What was open before is given up.
     m_uWritten = 0;
     m_iDescriptor = open(path.c_str(), flags | O_CLOEXEC, mode);
     return IsOpen() ? 0 : errno;
@@ -74,7 +74,7 @@ int XRT_File::OpenForReading(const std::string& path)
     struct stat status = {};
     if (fstat(m_iDescriptor, &status) != 0 || !S_ISREG(status.st_mode))
     {
-        Close();
+        static_cast<void>(Close()); // Nothing was read, and the refusal is the error.
         return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
     }
     return 0;

@@ -19,32 +19,32 @@ public:
     XRT_File() = default;
     XRT_File(XRT_File&& other) noexcept;
     XRT_File& operator=(XRT_File&& other) noexcept;
-    ~XRT_File() { Close(); }
+    ~XRT_File() { static_cast<void>(Close()); } // Whoever cares for the error closes first.
 
-    int OpenForReading(const std::string& path);
+    [[nodiscard]] int OpenForReading(const std::string& path);
     /// Creates a file to read and write. It never takes over one that exists: that answers `EEXIST`.
-    int CreateNew(const std::string& path, Access access = Access::Default);
+    [[nodiscard]] int CreateNew(const std::string& path, Access access = Access::Default);
     /// Creates a private file and unlinks it at once, so that nothing is left behind however the process ends.
-    int CreateUnlinked(const std::string& path);
+    [[nodiscard]] int CreateUnlinked(const std::string& path);
     /// Closing a closed file answers 0.
-    int Close();
+    [[nodiscard]] int Close();
     bool IsOpen() const { return m_iDescriptor >= 0; }
 
     /// Appends all of the bytes, or fails.
-    int Write(const void* data, size_t size);
-    int WriteAt(uint64_t offset, const void* data, size_t size);
+    [[nodiscard]] int Write(const void* data, size_t size);
+    [[nodiscard]] int WriteAt(uint64_t offset, const void* data, size_t size);
     /// Reads exactly `size` bytes; a file that ends before them answers `ENODATA`.
-    int ReadAt(uint64_t offset, void* buffer, size_t size) const;
+    [[nodiscard]] int ReadAt(uint64_t offset, void* buffer, size_t size) const;
 
     /// Negative when the file is not open.
     int64_t Size() const;
     /// Cuts or extends the file. `Write` goes on at its new end.
-    int Resize(uint64_t size);
+    [[nodiscard]] int Resize(uint64_t size);
     /// Returns when all that was written is on the disk.
-    int Sync();
+    [[nodiscard]] int Sync();
 
 private:
-    int Open(const std::string& path, int flags, unsigned mode);
+    [[nodiscard]] int Open(const std::string& path, int flags, unsigned mode);
 
     int m_iDescriptor = -1;
     uint64_t m_uWritten = 0; ///< Where `Write` goes on.
@@ -55,9 +55,9 @@ std::optional<std::string> XRT_ReadFile(const std::string& path);
 bool XRT_FileExists(const std::string& path);
 int XRT_DeleteFile(const std::string& path);
 /// Replaces `to` in one step.
-int XRT_RenameFile(const std::string& from, const std::string& to);
+[[nodiscard]] int XRT_RenameFile(const std::string& from, const std::string& to);
 
 /// Creates a folder and those above it. One that exists is no error.
-int XRT_CreateFolders(const std::string& path);
+[[nodiscard]] int XRT_CreateFolders(const std::string& path);
 /// `$TMPDIR`, else "/tmp".
 std::string XRT_GetTempFolder();

@@ -16,11 +16,11 @@ public:
     ~XRT_OtherProcess();
 
     /// Starts the program `arguments[0]`, with no shell and with none of our descriptors or signal settings.
-    int Start(const std::vector<std::string>& arguments);
+    [[nodiscard]] int Start(const std::vector<std::string>& arguments);
     /// Takes hold of a process that is running.
-    int Open(int processId);
+    [[nodiscard]] int Open(int processId);
 
-    int Terminate() const;
+    [[nodiscard]] int Terminate() const;
     /// True when the process has ended, or none is held. A child that has ended is reaped.
     bool WaitForEnd(std::chrono::milliseconds timeout) const;
 

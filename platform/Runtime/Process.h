@@ -9,7 +9,7 @@ std::string XRT_GetProgramName();
 
 /// Nothing when the variable is not set, or empty.
 std::optional<std::string> XRT_GetEnv(const char* name);
-bool XRT_SetEnv(const char* name, const std::string& value);
+[[nodiscard]] bool XRT_SetEnv(const char* name, const std::string& value);
 
 /// The calling thread's last system error number.
-int XRT_GetSystemLastError();
+[[nodiscard]] int XRT_GetSystemLastError();

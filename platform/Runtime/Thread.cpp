@@ -11,7 +11,7 @@
 namespace
 {
 
-std::atomic<void (*)(const char*, const char*)> g_failureHandler;
+std::atomic<void (*)(const char*, const char*)> g_failureHandler; ///< Read without a lock by every failing thread.
 
 void ReportFailure(const char* name, const char* what)
 {

@@ -17,7 +17,7 @@ public:
 
     /// Joins an earlier body, then runs this one. `name` is a literal of at most 15 characters.
     /// False when no thread can be had, or when it is called from the thread itself.
-    bool Start(const char* name, std::function<void()> body);
+    [[nodiscard]] bool Start(const char* name, std::function<void()> body);
     /// Returns when the body has ended. On the thread itself it returns at once, and a later call joins.
     void Join();
 
@@ -26,10 +26,11 @@ public:
     bool IsCurrent() const;
 
 private:
-    void JoinLocked();
+    void JoinLocked() QV_REQUIRES(m_mtxThread);
 
     CMutex m_mtxThread{ELockRank::Thread};
-    std::thread m_thread; ///< Guarded by `m_mtxThread`.
+    std::thread m_thread QV_GUARDED_BY(m_mtxThread);
+    /// Written under `m_mtxThread`, and by the body as it begins; IsJoinable and IsCurrent read it without a lock.
     std::atomic<std::thread::id> m_id;
 };
 

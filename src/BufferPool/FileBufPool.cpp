@@ -14,7 +14,7 @@ namespace
 
 std::string NewFilePath(const std::string& folder, const char* name)
 {
-    static std::atomic<unsigned> s_uCount = 0;
+    static std::atomic<unsigned> s_uCount = 0; // Counted without a lock.
     return Base::Format("%s/%s(%d-%u).tmp", CFileBufPool::ChooseFolder(folder).c_str(), name, XRT_GetProcessId(),
                         ++s_uCount);
 }
@@ -49,7 +49,7 @@ CFileBufPool::InitResult CFileBufPool::Init(uint32_t size, const std::string& fo
 void CFileBufPool::UnInit()
 {
     LOG_INFO(m_stLogInfo, "[iHandle=%d] Fun_Fini start.", m_stLogInfo.Handle());
-    m_file.Close();
+    static_cast<void>(m_file.Close()); // The ring has no name: nothing of it is left to lose.
     m_uRingSize = 0;
 }
 

@@ -32,18 +32,18 @@ public:
     /// Where ring files lie: in `wanted`; in the temporary folder when that is empty or cannot be created.
     static std::string ChooseFolder(const std::string& wanted);
 
-    InitResult Init(uint32_t size, const std::string& folder, const char* name);
+    [[nodiscard]] InitResult Init(uint32_t size, const std::string& folder, const char* name);
     void UnInit();
 
     /// 0 or the system's error number, which a full disk is too. The ring stays usable.
-    int Fun_InputBlock(uint32_t offset, std::span<const uint8_t> bytes);
-    int Fun_OutputBlock(uint32_t offset, std::span<uint8_t> buffer) const;
+    [[nodiscard]] int Fun_InputBlock(uint32_t offset, std::span<const uint8_t> bytes);
+    [[nodiscard]] int Fun_OutputBlock(uint32_t offset, std::span<uint8_t> buffer) const;
 
     void SetLinkInfo(int handle, const std::string& linkInfo);
 
 private:
     template <typename Byte, typename Copy>
-    int CopyAroundEnd(uint32_t offset, std::span<Byte> bytes, Copy copy) const;
+    [[nodiscard]] int CopyAroundEnd(uint32_t offset, std::span<Byte> bytes, Copy copy) const;
 
     LogContext m_stLogInfo;
     XRT_File m_file;

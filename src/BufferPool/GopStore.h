@@ -52,7 +52,7 @@ public:
         float level = 0.0F; ///< Given with the first block of a GOP, and with those of the GOP being built.
     };
 
-    bool Open(const std::string& folder);
+    [[nodiscard]] bool Open(const std::string& folder);
     void Close();
     void SetLinkInfo(int handle, const std::string& linkInfo);
 
@@ -138,7 +138,7 @@ private:
     // GopWalk.cpp
     int FindGop(int64_t timeMs) const;
     int FindEntry(const GopNode& gop, int64_t timeMs) const;
-    bool Read(const GopNode& gop, Container::Bytes& block);
+    [[nodiscard]] bool Read(const GopNode& gop, Container::Bytes& block);
     std::optional<Block> NextOfListedGop();
     std::optional<Block> NextOfGopBeingBuilt();
     std::optional<Piece> ChoosePiece(const GopNode& gop, std::optional<int> growingEntry);

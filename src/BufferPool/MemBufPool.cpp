@@ -42,7 +42,7 @@ void CMemBufPool::UnInit()
     {
         return;
     }
-    IfInit([this] {
+    IfInit([this]() QV_REQUIRES(m_mtxPool) {
         m_bInit = false;
         m_cvRead.notify_all();
         m_cvRoom.notify_all();
@@ -67,7 +67,10 @@ void CMemBufPool::SetLinkInfo(int handle, const std::string& linkInfo)
 {
     m_stLogInfo.SetHandle(handle);
     m_stLogInfo.SetPrefix(linkInfo);
-    m_store.SetLinkInfo(handle, linkInfo);
+    {
+        const Lock lock(m_mtxPool);
+        m_store.SetLinkInfo(handle, linkInfo);
+    }
     LOG_INFO(m_stLogInfo, "[iHandle=%d, m_strLinkInfo:%s] SetLinkInfo is Called.", handle, linkInfo.c_str());
 }
 
@@ -158,7 +161,9 @@ int64_t CMemBufPool::GetPlayEndtime()
 void CMemBufPool::SetCheckStream()
 {
     constexpr int kGopsToTry = 3;
-    IfInit([this] { m_store.LimitCheck(m_store.IsCheckingStream() && m_bSmartStream ? kGopsToTry : 0); });
+    IfInit([this]() QV_REQUIRES(m_mtxPool) {
+        m_store.LimitCheck(m_store.IsCheckingStream() && m_bSmartStream ? kGopsToTry : 0);
+    });
     LOG_INFO(m_stLogInfo, "[ihandle=%d] SetCheckStream is end.", m_stLogInfo.Handle());
 }
 

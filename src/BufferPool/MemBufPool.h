@@ -7,7 +7,6 @@
 #include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
-#include <mutex>
 #include <string>
 
 namespace BufferPool
@@ -24,8 +23,8 @@ public:
     ~CMemBufPool() { UnInit(); }
 
     /// Every start calls it. A pool that runs already keeps its ring, its thread and its callbacks.
-    bool Init(MemBufDataCallBack onData, MemBufLevelCallBack onLevel, MemBufTimeCallBack onTime,
-              const std::string& folder);
+    [[nodiscard]] bool Init(MemBufDataCallBack onData, MemBufLevelCallBack onLevel, MemBufTimeCallBack onTime,
+                            const std::string& folder);
     /// Waits for a delivery in progress, so release that first.
     void UnInit();
     bool IsInit() const;
@@ -39,7 +38,7 @@ public:
 
     /// Takes a head, data or the end mark from a source that runs forward or in `reverse`. While the source runs far
     /// ahead of the output, it waits for room. A code says that the caller has to feed the decoder itself.
-    int InputData(int type, const uint8_t* data, uint32_t length, bool reverse, int streamId);
+    [[nodiscard]] int InputData(int type, const uint8_t* data, uint32_t length, bool reverse, int streamId);
 
     /// Lets the input pass without waiting for room until the next head, PushData or Clear, so that its source can be
     /// stopped.
@@ -117,7 +116,7 @@ private:
 
     /// Runs `action` under the pool lock, if the pool is initialised.
     template <typename Action>
-    void IfInit(Action action)
+    void IfInit(Action action) QV_EXCLUDES(m_mtxPool)
     {
         const Lock lock(m_mtxPool);
         if (m_bInit)
@@ -126,62 +125,68 @@ private:
         }
     }
 
-    int64_t EdgeTime(bool front, int64_t TimeSpan::*end) const;
+    int64_t EdgeTime(bool front, int64_t TimeSpan::*end) const QV_REQUIRES(m_mtxPool);
 
     // PoolInput.cpp
-    int InputHead(Lock& lock, ByteView head, int streamId);
-    int InputStream(Lock& lock, ByteView bytes);
-    void InputEndMark();
-    bool WaitForRoom(Lock& lock);
-    void InputPacket(const ZVXANA_PACKET& analysed);
-    int64_t PacketTime(const ZVXANA_PACKET& analysed) const;
-    void FinishGop(bool whole);
-    void RestartAnalysis();
+    [[nodiscard]] int InputHead(ByteView head) QV_REQUIRES(m_mtxPool);
+    [[nodiscard]] int InputStream(Lock& lock, ByteView bytes) QV_REQUIRES(m_mtxPool);
+    void InputEndMark() QV_REQUIRES(m_mtxPool);
+    bool WaitForRoom(Lock& lock) QV_REQUIRES(m_mtxPool);
+    void InputPacket(const ZVXANA_PACKET& analysed) QV_REQUIRES(m_mtxPool);
+    int64_t PacketTime(const ZVXANA_PACKET& analysed) const QV_REQUIRES(m_mtxPool);
+    void FinishGop(bool whole) QV_REQUIRES(m_mtxPool);
+    void RestartAnalysis() QV_REQUIRES(m_mtxPool);
 
     // PoolOutput.cpp
-    void OutputData();
-    std::optional<Delivery> ReadPool();
-    std::optional<Delivery> TakeClosingBlock();
-    void Deliver(Lock& lock, const Delivery& delivery);
-    void WakeOutput();
-    void WaitForDelivery(Lock& lock);
+    void OutputData() QV_EXCLUDES(m_mtxPool);
+    std::optional<Delivery> ReadPool() QV_REQUIRES(m_mtxPool);
+    std::optional<Delivery> TakeClosingBlock() QV_REQUIRES(m_mtxPool);
+    /// Gives the pool lock back while the block is on its way.
+    void Deliver(const Delivery& delivery) QV_REQUIRES(m_mtxPool);
+    void Hand(const Delivery& delivery, uint64_t partStream) QV_EXCLUDES(m_mtxPool);
+    void WakeOutput() QV_REQUIRES(m_mtxPool);
+    void WaitForDelivery(Lock& lock) QV_REQUIRES(m_mtxPool);
 
     LogContext m_stLogInfo;
 
-    /// The pool lock: guards all from here to the part stream. No delivery holds it.
-    mutable CMutex m_mtxPool{ELockRank::Pool};
-    bool m_bInit = false;
+    /// Set by Init before the output thread starts and the input is let in. The deliveries call it without a lock.
     MemBufDataCallBack m_onData;
-    MemBufLevelCallBack m_onLevel;
-    CGopStore m_store;
-    int m_iStreamID = 0; ///< The highest that has come in, or the one that was set.
+
+    /// The pool lock. No delivery holds it.
+    mutable CMutex m_mtxPool{ELockRank::Pool};
+    bool m_bInit QV_GUARDED_BY(m_mtxPool) = false;
+    MemBufLevelCallBack m_onLevel QV_GUARDED_BY(m_mtxPool);
+    CGopStore m_store QV_GUARDED_BY(m_mtxPool);
+    int m_iStreamID QV_GUARDED_BY(m_mtxPool) = 0; ///< The highest that has come in, or the one that was set.
 
     CConditionVariable m_cvRoom;
-    bool m_bPassFluidControl = false;
-    bool m_bWaitForRoom = true;
-    Container::Bytes m_StreamHead;
-    Analysis::StreamPtr m_pAnalyzeHandle;
-    uint64_t m_uAnalyses = 0; ///< Counts the analysers, which tells a waiting input that its bytes are gone.
-    std::string m_strDiffTime;
-    CKeyFrameReporter m_keyFrames;
-    bool m_bSmartStream = false; ///< The stream has deep predicted frames.
+    bool m_bPassFluidControl QV_GUARDED_BY(m_mtxPool) = false;
+    bool m_bWaitForRoom QV_GUARDED_BY(m_mtxPool) = true;
+    Container::Bytes m_StreamHead QV_GUARDED_BY(m_mtxPool);
+    Analysis::StreamPtr m_pAnalyzeHandle QV_GUARDED_BY(m_mtxPool);
+    /// Counts the analysers, which tells a waiting input that its bytes are gone.
+    uint64_t m_uAnalyses QV_GUARDED_BY(m_mtxPool) = 0;
+    std::string m_strDiffTime QV_GUARDED_BY(m_mtxPool);
+    CKeyFrameReporter m_keyFrames QV_GUARDED_BY(m_mtxPool);
+    bool m_bSmartStream QV_GUARDED_BY(m_mtxPool) = false; ///< The stream has deep predicted frames.
 
     CConditionVariable m_cvRead;
-    bool m_bReadEvent = false; ///< There may be something to send.
-    bool m_bStopStream = false;
-    bool m_bFinishSent = false; ///< The end that the output stands at has been passed on.
-    bool m_bFlushNoMsg = false;
-    bool m_bFlushNeedMsg = false;
+    bool m_bReadEvent QV_GUARDED_BY(m_mtxPool) = false; ///< There may be something to send.
+    bool m_bStopStream QV_GUARDED_BY(m_mtxPool) = false;
+    bool m_bFinishSent QV_GUARDED_BY(m_mtxPool) = false; ///< The end that the output stands at has been passed on.
+    bool m_bFlushNoMsg QV_GUARDED_BY(m_mtxPool) = false;
+    bool m_bFlushNeedMsg QV_GUARDED_BY(m_mtxPool) = false;
 
     CConditionVariable m_cvDelivered;
-    uint64_t m_uDeliveriesBegun = 0;
-    uint64_t m_uDeliveriesEnded = 0;
-    uint64_t m_uPartStreams = 0; ///< Counts the clips, so that a block goes only to the one that it was chosen under.
+    uint64_t m_uDeliveriesBegun QV_GUARDED_BY(m_mtxPool) = 0;
+    uint64_t m_uDeliveriesEnded QV_GUARDED_BY(m_mtxPool) = 0;
+    /// Counts the clips, so that a block goes only to the one that it was chosen under.
+    uint64_t m_uPartStreams QV_GUARDED_BY(m_mtxPool) = 0;
 
-    /// The part-stream lock: guards the two below, and is held across the sink's call. It comes after the pool lock.
+    /// The part-stream lock: held across the sink's call. It comes after the pool lock.
     CMutex m_mtxPartStream{ELockRank::PoolStream};
-    MemBufPartCallBack m_partSink;
-    uint64_t m_uPartSinkNumber = 0;
+    MemBufPartCallBack m_partSink QV_GUARDED_BY(m_mtxPartStream);
+    uint64_t m_uPartSinkNumber QV_GUARDED_BY(m_mtxPartStream) = 0;
 
     XRT_Thread m_thOutput;
 };

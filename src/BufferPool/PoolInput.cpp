@@ -48,7 +48,13 @@ int CMemBufPool::InputData(int type, const uint8_t* data, uint32_t length, bool 
     switch (type)
     {
     case QV_STREAM_HEAD:
-        return InputHead(lock, bytes, streamId);
+    {
+        const int result = InputHead(bytes);
+        // The head may have to wait for a paused decoder, and the call that resumes it needs the pool lock.
+        lock.unlock();
+        m_onData(QV_STREAM_HEAD, bytes.data(), static_cast<uint32_t>(bytes.size()), streamId);
+        return result;
+    }
     case QV_STREAM_DATA:
         return InputStream(lock, bytes);
     case QV_STREAM_PLAYBACK_FINISH:
@@ -59,18 +65,13 @@ int CMemBufPool::InputData(int type, const uint8_t* data, uint32_t length, bool 
     }
 }
 
-int CMemBufPool::InputHead(Lock& lock, ByteView head, int streamId)
+int CMemBufPool::InputHead(ByteView head)
 {
     const ByteView kept = head.first(std::min(head.size(), kMaxHeadSize));
     m_StreamHead.assign(kept.begin(), kept.end());
     m_store.SetInputEnded(false);
     RestartAnalysis();
-    const int result = m_pAnalyzeHandle ? QV_OK : QV_ERR_ANALYSIS_OTHER;
-
-    // The head may have to wait for a paused decoder, and the call that resumes it needs the pool lock.
-    lock.unlock();
-    m_onData(QV_STREAM_HEAD, head.data(), static_cast<uint32_t>(head.size()), streamId);
-    return result;
+    return m_pAnalyzeHandle ? QV_OK : QV_ERR_ANALYSIS_OTHER;
 }
 
 int CMemBufPool::InputStream(Lock& lock, ByteView bytes)
@@ -102,8 +103,8 @@ int CMemBufPool::InputStream(Lock& lock, ByteView bytes)
 bool CMemBufPool::WaitForRoom(Lock& lock)
 {
     const uint64_t analysis = m_uAnalyses;
-    const auto isOver = [&] { return !m_bInit || m_uAnalyses != analysis; };
-    m_cvRoom.wait(lock, [&] { return isOver() || !m_bWaitForRoom || m_store.HasRoom(); });
+    const auto isOver = [&]() QV_REQUIRES(m_mtxPool) { return !m_bInit || m_uAnalyses != analysis; };
+    m_cvRoom.wait(lock, [&]() QV_REQUIRES(m_mtxPool) { return isOver() || !m_bWaitForRoom || m_store.HasRoom(); });
     return !isOver();
 }
 
@@ -189,7 +190,7 @@ void CMemBufPool::RestartAnalysis()
 
 void CMemBufPool::PushData(bool whole)
 {
-    IfInit([&] {
+    IfInit([&]() QV_REQUIRES(m_mtxPool) {
         LOG_INFO(m_stLogInfo, "[ihandle=%d, bWhole=%d,m_bInit=%d,bInputStream=%d] KeyNode_PushData called.",
                  m_stLogInfo.Handle(), whole, m_bInit, !m_store.IsInputReverse());
         FinishGop(whole);
@@ -202,7 +203,7 @@ void CMemBufPool::PushData(bool whole)
 
 void CMemBufPool::ReleaseInput()
 {
-    IfInit([this] {
+    IfInit([this]() QV_REQUIRES(m_mtxPool) {
         m_bWaitForRoom = false;
         m_cvRoom.notify_all();
     });
@@ -211,7 +212,7 @@ void CMemBufPool::ReleaseInput()
 void CMemBufPool::SetFluidControl(bool fluid)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d, bFluid:%d] KeyNode_SetFluidControl is Called.", m_stLogInfo.Handle(), fluid);
-    IfInit([&] { m_bPassFluidControl = fluid; });
+    IfInit([&]() QV_REQUIRES(m_mtxPool) { m_bPassFluidControl = fluid; });
 }
 
 bool CMemBufPool::GetFluidControl() const
@@ -224,14 +225,14 @@ void CMemBufPool::SetTimeType(int timeType, const std::string& zone)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d, iStreamtype:%d, difftime:%s] SetTimeType is Called.", m_stLogInfo.Handle(),
              timeType, zone.c_str());
-    IfInit([&] { m_strDiffTime = zone; });
+    IfInit([&]() QV_REQUIRES(m_mtxPool) { m_strDiffTime = zone; });
 }
 
 void CMemBufPool::SetErrTimeChange(int errTimeChange)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d, iErrTimeChange:%d] CMemBufPool::SetErrTimeChange is Called.",
              m_stLogInfo.Handle(), errTimeChange);
-    IfInit([&] { m_keyFrames.SetErrTimeChange(errTimeChange); });
+    IfInit([&]() QV_REQUIRES(m_mtxPool) { m_keyFrames.SetErrTimeChange(errTimeChange); });
 }
 
 } // namespace BufferPool

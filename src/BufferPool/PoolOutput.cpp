@@ -16,14 +16,14 @@ void CMemBufPool::OutputData()
     Lock lock(m_mtxPool);
     while (true)
     {
-        m_cvRead.wait(lock, [this] { return !m_bInit || (m_bReadEvent && !m_bStopStream); });
+        m_cvRead.wait(lock, [this]() QV_REQUIRES(m_mtxPool) { return !m_bInit || (m_bReadEvent && !m_bStopStream); });
         if (!m_bInit)
         {
             break;
         }
         if (const std::optional<Delivery> delivery = ReadPool())
         {
-            Deliver(lock, *delivery);
+            Deliver(*delivery);
         }
     }
     LOG_INFO(m_stLogInfo, "[ihandle=%d] KeyNode_OutputData is End.", m_stLogInfo.Handle());
@@ -65,12 +65,21 @@ std::optional<CMemBufPool::Delivery> CMemBufPool::TakeClosingBlock()
     return moved ? std::optional(Delivery{kRanDryBlock, {}, 0}) : std::nullopt;
 }
 
-void CMemBufPool::Deliver(Lock& lock, const Delivery& delivery)
+void CMemBufPool::Deliver(const Delivery& delivery)
 {
     const uint64_t partStream = m_uPartStreams;
     ++m_uDeliveriesBegun;
-    lock.unlock();
+    {
+        const CScopedUnlock unlocked(m_mtxPool);
+        Hand(delivery, partStream);
+    }
+    ++m_uDeliveriesEnded;
+    m_cvDelivered.notify_all();
+}
 
+/// Gives the block to the clip that it was chosen under, and then to the data callback.
+void CMemBufPool::Hand(const Delivery& delivery, uint64_t partStream)
+{
     try
     {
         // The clip comes first: the decoder may show the beginning of a block long before it has taken the end.
@@ -87,10 +96,6 @@ void CMemBufPool::Deliver(Lock& lock, const Delivery& delivery)
     {
         LOG_WARN(m_stLogInfo, QV_ERR_FIRST, "[ihandle=%d, %s] Output is failed.", m_stLogInfo.Handle(), error.what());
     }
-
-    lock.lock();
-    ++m_uDeliveriesEnded;
-    m_cvDelivered.notify_all();
 }
 
 void CMemBufPool::WakeOutput()
@@ -103,12 +108,13 @@ void CMemBufPool::WakeOutput()
 void CMemBufPool::WaitForDelivery(Lock& lock)
 {
     const uint64_t begun = m_uDeliveriesBegun;
-    m_cvDelivered.wait(lock, [&] { return m_uDeliveriesEnded >= begun || m_thOutput.IsCurrent(); });
+    m_cvDelivered.wait(lock,
+                       [&]() QV_REQUIRES(m_mtxPool) { return m_uDeliveriesEnded >= begun || m_thOutput.IsCurrent(); });
 }
 
 void CMemBufPool::HoldOutput()
 {
-    IfInit([this] { m_bStopStream = true; });
+    IfInit([this]() QV_REQUIRES(m_mtxPool) { m_bStopStream = true; });
 }
 
 void CMemBufPool::SetStopStream()
@@ -122,7 +128,7 @@ void CMemBufPool::SetStopStream()
 void CMemBufPool::SetResetStream()
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d] KeyNode_SetResetStream called.", m_stLogInfo.Handle());
-    IfInit([this] {
+    IfInit([this]() QV_REQUIRES(m_mtxPool) {
         m_bStopStream = false;
         WakeOutput();
     });
@@ -132,7 +138,7 @@ void CMemBufPool::SetOutput(bool reverse)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d, bReverseStream:%d] KeyNode_SetOutput is Called.", m_stLogInfo.Handle(),
              reverse);
-    IfInit([&] {
+    IfInit([&]() QV_REQUIRES(m_mtxPool) {
         m_bFinishSent = m_bFinishSent && reverse == m_store.IsOutputReverse();
         m_store.SetOutput(reverse);
         m_cvRoom.notify_all();
@@ -142,19 +148,19 @@ void CMemBufPool::SetOutput(bool reverse)
 void CMemBufPool::SetIFrame(bool keyFramesOnly)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d, bIFrame:%d] KeyNode_SetIFrame is Called.", m_stLogInfo.Handle(), keyFramesOnly);
-    IfInit([&] { m_store.SetIFrame(keyFramesOnly); });
+    IfInit([&]() QV_REQUIRES(m_mtxPool) { m_store.SetIFrame(keyFramesOnly); });
 }
 
 void CMemBufPool::SetStreamID(int streamId)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d, iStreamID:%d] SetStreamID is Called.", m_stLogInfo.Handle(), streamId);
-    IfInit([&] { m_iStreamID = streamId; });
+    IfInit([&]() QV_REQUIRES(m_mtxPool) { m_iStreamID = streamId; });
 }
 
 void CMemBufPool::SetFlushNoMsg()
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d] SetFlushNoMsg is Called.", m_stLogInfo.Handle());
-    IfInit([this] {
+    IfInit([this]() QV_REQUIRES(m_mtxPool) {
         m_bFlushNeedMsg = true;
         WakeOutput();
     });
@@ -162,7 +168,7 @@ void CMemBufPool::SetFlushNoMsg()
 
 void CMemBufPool::ChangeMode(int64_t timeMs, bool reverse, int streamId)
 {
-    IfInit([&] {
+    IfInit([&]() QV_REQUIRES(m_mtxPool) {
         m_store.SetOutput(reverse);
         m_store.Seek(timeMs);
         m_iStreamID = streamId;
@@ -181,7 +187,7 @@ void CMemBufPool::GetPartStream(std::optional<int64_t> timeMs, MemBufPartCallBac
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d, tTime:%" PRId64 "] GetPartStream is Called.", m_stLogInfo.Handle(),
              timeMs.value_or(0));
-    IfInit([&] {
+    IfInit([&]() QV_REQUIRES(m_mtxPool) {
         const Lock partLock(m_mtxPartStream);
         if (timeMs)
         {

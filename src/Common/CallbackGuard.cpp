@@ -5,28 +5,24 @@
 
 #include <unordered_map>
 
-namespace
+struct CCallbackGuard::Registry
 {
-
-struct OpenGuards
-{
-    CMutex mutex{ELockRank::CallbackGuards};
     CConditionVariable callbackEnded;
-    std::unordered_map<std::uintptr_t, CCallbackGuard*> byId;
-    std::uintptr_t lastId = 0;
+    std::unordered_map<std::uintptr_t, CCallbackGuard*> byId QV_GUARDED_BY(s_mtxGuards);
+    std::uintptr_t lastId QV_GUARDED_BY(s_mtxGuards) = 0;
 };
 
-OpenGuards& Guards()
-{
-    return Base::singleton<OpenGuards>::instance();
-}
+CMutex CCallbackGuard::s_mtxGuards{ELockRank::CallbackGuards}; // Has no destructor, so it outlives every callback.
 
-} // namespace
+CCallbackGuard::Registry& CCallbackGuard::Guards()
+{
+    return Base::singleton<Registry>::instance();
+}
 
 CCallbackGuard::CCallbackGuard(void* target) : m_pTarget(target)
 {
-    OpenGuards& guards = Guards();
-    const CScopedLock lock(guards.mutex);
+    Registry& guards = Guards();
+    const CScopedLock lock(s_mtxGuards);
     m_uId = ++guards.lastId;
     guards.byId.emplace(m_uId, this);
 }
@@ -34,10 +30,10 @@ CCallbackGuard::CCallbackGuard(void* target) : m_pTarget(target)
 void CCallbackGuard::Close()
 {
     const int onThisThread = CCallScope::Depth(this);
-    OpenGuards& guards = Guards();
-    CUniqueLock lock(guards.mutex);
+    Registry& guards = Guards();
+    CUniqueLock lock(s_mtxGuards);
     guards.byId.erase(m_uId);
-    guards.callbackEnded.wait(lock, [&] { return m_iRunning == onThisThread; });
+    guards.callbackEnded.wait(lock, [&]() QV_REQUIRES(s_mtxGuards) { return m_iRunning == onThisThread; });
 }
 
 CCallbackEntry::CCallbackEntry(void* user) : m_pGuard(Enter(user)), m_scope(m_pGuard) {}
@@ -48,8 +44,8 @@ CCallbackEntry::~CCallbackEntry()
     {
         return;
     }
-    OpenGuards& guards = Guards();
-    const CScopedLock lock(guards.mutex);
+    CCallbackGuard::Registry& guards = CCallbackGuard::Guards();
+    const CScopedLock lock(CCallbackGuard::s_mtxGuards);
     --m_pGuard->m_iRunning;
     if (!guards.byId.contains(m_pGuard->m_uId))
     {
@@ -59,8 +55,8 @@ CCallbackEntry::~CCallbackEntry()
 
 CCallbackGuard* CCallbackEntry::Enter(void* user)
 {
-    OpenGuards& guards = Guards();
-    const CScopedLock lock(guards.mutex);
+    CCallbackGuard::Registry& guards = CCallbackGuard::Guards();
+    const CScopedLock lock(CCallbackGuard::s_mtxGuards);
     const auto found = guards.byId.find(reinterpret_cast<std::uintptr_t>(user));
     if (found == guards.byId.end())
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/CallScope.h"
+#include "Runtime/Mutex.h"
 
 #include <cstdint>
 
@@ -24,9 +25,15 @@ public:
 private:
     friend class CCallbackEntry;
 
+    /// The guards that are open, and the ids given out.
+    struct Registry;
+    static Registry& Guards();
+    /// The lock of all guards. It is held for nothing but what they share.
+    static CMutex s_mtxGuards;
+
     void* const m_pTarget;
     std::uintptr_t m_uId = 0;
-    int m_iRunning = 0; ///< Guarded by the lock of all guards.
+    int m_iRunning QV_GUARDED_BY(s_mtxGuards) = 0;
 };
 
 /// One running callback. While it lives and has a target, the guard's Close does not return on another thread.

@@ -14,10 +14,10 @@ constexpr int MakeErrorCode(int module, int code)
 // The translators. An error that is known keeps its number within its library's module, and any other becomes that
 // module's catch-all. So does 0: they are called after a failure, and never answer QV_OK.
 
-int ConvertVantorError(unsigned int code);
-int ConvertKwomoError(int code);
-int ConvertKCVError(int code);
-int ConvertMultiCastError(int code);
-int ConvertRivletError(int code);
-int ConvertCurlError(int code);
-int MapSystemErrorCode(int code);
+[[nodiscard]] int ConvertVantorError(unsigned int code);
+[[nodiscard]] int ConvertKwomoError(int code);
+[[nodiscard]] int ConvertKCVError(int code);
+[[nodiscard]] int ConvertMultiCastError(int code);
+[[nodiscard]] int ConvertRivletError(int code);
+[[nodiscard]] int ConvertCurlError(int code);
+[[nodiscard]] int MapSystemErrorCode(int code);

@@ -117,8 +117,8 @@ void CKlsSession::AskForDistributionOptimize(StreamConfigValue& accepted) const
 void CKlsSession::SetLocalIp(const std::string& address) const
 {
     std::string text = ObjectWith("localIp", address);
-    text.pop_back(); // This one text goes without a line feed.
-    SetParams(text);
+    text.pop_back();                    // This one text goes without a line feed.
+    static_cast<void>(SetParams(text)); // Judged and logged there; the session works without it.
 }
 
 Base::Error::ErrorCode CKlsSession::Explain(int code) const

@@ -16,8 +16,9 @@
 /// The KLS sessions whose streams are open, live and recorded, oldest first. An entry may be used only under the lock.
 struct KlsSessionList : std::vector<std::int32_t>
 {};
-inline std::vector<std::int32_t>& g_vKLSSession = Base::singleton<KlsSessionList>::instance();
 inline CMutex g_mutexKLSSession{ELockRank::KlsSession};
+inline std::vector<std::int32_t>&
+    g_vKLSSession QV_GUARDED_BY(g_mutexKLSSession) = Base::singleton<KlsSessionList>::instance();
 
 /// Whether a message of the KLS client has this number, and parameters that are more than an error's value.
 bool IsKlsNotice(int code);
@@ -50,9 +51,9 @@ public:
 
     // Before the play call. The session goes on without a setting that is refused, but for the token.
 
-    int SetToken(const std::string& token) const;
+    [[nodiscard]] int SetToken(const std::string& token) const;
     /// Fails only without the entry point.
-    int AskForLinkReports() const;
+    [[nodiscard]] int AskForLinkReports() const;
     void SetRtspTimeout(int seconds, StreamConfigValue& accepted) const;
     void SetWatermark(const std::string& config, StreamConfigValue& accepted) const;
     void AskForDistributionOptimize(StreamConfigValue& accepted) const;
@@ -75,10 +76,10 @@ public:
     void Destroy() const;
 
 private:
-    int SetParams(const std::string& text) const;
-    int SetSwitch(const char* name, bool on) const;
-    int Judge(const char* name, int result) const;
-    int Missing(const char* name) const;
+    [[nodiscard]] int SetParams(const std::string& text) const;
+    [[nodiscard]] int SetSwitch(const char* name, bool on) const;
+    [[nodiscard]] int Judge(const char* name, int result) const;
+    [[nodiscard]] int Missing(const char* name) const;
 
     std::int32_t m_iHandle;
     LogContext m_log;

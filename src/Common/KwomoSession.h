@@ -13,7 +13,7 @@ class CKwomoSession
 public:
     explicit CKwomoSession(const LogContext& context) : m_stLogContext(context) {}
 
-    int AllocSession(LumaSDK_MsgCallBack callback, void* user);
+    [[nodiscard]] int AllocSession(LumaSDK_MsgCallBack callback, void* user);
     int FreeSession() const { return Call(SdkEntryPoints::Kwomo.LumaSDK_FreeSession); }
     int SetDataCallBack(LumaSDK_DataCallBack callback, void* user) const;
 
@@ -32,8 +32,8 @@ public:
     const char* Name() const { return m_strSession.c_str(); }
 
 private:
-    int Judge(const char* function, int result) const;
-    int ReportMissing(const char* function) const;
+    [[nodiscard]] int Judge(const char* function, int result) const;
+    [[nodiscard]] int ReportMissing(const char* function) const;
 
     LogContext m_stLogContext;
     std::string m_strSession;

@@ -23,5 +23,5 @@ public:
     void SetHandle(int handle) { m_iHandle = handle; }
 
 private:
-    std::atomic<int> m_iHandle = -1;
+    std::atomic<int> m_iHandle = -1; ///< Read without a lock by whoever logs.
 };

@@ -10,14 +10,14 @@ std::optional<CPxgSession> CPxgSession::Open(const LogContext& log, const std::s
     if (create == nullptr || !Pxg.Rivlet_SetContextEx || !Pxg.Rivlet_StartStream || !Pxg.Rivlet_StartStream_Downplat ||
         !Pxg.Rivlet_DestroySession)
     {
-        Missing(log);
+        static_cast<void>(Missing(log)); // It logs; the empty answer says the rest.
         return std::nullopt;
     }
 
     const CPxgSession session(create(), log);
     if (session.Handle() == 0)
     {
-        session.Judge(Pxg.Rivlet_CreateSession.Name(), QV_ERR_SESSION_FAILED);
+        static_cast<void>(session.Judge(Pxg.Rivlet_CreateSession.Name(), QV_ERR_SESSION_FAILED)); // It logs.
         return std::nullopt;
     }
     session.Call(Pxg.Rivlet_SetContextEx, "token", token.c_str(), static_cast<uint32_t>(token.size()));

@@ -35,7 +35,7 @@ public:
     static std::optional<CPxgSession> Open(const LogContext& log, const std::string& token);
 
     /// The result code that a message of the library stands for, or 0 for one that only concerns the log.
-    static int CodeOfMessage(uint32_t message, int32_t value);
+    [[nodiscard]] static int CodeOfMessage(uint32_t message, int32_t value);
 
     PxgSession Handle() const { return m_handle; }
 
@@ -47,11 +47,11 @@ public:
         return function != nullptr ? Judge(entry.Name(), function(m_handle, arguments...)) : Missing(m_log);
     }
 
-    int Start(const Request& request) const;
+    [[nodiscard]] int Start(const Request& request) const;
 
 private:
-    int Judge(const char* name, int result) const;
-    static int Missing(const LogContext& log);
+    [[nodiscard]] int Judge(const char* name, int result) const;
+    [[nodiscard]] static int Missing(const LogContext& log);
 
     PxgSession m_handle;
     LogContext m_log;

@@ -16,12 +16,12 @@ std::optional<CRivletSession> CRivletSession::Create(const LogContext& log)
 
     if (create != nullptr)
     {
-        session.Judge(Rivlet.Rivlet_CreateSession.Name(), session.Handle());
+        static_cast<void>(session.Judge(Rivlet.Rivlet_CreateSession.Name(), session.Handle())); // It logs.
         session.DescribeLastError();
     }
     else
     {
-        session.Missing(Rivlet.Rivlet_CreateSession.Name());
+        static_cast<void>(session.Missing(Rivlet.Rivlet_CreateSession.Name())); // It logs.
     }
     return std::nullopt;
 }

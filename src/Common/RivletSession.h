@@ -36,7 +36,7 @@ public:
         return function != nullptr ? Judge(entry.Name(), function(m_iHandle, arguments...)) : Missing(entry.Name());
     }
 
-    int SetToken(const std::string& token) const;
+    [[nodiscard]] int SetToken(const std::string& token) const;
 
     /// After a failed step of the start: adds the client's description to the last error, and destroys the session.
     void Abandon() const;
@@ -50,8 +50,8 @@ private:
     void DescribeLastError() const;
     /// Leaves the last error alone.
     void Discard() const;
-    int Judge(const char* name, int result) const;
-    int Missing(const char* name) const;
+    [[nodiscard]] int Judge(const char* name, int result) const;
+    [[nodiscard]] int Missing(const char* name) const;
 
     std::int32_t m_iHandle;
     LogContext m_log;

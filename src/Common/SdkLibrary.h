@@ -17,7 +17,7 @@ public:
     const char* Name() const { return m_pName; }
 
 protected:
-    std::atomic<void*> m_pAddress = nullptr;
+    std::atomic<void*> m_pAddress = nullptr; ///< Read without a lock by every call through the entry.
 
 private:
     friend class CSdkLibrary;
@@ -48,7 +48,7 @@ class CSdkLibrary
 public:
     bool IsLoaded() const { return m_hModule != nullptr; }
     /// Loads the library and looks all entry points up. False if it cannot be loaded; a missing function is no failure.
-    bool Load(const char* path);
+    [[nodiscard]] bool Load(const char* path);
     /// Clears the entry points and lets the library go.
     void Unload();
 

@@ -26,7 +26,7 @@ public:
     virtual ~CClip() = default;
 
     /// Opens the output, and begins it. A clip that answers a code leaves nothing behind, and gets no further call.
-    virtual int Begin(const StreamHeads& heads) = 0;
+    [[nodiscard]] virtual int Begin(const StreamHeads& heads) = 0;
     /// Takes the next bytes of the stream, unless it has ended.
     virtual void Write(ByteView bytes) = 0;
     /// Completes the output, as far as it can without the last `unshown` bytes. No call follows it.
@@ -38,7 +38,7 @@ public:
 
 private:
     const std::function<void()> m_onEnd;
-    std::atomic<ClipEnd> m_eEnd = ClipEnd::None;
+    std::atomic<ClipEnd> m_eEnd = ClipEnd::None; ///< Raised and read without a lock, by any thread.
 };
 
 /// A clip that goes to the host: in the received format, in the clear, and with no limit.
@@ -47,7 +47,7 @@ class CCallBackClip final : public CClip
 public:
     CCallBackClip(std::function<void()> onEnd, ClipSink sink) : CClip(std::move(onEnd)), m_sink(std::move(sink)) {}
 
-    int Begin(const StreamHeads& heads) override;
+    [[nodiscard]] int Begin(const StreamHeads& heads) override;
     void Write(ByteView bytes) override;
     void Finish(size_t /*unshown*/) override {}
 

@@ -120,7 +120,8 @@ void CFileClip::LookForKeyFrame(ByteView block)
 {
     if (!m_keyFrameSearch.IsOpen())
     {
-        m_keyFrameSearch.Open(m_heads.MediaOrNull());
+        // A reader that cannot open refuses the input below, which says so.
+        static_cast<void>(m_keyFrameSearch.Open(m_heads.MediaOrNull()));
     }
     if (const int result = m_keyFrameSearch.InputData(block); result != QV_OK)
     {

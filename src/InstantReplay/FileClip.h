@@ -23,13 +23,13 @@ public:
               const LogContext& log);
 
     /// A file that cannot be created answers the system's error number.
-    int Begin(const StreamHeads& heads) override;
+    [[nodiscard]] int Begin(const StreamHeads& heads) override;
     void Write(ByteView bytes) override;
     /// Returns when every file is complete.
     void Finish(size_t unshown) override;
 
 private:
-    int CreateClipFile(std::string path);
+    [[nodiscard]] int CreateClipFile(std::string path);
     void ClipsStream(ByteView bytes);
     void Append(ByteView bytes);
     void LookForKeyFrame(ByteView block);

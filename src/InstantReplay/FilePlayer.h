@@ -17,12 +17,12 @@ public:
 
     void StopPlay();
 
-    int Frame(bool forward);
-    int Fast();
-    int Slow();
-    int Normal();
+    [[nodiscard]] int Frame(bool forward);
+    [[nodiscard]] int Fast();
+    [[nodiscard]] int Slow();
+    [[nodiscard]] int Normal();
     /// Goes to a speed step by step, until one fails. `steps` says how far it got, negative for slower.
-    int SetSpeed(int level, int& steps);
+    [[nodiscard]] int SetSpeed(int level, int& steps);
     /// 0 before the first picture.
     unsigned GetPlayedTime() const;
 
@@ -30,18 +30,25 @@ public:
     void CloseSound();
     bool IsOpenSound() const { return m_bOpenSound; }
 
-    bool OpenRenderPrivateData(int type) { return CPlayCtrlFile::OpenRenderPrivateData(type, true) == QV_OK; }
-    bool CloseRenderPrivateData(int type) { return CPlayCtrlFile::OpenRenderPrivateData(type, false) == QV_OK; }
+    [[nodiscard]] bool OpenRenderPrivateData(int type)
+    {
+        return CPlayCtrlFile::OpenRenderPrivateData(type, true) == QV_OK;
+    }
+    [[nodiscard]] bool CloseRenderPrivateData(int type)
+    {
+        return CPlayCtrlFile::OpenRenderPrivateData(type, false) == QV_OK;
+    }
 
     [[nodiscard]] int SetRotate(int region, int rotation) { return m_ownFormat.SetRotate(region, rotation); }
-    int SetStretchPlay(int setting, int value) { return m_ownFormat.SetStretchPlay(setting, value); }
+    [[nodiscard]] int SetStretchPlay(int setting, int value) { return m_ownFormat.SetStretchPlay(setting, value); }
     /// QV_ERR_UNSUPPORTED for the other vendor's files.
-    int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);
+    [[nodiscard]] int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);
 
 private:
-    int CountStep(int result, int step);
+    [[nodiscard]] int CountStep(int result, int step);
 
     CPlayCtrlFile& m_ownFormat;
+    // Set and read without a lock, by any thread.
     std::atomic<int> m_iSpeedLevel = QV_SPEED_NORMAL;
     std::atomic<bool> m_bOpenSound = false;
     std::atomic<bool> m_bSoundShared = false;

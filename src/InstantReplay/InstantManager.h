@@ -42,9 +42,9 @@ public:
     // ---- The buffer
 
     /// A buffer that exists already stays as it is.
-    bool Init(BufferSettings settings);
+    [[nodiscard]] bool Init(BufferSettings settings);
     /// Makes the buffer anew. The stream and its clip go on. False, and nothing made, without a buffer.
-    bool Reset(BufferSettings settings);
+    [[nodiscard]] bool Reset(BufferSettings settings);
     void UnInit();
     bool IsInit() const { return m_bInit; }
     void SetErrTimeChange(int errTimeChange);
@@ -59,17 +59,20 @@ public:
     // ---- Replays and files
 
     /// Plays the last seconds, or the memory block.
-    int StartInstantByFile(CReplay::FileStart start, bool again);
+    [[nodiscard]] int StartInstantByFile(CReplay::FileStart start, bool again);
     /// Opens all that is buffered, and holds the picture at the start's time.
-    int PlayBackFrame(CReplay::FileStart start);
-    int StartPlayFile(CReplay::FileStart start, bool again) { return m_replay.StartPlayFile(std::move(start), again); }
+    [[nodiscard]] int PlayBackFrame(CReplay::FileStart start);
+    [[nodiscard]] int StartPlayFile(CReplay::FileStart start, bool again)
+    {
+        return m_replay.StartPlayFile(std::move(start), again);
+    }
     /// Ends any of the three.
     void StopPlayFile() { m_replay.StopPlayFile(); }
     /// What the control and display calls go to meanwhile.
     CFilePlayer& FilePlayer() { return m_replay.FilePlayer(); }
 
     /// Saves the replay file that plays, and gives the new file's path. A failure leaves no file.
-    int DownLoad(const DownLoadFileParam& request, bool convertToMp4, std::string& path);
+    [[nodiscard]] int DownLoad(const DownLoadFileParam& request, bool convertToMp4, std::string& path);
 
     // ---- Clips
 
@@ -77,7 +80,7 @@ public:
     /// and perhaps the pool's: it may stop its clip and ask about it, and nothing more.
     void SetDataCallBack(ClipSink sink);
     /// Finishes a clip that is open first.
-    int StartClips(const ClipsParam& request, const ClipStart& start);
+    [[nodiscard]] int StartClips(const ClipsParam& request, const ClipStart& start);
     /// Returns when the files are complete, without the last `unshown` bytes.
     void StopClips(size_t unshown);
     /// True until a clip's files are complete.
@@ -88,16 +91,18 @@ private:
     int Handle() const { return m_log.Handle(); }
 
     // InstantManager.cpp
-    bool InitLocked(BufferSettings settings);
-    int StartReplay(CReplay::FileStart start, bool again, bool instant);
+    [[nodiscard]] bool InitLocked(BufferSettings settings) QV_REQUIRES(m_mutex);
+    [[nodiscard]] int StartReplay(CReplay::FileStart start, bool again, bool instant);
     StreamHeads Heads() const;
 
     // InstantManagerClips.cpp
     bool IsInClipCallBack() const;
     std::unique_ptr<CClip> MakeClip(const ClipsParam& request, bool convertToMp4);
-    int OpenClip(std::unique_ptr<CClip> clip, const ClipStart& start, bool withBacklog);
+    [[nodiscard]] int OpenClip(std::unique_ptr<CClip> clip, const ClipStart& start, bool withBacklog)
+        QV_REQUIRES(m_mtxClip);
+    bool HasClip() const QV_EXCLUDES(m_mutex);
     void FinishEndedClip();
-    void FinishClip(size_t unshown);
+    void FinishClip(size_t unshown) QV_REQUIRES(m_mtxClip);
     void ReportClipEnd(ClipEnd reason);
     void PostClipJob(std::function<void()> job);
 
@@ -109,10 +114,12 @@ private:
     CMutex m_mtxClip{ELockRank::Clip};
     /// The data lock: held for the whole of a block, and guards the buffer and the clip's writes.
     mutable CMutex m_mutex{ELockRank::ReplayData};
-    CStreamBuffer m_buffer;
-    std::unique_ptr<CClip> m_pClip; ///< Changed under both locks.
+    CStreamBuffer m_buffer QV_GUARDED_BY(m_mutex);
+    std::unique_ptr<CClip> m_pClip QV_GUARDED_BY(m_mutex); ///< Changed under both locks.
 
+    /// Changed under the data lock; IsInit reads it without one.
     std::atomic<bool> m_bInit = false;
+    /// Changed under the clip lock; IsClips reads it without one.
     std::atomic<bool> m_bClips = false;
     Guarded<std::string> m_strRingFolder;
     Guarded<ClipSink> m_dataCallBack;

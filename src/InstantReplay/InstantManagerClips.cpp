@@ -74,7 +74,7 @@ int CInstantManager::OpenClip(std::unique_ptr<CClip> clip, const ClipStart& star
     }
     m_bClips = true;
 
-    const ByteSink write = [this](ByteView bytes) {
+    const ByteSink write = [this](ByteView bytes) QV_REQUIRES(m_mutex) {
         m_pClip->Write(bytes);
         return QV_OK;
     };
@@ -90,34 +90,47 @@ void CInstantManager::StopClips(size_t unshown)
     LOG_INFO(m_log, "[ihandle=%d, lLength:%zu, clips_state:%d] StopClips is Called.", Handle(), unshown, IsClips());
     if (IsInClipCallBack())
     {
-        m_pClip->End(ClipEnd::Stopped); // This thread holds the data lock.
+        m_mutex.AssertHeld(); // This thread holds the data lock.
+        m_pClip->End(ClipEnd::Stopped);
         return;
     }
     const CScopedLock lock(m_mtxClip);
     FinishClip(unshown);
 }
 
+/// Under the clip lock, which alone changes the answer.
+bool CInstantManager::HasClip() const
+{
+    const CScopedLock lock(m_mutex);
+    return m_pClip != nullptr;
+}
+
 /// The host may have been quicker, and even have started another.
 void CInstantManager::FinishEndedClip()
 {
     const CScopedLock lock(m_mtxClip);
-    if (m_pClip && m_pClip->HasEnded())
+    const bool ended = [this] {
+        const CScopedLock dataLock(m_mutex);
+        return m_pClip && m_pClip->HasEnded();
+    }();
+    if (ended)
     {
         FinishClip(0);
     }
 }
 
-/// Under the clip lock. The stream waits only until the clip has been taken out of its way.
+/// The stream waits only until the clip has been taken out of its way.
 void CInstantManager::FinishClip(size_t unshown)
 {
-    if (!m_pClip)
+    if (!HasClip())
     {
         return;
     }
     m_pool.StopPartStream();
-    CUniqueLock dataLock(m_mutex);
-    const std::unique_ptr<CClip> clip = std::move(m_pClip);
-    dataLock.unlock();
+    const std::unique_ptr<CClip> clip = [this] {
+        const CScopedLock dataLock(m_mutex);
+        return std::move(m_pClip);
+    }();
 
     clip->Finish(unshown);
     m_bClips = false;

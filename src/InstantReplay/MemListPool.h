@@ -29,7 +29,7 @@ public:
     static constexpr uint32_t kFileBufSize = 20 * BufferPool::kMebibyte;
 
     /// False when the ring cannot be made. A window that exists already stays as it is.
-    bool Init(int fixTime, BufferPool::MemBufTimeCallBack onTime, const std::string& folder);
+    [[nodiscard]] bool Init(int fixTime, BufferPool::MemBufTimeCallBack onTime, const std::string& folder);
     void UnInit();
     bool IsInit() const { return m_bInit; }
     void SetLinkInfo(const LogContext& log);
@@ -46,12 +46,12 @@ public:
     // ---- The output. Each call answers 0, the sink's code, or why the window could not be read.
 
     /// What a replay file holds after its head: for an `instant` replay the window's seconds, else all there is.
-    int GetReplayData(bool instant, const ByteSink& sink) const;
+    [[nodiscard]] int GetReplayData(bool instant, const ByteSink& sink) const;
     /// What a clip begins with: all from the GOP that holds `timeMs`, or without a time at least the newest `length`
     /// bytes. It ends with the last byte of the last block, so that the next block joins on.
-    int GetStreamDate(size_t length, int64_t timeMs, const ByteSink& sink) const;
+    [[nodiscard]] int GetStreamDate(size_t length, int64_t timeMs, const ByteSink& sink) const;
     /// The bytes that are in no frame yet.
-    int GetRemainData(const ByteSink& sink) const;
+    [[nodiscard]] int GetRemainData(const ByteSink& sink) const;
 
 private:
     using GopIterator = std::deque<GopNodeInfo>::const_iterator;
@@ -71,8 +71,8 @@ private:
     std::optional<GopIterator> FindWindowStart() const;
     GopIterator FindByTime(int64_t timeMs) const;
     GopIterator FindByBytes(size_t length) const;
-    int OutputGops(const GopIterator& first, const ByteSink& sink) const;
-    int OutputGopInProgress(const ByteSink& sink) const;
+    [[nodiscard]] int OutputGops(const GopIterator& first, const ByteSink& sink) const;
+    [[nodiscard]] int OutputGopInProgress(const ByteSink& sink) const;
 
     LogContext m_stLogInfo;
     bool m_bInit = false;

@@ -13,7 +13,7 @@ class CMemPool
 {
 public:
     /// True also when it exists already, and then keeps its size. The memory is touched only as it fills.
-    bool Init(uint32_t size);
+    [[nodiscard]] bool Init(uint32_t size);
     void UnInit();
     bool IsInit() const { return m_pBuffer != nullptr; }
 
@@ -24,7 +24,7 @@ public:
     /// How many bytes it holds.
     size_t Size() const { return m_bWrapped ? m_uBufferSize : m_uWritePos; }
     /// Hands `sink` the newest `length` bytes, or all that it holds if that is less. Answers 0 or the sink's code.
-    int GetData(size_t length, const ByteSink& sink) const;
+    [[nodiscard]] int GetData(size_t length, const ByteSink& sink) const;
 
 private:
     std::unique_ptr<uint8_t[]> m_pBuffer;

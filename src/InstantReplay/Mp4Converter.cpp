@@ -86,7 +86,7 @@ int CMp4Converter::TransLoop(const StreamHeads& heads, const std::string& source
     if (result == QV_OK)
     {
         result = Check(WaitUntilComplete(), "KASMO_GetTransPercent");
-        Stop();
+        static_cast<void>(Stop()); // The conversion's own result is the one that counts.
     }
     return result;
 }

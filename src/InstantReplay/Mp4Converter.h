@@ -21,20 +21,20 @@ public:
 
     // Blocks to a callback, which runs inside these three calls.
 
-    int Start(const StreamHeads& heads, Output output);
+    [[nodiscard]] int Start(const StreamHeads& heads, Output output);
     void InputData(ByteView block);
     /// Delivers what is left.
-    int Stop();
+    [[nodiscard]] int Stop();
 
     /// A file to a new file, which exists only if it is complete.
-    int TransLoop(const StreamHeads& heads, const std::string& source, const std::string& target);
+    [[nodiscard]] int TransLoop(const StreamHeads& heads, const std::string& source, const std::string& target);
 
 private:
     static void ConvertDataCallBack(const KASMO_OUTPUT* output, void* user);
 
-    int WaitUntilComplete() const;
+    [[nodiscard]] int WaitUntilComplete() const;
     /// Logs a failure, and answers the result.
-    int Check(int result, const char* function) const;
+    [[nodiscard]] int Check(int result, const char* function) const;
 
     const LogContext& m_log;
     Output m_output;

@@ -27,18 +27,18 @@ public:
     static constexpr uint32_t kAnalysisSize = 0x200000;
 
     /// Expects a new stream. False when there is no analyser to be had.
-    bool Open(const uint8_t* mediaHead);
+    [[nodiscard]] bool Open(const uint8_t* mediaHead);
     void Close() { m_pAnalyzeHandle.reset(); }
     bool IsOpen() const { return m_pAnalyzeHandle != nullptr; }
 
-    int InputData(ByteView block);
+    [[nodiscard]] int InputData(ByteView block);
     std::optional<Packet> Next();
 
     /// Hands `sink` the bytes that are in no packet yet, and keeps them.
-    int GetRemainData(const ByteSink& sink) const;
+    [[nodiscard]] int GetRemainData(const ByteSink& sink) const;
 
 private:
-    int LastError() const;
+    [[nodiscard]] int LastError() const;
 
     Analysis::StreamPtr m_pAnalyzeHandle;
 };

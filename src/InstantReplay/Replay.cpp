@@ -19,7 +19,7 @@ constexpr std::chrono::seconds kLastPictureTime{1};
 /// Answers 0 or the system's error number.
 int CreateReplayFile(XRT_File& file, std::string& path, const char* name, const std::string& ringFolder)
 {
-    static std::atomic<unsigned> s_uCount = 0;
+    static std::atomic<unsigned> s_uCount = 0; // Counted without a lock.
     const auto createIn = [&](const std::string& folder) {
         path = Base::Format("%s/%s%d-%u.mp4", folder.c_str(), name, XRT_GetProcessId(), ++s_uCount);
         return file.CreateNew(path, XRT_File::Access::Owner);
@@ -153,7 +153,8 @@ bool CReplay::LingerAtEnd()
 {
     CUniqueLock lock(m_mtxFile);
     if (!FilePlayer().IsPlay() ||
-        m_cvStopped.wait_for(lock, kLastPictureTime, [this, stops = m_uStops] { return m_uStops != stops; }))
+        m_cvStopped.wait_for(lock, kLastPictureTime,
+                             [this, stops = m_uStops]() QV_REQUIRES(m_mtxFile) { return m_uStops != stops; }))
     {
         return false;
     }

@@ -20,11 +20,11 @@ public:
     CReplay(CPlayCtrlOwner& owner, const LogContext& log);
 
     /// With `again`, the file begins anew a second after each end. Answers QV_OK or the file player's code.
-    int StartPlayFile(FileStart start, bool again);
+    [[nodiscard]] int StartPlayFile(FileStart start, bool again);
     /// The same for a replay file, whose name begins with `name`. It lies beside the plug-in, or with the ring files
     /// if it cannot. A failed write answers its own code. After any failure there is no file.
-    int StartReplayFile(FileStart start, bool again, const char* name, const std::string& ringFolder,
-                        const FileContent& content);
+    [[nodiscard]] int StartReplayFile(FileStart start, bool again, const char* name, const std::string& ringFolder,
+                                      const FileContent& content);
     void StopPlayFile();
     /// Stops for good. When it returns, no status is being reported and none follows.
     void Close();
@@ -44,15 +44,16 @@ private:
     CPlayCtrlOwner& m_owner;
     const LogContext& m_log;
 
-    CMutex m_mtxReport{ELockRank::ReplayReport}; ///< Held across a status, and guards the flag below.
-    bool m_bClosed = false;
+    CMutex m_mtxReport{ELockRank::ReplayReport}; ///< Held across a status.
+    bool m_bClosed QV_GUARDED_BY(m_mtxReport) = false;
 
-    mutable CMutex m_mtxFile{ELockRank::ReplayFile}; ///< Guards the three below.
-    std::string m_strPlayFile;
-    bool m_bReplayAgain = false;
-    uint64_t m_uStops = 0;
+    mutable CMutex m_mtxFile{ELockRank::ReplayFile};
+    std::string m_strPlayFile QV_GUARDED_BY(m_mtxFile);
+    bool m_bReplayAgain QV_GUARDED_BY(m_mtxFile) = false;
+    uint64_t m_uStops QV_GUARDED_BY(m_mtxFile) = 0;
     CConditionVariable m_cvStopped;
 
+    /// FilePlayer reads it without a lock.
     std::atomic<int> m_iPlayFileDeviceType = QVDeviceType_Zvx;
     // The last members: their destructors wait for the state callbacks, which use the others.
     CFilePlayer m_ownFormat;

@@ -42,7 +42,8 @@ bool CStreamBuffer::Init(BufferSettings settings)
         return m_MemPool.Init(settings.dwPoolSize);
     }
     m_ListPool.SetLinkInfo(m_log);
-    m_ListPool.Init(settings.iFixtime, std::move(settings.onTime), settings.folder);
+    // IsInit below tells a failure.
+    static_cast<void>(m_ListPool.Init(settings.iFixtime, std::move(settings.onTime), settings.folder));
     m_ListPool.ClearBuffer(m_heads.MediaOrNull()); // A stream may be running already.
     return IsInit();
 }

@@ -23,7 +23,7 @@ public:
     explicit CStreamBuffer(const LogContext& log) : m_log(log) {}
 
     /// One that exists already stays as it is. The head outlives both calls.
-    bool Init(BufferSettings settings);
+    [[nodiscard]] bool Init(BufferSettings settings);
     void UnInit();
     bool IsInit() const { return m_ListPool.IsInit() || m_MemPool.IsInit(); }
     void SetErrTimeChange(int errTimeChange) { m_ListPool.SetErrTimeChange(errTimeChange); }
@@ -35,9 +35,9 @@ public:
     void ClearBuffer();
 
     /// The head, and then what an `instant` or a frame-by-frame replay shows. 0, the sink's code or its own.
-    int GetReplayFile(bool instant, const ByteSink& sink) const;
+    [[nodiscard]] int GetReplayFile(bool instant, const ByteSink& sink) const;
     /// What the decoder has been given since the picture at `timeMs`, with the `unshown` bytes that it still holds.
-    int GetBacklog(size_t unshown, int64_t timeMs, const ByteSink& sink) const;
+    [[nodiscard]] int GetBacklog(size_t unshown, int64_t timeMs, const ByteSink& sink) const;
 
 private:
     void FallBackToMemory();

@@ -161,8 +161,9 @@ bool CLqmDataMgr::ReadPorts(const std::string& hostName)
     properties.LoadFile((Base::GetLibraryPath() + "/LQM_EXE/config.properties").c_str());
     const std::string key = PortOwner(hostName) + ".webPort";
     int clientPort = m_clientListenPort;
-    properties.GetIntValue(key, &clientPort);
-    properties.GetIntValue("lqm." + key, &m_lqmListenPort);
+    // A port that is not there keeps its value, which the test below refuses.
+    static_cast<void>(properties.GetIntValue(key, &clientPort));
+    static_cast<void>(properties.GetIntValue("lqm." + key, &m_lqmListenPort));
     m_clientListenPort = clientPort;
 
     if (!IsPort(clientPort) || !IsPort(m_lqmListenPort))

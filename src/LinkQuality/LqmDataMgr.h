@@ -59,23 +59,25 @@ private:
         int rttThreshold = 30;
     };
 
-    bool ReadPorts(const std::string& hostName);
-    void CreateListen();
-    void StartTool(const std::string& hostName);
-    void UninitLocked();
-    void PostRequest(std::string request);
+    [[nodiscard]] bool ReadPorts(const std::string& hostName) QV_REQUIRES(m_mtxLife);
+    void CreateListen() QV_REQUIRES(m_mtxLife);
+    void StartTool(const std::string& hostName) QV_REQUIRES(m_mtxLife);
+    void UninitLocked() QV_REQUIRES(m_mtxLife);
+    void PostRequest(std::string request) QV_REQUIRES(m_mtxLife);
 
     /// The entry for the link between this client and its server.
     Json::Value LocalEntry(int rtt, double lossRate) const;
 
-    /// Guards the next four. A push never takes it, and a delivery only runs for a user, so its holder may wait for
-    /// the listener and, when the last user has left, for the dispatch thread.
+    /// A push never takes it, and a delivery only runs for a user, so its holder may wait for the listener and, when
+    /// the last user has left, for the dispatch thread.
     CMutex m_mtxLife{ELockRank::LqmLife};
-    std::set<SessionKey> m_setUsers;
-    std::shared_ptr<CLqmProcessMgr> m_pProcessMgr; ///< Null while link detection is not running.
-    std::unique_ptr<LocalHttp::CListen> m_pListen;
-    int m_lqmListenPort = 0;
+    std::set<SessionKey> m_setUsers QV_GUARDED_BY(m_mtxLife);
+    /// Null while link detection is not running.
+    std::shared_ptr<CLqmProcessMgr> m_pProcessMgr QV_GUARDED_BY(m_mtxLife);
+    std::unique_ptr<LocalHttp::CListen> m_pListen QV_GUARDED_BY(m_mtxLife);
+    int m_lqmListenPort QV_GUARDED_BY(m_mtxLife) = 0;
 
+    /// Written under m_mtxLife; GetClientListenPort reads it without a lock.
     std::atomic<int> m_clientListenPort = 0;
     Guarded<LqmConfig> m_config;
     Guarded<std::string> m_strClientToServer;

@@ -17,7 +17,7 @@ public:
     explicit CMediaClusterCommon(HostProbe probe = {}) : m_netCardHelper(std::move(probe)) {}
 
     /// 0, or -1 when the monitor cannot run.
-    int Start();
+    [[nodiscard]] int Start();
     void Stop() { m_netCardHelper.Stop(); }
     void SetReportCallBack(MediaClusterInfoFunc report) { m_pfnReport = report; }
     /// A server's wish: reports or none, and one every `rate` seconds. A rate of 0 or less keeps the present one.
@@ -32,6 +32,7 @@ private:
     void OnHardwareAlarm(NetCardAlarmState) override {}
     void ReportHareware(const ClientHardwareInfo& info) const;
 
+    // Set and read without a lock, on any thread.
     std::atomic<bool> m_bEnable = false;
     std::atomic<MediaClusterInfoFunc> m_pfnReport = nullptr;
     std::atomic<int> m_iTicks = 0;

@@ -47,7 +47,7 @@ public:
     ~CNetCardHelper() { Stop(); }
 
     /// Ticks at once, and then at the interval. 0, or -1 when it gets no thread.
-    int Start(INetCardSink& sink, int intervalMs, size_t averageCount);
+    [[nodiscard]] int Start(INetCardSink& sink, int intervalMs, size_t averageCount);
     void Stop();
     /// Takes effect at the next tick.
     void SetInterval(int intervalMs) { m_iInterval = intervalMs; }
@@ -66,22 +66,22 @@ public:
 
 private:
     void Run(INetCardSink& sink);
-    void RefreshAdaptersLocked();
+    void RefreshAdaptersLocked() QV_REQUIRES(m_mutex);
     NetCardAlarmState CheckLoad(int64_t now);
 
     const HostProbe m_probe;
-    std::atomic<int> m_iInterval = 1000;
+    std::atomic<int> m_iInterval = 1000; ///< Set and read without a lock.
     XRT_Event m_hStop;
     XRT_Thread m_thread;
 
-    mutable CMutex m_mutex{ELockRank::NetCards}; ///< Guards all below.
-    size_t m_uAverageCount = 5;
-    CAdapterWatch m_adapters;
-    std::vector<NetCardInfo> m_lstNetCard;
-    CSystemCpuUsage m_systemCpu;
-    SystemLoad m_load;
-    std::array<CPUUsage, 2> m_processCpu; ///< By `Process`.
-    CLoadAlarm m_alarm;
+    mutable CMutex m_mutex{ELockRank::NetCards};
+    size_t m_uAverageCount QV_GUARDED_BY(m_mutex) = 5;
+    CAdapterWatch m_adapters QV_GUARDED_BY(m_mutex);
+    std::vector<NetCardInfo> m_lstNetCard QV_GUARDED_BY(m_mutex);
+    CSystemCpuUsage m_systemCpu QV_GUARDED_BY(m_mutex);
+    SystemLoad m_load QV_GUARDED_BY(m_mutex);
+    std::array<CPUUsage, 2> m_processCpu QV_GUARDED_BY(m_mutex); ///< By `Process`.
+    CLoadAlarm m_alarm QV_GUARDED_BY(m_mutex);
 };
 
 } // namespace LQM_PROCESS

@@ -19,7 +19,7 @@ public:
     void Run() override;
 
 private:
-    bool Exchange() const;
+    [[nodiscard]] bool Exchange() const;
 
     const std::string m_strRequest;
     const std::string m_strUrl;

@@ -56,7 +56,8 @@ bool CResultDispatcher::RemoveSession(SessionKey key)
     CUniqueLock lock(m_mtxResults);
     const bool known = m_mapSessions.erase(key) != 0;
     std::erase_if(m_dResults, [key](const Result& result) { return result.key == key; });
-    m_cvChanged.wait(lock, [&] { return m_uDelivering != key || m_threadDispatch.IsCurrent(); });
+    m_cvChanged.wait(lock,
+                     [&]() QV_REQUIRES(m_mtxResults) { return m_uDelivering != key || m_threadDispatch.IsCurrent(); });
     return known;
 }
 
@@ -80,7 +81,7 @@ void CResultDispatcher::Dispatch()
     CUniqueLock lock(m_mtxResults);
     for (;;)
     {
-        m_cvChanged.wait(lock, [this] { return !m_bRunning || !m_dResults.empty(); });
+        m_cvChanged.wait(lock, [this]() QV_REQUIRES(m_mtxResults) { return !m_bRunning || !m_dResults.empty(); });
         if (!m_bRunning)
         {
             return;

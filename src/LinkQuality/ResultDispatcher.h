@@ -17,13 +17,13 @@ namespace LQM_PROCESS
 class CResultDispatcher
 {
 public:
-    bool Start();
+    [[nodiscard]] bool Start();
     /// Forgets all sessions and results.
     void Stop();
 
     void AddSession(SessionKey key, CLqmReceiver& receiver);
     /// Returns when no delivery to that session runs, unless it is called from one. False for an unknown session.
-    bool RemoveSession(SessionKey key);
+    [[nodiscard]] bool RemoveSession(SessionKey key);
 
     /// A result for an unknown session is dropped, and so is the oldest of too many.
     void Queue(SessionKey key, std::string result);
@@ -37,12 +37,12 @@ private:
 
     void Dispatch();
 
-    CMutex m_mtxResults{ELockRank::LqmResults}; ///< Guards all but the thread.
+    CMutex m_mtxResults{ELockRank::LqmResults};
     CConditionVariable m_cvChanged;
-    std::map<SessionKey, CLqmReceiver*> m_mapSessions;
-    std::deque<Result> m_dResults; ///< Only of known sessions.
-    SessionKey m_uDelivering = 0;
-    bool m_bRunning = false;
+    std::map<SessionKey, CLqmReceiver*> m_mapSessions QV_GUARDED_BY(m_mtxResults);
+    std::deque<Result> m_dResults QV_GUARDED_BY(m_mtxResults); ///< Only of known sessions.
+    SessionKey m_uDelivering QV_GUARDED_BY(m_mtxResults) = 0;
+    bool m_bRunning QV_GUARDED_BY(m_mtxResults) = false;
 
     XRT_Thread m_threadDispatch;
 };

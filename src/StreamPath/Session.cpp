@@ -150,7 +150,7 @@ void CPlayerManager::SetThrowErrStreamFlag(int flag)
 
 void CPlayerManager::CloseStreamDump()
 {
-    m_pStreamDump->CloseMp4File();
+    static_cast<void>(m_pStreamDump->CloseMp4File()); // A dump is for diagnosis; the player goes on without it.
     m_bDumpFileNamed = false;
 }
 

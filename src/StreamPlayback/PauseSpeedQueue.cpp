@@ -16,7 +16,8 @@ void CPauseSpeedQueue::Push(const KLSPauseSpeedCmd& command)
     m_cvChanged.notify_one();
     if (!m_thPauseSpeed.IsJoinable())
     {
-        m_thPauseSpeed.Start("qv-pause-speed", [this] { SetPauseSpeed(); });
+        static_cast<void>(
+            m_thPauseSpeed.Start("qv-pause-speed", [this] { SetPauseSpeed(); })); // Tried again next time.
     }
 }
 

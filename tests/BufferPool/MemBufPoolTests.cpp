@@ -93,7 +93,10 @@ protected:
         return pool.InputData(QV_STREAM_DATA, block.data(), static_cast<uint32_t>(block.size()), reverse, kStreamId);
     }
 
-    void End(bool reverse) { pool.InputData(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, reverse, kStreamId); }
+    void End(bool reverse)
+    {
+        static_cast<void>(pool.InputData(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, reverse, kStreamId));
+    }
 
     void Turn(int frame, bool reverse)
     {

@@ -57,9 +57,11 @@ void PlayThroughPool(ByteView stream, size_t blockSize, bool reverse)
     pool.SetOutput(reverse);
 
     const size_t headSize = std::min(stream.size(), Container::kHeadSize);
-    pool.InputData(QV_STREAM_HEAD, stream.data(), static_cast<uint32_t>(headSize), reverse, 1);
+    // Any code is a fair answer to such a stream; what counts is that the pool survives it.
+    static_cast<void>(pool.InputData(QV_STREAM_HEAD, stream.data(), static_cast<uint32_t>(headSize), reverse, 1));
     InBlocks(stream.subspan(headSize), blockSize, [&](ByteView block) {
-        pool.InputData(QV_STREAM_DATA, block.data(), static_cast<uint32_t>(block.size()), reverse, 1);
+        static_cast<void>(
+            pool.InputData(QV_STREAM_DATA, block.data(), static_cast<uint32_t>(block.size()), reverse, 1));
     });
     if (pool.InputData(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, reverse, 1) == 0)
     {

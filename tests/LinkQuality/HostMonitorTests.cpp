@@ -41,9 +41,9 @@ protected:
     void Put(const std::string& name, const std::string& text) const
     {
         const std::string path = m_root.PathOf(name);
-        XRT_CreateFolders(path.substr(0, path.rfind('/')));
+        ASSERT_EQ(XRT_CreateFolders(path.substr(0, path.rfind('/'))), 0);
         WriteText(path + ".new", text);
-        XRT_RenameFile(path + ".new", path);
+        ASSERT_EQ(XRT_RenameFile(path + ".new", path), 0);
     }
 
     void Count(const std::string& adapter, uint64_t sent, uint64_t received) const

@@ -39,7 +39,7 @@ protected:
         m_facade.StopTakeStream();
         EXPECT_TRUE(WaitUntil([&] { return m_kls->OpenHandles() + m_rivlet->OpenHandles() == 0; }));
         EndEnvironmentSdks();
-        const std::scoped_lock lock(g_mutexKLSSession);
+        const CScopedLock lock(g_mutexKLSSession);
         EXPECT_TRUE(g_vKLSSession.empty());
     }
 

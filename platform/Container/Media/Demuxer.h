@@ -54,19 +54,19 @@ public:
 
     /// `path` is a local file, never a URL, and no playlist in it is followed.
     DemuxStatus OpenFile(const std::string& path);
-    DemuxStatus OpenSource(ByteSource source);
+    [[nodiscard]] DemuxStatus OpenSource(ByteSource source);
 
     /// Network protocols only.
-    DemuxStatus OpenUrl(const std::string& url, NetworkOptions options);
+    [[nodiscard]] DemuxStatus OpenUrl(const std::string& url, NetworkOptions options);
 
     /// The next frame in decoding order, from the first key frame on. Its time counts from the first picture.
     std::optional<Frame> Read();
 
     /// Why Read answered nothing.
-    DemuxStatus Status() const;
+    [[nodiscard]] DemuxStatus Status() const;
 
     /// Read goes on with a key frame at or before `timeMs`. False for a container that cannot seek.
-    bool Seek(int64_t timeMs);
+    [[nodiscard]] bool Seek(int64_t timeMs);
 
     /// The head that describes the frames.
     Head GetHead() const;

@@ -34,7 +34,7 @@ std::vector<Frame> CPushDemuxer::Push(ByteView block)
     m_unread = block;
     m_bCallersTurn = block.empty();
     m_cvTurn.notify_all();
-    m_cvTurn.wait(lock, [&] { return m_bCallersTurn || m_bDemuxerEnded; });
+    m_cvTurn.wait(lock, [&]() QV_REQUIRES(m_mtxTurn) { return m_bCallersTurn || m_bDemuxerEnded; });
     m_unread = {};
     return std::exchange(m_vFrames, {});
 }
@@ -44,7 +44,7 @@ std::vector<Frame> CPushDemuxer::Finish()
     CUniqueLock lock(m_mtxTurn);
     m_bInputEnded = true;
     m_cvTurn.notify_all();
-    m_cvTurn.wait(lock, [&] { return m_bDemuxerEnded; });
+    m_cvTurn.wait(lock, [&]() QV_REQUIRES(m_mtxTurn) { return m_bDemuxerEnded; });
     return std::exchange(m_vFrames, {});
 }
 
@@ -76,7 +76,7 @@ size_t CPushDemuxer::Read(std::span<uint8_t> buffer)
     {
         m_bCallersTurn = true;
         m_cvTurn.notify_all();
-        m_cvTurn.wait(lock, [&] { return !m_unread.empty() || m_bInputEnded; });
+        m_cvTurn.wait(lock, [&]() QV_REQUIRES(m_mtxTurn) { return !m_unread.empty() || m_bInputEnded; });
     }
     const size_t count = std::min(buffer.size(), m_unread.size());
     std::ranges::copy(m_unread.first(count), buffer.begin());

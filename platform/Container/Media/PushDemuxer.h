@@ -29,14 +29,14 @@ private:
     void Demux();
     size_t Read(std::span<uint8_t> buffer);
 
-    mutable CMutex m_mtxTurn{ELockRank::PushDemuxer}; ///< Guards the members down to the thread.
+    mutable CMutex m_mtxTurn{ELockRank::PushDemuxer};
     CConditionVariable m_cvTurn;
-    ByteView m_unread; ///< Of the caller's block.
-    std::vector<Frame> m_vFrames;
-    uint16_t m_uSystemFormat = 0;
-    bool m_bCallersTurn = true;
-    bool m_bInputEnded = false;
-    bool m_bDemuxerEnded = false;
+    ByteView m_unread QV_GUARDED_BY(m_mtxTurn); ///< Of the caller's block.
+    std::vector<Frame> m_vFrames QV_GUARDED_BY(m_mtxTurn);
+    uint16_t m_uSystemFormat QV_GUARDED_BY(m_mtxTurn) = 0;
+    bool m_bCallersTurn QV_GUARDED_BY(m_mtxTurn) = true;
+    bool m_bInputEnded QV_GUARDED_BY(m_mtxTurn) = false;
+    bool m_bDemuxerEnded QV_GUARDED_BY(m_mtxTurn) = false;
 
     XRT_Thread m_thread;
 };

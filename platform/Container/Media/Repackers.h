@@ -31,7 +31,7 @@ private:
 
     explicit CVideoRepacker(VideoCodec codec) : m_codec(codec) {}
 
-    bool OpenFilter(const AVCodecParameters& parameters);
+    [[nodiscard]] bool OpenFilter(const AVCodecParameters& parameters);
     Preamble NoteParameterSets(ByteView frame);
 
     VideoCodec m_codec;
