@@ -5,7 +5,8 @@
 #include <utility>
 
 /// A value with a lock of its own, for texts and records that several threads use. The lock is held only inside
-/// these calls and comes last in every lock order, so the functions given to Read and Update must call nothing else.
+/// these calls and comes after all but the log's and the runtime's own, so the functions given to Read and Update must
+/// call nothing but those.
 template <typename T>
 class Guarded
 {
