@@ -39,6 +39,9 @@ public:
     void lock() QV_ACQUIRE();
     void unlock() QV_RELEASE();
 
+    /// Tells the analysis that the caller holds the lock, where a callback of a library is made under it.
+    void AssertHeld() const QV_ASSERT_CAPABILITY(this) {}
+
     /// Holds the lock while it lives, once the callback that has it has returned.
     class QV_SCOPED_CAPABILITY [[nodiscard]] COperation
     {

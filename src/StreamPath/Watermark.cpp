@@ -188,9 +188,10 @@ bool CPlayerManager::OpenTransSession()
     }
     m_hTransSession.reset(session);
 
-    // The converter calls it inside KASMO_InputData, so under the watermark lock, which the analysis cannot see.
-    const auto onOutput = [](const KASMO_OUTPUT* output, void* player) QV_NO_THREAD_SAFETY_ANALYSIS {
-        static_cast<CPlayerManager*>(player)->pTransFormDataCallBack(*output);
+    const auto onOutput = [](const KASMO_OUTPUT* output, void* player) {
+        auto* const self = static_cast<CPlayerManager*>(player);
+        self->m_mtxWatermark.AssertHeld(); // The converter calls it inside KASMO_InputData, under the watermark lock.
+        self->pTransFormDataCallBack(*output);
     };
     code = Kasmorph.KASMO_RegisterDetailDataCallBack(session, onOutput, this);
     code = code == KASMO_OK ? Kasmorph.KASMO_Start(session, nullptr, nullptr) : code;
