@@ -150,7 +150,8 @@ int CPlayerManager::SeekByTimeEx(const std::string& time, int streamId)
     if (device_type == QVDeviceType_Dahua)
     {
         GetPlayCtrl().ClearBuf(0);
-        GetPlayCtrl().SetStreamStartTime(FRAMIX::kStartAtSecond, position / kMsPerSecond, false);
+        // The call logs a refused start time, and the seek goes on from the new position.
+        static_cast<void>(GetPlayCtrl().SetStreamStartTime(FRAMIX::kStartAtSecond, position / kMsPerSecond, false));
     }
     return QV_OK;
 }

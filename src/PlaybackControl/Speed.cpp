@@ -55,7 +55,8 @@ int CPlayerManager::Pause(bool external, bool pause)
         LOG_INFO(m_stLogInfo, "[iHandle=%d, bPause:%d] PauseTakeStream End.", Handle(), pause);
     }
     CPlayCtrl& control = GetPlayCtrl(QV_PLAY_BACK, device_type);
-    control.SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0);
+    // The call logs a refusal, and the pause answers for the request.
+    static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0));
     const int result = sourceFollows && !m_bIsDecode && !m_bPlay ? QV_OK : control.Pause(pause);
     return Conclude(result, "", {"is succeed.", "failed."});
 }
@@ -301,7 +302,8 @@ void CPlayerManager::ChoosePoolFrames(bool stepping)
 bool CPlayerManager::IsSkippingFrames()
 {
     int skipping = 0;
-    GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchQuerySkipping, 0, skipping);
+    // A refused query leaves `skipping` at 0, which reads as not skipping.
+    static_cast<void>(GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchQuerySkipping, 0, skipping));
     return skipping == 1;
 }
 
