@@ -191,7 +191,8 @@ int CPlayerManager::SeekByTime(const QVTime& begin, const QVTime* end)
     {
         AcceptPresentStream();
     }
-    m_pTakeStream->PauseTakeStream(false, true);
+    // The seek answers for itself. A refused resume reaches only the source's log, and the stream stays paused.
+    static_cast<void>(m_pTakeStream->PauseTakeStream(false, true));
     m_bStreamPause = false;
     return Conclude(result, "", kControlWording);
 }

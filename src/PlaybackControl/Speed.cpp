@@ -286,7 +286,8 @@ void CPlayerManager::SetSreamSpeed(int speed)
     }
     else if (!m_memBufPool->GetFluidControl())
     {
-        m_pTakeStream->SetTakeStreamSpeed(speed, false);
+        // The source logs a refused speed, and the speed counts as set: the host is not told.
+        static_cast<void>(m_pTakeStream->SetTakeStreamSpeed(speed, false));
         m_iStreamSpeed = speed;
     }
 }

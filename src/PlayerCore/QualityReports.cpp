@@ -172,7 +172,8 @@ void CPlayerManager::SendToServer(const std::string& text, bool isFirstScreen) c
     }
     else
     {
-        m_pTakeStream->SendDecodeInfo(text, isFirstScreen);
+        // A report without a source has nowhere to go.
+        static_cast<void>(m_pTakeStream->SendDecodeInfo(text, isFirstScreen));
     }
 }
 

@@ -48,7 +48,8 @@ protected:
         param.tEndTime = kBegin + 10;
         param.iStreamMode = GetParam();
         param.strShortUrl = url;
-        m_facade.TakeStreamFromPXGByTime(param);
+        // The frames that arrive judge the start.
+        static_cast<void>(m_facade.TakeStreamFromPXGByTime(param));
     }
 
     void ExpectOneStartAndNoSession()
