@@ -39,7 +39,8 @@ std::optional<std::string> PlatformTypeIn(std::string_view text)
 CTakeStreamFromKLSImpl::CTakeStreamFromKLSImpl(const KLSTakeStreamParam& param)
     : CTakeStreamBaseImpl(param, TakeStreamSourceKind::Kls, RefusedAsNoStream::Everything), m_struParam(param),
       m_bReverseAsked(param.bReverseStream), m_commands([this](const KLSPauseSpeedCmd& command) {
-          command.bSetPause ? PauseTakeStreamEx(command.bPause) : SetStreamSpeed(command.iSpeed);
+          // A queued command has no caller left to answer; the controls log their refusals.
+          static_cast<void>(command.bSetPause ? PauseTakeStreamEx(command.bPause) : SetStreamSpeed(command.iSpeed));
       })
 {}
 

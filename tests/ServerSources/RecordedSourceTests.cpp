@@ -213,8 +213,10 @@ TEST_F(RecordedServerSources, ADragSendsTheKeyFrameAlsoAfterTheEnd)
 {
     for (const int transMode : {QV_PICTURE_KLS, QV_PICTURE_RIVLET})
     {
-        transMode == QV_PICTURE_KLS ? m_facade.TakeStreamFromKLSByTime(Record<KLSTakeStreamParam>())
-                                    : m_facade.TakeStreamFromDrovByTime(Record<DeviceTakeStreamParam>());
+        // The frames that arrive judge the start.
+        static_cast<void>(transMode == QV_PICTURE_KLS
+                              ? m_facade.TakeStreamFromKLSByTime(Record<KLSTakeStreamParam>())
+                              : m_facade.TakeStreamFromDrovByTime(Record<DeviceTakeStreamParam>()));
         EXPECT_EQ(TakeFrames(), Numbers(0, 99));
         ASSERT_EQ(StartPictures(transMode), QV_OK);
         const GetPictureParamV20 request{.iDatatype = PlaybackLogical::kFetchForDisplay,
