@@ -168,7 +168,8 @@ void CPlayerManager::SendToServer(const std::string& text, bool isFirstScreen) c
 {
     if (IsLive())
     {
-        m_pRealStream->SendDecodeInfo(text, isFirstScreen);
+        // A report that the source cannot queue is lost: nobody waits for it.
+        static_cast<void>(m_pRealStream->SendDecodeInfo(text, isFirstScreen));
     }
     else
     {
