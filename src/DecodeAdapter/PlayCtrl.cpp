@@ -115,7 +115,8 @@ int CPlayCtrl::StartPlay(FRAMIX::PlayStreamParam param)
     }
     if (play_status)
     {
-        StopPlay();
+        // The stop clears the way for the start, which answers for both.
+        static_cast<void>(StopPlay());
     }
 
     param.logInfo = {identity.Prefix(), identity.Handle()};
@@ -140,7 +141,8 @@ int CPlayCtrl::RePlayStartPlay(int64_t startTime, const std::string& keyType)
 {
     if (play_status)
     {
-        StopPlay();
+        // The stop clears the way for the start, which answers for both.
+        static_cast<void>(StopPlay());
     }
     const CDecoderCall call = Call();
     if (!call)

@@ -53,23 +53,23 @@ public:
     bool SetDecodeParam(const std::string& key, int value, bool clear);
     /// Starts the decoder, after stopping it if it plays. The record's log identity and options are filled in here, and
     /// up to 1024 bytes of its head are copied.
-    int StartPlay(FRAMIX::PlayStreamParam param);
+    [[nodiscard]] int StartPlay(FRAMIX::PlayStreamParam param);
     /// Starts again as last time, but in the present direction.
-    int RePlayStartPlay(int64_t startTime, const std::string& keyType);
+    [[nodiscard]] int RePlayStartPlay(int64_t startTime, const std::string& keyType);
     /// QV_ERR_NOT_PLAYING while stopped.
-    int StartPlayHandle(QVWindow window);
+    [[nodiscard]] int StartPlayHandle(QVWindow window);
     /// Closes the sound, too.
-    int StopPlay();
+    [[nodiscard]] int StopPlay();
     void DelPlayStreamBase();
 
     /// Feeds any number of bytes, or `FRAMIX::kEndMark`, and blocks while a recorded stream's buffer is full.
     /// QV_ERR_NO_DECODER while stopped, and else QV_OK, also for data that the decoder discards.
-    int InputStreamData(const unsigned char* data, uint32_t size);
+    [[nodiscard]] int InputStreamData(const unsigned char* data, uint32_t size);
     /// Feeds a fetched picture and an end mark. It never blocks: a full decoder drops the picture.
     void OfferPicture(const unsigned char* data, uint32_t size);
     /// Both answer the decoder's own value, which is 0 for a refusal.
-    int SetStreamStartTime(int type, int64_t time, bool repeatGop);
-    int SetStreamStartTime(int type, int64_t time, const std::string& param);
+    [[nodiscard]] int SetStreamStartTime(int type, int64_t time, bool repeatGop);
+    [[nodiscard]] int SetStreamStartTime(int type, int64_t time, const std::string& param);
     /// A literal would else be taken for the flag.
     int SetStreamStartTime(int type, int64_t time, const char* param) = delete;
     void ClearBuf(int type);
@@ -79,27 +79,27 @@ public:
     // Speed, pause, steps and direction
 
     /// Answers the speed that took effect. A code goes to `error`, if given.
-    int SetSpeedTo(int speed, int decodeType, int throwFrame, int* error);
+    [[nodiscard]] int SetSpeedTo(int speed, int decodeType, int throwFrame, int* error);
     /// The speed, or QV_ERR_NO_DECODER.
     int GetCurrentSpeed() const;
-    int Normal(bool flag);
-    int ReversePlay(bool reverse, QVWindow window, int mode);
-    int Pause(bool pause);
+    [[nodiscard]] int Normal(bool flag);
+    [[nodiscard]] int ReversePlay(bool reverse, QVWindow window, int mode);
+    [[nodiscard]] int Pause(bool pause);
     bool IsPause() const;
     void SetPause(bool pause);
     /// QV_OK also when no next picture came: the play time tells whether it moved.
-    int Frame();
+    [[nodiscard]] int Frame();
     /// True without a decoder.
     bool IsFrame() const;
     void SetFrame(bool frame);
-    int SetStretchPlay(int setting, int value);
+    [[nodiscard]] int SetStretchPlay(int setting, int value);
     /// At 32 times the normal speed and above, `FRAMIX::kStretchQuerySkipping` always gives 1.
-    int SetStretchPlay(int setting, int value, int& answer);
-    bool ThrowBFrame(unsigned count);
-    int SetDecodeFrameType(int type);
+    [[nodiscard]] int SetStretchPlay(int setting, int value, int& answer);
+    [[nodiscard]] bool ThrowBFrame(unsigned count);
+    [[nodiscard]] int SetDecodeFrameType(int type);
     /// True means that it failed.
-    bool SetDisplayBuf(unsigned count);
-    int SetDisplayLostFrames(int mode, int frameRate, int enable);
+    [[nodiscard]] bool SetDisplayBuf(unsigned count);
+    [[nodiscard]] int SetDisplayLostFrames(int mode, int frameRate, int enable);
 
     // Queries
 
@@ -111,15 +111,15 @@ public:
     int64_t GetRemainBuffer() const;
     /// The code of the calling thread's last refusal.
     int GetLastError() const;
-    int SetSupplementaryTimeZone(int zone);
-    int GetSupplementaryTimeZone(int* zone) const;
-    int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);
+    [[nodiscard]] int SetSupplementaryTimeZone(int zone);
+    [[nodiscard]] int GetSupplementaryTimeZone(int* zone) const;
+    [[nodiscard]] int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);
 
     // Sync groups
 
     /// One that is in a group stays in that one.
-    int AddToSyncGroup(int group);
-    int QuitSyncGroup();
+    [[nodiscard]] int AddToSyncGroup(int group);
+    [[nodiscard]] int QuitSyncGroup();
     /// True without a decoder.
     bool IsInSyncGroup() const;
     /// `kNoGroup` outside a group.
@@ -127,23 +127,24 @@ public:
     /// A group's members in the order in which they joined. It is the caller who must keep them from being destroyed.
     static std::vector<CPlayCtrl*> GetGroupMembers(int group);
     /// Sends a `FRAMIX::GeneralCommand`. After a pause or its end, `IsPause` of each member says so.
-    static int stGeneralInterface(int command, int group, int value);
+    [[nodiscard]] static int stGeneralInterface(int command, int group, int value);
     /// Pauses or resumes a group. With `showFirstNew`, members that await new data still show its first picture.
-    static int PauseGroup(int group, bool pause, bool showFirstNew);
+    [[nodiscard]] static int PauseGroup(int group, bool pause, bool showFirstNew);
 
     // Callbacks and stream security
 
-    int SetDecDataCallBack(DecDataCallBack callback, void* user);
-    int SetDisplayCallBackYUV(DisplayCallBackYUV callback, bool flag, void* user);
-    int SetAdditionDataCallBack(int syncType, AdditionDataCallBack callback, void* user);
-    int SetIVSDataCallBack(const char* libraryPath, bool set);
-    int SetInitVerifySignatureParams(const FRAMIX::SVAC_X509CertInfo& certificate, const std::string& gbIdentity);
-    int GetSvacStreamInfo(SVAC_STREAM_INFO* info);
+    [[nodiscard]] int SetDecDataCallBack(DecDataCallBack callback, void* user);
+    [[nodiscard]] int SetDisplayCallBackYUV(DisplayCallBackYUV callback, bool flag, void* user);
+    [[nodiscard]] int SetAdditionDataCallBack(int syncType, AdditionDataCallBack callback, void* user);
+    [[nodiscard]] int SetIVSDataCallBack(const char* libraryPath, bool set);
+    [[nodiscard]] int SetInitVerifySignatureParams(const FRAMIX::SVAC_X509CertInfo& certificate,
+                                                   const std::string& gbIdentity);
+    [[nodiscard]] int GetSvacStreamInfo(SVAC_STREAM_INFO* info);
 
     // Windows and regions
 
-    int SetPlayHandle(QVWindow window, bool flag);
-    int WndResolutionChange(int width, int height);
+    [[nodiscard]] int SetPlayHandle(QVWindow window, bool flag);
+    [[nodiscard]] int WndResolutionChange(int width, int height);
     /// Draws the shown picture again, and answers false whatever happens.
     bool RefreshPlay();
     [[nodiscard]] int SetRotate(int region, int rotation);
@@ -156,8 +157,8 @@ public:
     [[nodiscard]] int Display(const DecoderOperation& operation) const;
 
     /// Both leave their code for `GetLastError` when they answer false.
-    bool OpenRenderPrivateData(int type);
-    bool CloseRenderPrivateData(int type);
+    [[nodiscard]] bool OpenRenderPrivateData(int type);
+    [[nodiscard]] bool CloseRenderPrivateData(int type);
 
     [[nodiscard]] int OpenSound(bool share);
     void CloseSound();
@@ -165,8 +166,8 @@ public:
     /// What the last `OpenSound` was given.
     bool IsSoundShared() const { return m_bSoundShared; }
     uint16_t GetVolume() const;
-    int RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBack callback, void* user, uint32_t mode,
-                                        void* reserved);
+    [[nodiscard]] int RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeCallBack callback, void* user,
+                                                      uint32_t mode, void* reserved);
 
     /// The count, or -1.
     int GetGraphNum(unsigned region) const;
@@ -176,9 +177,9 @@ public:
 
     /// Hands a fisheye call to the decoder, and logs its outcome in the call's name. Answers QV_OK, the decoder's code
     /// or QV_ERR_NO_DECODER.
-    int FishEye(const DecoderOperation& operation) const;
+    [[nodiscard]] int FishEye(const DecoderOperation& operation) const;
     /// The new view's sub-port, which is below QV_ERR_FIRST, or a code.
-    int FishEyeSetParam(int correctType, int placeType, QVWindow window, int decodeType);
+    [[nodiscard]] int FishEyeSetParam(int correctType, int placeType, QVWindow window, int decodeType);
 
 private:
     /// What the decoder was last started with.

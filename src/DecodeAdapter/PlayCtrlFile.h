@@ -39,7 +39,7 @@ public:
 
     // Start and stop
 
-    int StartPlayFile(const FileStart& start);
+    [[nodiscard]] int StartPlayFile(const FileStart& start);
     void StopPlay();
     bool IsPlay() const;
     int GetDecoderCompany() const;
@@ -47,24 +47,24 @@ public:
 
     // Speed, steps and direction
 
-    int Pause(bool pause);
+    [[nodiscard]] int Pause(bool pause);
     bool IsPause() const;
-    int Frame();
-    int FrameBack();
+    [[nodiscard]] int Frame();
+    [[nodiscard]] int FrameBack();
     bool IsFrame() const;
-    int Fast();
-    int Slow();
-    int Normal();
+    [[nodiscard]] int Fast();
+    [[nodiscard]] int Slow();
+    [[nodiscard]] int Normal();
     int GetPlaySpeed() const;
-    int SetPlayDirection(bool backward);
-    int ThrowBFrame(unsigned count);
-    int SetStretchPlay(int setting, int value);
+    [[nodiscard]] int SetPlayDirection(bool backward);
+    [[nodiscard]] int ThrowBFrame(unsigned count);
+    [[nodiscard]] int SetStretchPlay(int setting, int value);
 
     // Position and times
 
-    int SetPlayPos(int percent);
+    [[nodiscard]] int SetPlayPos(int percent);
     int GetPlayPos() const;
-    int SetPlayedTimeEx(unsigned time);
+    [[nodiscard]] int SetPlayedTimeEx(unsigned time);
     unsigned GetPlayedTime() const;
     unsigned GetRecordTime() const;
     int64_t GetBegTime() const;
@@ -72,20 +72,20 @@ public:
     int64_t GetFileTime() const;
     int64_t GetOSDTime() const;
     int64_t GetCurPlaySysTime() const;
-    int SetFirstFrameTime(int64_t time);
+    [[nodiscard]] int SetFirstFrameTime(int64_t time);
 
     // The picture and its windows
 
-    int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);
-    int RefreshPlay();
-    int WndResolutionChange(int width, int height);
+    [[nodiscard]] int Tptm_Interface(const char* request, int requestSize, std::string& answer, int& answerSize);
+    [[nodiscard]] int RefreshPlay();
+    [[nodiscard]] int WndResolutionChange(int width, int height);
     [[nodiscard]] int SetRotate(int region, int rotation);
 
     // Display: regions, a camera's private data, sound, graphs, enhancement and snapshots
 
     /// Hands a display call to the player.
     [[nodiscard]] int Display(const DisplayOperation& operation) const;
-    int OpenRenderPrivateData(int type, bool open);
+    [[nodiscard]] int OpenRenderPrivateData(int type, bool open);
     [[nodiscard]] int OpenSound(bool share);
     void CloseSound(bool share);
     int GetVolume() const;

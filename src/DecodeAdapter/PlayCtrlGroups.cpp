@@ -100,7 +100,8 @@ int CPlayCtrl::PauseGroup(int group, bool pause, bool showFirstNew)
     // The first command says how the second is meant, so no other pause may come between the two.
     static CMutex oneAtATime{ELockRank::DecoderGroupPause};
     const CScopedLock lock(oneAtATime);
-    stGeneralInterface(FRAMIX::kCommandShowBeforePause, group, showFirstNew);
+    // The interface logs a refusal, and the pause that follows answers for the two.
+    static_cast<void>(stGeneralInterface(FRAMIX::kCommandShowBeforePause, group, showFirstNew));
     return stGeneralInterface(FRAMIX::kCommandPause, group, pause);
 }
 

@@ -87,7 +87,8 @@ int CPlayerManager::Drag(GetPictureParamV20& hostsRequest, std::span<char> buffe
         m_tPictureLast = GetUtcTimeT(time) / kMsPerSecond;
         if (kept)
         {
-            GetPlayCtrl().SetStreamStartTime(FRAMIX::kStartAtPicture, timeMs, true);
+            // The call logs a refused start time, and the picture shows from the next key frame.
+            static_cast<void>(GetPlayCtrl().SetStreamStartTime(FRAMIX::kStartAtPicture, timeMs, true));
         }
         else if (size != 0) // Other pictures come by themselves: in the stream, or through PictureData.
         {
@@ -140,7 +141,8 @@ int CPlayerManager::EnterDrag(bool pictureMode, bool exact)
     }
     if (exact && GetPlayCtrl().GetCurrentSpeed() >= kKeyFrameSpeed)
     {
-        GetPlayCtrl().SetDecodeFrameType(kDecodeForSteps);
+        // The call logs a refusal, and the drag decodes as before.
+        static_cast<void>(GetPlayCtrl().SetDecodeFrameType(kDecodeForSteps));
     }
 
     m_bPictrueMode = pictureMode;
@@ -169,9 +171,10 @@ void CPlayerManager::ParkForDrag()
     LiftHoldForSeek();
 
     PlayModule::CPlayCtrl& control = GetPlayCtrl();
-    control.SetStretchPlay(FRAMIX::kStretchDrag, FRAMIX::kDragBegin);
-    control.SetStretchPlay(FRAMIX::kStretchSwitchMode, FRAMIX::kSwitchStartOver);
-    control.SetDisplayBuf(FRAMIX::kShowAtOnce);
+    // Each call logs its refusal, and the drag goes on without that setting.
+    static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchDrag, FRAMIX::kDragBegin));
+    static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchSwitchMode, FRAMIX::kSwitchStartOver));
+    static_cast<void>(control.SetDisplayBuf(FRAMIX::kShowAtOnce));
     SetThrowErrStreamFlag(FRAMIX::kThrowEnded);
 }
 
@@ -179,10 +182,12 @@ void CPlayerManager::ShowFetched(std::span<const char> bytes, std::optional<int6
 {
     m_picWindow.Store(exactTimeMs ? GOPToIframe(bytes) : Container::TimeSpan());
     PlayModule::CPlayCtrl& control = GetPlayCtrl();
-    control.SetStreamStartTime(exactTimeMs ? FRAMIX::kStartAtPicture : FRAMIX::kStartAtKeyFrame,
-                               exactTimeMs.value_or(0), false);
-    control.InputStreamData(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
-    control.InputStreamData(Container::kFlushPacket.data(), Container::kFlushPacket.size());
+    // The calls log their refusals; a stopped decoder has no use for the picture.
+    static_cast<void>(control.SetStreamStartTime(exactTimeMs ? FRAMIX::kStartAtPicture : FRAMIX::kStartAtKeyFrame,
+                                                 exactTimeMs.value_or(0), false));
+    static_cast<void>(
+        control.InputStreamData(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size())));
+    static_cast<void>(control.InputStreamData(Container::kFlushPacket.data(), Container::kFlushPacket.size()));
     LOG_INFO(m_stLogInfo, "[iHandle=%d, tTime:%" PRId64 ", pDataSize:%zu] GOP InputStreamData SetStreamStartTime End.",
              Handle(), exactTimeMs.value_or(0), bytes.size());
 }
@@ -229,11 +234,13 @@ void CPlayerManager::EndDrag()
     ReleaseSourceFromDrag();
 
     PlayModule::CPlayCtrl& control = GetPlayCtrl();
-    control.SetStretchPlay(FRAMIX::kStretchDrag, FRAMIX::kDragEnd);
-    control.SetDisplayBuf(static_cast<unsigned>(network_perfor_value));
+    // Each call logs its refusal, and playing goes on without that setting.
+    static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchDrag, FRAMIX::kDragEnd));
+    static_cast<void>(control.SetDisplayBuf(static_cast<unsigned>(network_perfor_value)));
     if (control.GetCurrentSpeed() >= kKeyFrameSpeed && !IsFrame())
     {
-        control.SetDecodeFrameType(m_iDecodeType);
+        // The call logs a refusal, and the decode type stays as it was.
+        static_cast<void>(control.SetDecodeFrameType(m_iDecodeType));
     }
     m_memBufPool->SetFluidControl(m_bFluidBeforeDrag);
     m_memBufPool->SetResetStream();

@@ -160,7 +160,9 @@ bool CReplay::LingerAtEnd()
     }
     if (m_bReplayAgain)
     {
-        FilePlayer().SetPlayPos(0); // Under the lock, so that it is never the next file that is rewound.
+        // The file player logs nothing: a refused rewind goes unseen, and the replay plays on from where it is.
+        static_cast<void>(
+            FilePlayer().SetPlayPos(0)); // Under the lock, so that it is never the next file that is rewound.
     }
     return true;
 }

@@ -131,7 +131,8 @@ int CPlayerManager::PrepareStep(bool reverse, bool& rerouted)
     {
         m_bFrameBeforeSpeed = GetPlayCtrl().GetCurrentSpeed();
         m_bFrameBeforeReverseStatus = m_bPlayReverseStatus.load();
-        GetPlayCtrl().SetDecodeFrameType(kDecodeForSteps);
+        // The call logs a refusal, and the steps are taken with the present decode type.
+        static_cast<void>(GetPlayCtrl().SetDecodeFrameType(kDecodeForSteps));
         ChoosePoolFrames(true);
     }
     if (!m_memBufPool->GetFluidControl())
@@ -169,7 +170,8 @@ StreamOperateParam CPlayerManager::StepModeChange(int playMode) const
 
 void CPlayerManager::HoldForStep()
 {
-    GetPlayCtrl().Pause(true);
+    // The call logs a refused pause, and the step is tried regardless.
+    static_cast<void>(GetPlayCtrl().Pause(true));
     GetPlayCtrl().SetFrame(true);
 }
 
@@ -233,11 +235,13 @@ int CPlayerManager::ResumeFromSteps()
 {
     CPlayCtrl& control = GetPlayCtrl();
     ChoosePoolFrames(false);
-    control.SetDecodeFrameType(m_iDecodeType);
+    // The direction's result is what the caller gets; these calls only restore, and log their refusals.
+    static_cast<void>(control.SetDecodeFrameType(m_iDecodeType));
     const int result = ReversePlay(false, m_bPlayReverseStatus);
     if (m_uDecodeId.Load().starts_with("dahu"))
     {
-        control.SetSpeedTo(m_bFrameBeforeSpeed, m_iDecodeType, 0, nullptr); // That decoder forgets its speed.
+        static_cast<void>(
+            control.SetSpeedTo(m_bFrameBeforeSpeed, m_iDecodeType, 0, nullptr)); // That decoder forgets its speed.
     }
     ForgetStateBeforeSteps();
     return result;

@@ -165,8 +165,9 @@ int CPlayerManager::ChangeModeV20Ex(StreamOperateParam change, bool forStep)
 void CPlayerManager::TurnDecoder(bool reverse, bool precise, bool forStep)
 {
     const bool endsSteps = !forStep && IsFrame();
-    GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchSwitchMode,
-                                 precise ? FRAMIX::kSwitchPrecise : FRAMIX::kSwitchStartOver);
+    // The call logs a refused mode, and the turn goes on.
+    static_cast<void>(GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchSwitchMode,
+                                                   precise ? FRAMIX::kSwitchPrecise : FRAMIX::kSwitchStartOver));
     // The source has turned already; the decoder's answer cannot undo that.
     static_cast<void>(ReversePlay(false, reverse));
     m_memBufPool->SetOutput(reverse);
@@ -285,7 +286,8 @@ int CPlayerManager::ReversePlay(bool external, bool reverse)
         }
     }
 
-    GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0);
+    // The call logs a refusal, and the pause goes on.
+    static_cast<void>(GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0));
     const int result = GetPlayCtrl().ReversePlay(reverse, PlayWindow(), kTurnInPlace);
     if (result == QV_OK)
     {

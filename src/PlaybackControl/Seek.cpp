@@ -150,7 +150,8 @@ int CPlayerManager::SeekByTimeEx(const std::string& time, int streamId)
     if (device_type == QVDeviceType_Dahua)
     {
         GetPlayCtrl().ClearBuf(0);
-        GetPlayCtrl().SetStreamStartTime(FRAMIX::kStartAtSecond, position / kMsPerSecond, false);
+        // The call logs a refused start time, and the seek goes on from the new position.
+        static_cast<void>(GetPlayCtrl().SetStreamStartTime(FRAMIX::kStartAtSecond, position / kMsPerSecond, false));
     }
     return QV_OK;
 }
@@ -190,7 +191,8 @@ int CPlayerManager::SeekByTime(const QVTime& begin, const QVTime* end)
     {
         AcceptPresentStream();
     }
-    m_pTakeStream->PauseTakeStream(false, true);
+    // The seek answers for itself. A refused resume reaches only the source's log, and the stream stays paused.
+    static_cast<void>(m_pTakeStream->PauseTakeStream(false, true));
     m_bStreamPause = false;
     return Conclude(result, "", kControlWording);
 }

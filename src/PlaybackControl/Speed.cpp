@@ -55,7 +55,8 @@ int CPlayerManager::Pause(bool external, bool pause)
         LOG_INFO(m_stLogInfo, "[iHandle=%d, bPause:%d] PauseTakeStream End.", Handle(), pause);
     }
     CPlayCtrl& control = GetPlayCtrl(QV_PLAY_BACK, device_type);
-    control.SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0);
+    // The call logs a refusal, and the pause answers for the request.
+    static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0));
     const int result = sourceFollows && !m_bIsDecode && !m_bPlay ? QV_OK : control.Pause(pause);
     return Conclude(result, "", {"is succeed.", "failed."});
 }
@@ -285,7 +286,8 @@ void CPlayerManager::SetSreamSpeed(int speed)
     }
     else if (!m_memBufPool->GetFluidControl())
     {
-        m_pTakeStream->SetTakeStreamSpeed(speed, false);
+        // The source logs a refused speed, and the speed counts as set: the host is not told.
+        static_cast<void>(m_pTakeStream->SetTakeStreamSpeed(speed, false));
         m_iStreamSpeed = speed;
     }
 }
@@ -301,7 +303,8 @@ void CPlayerManager::ChoosePoolFrames(bool stepping)
 bool CPlayerManager::IsSkippingFrames()
 {
     int skipping = 0;
-    GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchQuerySkipping, 0, skipping);
+    // A refused query leaves `skipping` at 0, which reads as not skipping.
+    static_cast<void>(GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchQuerySkipping, 0, skipping));
     return skipping == 1;
 }
 

@@ -28,7 +28,8 @@ void Rebase(int group)
 {
     if (!CPlayCtrl::GetGroupMembers(group).empty())
     {
-        CPlayCtrl::stGeneralInterface(FRAMIX::kCommandRebase, group, 0);
+        // The interface logs a refusal, and the members keep their own clocks.
+        static_cast<void>(CPlayCtrl::stGeneralInterface(FRAMIX::kCommandRebase, group, 0));
     }
 }
 
@@ -120,7 +121,8 @@ int CPlayerManager::Sync_FrameEx(int group, bool forward, int state, int mode)
     const bool decodersSuffice = steps && std::ranges::all_of(members, stepsThatWay);
     if (decodersSuffice)
     {
-        CPlayCtrl::stGeneralInterface(FRAMIX::kCommandStep, group, 0);
+        // The interface logs a refusal, and each member's state shows where it stands.
+        static_cast<void>(CPlayCtrl::stGeneralInterface(FRAMIX::kCommandStep, group, 0));
     }
     else
     {

@@ -73,7 +73,8 @@ int CPlayerManager::AddToSyncGroup(int group, bool align)
         return QV_OK;
     }
 
-    GroupCtrl().SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0);
+    // Bringing a member into step is best effort, and each call logs its refusal.
+    static_cast<void>(GroupCtrl().SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0));
     if (const std::optional<GroupPace> pace = align ? PaceOfGroup(group) : std::nullopt)
     {
         TakeOverPace(*pace); // Not under the sync-group lock: a step may wait for the source's callbacks.
@@ -103,12 +104,13 @@ void CPlayerManager::TakeOverPace(const GroupPace& pace)
 {
     if (pace.speed != QV_SPEED_NORMAL)
     {
-        GroupCtrl().SetSpeedTo(pace.speed, pace.decodeType, kAnyFrames, nullptr);
+        // Bringing a member into step is best effort, and each call logs its refusal.
+        static_cast<void>(GroupCtrl().SetSpeedTo(pace.speed, pace.decodeType, kAnyFrames, nullptr));
         m_iDecodeType = pace.decodeType;
     }
     if (pace.paused || pace.stepping)
     {
-        GroupCtrl().Pause(true);
+        static_cast<void>(GroupCtrl().Pause(true));
         m_PauseStatus = true;
     }
     if (pace.stepping && FrameEx(false, !pace.reverse, QV_FRAME_STEP, QV_FRAME_EXIT_AS_BEFORE) == QV_OK)

@@ -106,7 +106,8 @@ void CPlayerManager::CloseSource()
     }
     else
     {
-        m_pTakeStream->StopPicture(0);
+        // There may be no picture session to end, and the stop goes on either way.
+        static_cast<void>(m_pTakeStream->StopPicture(0));
         m_pTakeStream->StopTakeStream();
     }
     EndLinkReports();

@@ -168,11 +168,13 @@ void CPlayerManager::SendToServer(const std::string& text, bool isFirstScreen) c
 {
     if (IsLive())
     {
-        m_pRealStream->SendDecodeInfo(text, isFirstScreen);
+        // A report that the source cannot queue is lost: nobody waits for it.
+        static_cast<void>(m_pRealStream->SendDecodeInfo(text, isFirstScreen));
     }
     else
     {
-        m_pTakeStream->SendDecodeInfo(text, isFirstScreen);
+        // A report without a source has nowhere to go.
+        static_cast<void>(m_pTakeStream->SendDecodeInfo(text, isFirstScreen));
     }
 }
 

@@ -22,7 +22,8 @@ void CPlayerManager::SetDelayPlayTime(int milliseconds)
 
 void CPlayerManager::SetDeviceSource(int mode)
 {
-    PlayModule::CPlayCtrl::stGeneralInterface(FRAMIX::kCommandDeviceSource, mode, 0);
+    // The setter answers nothing, and the interface logs a refusal.
+    static_cast<void>(PlayModule::CPlayCtrl::stGeneralInterface(FRAMIX::kCommandDeviceSource, mode, 0));
 }
 
 void CPlayerManager::SetConfigFontPath(const char* path)

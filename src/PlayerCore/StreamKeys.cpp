@@ -143,7 +143,9 @@ void CPlayerManager::HandOverKeys()
                  Handle(), entry.key().size(), gbId.c_str(), key.size());
         if (++m_iSetVkekNum <= kMostKeysOfAStream)
         {
-            GetPlayCtrl().SetInitVerifySignatureParams(MakeCertificate(kKeyRecordType, key, 0, entry.key()), gbId);
+            // The call logs a refused key; the host learns of it only when the stream fails to verify.
+            static_cast<void>(
+                GetPlayCtrl().SetInitVerifySignatureParams(MakeCertificate(kKeyRecordType, key, 0, entry.key()), gbId));
         }
     }
 }

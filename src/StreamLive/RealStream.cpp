@@ -60,7 +60,8 @@ bool CRealStream::StartTakeStream(CRealStreamObserver& observer)
 
     if (++m_iObserverCount > 1)
     {
-        m_pBehavior->MakeKeyFrame();
+        // The request only hurries the new observer's first picture: a refused one leaves it to the next key frame.
+        static_cast<void>(m_pBehavior->MakeKeyFrame());
     }
     else if (!BeginThread(kStepIntervalMs))
     {

@@ -26,7 +26,7 @@ public:
     ~CRealStream() override;
 
     /// The first observer starts the connect. A later one is given the saved head, and a key frame is asked for it.
-    bool StartTakeStream(CRealStreamObserver& observer);
+    [[nodiscard]] bool StartTakeStream(CRealStreamObserver& observer);
     /// The last observer to leave disconnects the source, and is told so. A connect in progress is interrupted, and
     /// not waited for.
     void StopTakeStream(CRealStreamObserver& observer);
@@ -38,9 +38,15 @@ public:
     bool IsCallingObserver() const { return CCallScope::IsInside(this); }
 
     /// The queries take no lock, so that an observer can make them while a stop waits for it.
-    bool MakeKeyFrame();
-    bool SendDecodeInfo(const std::string& info, bool first) { return m_pBehavior->SendDecodeInfo(info, first); }
-    int GetLossRate(int isLossRateDisplay, double* rate) { return m_pBehavior->GetLossRate(isLossRateDisplay, rate); }
+    [[nodiscard]] bool MakeKeyFrame();
+    [[nodiscard]] bool SendDecodeInfo(const std::string& info, bool first)
+    {
+        return m_pBehavior->SendDecodeInfo(info, first);
+    }
+    [[nodiscard]] int GetLossRate(int isLossRateDisplay, double* rate)
+    {
+        return m_pBehavior->GetLossRate(isLossRateDisplay, rate);
+    }
     void GetConfigValue(StreamConfigValue& value) { m_pBehavior->GetConfigValue(value); }
 
 private:

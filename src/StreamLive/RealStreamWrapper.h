@@ -21,18 +21,18 @@ class CRealStreamWrapper
 public:
     /// Returns before the source has connected: the observer is told how that went. Ignored while a stream is held.
     /// Answers whether a stream was started.
-    bool StartTakeStream(CRealStreamObserver& observer, const RealStreamParam& param);
+    [[nodiscard]] bool StartTakeStream(CRealStreamObserver& observer, const RealStreamParam& param);
 
     /// Waits for a running call of the observer, which then gets the message Stopped and nothing after it, but not for
     /// a connect in progress. The SDK's session is closed later, on the clean-up loop or when the connect has ended.
     void StopTakeStream(CRealStreamObserver& observer);
 
     /// 0 or a result code.
-    int MakeKeyFrame();
+    [[nodiscard]] int MakeKeyFrame();
     /// True also without a stream.
-    bool SendDecodeInfo(const std::string& info, bool first);
+    [[nodiscard]] bool SendDecodeInfo(const std::string& info, bool first);
     /// 0 or the source's code; -1 without a stream.
-    int GetLossRate(int isLossRateDisplay, double* lossRate);
+    [[nodiscard]] int GetLossRate(int isLossRateDisplay, double* lossRate);
     void GetConfigValue(StreamConfigValue& value);
 
 private:

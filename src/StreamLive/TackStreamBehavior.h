@@ -44,7 +44,7 @@ public:
 
     /// Called once, on the stream's own thread. After false, the thread's last error says why, and AsyncDisconnect
     /// still follows.
-    virtual bool Connect() = 0;
+    [[nodiscard]] virtual bool Connect() = 0;
     /// Asks the SDK to give up a connect that nobody waits for any more. Any thread may call it, during Connect or
     /// after it, and more than once; it never waits for the network. An SDK may miss a call that comes before its own
     /// play call has begun.
@@ -56,16 +56,16 @@ public:
     void AsyncDisconnect();
 
     /// After false from one of these three, the thread's last error says why.
-    virtual bool MakeKeyFrame();
-    virtual bool GetVideoEffect(VideoEffect& effect);
-    virtual bool SetVideoEffect(const VideoEffect& effect);
+    [[nodiscard]] virtual bool MakeKeyFrame();
+    [[nodiscard]] virtual bool GetVideoEffect(VideoEffect& effect);
+    [[nodiscard]] virtual bool SetVideoEffect(const VideoEffect& effect);
 
     virtual void SetGlobalRtspTimeout(int /*seconds*/) {}
     /// Queues a report for the source's server.
-    virtual bool SendDecodeInfo(const std::string& /*info*/, bool /*first*/) { return false; }
+    [[nodiscard]] virtual bool SendDecodeInfo(const std::string& /*info*/, bool /*first*/) { return false; }
     /// Sends it at once.
-    virtual bool SendLinkDecodeInfo(const std::string& /*info*/, bool /*first*/) { return false; }
-    virtual int GetLossRate(int /*isLossRateDisplay*/, double* /*lossRate*/) { return -1; }
+    [[nodiscard]] virtual bool SendLinkDecodeInfo(const std::string& /*info*/, bool /*first*/) { return false; }
+    [[nodiscard]] virtual int GetLossRate(int /*isLossRateDisplay*/, double* /*lossRate*/) { return -1; }
     virtual void GetConfigValue(StreamConfigValue& /*value*/) {}
 
 protected:

@@ -13,7 +13,7 @@ class CTackStreamFromDahuaSDK final : public CTackStreamBehavior
 public:
     using CTackStreamBehavior::CTackStreamBehavior;
 
-    bool Connect() override;
+    [[nodiscard]] bool Connect() override;
 
 private:
     static void DahuaSDKRSCallBack(int64_t handle, uint32_t type, uint8_t* data, uint32_t length, int64_t reserved,

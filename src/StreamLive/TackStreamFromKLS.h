@@ -12,12 +12,12 @@ class CTackStreamFromKLS final : public CTackStreamBehavior
 public:
     using CTackStreamBehavior::CTackStreamBehavior;
 
-    bool Connect() override;
-    bool MakeKeyFrame() override;
+    [[nodiscard]] bool Connect() override;
+    [[nodiscard]] bool MakeKeyFrame() override;
     void SetGlobalRtspTimeout(int seconds) override;
-    bool SendDecodeInfo(const std::string& info, bool first) override;
-    bool SendLinkDecodeInfo(const std::string& info, bool first) override;
-    int GetLossRate(int isLossRateDisplay, double* lossRate) override;
+    [[nodiscard]] bool SendDecodeInfo(const std::string& info, bool first) override;
+    [[nodiscard]] bool SendLinkDecodeInfo(const std::string& info, bool first) override;
+    [[nodiscard]] int GetLossRate(int isLossRateDisplay, double* lossRate) override;
     void GetConfigValue(StreamConfigValue& value) override { value = m_stConfigValue.Load(); }
 
 private:
@@ -26,13 +26,13 @@ private:
     void ResetCallBack(std::int64_t handle) override;
 
     CKlsSession Session() const { return {m_iSession, m_stLogInfo}; }
-    int Configure(const CKlsSession& session);
-    int Start(const CKlsSession& session);
+    [[nodiscard]] int Configure(const CKlsSession& session);
+    [[nodiscard]] int Start(const CKlsSession& session);
 
     void LogArrival(int dataType, std::uint32_t length);
     void PassDistributionValue(int dataType, const std::uint8_t* data);
     void PassNumberMessage(int code, const int* value, const void* second);
-    bool PassStreamKey(const char* version, const char* key);
+    [[nodiscard]] bool PassStreamKey(const char* version, const char* key);
 
     static std::int32_t KLSRSCallBackEx(std::int32_t session, void* user, std::int32_t dataType,
                                         const std::uint8_t* data, std::uint32_t length);

@@ -11,7 +11,7 @@ class CTackStreamFromMQC final : public CTackStreamBehavior
 public:
     using CTackStreamBehavior::CTackStreamBehavior;
 
-    bool Connect() override;
+    [[nodiscard]] bool Connect() override;
 
 private:
     static void RTMPDataCallBack(int32_t handle, int32_t type, uint8_t* data, uint32_t length, void* user);

@@ -12,8 +12,8 @@ class CTackStreamFromPXG final : public CTackStreamBehavior
 public:
     using CTackStreamBehavior::CTackStreamBehavior;
 
-    bool Connect() override;
-    bool MakeKeyFrame() override;
+    [[nodiscard]] bool Connect() override;
+    [[nodiscard]] bool MakeKeyFrame() override;
 
 private:
     CPxgSession::Request MakeRequest() const;

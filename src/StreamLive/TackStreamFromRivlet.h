@@ -12,14 +12,14 @@ class CTackStreamFromRivlet final : public CTackStreamBehavior
 public:
     using CTackStreamBehavior::CTackStreamBehavior;
 
-    bool Connect() override;
-    bool MakeKeyFrame() override;
+    [[nodiscard]] bool Connect() override;
+    [[nodiscard]] bool MakeKeyFrame() override;
     void SetGlobalRtspTimeout(int seconds) override;
 
 private:
     void ResetCallBack(std::int64_t handle) override;
 
-    bool Start(const CRivletSession& session) const;
+    [[nodiscard]] bool Start(const CRivletSession& session) const;
 
     static std::int32_t RivletRSCallBackEx(std::int32_t session, void* user, std::int32_t dataType,
                                            const std::uint8_t* data, std::int32_t length);

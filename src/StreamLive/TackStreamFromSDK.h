@@ -12,21 +12,21 @@ class CTackStreamFromSDK final : public CTackStreamBehavior
 public:
     using CTackStreamBehavior::CTackStreamBehavior;
 
-    bool Connect() override;
+    [[nodiscard]] bool Connect() override;
     /// True says that the request is on its way. The device's answer is only logged.
-    bool MakeKeyFrame() override;
-    bool GetVideoEffect(VideoEffect& effect) override;
-    bool SetVideoEffect(const VideoEffect& effect) override;
+    [[nodiscard]] bool MakeKeyFrame() override;
+    [[nodiscard]] bool GetVideoEffect(VideoEffect& effect) override;
+    [[nodiscard]] bool SetVideoEffect(const VideoEffect& effect) override;
 
     /// A device has no server to ask or to tell. These refuse as the defaults do, with a line in the log.
-    bool SendDecodeInfo(const std::string& info, bool first) override;
-    int GetLossRate(int isLossRateDisplay, double* lossRate) override;
+    [[nodiscard]] bool SendDecodeInfo(const std::string& info, bool first) override;
+    [[nodiscard]] int GetLossRate(int isLossRateDisplay, double* lossRate) override;
     void GetConfigValue(StreamConfigValue& value) override;
 
 private:
     void ResetCallBack(std::int64_t handle) override;
 
-    bool OpenSession();
+    [[nodiscard]] bool OpenSession();
     int OpenChannel() const;
     int OpenZeroChannel() const;
     int Handle() const { return static_cast<int>(StreamHandle()); }

@@ -172,12 +172,14 @@ void CPlayerManager::OpenCloudSource(RecordedStart& start, const QVBackCloudPara
 
     if (UsesCloudSdk(request))
     {
-        m_pTakeStream->TakeStreamCloudSDKByTime(CloudSourceParam(start, request));
+        // The source's callback tells the player how the start went, also when it failed.
+        static_cast<void>(m_pTakeStream->TakeStreamCloudSDKByTime(CloudSourceParam(start, request)));
     }
     else
     {
-        m_pTakeStream->TakeStreamFromKLSByTime(
-            KlsSourceParam(start, BoundedText(request.szDeviceUserName), BoundedText(request.szExtraText)));
+        // The source's callback tells the player how the start went, also when it failed.
+        static_cast<void>(m_pTakeStream->TakeStreamFromKLSByTime(
+            KlsSourceParam(start, BoundedText(request.szDeviceUserName), BoundedText(request.szExtraText))));
     }
     LOG_INFO(m_stLogInfo,
              "[iHandle=%d,BeginTime=%s,EndTime=%s,strSeekTime=%s,eStreamMode=%d,iDualStreamType=%d] Start "

@@ -74,18 +74,21 @@ void CPlayerManager::DoDecodeProgress(int dataType, const uint8_t* data, uint32_
         {
             LOG_DEBUG(m_stLogInfo, "[ihandle=%d, datatype=%d, uSize:%u] InputStreamData start.", Handle(), dataType,
                       size);
-            GetPlayCtrl().InputStreamData(data, size);
+            // Data that a stopped decoder cannot take has nowhere else to go, and the call logs it.
+            static_cast<void>(GetPlayCtrl().InputStreamData(data, size));
             LOG_DEBUG(m_stLogInfo, "[ihandle=%d, datatype=%d, uSize:%u] InputStreamData end.", Handle(), dataType,
                       size);
         }
         break;
     case QV_STREAM_DISTRIBUTION_BUFF_TIME:
         LOG_INFO(m_stLogInfo, "[ihandle=%d, uSize=%u] GetStream STREAM_DISTRIBUTION_BUFF_TIME!", Handle(), size);
-        GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchBufferTime, static_cast<int>(size));
+        // The call logs a refused setting, and the stream plays on without it.
+        static_cast<void>(GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchBufferTime, static_cast<int>(size)));
         break;
     case QV_STREAM_SMART_DISTRIBUTION_FLAG:
         LOG_INFO(m_stLogInfo, "[ihandle=%d] GetStream STREAM_SMART_DISTRIBUTION_FLAG!", Handle());
-        GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchSmartDistribution, 0);
+        // The call logs a refused setting, and the stream plays on without it.
+        static_cast<void>(GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchSmartDistribution, 0));
         break;
     case QV_STREAM_PLAYBACK_FINISH:
         LOG_INFO(m_stLogInfo, "[ihandle=%d, iStreamID:%d] GetStream QV_STREAM_PLAYBACK_FINISH!", Handle(), streamId);
@@ -103,12 +106,13 @@ void CPlayerManager::DoDecodeProgress(int dataType, const uint8_t* data, uint32_
 void CPlayerManager::FeedEndOfStream(int streamId, std::span<const uint8_t> lastPacket)
 {
     CPlayCtrl& control = GetPlayCtrl();
-    control.SetStretchPlay(FRAMIX::kStretchStreamId, streamId);
+    // The end is fed regardless: a stopped decoder has nothing left to end, and the calls log their refusals.
+    static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchStreamId, streamId));
     if (!lastPacket.empty())
     {
-        control.InputStreamData(lastPacket.data(), static_cast<uint32_t>(lastPacket.size()));
+        static_cast<void>(control.InputStreamData(lastPacket.data(), static_cast<uint32_t>(lastPacket.size())));
     }
-    control.InputStreamData(nullptr, FRAMIX::kEndMark);
+    static_cast<void>(control.InputStreamData(nullptr, FRAMIX::kEndMark));
 }
 
 void CPlayerManager::FeedHead(std::span<const uint8_t> bytes, int streamId)
@@ -182,7 +186,8 @@ void CPlayerManager::NoteHeadFormats(const CStreamHead& head)
     const int deviceType = DeviceTypeOf(head);
     if (const int before = device_type.exchange(deviceType); before != deviceType)
     {
-        GetPlayCtrl(play_type, before).StopPlay();
+        // A stop answers QV_OK, or that there is no decoder to stop.
+        static_cast<void>(GetPlayCtrl(play_type, before).StopPlay());
     }
 
     const HeadKind kind = head.GetKind();
@@ -217,7 +222,8 @@ void CPlayerManager::RestartDecoder(const CStreamHead& head, int streamId)
     {
         CallBackErrorInfo(QV_STATUS_TYPE_PLAYER, QV_STATUS_NEW_STREAM_HEAD, kHeadChangedCode,
                           "GetStream New Stream Head, StreamHead is Not Equal!", streamId);
-        control.StopPlay();
+        // A stop answers QV_OK, or that there is no decoder to stop.
+        static_cast<void>(control.StopPlay());
         LOG_INFO(m_stLogInfo, "[ihandle=%d] GetStream New Stream Head, StreamHead is Not Equal,ReStartPlay Start!",
                  Handle());
     }
@@ -230,7 +236,8 @@ void CPlayerManager::RestartDecoder(const CStreamHead& head, int streamId)
     // A destroy takes no lock, since it must work from any callback. It may have stopped the decoder just before.
     if (m_bIsClosing)
     {
-        control.StopPlay();
+        // A stop answers QV_OK, or that there is no decoder to stop.
+        static_cast<void>(control.StopPlay());
         return;
     }
     if (hadSound)
@@ -240,7 +247,8 @@ void CPlayerManager::RestartDecoder(const CStreamHead& head, int streamId)
     }
     if (speed != QV_SPEED_NORMAL)
     {
-        control.SetSpeedTo(speed, m_iDecodeType, -1, nullptr);
+        // The call logs a refused speed, and the decoder plays at the normal one.
+        static_cast<void>(control.SetSpeedTo(speed, m_iDecodeType, -1, nullptr));
     }
     StartKeyHandOver(streamId);
 }
@@ -279,7 +287,8 @@ int CPlayerManager::StartDecoder(CPlayCtrl& control, const CStreamHead& head)
     }
     if (const int waterOption = m_iWaterOpt; waterOption != 0)
     {
-        control.SetStretchPlay(FRAMIX::kStretchDrawMode, waterOption);
+        // The call logs a refused setting, and the stream plays on without it.
+        static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchDrawMode, waterOption));
     }
     LOG_INFO(m_stLogInfo, "[ihandle=%d, m_iAutoRefreshPlayThreshold=%d] StartPlay End, StartPlayStream End!", Handle(),
              param.autoRefreshThreshold);

@@ -139,7 +139,9 @@ void CPlayerManager::TakeStream()
     }
     ApplyReTakeStreamParam();
     CutSource();
-    GetPlayCtrl().SetStreamStartTime(FRAMIX::kStartEndTime, m_memBufPool->GetPlayEndtime(), m_strTimeZone.Load());
+    // The call logs a refused end time, and the cut goes on.
+    static_cast<void>(
+        GetPlayCtrl().SetStreamStartTime(FRAMIX::kStartEndTime, m_memBufPool->GetPlayEndtime(), m_strTimeZone.Load()));
 
     const bool reverse = m_bPlayReverseStatus;
     const std::optional<int64_t> position = PositionBeyondBuffer(reverse);

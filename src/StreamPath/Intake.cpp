@@ -257,7 +257,8 @@ void CPlayerManager::ClearStreamBuffers()
     ClearInstantBuffer();
     PlayModule::CPlayCtrl& control = GetPlayCtrl();
     control.ClearBuf(0);
-    control.SetStreamStartTime(FRAMIX::kStartAtSecond, m_tStarTime, false);
+    // The call logs a refused start time, and the restart goes on.
+    static_cast<void>(control.SetStreamStartTime(FRAMIX::kStartAtSecond, m_tStarTime, false));
     m_bSeekRenderOver = false;
     playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
@@ -272,8 +273,9 @@ void CPlayerManager::ResumeFromFetchedPicture()
     }
     if (const int64_t fetched = m_tPictureLast.exchange(0); fetched != 0 && fetched == m_tStarTime)
     {
-        GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchSwitchMode, FRAMIX::kSwitchPrecise);
-        GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchPlayFromCurrent, 0);
+        // Each call logs its refusal, and the decoder plays on in its present mode.
+        static_cast<void>(GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchSwitchMode, FRAMIX::kSwitchPrecise));
+        static_cast<void>(GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchPlayFromCurrent, 0));
     }
 }
 
@@ -288,12 +290,14 @@ void CPlayerManager::RestoreStateFromBeforeSeek()
     PlayModule::CPlayCtrl& control = GetPlayCtrl();
     if (const int group = control.GetGroupIndex(); group == PlayModule::CPlayCtrl::kNoGroup)
     {
-        control.SetStretchPlay(FRAMIX::kStretchShowBeforePause, 1);
-        control.Pause(true);
+        // Restoring the pause is best effort, and each call logs its refusal.
+        static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchShowBeforePause, 1));
+        static_cast<void>(control.Pause(true));
     }
     else
     {
-        PlayModule::CPlayCtrl::PauseGroup(group, true, true);
+        // Restoring the pause is best effort, and the interface logs a refusal.
+        static_cast<void>(PlayModule::CPlayCtrl::PauseGroup(group, true, true));
         m_PauseStatus = true;
     }
     if (state == kWasStepping)

@@ -301,7 +301,8 @@ void CPlayerManager::OpenLiveSource(RealStreamParam source)
 {
     source.stLogInfo = m_stLogInfo;
     source.iTraceId = Base::Trace::Current();
-    m_pRealStream->StartTakeStream(*this, source);
+    // The observer is told how the connect went. A start that is ignored while a stream is held is told nothing.
+    static_cast<void>(m_pRealStream->StartTakeStream(*this, source));
 }
 
 RealStreamParam CPlayerManager::ServerSource(RealStreamSrc kind, std::string url, std::string user,

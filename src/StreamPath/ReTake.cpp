@@ -37,7 +37,8 @@ void CPlayerManager::ParkOutput()
     ReleaseDelivery();
     m_memBufPool->SetStopStream();
     GetPlayCtrl().ClearBuf(0);
-    GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchPlayFromCurrent, 0);
+    // The call logs a refusal, and the retake goes on.
+    static_cast<void>(GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchPlayFromCurrent, 0));
     m_tSwitchTime = PlayTime();
 }
 

@@ -365,7 +365,8 @@ bool CPlayerManager::CloseRecorded()
     const CControlScope control(m_control);
     const bool wasOpen = stream_play_status;
     EndDrag();
-    m_pTakeStream->StopPicture(0);
+    // There may be no picture session to end, and the stop goes on either way.
+    static_cast<void>(m_pTakeStream->StopPicture(0));
     if (wasOpen)
     {
         m_bIsDecode = false;

@@ -322,7 +322,8 @@ void CPlayerManager::OpenSourceByMode(const RecordedStart& start, const QVBackSt
     const auto starter = FindSource(start.streamMode)->starter;
     if (starter == nullptr)
     {
-        m_pTakeStream->TakeStreamFromKLSByTime(KlsSourceParam(start, user, password));
+        // The source's callback tells the player how the start went, also when it failed.
+        static_cast<void>(m_pTakeStream->TakeStreamFromKLSByTime(KlsSourceParam(start, user, password)));
         return;
     }
 

@@ -75,7 +75,8 @@ int CPlayerManager::PlayBackByPXG(const QVPxgBackStreamParam& request)
     KLSTakeStreamParam source = KlsSourceParam(start, {}, {});
     source.bTokenEnable = true;
     source.strLocalIP = BoundedText(request.strLocalIP);
-    m_pTakeStream->TakeStreamFromKLSByTime(source);
+    // The source's callback tells the player how the start went, also when it failed.
+    static_cast<void>(m_pTakeStream->TakeStreamFromKLSByTime(source));
     LOG_INFO(m_stLogInfo, "[ihandle=%d PlayBackByPXG end!", Handle());
     return QV_OK;
 }
@@ -114,7 +115,8 @@ int CPlayerManager::PlayBackByMQC(QVWindow window, const char* json, int length)
     FillSourceParam(source, start);
     source.strUrl = Base::JsonText(request, "sUrl").value_or("");
     source.iProtocol = Base::JsonInt(request, "iProtocol").value_or(0);
-    m_pTakeStream->TakeStreamFromMQCByTime(source);
+    // The source's callback tells the player how the start went, also when it failed.
+    static_cast<void>(m_pTakeStream->TakeStreamFromMQCByTime(source));
     LOG_INFO(m_stLogInfo, "[ihandle=%d,rtmpUrl=%s,iProtocol=%d] PlayVideoByMQC is called.", Handle(),
              source.strUrl.c_str(), source.iProtocol);
     return QV_OK;
@@ -188,7 +190,8 @@ void CPlayerManager::OpenKwomoSource(const KwomoPlayBackParam& request, const st
     source.iKwomoPlaybackSearchType = m_kwomoPlayBackParam.iKwomoPlaybackSearchType;
     source.iSpeed = start.taskSpeed;
     source.struRecordInfo = request.stRecordInfo;
-    m_pTakeStream->TakeStreamFromKwomoByTime(source);
+    // The source's callback tells the player how the start went, also when it failed.
+    static_cast<void>(m_pTakeStream->TakeStreamFromKwomoByTime(source));
 }
 
 int CPlayerManager::SetTokenParamsKwomo(const char* token)

@@ -33,33 +33,33 @@ public:
 
     /// Each starter stops the present source and returns before the new one has connected. The record's callback is
     /// told how the start went, also when the answer is false because no source could be made.
-    bool TakeStreamFromNetSDKByTime(const DeviceTakeStreamParam& param);
-    bool TakeStreamFromNetSDKUrl(const DeviceTakeStreamParam& param);
-    bool TakeStreamFromHttpByTime(const DeviceTakeStreamParam& param);
-    bool TakeStreamFromDrovByTime(const DeviceTakeStreamParam& param);
-    bool TakeStreamFromDahuaSDKByTime(const DeviceTakeStreamParam& param);
-    bool TakeStreamFromKLSByTime(const KLSTakeStreamParam& param);
-    bool TakeStreamFromPXGByTime(const PXGTakeStreamParam& param);
-    bool TakeStreamCloudSDKByTime(const CloudTakeStreamParam& param);
-    bool TakeStreamFromKwomoByTime(const KwomoTakeStreamParam& param);
-    bool TakeStreamFromMQCByTime(const MQCTakeStreamParam& param);
+    [[nodiscard]] bool TakeStreamFromNetSDKByTime(const DeviceTakeStreamParam& param);
+    [[nodiscard]] bool TakeStreamFromNetSDKUrl(const DeviceTakeStreamParam& param);
+    [[nodiscard]] bool TakeStreamFromHttpByTime(const DeviceTakeStreamParam& param);
+    [[nodiscard]] bool TakeStreamFromDrovByTime(const DeviceTakeStreamParam& param);
+    [[nodiscard]] bool TakeStreamFromDahuaSDKByTime(const DeviceTakeStreamParam& param);
+    [[nodiscard]] bool TakeStreamFromKLSByTime(const KLSTakeStreamParam& param);
+    [[nodiscard]] bool TakeStreamFromPXGByTime(const PXGTakeStreamParam& param);
+    [[nodiscard]] bool TakeStreamCloudSDKByTime(const CloudTakeStreamParam& param);
+    [[nodiscard]] bool TakeStreamFromKwomoByTime(const KwomoTakeStreamParam& param);
+    [[nodiscard]] bool TakeStreamFromMQCByTime(const MQCTakeStreamParam& param);
 
     /// Waits for the source's running up-calls, unless it is called from one; no further one begins. So a delivery that
     /// is blocked must be released first. It does not wait for the SDK.
     void StopTakeStream();
 
-    bool SetTakeStreamSpeed(int speed, bool sync);
-    bool PauseTakeStream(bool pause, bool sync);
-    bool SetDownloadStreamSpeed(std::uint32_t speed);
+    [[nodiscard]] bool SetTakeStreamSpeed(int speed, bool sync);
+    [[nodiscard]] bool PauseTakeStream(bool pause, bool sync);
+    [[nodiscard]] bool SetDownloadStreamSpeed(std::uint32_t speed);
     void SetGlobalRtspTimeout(int seconds);
-    bool GetTakeStreamPos(int& position);
-    int SetExtractFrame(int extractFrame, const char* time, int extractType);
-    int SeekByTime(const QVTime* begin, const QVTime* end);
-    int SeekReverseByTime(const QVTime* begin, const QVTime* end);
-    int SeekReverseByTimeEx(const char* begin, const char* end);
+    [[nodiscard]] bool GetTakeStreamPos(int& position);
+    [[nodiscard]] int SetExtractFrame(int extractFrame, const char* time, int extractType);
+    [[nodiscard]] int SeekByTime(const QVTime* begin, const QVTime* end);
+    [[nodiscard]] int SeekReverseByTime(const QVTime* begin, const QVTime* end);
+    [[nodiscard]] int SeekReverseByTimeEx(const char* begin, const char* end);
     /// These two stamp the blocks with `streamId` from before the change on. The source may rewrite `change.iSpeed`.
-    int SeekByTimeEx(const char* begin, const char* end, int streamId);
-    int ChangeMode(ChangeParam& change, int streamId);
+    [[nodiscard]] int SeekByTimeEx(const char* begin, const char* end, int streamId);
+    [[nodiscard]] int ChangeMode(ChangeParam& change, int streamId);
     void ResetStreamID(int streamId);
     /// Why the calling thread's last control answered false.
     static int GetLastErrorCode();
@@ -70,24 +70,25 @@ public:
     bool IsTakeStreamFromSDK();
 
     /// These four wait for no control either.
-    int GetLossRate(int isLossRateDisplay, double* lossRate);
+    [[nodiscard]] int GetLossRate(int isLossRateDisplay, double* lossRate);
     void GetConfigValue(StreamConfigValue& value);
     /// Both are -1 without a source. The first queues the report, the second sends it at once.
-    int SendDecodeInfo(const std::string& info, bool first);
-    int SendLinkDecodeInfo(const std::string& info, bool first);
+    [[nodiscard]] int SendDecodeInfo(const std::string& info, bool first);
+    [[nodiscard]] int SendLinkDecodeInfo(const std::string& info, bool first);
 
     /// Opens the one picture session, on the caller's thread. Of `owner` only the common fields count. None of the
     /// picture calls is supported from inside the picture source's own up-call.
-    int StartPicture(std::int64_t loginId, const StartPictureParam& request, const TakeStreamParam& owner,
-                     const std::string& userName, const std::string& password);
+    [[nodiscard]] int StartPicture(std::int64_t loginId, const StartPictureParam& request, const TakeStreamParam& owner,
+                                   const std::string& userName, const std::string& password);
     /// Ends a fetch that is waiting. No up-call of the picture source follows.
-    int StopPicture(int dataType);
-    int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize, std::uint32_t* dataSize);
+    [[nodiscard]] int StopPicture(int dataType);
+    [[nodiscard]] int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize,
+                                     std::uint32_t* dataSize);
     /// Thumbnails and single pictures come from the picture source, while a drag moves the stream source.
-    int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
-                          std::uint32_t* dataSize, int type);
+    [[nodiscard]] int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
+                                        std::uint32_t* dataSize, int type);
     /// Ends the drag or the fetch that GetPictureDataV20 left open.
-    int StopLastGetPictureData(bool pictureMode, const std::string& time);
+    [[nodiscard]] int StopLastGetPictureData(bool pictureMode, const std::string& time);
 
 private:
     using Source = std::shared_ptr<CTakeStreamBaseImpl>;

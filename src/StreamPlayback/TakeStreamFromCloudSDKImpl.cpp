@@ -96,7 +96,7 @@ int CTakeStreamFromCloudSDKImpl::OpenSession()
         return QV_ERR_SESSION_FAILED;
     }
     m_iStreamHandle = handle;
-    PauseTakeStream(false, true); // The status that follows tells the player that the source runs.
+    static_cast<void>(PauseTakeStream(false, true)); // The status that follows tells the player that the source runs.
     return QV_OK;
 }
 
@@ -365,7 +365,7 @@ int CTakeStreamFromCloudSDKImpl::MoveSession(const char* function, std::optional
     {
         return Fail(QV_ERR_STREAM_NOT_OPEN);
     }
-    PauseTakeStream(true, true); // Else a busy reader could take m_mutexOperate again and again.
+    static_cast<void>(PauseTakeStream(true, true)); // Else a busy reader could take m_mutexOperate again and again.
 
     const CScopedLock operate(m_mutexOperate);
     const int result = JudgeCloudCall(m_stLogContext, function, move());

@@ -16,19 +16,19 @@ class CTakeStreamFromCloudSDKImpl final : public CTakeStreamBaseImpl
 public:
     explicit CTakeStreamFromCloudSDKImpl(const CloudTakeStreamParam& param);
 
-    bool PauseTakeStream(bool pause, bool sync) override;
-    int SetExtractFrame(int extractFrame, const char* time, int extractType) override;
-    int SeekByTime(const QVTime* begin, const QVTime* end) override;
-    int SeekByTimeV20(const char* begin, const char* end) override;
-    int ChangeMode(ChangeParam& change) override;
+    [[nodiscard]] bool PauseTakeStream(bool pause, bool sync) override;
+    [[nodiscard]] int SetExtractFrame(int extractFrame, const char* time, int extractType) override;
+    [[nodiscard]] int SeekByTime(const QVTime* begin, const QVTime* end) override;
+    [[nodiscard]] int SeekByTimeV20(const char* begin, const char* end) override;
+    [[nodiscard]] int ChangeMode(ChangeParam& change) override;
 
-    int StartPicture(std::int64_t loginId, const StartPictureParam& request, const std::string& userName,
-                     const std::string& password) override;
-    int StopPicture(int dataType) override;
-    int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize,
-                       std::uint32_t* dataSize) override;
-    int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
-                          std::uint32_t* dataSize, int type) override;
+    [[nodiscard]] int StartPicture(std::int64_t loginId, const StartPictureParam& request, const std::string& userName,
+                                   const std::string& password) override;
+    [[nodiscard]] int StopPicture(int dataType) override;
+    [[nodiscard]] int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize,
+                                     std::uint32_t* dataSize) override;
+    [[nodiscard]] int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
+                                        std::uint32_t* dataSize, int type) override;
 
 private:
     /// The outcome of one read, whose bytes are in m_vStreamBuf.
@@ -45,20 +45,20 @@ private:
     void StopTakeStreamEIT() override;
     void OnNeedStop() override;
 
-    int OpenSession();
-    int OpenPlayback(int32_t& handle) const;
-    int OpenDownload(int32_t& handle);
-    int FetchHead();
+    [[nodiscard]] int OpenSession();
+    [[nodiscard]] int OpenPlayback(int32_t& handle) const;
+    [[nodiscard]] int OpenDownload(int32_t& handle);
+    [[nodiscard]] int FetchHead();
     bool IsDownload() const;
     int32_t Session() const { return static_cast<int32_t>(m_iStreamHandle); }
 
     /// Takes up the position or mode that the record asks for.
     void Position();
-    int Seek(const CloudSdkTime& time);
-    int SwitchMode(const CloudSdkTime& time, int mode, int dropI);
+    [[nodiscard]] int Seek(const CloudSdkTime& time);
+    [[nodiscard]] int SwitchMode(const CloudSdkTime& time, int mode, int dropI);
 
     /// Runs `move`, an SDK call, between two reads. After a refusal the reader waits for the next seek or resume.
-    int MoveSession(const char* function, std::optional<bool> reverse, const std::function<int()>& move);
+    [[nodiscard]] int MoveSession(const char* function, std::optional<bool> reverse, const std::function<int()>& move);
 
     void GetStreamInThread();
 

@@ -12,8 +12,8 @@ class CTakeStreamFromDahuaSDKImpl final : public CTakeStreamBaseImpl
 public:
     explicit CTakeStreamFromDahuaSDKImpl(const DeviceTakeStreamParam& param);
 
-    int SetTakeStreamSpeed(int speed, bool sync) override;
-    bool PauseTakeStream(bool pause, bool sync) override;
+    [[nodiscard]] int SetTakeStreamSpeed(int speed, bool sync) override;
+    [[nodiscard]] bool PauseTakeStream(bool pause, bool sync) override;
 
 private:
     static int32_t GetStreamFromDahuaSDKCallBack(int64_t handle, uint32_t type, uint8_t* data, uint32_t length,
@@ -22,7 +22,7 @@ private:
 
     void StartTakeStreamEIT() override;
     void StopTakeStreamEIT() override;
-    int OpenSession();
+    [[nodiscard]] int OpenSession();
 
     const DeviceTakeStreamParam m_struParam;
 };

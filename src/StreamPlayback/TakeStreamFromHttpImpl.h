@@ -18,7 +18,7 @@ class CTakeStreamFromHttpImpl final : public CTakeStreamBaseImpl
 public:
     explicit CTakeStreamFromHttpImpl(const DeviceTakeStreamParam& param);
 
-    bool PauseTakeStream(bool pause, bool sync) override;
+    [[nodiscard]] bool PauseTakeStream(bool pause, bool sync) override;
 
 private:
     using Clock = std::chrono::steady_clock;

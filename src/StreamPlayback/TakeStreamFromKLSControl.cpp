@@ -160,7 +160,8 @@ int CTakeStreamFromKLSImpl::ChangeMode(ChangeParam& change)
                  m_stLogContext.Handle());
         return QV_ERR_KLS_ENTRY_MISSING;
     }
-    PauseTakeStreamEx(false);
+    // The mode has changed, which is what was asked; the resume is best effort.
+    static_cast<void>(PauseTakeStreamEx(false));
 
     // Backward play at the normal rate is asked only of the third parties' platforms.
     if (!inPlace && !RunsForward(change.iMode) && change.iSpeed == 0 &&
@@ -177,7 +178,8 @@ int CTakeStreamFromKLSImpl::TurnInPlace(int speed)
     const int result = Control(Kls.KLSClient_ChangeRate, KLS_RATE_TURN_BACKWARD);
     if (speed != kSpeedNotGiven)
     {
-        SetTakeStreamSpeed(speed, true);
+        // The turn answers for itself; the speed is best effort.
+        static_cast<void>(SetTakeStreamSpeed(speed, true));
     }
     return result;
 }

@@ -39,7 +39,8 @@ std::optional<std::string> PlatformTypeIn(std::string_view text)
 CTakeStreamFromKLSImpl::CTakeStreamFromKLSImpl(const KLSTakeStreamParam& param)
     : CTakeStreamBaseImpl(param, TakeStreamSourceKind::Kls, RefusedAsNoStream::Everything), m_struParam(param),
       m_bReverseAsked(param.bReverseStream), m_commands([this](const KLSPauseSpeedCmd& command) {
-          command.bSetPause ? PauseTakeStreamEx(command.bPause) : SetStreamSpeed(command.iSpeed);
+          // A queued command has no caller left to answer; the controls log their refusals.
+          static_cast<void>(command.bSetPause ? PauseTakeStreamEx(command.bPause) : SetStreamSpeed(command.iSpeed));
       })
 {}
 
@@ -142,7 +143,8 @@ void CTakeStreamFromKLSImpl::ApplyFirstPosition()
         return;
     }
     const char* const time = operation.pSeekTime.c_str();
-    m_struParam.bReverseStream ? SeekReverseByTimeV20(time, nullptr) : SeekByTimeV20(time, nullptr);
+    // The stream has started; the seek it was asked for is best effort.
+    static_cast<void>(m_struParam.bReverseStream ? SeekReverseByTimeV20(time, nullptr) : SeekByTimeV20(time, nullptr));
 }
 
 void CTakeStreamFromKLSImpl::ApplyFirstMode()
@@ -157,7 +159,8 @@ void CTakeStreamFromKLSImpl::ApplyFirstMode()
         change.iMode = operation.iMode;
         change.iSpeed = operation.iSpeed;
         XRT_Strcpy_s(change.pSeekTime, operation.pSeekTime);
-        ChangeMode(change);
+        // The stream has started; the mode it was asked for is best effort.
+        static_cast<void>(ChangeMode(change));
     }
     else if (m_struParam.bReverseStream && IsReverseByModeChange())
     {
@@ -167,11 +170,11 @@ void CTakeStreamFromKLSImpl::ApplyFirstMode()
         XRT_Strcpy_s(change.pSeekTime, HasTimeTexts()
                                            ? m_struParam.strBeginTime
                                            : FieldsToString({SecondsToDateTime(m_struParam.tBeginTime)}, kBasic));
-        ChangeMode(change);
+        static_cast<void>(ChangeMode(change));
     }
     else if (m_struParam.enumMode == TakeMode::Play && speed != 0)
     {
-        SetTakeStreamSpeed(speed, false);
+        static_cast<void>(SetTakeStreamSpeed(speed, false));
     }
 }
 

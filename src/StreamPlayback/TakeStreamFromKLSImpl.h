@@ -17,31 +17,31 @@ public:
     explicit CTakeStreamFromKLSImpl(const KLSTakeStreamParam& param);
 
     // TakeStreamFromKLSControl.cpp. Without `sync` a command is queued, and only the log learns how it ends.
-    int SetTakeStreamSpeed(int speed, bool sync) override;
-    bool PauseTakeStream(bool pause, bool sync) override;
+    [[nodiscard]] int SetTakeStreamSpeed(int speed, bool sync) override;
+    [[nodiscard]] bool PauseTakeStream(bool pause, bool sync) override;
     int GetTakeStreamPos() override;
     void SetGlobalRtspTimeout(int seconds) override;
-    int SetExtractFrame(int extractFrame, const char* time, int extractType) override;
-    int SeekByTime(const QVTime* begin, const QVTime* end) override;
-    int SeekByTimeV20(const char* begin, const char* end) override;
-    int SeekReverseByTime(const QVTime* begin, const QVTime* end) override;
-    int SeekReverseByTimeV20(const char* begin, const char* end) override;
+    [[nodiscard]] int SetExtractFrame(int extractFrame, const char* time, int extractType) override;
+    [[nodiscard]] int SeekByTime(const QVTime* begin, const QVTime* end) override;
+    [[nodiscard]] int SeekByTimeV20(const char* begin, const char* end) override;
+    [[nodiscard]] int SeekReverseByTime(const QVTime* begin, const QVTime* end) override;
+    [[nodiscard]] int SeekReverseByTimeV20(const char* begin, const char* end) override;
     /// Leaves the speed that was really asked for in `change`.
-    int ChangeMode(ChangeParam& change) override;
+    [[nodiscard]] int ChangeMode(ChangeParam& change) override;
 
     // TakeStreamFromKLSPictures.cpp
-    int StartPicture(std::int64_t loginId, const StartPictureParam& request, const std::string& userName,
-                     const std::string& password) override;
-    int StopPicture(int dataType) override;
-    int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize,
-                       std::uint32_t* dataSize) override;
-    int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
-                          std::uint32_t* dataSize, int type) override;
-    int StopLastGetPictureData(bool pictureMode, const std::string& time) override;
+    [[nodiscard]] int StartPicture(std::int64_t loginId, const StartPictureParam& request, const std::string& userName,
+                                   const std::string& password) override;
+    [[nodiscard]] int StopPicture(int dataType) override;
+    [[nodiscard]] int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize,
+                                     std::uint32_t* dataSize) override;
+    [[nodiscard]] int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
+                                        std::uint32_t* dataSize, int type) override;
+    [[nodiscard]] int StopLastGetPictureData(bool pictureMode, const std::string& time) override;
 
-    int SendDecodeInfo(const std::string& info, bool first) override;
-    int SendLinkDecodeInfo(const std::string& info, bool first) override;
-    int GetLossRate(int isLossRateDisplay, double* lossRate) override;
+    [[nodiscard]] int SendDecodeInfo(const std::string& info, bool first) override;
+    [[nodiscard]] int SendLinkDecodeInfo(const std::string& info, bool first) override;
+    [[nodiscard]] int GetLossRate(int isLossRateDisplay, double* lossRate) override;
     void GetConfigValue(StreamConfigValue& value) override { value = m_stConfigValue.Load(); }
 
 private:
@@ -52,8 +52,8 @@ private:
     bool HasTimeTexts() const { return !m_struParam.strBeginTime.empty() && !m_struParam.strEndTime.empty(); }
     /// Whether backward play begins with a forward call, and is turned by a change of mode.
     bool IsReverseByModeChange() const;
-    int Configure(const CKlsSession& session);
-    int Play(const CKlsSession& session) const;
+    [[nodiscard]] int Configure(const CKlsSession& session);
+    [[nodiscard]] int Play(const CKlsSession& session) const;
     void ApplyFirstPosition();
     void ApplyFirstMode();
 
@@ -64,19 +64,19 @@ private:
     static std::int32_t KLSMsgCallBack(std::int32_t session, void* user, std::int32_t code, const void* param1,
                                        const void* param2, const void* param3, const void* param4);
 
-    bool PauseTakeStreamEx(bool pause);
-    bool SetStreamSpeed(int speed);
-    int TurnInPlace(int speed);
-    int ChangeModeAt(const ChangeParam& change);
+    [[nodiscard]] bool PauseTakeStreamEx(bool pause);
+    [[nodiscard]] bool SetStreamSpeed(int speed);
+    [[nodiscard]] int TurnInPlace(int speed);
+    [[nodiscard]] int ChangeModeAt(const ChangeParam& change);
     /// Calls the client for the open stream. A failure is the last error too.
     template <typename Entry, typename... Arguments>
-    int Control(const Entry& entry, Arguments... arguments);
+    [[nodiscard]] int Control(const Entry& entry, Arguments... arguments);
     /// Makes a call that gives the stream that direction.
-    int InDirection(bool reverse, const std::function<int()>& call);
+    [[nodiscard]] int InDirection(bool reverse, const std::function<int()>& call);
 
     /// One thumbnail, by the call that takes a type if `type` is given and the client has that call.
-    int FetchThumbnail(std::optional<int> type, const std::string& time, char* buffer, std::uint32_t bufferSize,
-                       std::uint32_t* dataSize);
+    [[nodiscard]] int FetchThumbnail(std::optional<int> type, const std::string& time, char* buffer,
+                                     std::uint32_t bufferSize, std::uint32_t* dataSize);
 
     const KLSTakeStreamParam m_struParam;
     /// The direction that the server was last asked for. The blocks take it on at the next head or mark. Atomic: the

@@ -16,14 +16,14 @@ public:
     explicit CTakeStreamFromKwomoImpl(const KwomoTakeStreamParam& param);
 
     /// These two change the speed later, on the clean-up loop, and nothing else.
-    int SetTakeStreamSpeed(int speed, bool sync) override;
-    int ChangeMode(ChangeParam& change) override;
+    [[nodiscard]] int SetTakeStreamSpeed(int speed, bool sync) override;
+    [[nodiscard]] int ChangeMode(ChangeParam& change) override;
 
-    bool PauseTakeStream(bool pause, bool sync) override;
+    [[nodiscard]] bool PauseTakeStream(bool pause, bool sync) override;
 
     /// Only keeps the type, for the next change of speed.
-    int SetExtractFrame(int extractFrame, const char* time, int extractType) override;
-    int SeekByTimeV20(const char* begin, const char* end) override;
+    [[nodiscard]] int SetExtractFrame(int extractFrame, const char* time, int extractType) override;
+    [[nodiscard]] int SeekByTimeV20(const char* begin, const char* end) override;
 
 private:
     static void TakeStreamFromKwomoCallBack(uint32_t type, uint8_t* data, uint32_t length, void* user);
@@ -34,8 +34,8 @@ private:
     void OnNeedStop() override { m_hSearchEvent.Set(); }
 
     /// False when nothing was found. The player has then been told.
-    bool Search(const CKwomoSession& session);
-    int StartPlayBack(const CKwomoSession& session) const;
+    [[nodiscard]] bool Search(const CKwomoSession& session);
+    [[nodiscard]] int StartPlayBack(const CKwomoSession& session) const;
     void PostRateTask(int speed, std::string time) const;
     void HandleMessage(const char* session, uint32_t type, uint32_t code, const char* text);
 

@@ -18,7 +18,7 @@ private:
 
     void StartTakeStreamEIT() override;
     void StopTakeStreamEIT() override;
-    int OpenSession();
+    [[nodiscard]] int OpenSession();
     int LogFailure(const char* function, int error) const;
 
     const MQCTakeStreamParam m_struParam;

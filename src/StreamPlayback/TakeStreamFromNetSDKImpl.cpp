@@ -78,7 +78,8 @@ int CTakeStreamFromNetSDKImpl::BeginPlay(int handle)
     }
     else if (m_struParam.bEnablePlayConvert)
     {
-        Control(handle, LNK_DEV_PLAY_CONVERT, Conversion(m_struParam)); // A device that refuses plays as it recorded.
+        static_cast<void>(Control(handle, LNK_DEV_PLAY_CONVERT,
+                                  Conversion(m_struParam))); // A device that refuses plays as it recorded.
     }
     return Control(handle, LNK_DEV_PLAYSTART);
 }
@@ -87,7 +88,8 @@ void CTakeStreamFromNetSDKImpl::StopTakeStreamEIT()
 {
     if (IsStreamHandleValid() && CanPlayBack())
     {
-        Control(GetStreamHandle(), LNK_DEV_PLAYPAUSE);
+        // The control logs a refusal, and the stream closes either way.
+        static_cast<void>(Control(GetStreamHandle(), LNK_DEV_PLAYPAUSE));
         CloseStream(GetStreamHandle());
     }
 }
@@ -130,7 +132,8 @@ int CTakeStreamFromNetSDKImpl::SetTakeStreamSpeed(int speed, bool /*sync*/)
 {
     if (IsWeakNetwork(m_struParam) && speed != m_iLastSpeed && CheckControllable(__func__) == QV_OK)
     {
-        Control(GetStreamHandle(), speed > m_iLastSpeed ? LNK_DEV_PLAYFAST : LNK_DEV_PLAYSLOW);
+        // The control logs a refusal, and the speed answers QV_OK either way.
+        static_cast<void>(Control(GetStreamHandle(), speed > m_iLastSpeed ? LNK_DEV_PLAYFAST : LNK_DEV_PLAYSLOW));
         m_iLastSpeed = speed;
     }
     return QV_OK;
@@ -183,7 +186,8 @@ int CTakeStreamFromNetSDKImpl::SetExtractFrame(int extractFrame, const char* tim
                          : Control(GetStreamHandle(), LNK_DEV_EXTRACTION_OFF, extraction.struTime);
     if (code == QV_OK)
     {
-        Control(GetStreamHandle(), LNK_DEV_PLAYRESTART);
+        // The extraction is set; the control logs a refused restart.
+        static_cast<void>(Control(GetStreamHandle(), LNK_DEV_PLAYRESTART));
     }
     return code;
 }

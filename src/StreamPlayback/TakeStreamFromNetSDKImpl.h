@@ -19,19 +19,19 @@ public:
     explicit CTakeStreamFromNetSDKImpl(const DeviceTakeStreamParam& param);
 
     /// Only on a weak network is the device told, and then of one step, however great the change.
-    int SetTakeStreamSpeed(int speed, bool sync) override;
-    bool PauseTakeStream(bool pause, bool sync) override;
+    [[nodiscard]] int SetTakeStreamSpeed(int speed, bool sync) override;
+    [[nodiscard]] bool PauseTakeStream(bool pause, bool sync) override;
     int GetTakeStreamPos() override;
-    bool SetDownloadStreamSpeed(std::uint32_t speed) override;
+    [[nodiscard]] bool SetDownloadStreamSpeed(std::uint32_t speed) override;
     /// The device begins again at that time, with a head.
-    int SetExtractFrame(int extractFrame, const char* time, int extractType) override;
+    [[nodiscard]] int SetExtractFrame(int extractFrame, const char* time, int extractType) override;
 
-    int StartPicture(std::int64_t loginId, const StartPictureParam& request, const std::string& userName,
-                     const std::string& password) override;
-    int StopPicture(int dataType) override;
-    int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
-                          std::uint32_t* dataSize, int type) override;
-    int StopLastGetPictureData(bool pictureMode, const std::string& time) override;
+    [[nodiscard]] int StartPicture(std::int64_t loginId, const StartPictureParam& request, const std::string& userName,
+                                   const std::string& password) override;
+    [[nodiscard]] int StopPicture(int dataType) override;
+    [[nodiscard]] int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
+                                        std::uint32_t* dataSize, int type) override;
+    [[nodiscard]] int StopLastGetPictureData(bool pictureMode, const std::string& time) override;
 
 private:
     void StartTakeStreamEIT() override;
@@ -39,12 +39,12 @@ private:
     void OnNeedStop() override;
 
     /// The next five answer 0 or a result code, which is then the last error too.
-    int BeginPlay(int handle);
-    int CheckControllable(const char* operation) const;
-    int Control(int handle, std::uint32_t code, const void* input = nullptr, std::uint32_t inputSize = 0,
-                void* output = nullptr) const;
+    [[nodiscard]] int BeginPlay(int handle);
+    [[nodiscard]] int CheckControllable(const char* operation) const;
+    [[nodiscard]] int Control(int handle, std::uint32_t code, const void* input = nullptr, std::uint32_t inputSize = 0,
+                              void* output = nullptr) const;
     template <typename Input>
-    int Control(int handle, std::uint32_t code, const Input& input) const
+    [[nodiscard]] int Control(int handle, std::uint32_t code, const Input& input) const
     {
         return Control(handle, code, &input, sizeof(input));
     }
@@ -53,9 +53,9 @@ private:
     void CloseStream(int handle);
     Progress PollPosition() const;
 
-    int FetchThumbnails(int loginId, const LNK_DEV_THUMBNAIL_REQUEST& request);
+    [[nodiscard]] int FetchThumbnails(int loginId, const LNK_DEV_THUMBNAIL_REQUEST& request);
     void CancelFetch();
-    int Drag(const GetPictureParamV20& request);
+    [[nodiscard]] int Drag(const GetPictureParamV20& request);
 
     static void GetStreamFromSDKCallBackV40(std::int32_t handle, std::uint32_t dataType, std::uint8_t* data,
                                             std::uint32_t length, void* user);

@@ -14,7 +14,7 @@ class CTakeStreamFromNetSDKUrlImpl final : public CTakeStreamBaseImpl
 public:
     explicit CTakeStreamFromNetSDKUrlImpl(const DeviceTakeStreamParam& param);
 
-    bool PauseTakeStream(bool pause, bool sync) override;
+    [[nodiscard]] bool PauseTakeStream(bool pause, bool sync) override;
     /// -1 when it is not known.
     int GetTakeStreamPos() override;
 
@@ -23,7 +23,7 @@ private:
     void StopTakeStreamEIT() override;
 
     /// Answers 0 or a result code.
-    int StartDownload();
+    [[nodiscard]] int StartDownload();
     Progress PollState() const;
 
     static std::int32_t DownloadDataCallBack(std::int32_t handle, const LNK_DEV_DOWNLOAD_BLOCK* block, void* user);

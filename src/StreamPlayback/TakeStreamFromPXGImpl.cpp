@@ -45,7 +45,8 @@ void CTakeStreamFromPXGImpl::StartTakeStreamEIT()
     }
 
     m_pSessionHandle = session->Handle();
-    SetTakeStreamSpeed(m_struParam.iTaskSpeed, false);
+    // The stream has started; the speed it was asked for is best effort.
+    static_cast<void>(SetTakeStreamSpeed(m_struParam.iTaskSpeed, false));
     LOG_INFO(m_stLogContext, "[iHandle=%d,shortUrl=%s] StartTakeStreamEIT is succ!", m_stLogContext.Handle(),
              m_struParam.strShortUrl.c_str());
     ReportStarted();

@@ -14,22 +14,28 @@ class CTakeStreamFromPXGImpl final : public CTakeStreamBaseImpl
 public:
     explicit CTakeStreamFromPXGImpl(const PXGTakeStreamParam& param);
 
-    int SetTakeStreamSpeed(int speed, bool sync) override;
-    bool PauseTakeStream(bool pause, bool sync) override;
+    [[nodiscard]] int SetTakeStreamSpeed(int speed, bool sync) override;
+    [[nodiscard]] bool PauseTakeStream(bool pause, bool sync) override;
     int GetTakeStreamPos() override;
-    int SeekByTime(const QVTime* begin, const QVTime* end) override;
-    int SeekByTimeV20(const char* /*begin*/, const char* /*end*/) override { return Fail(QV_ERR_STREAM_NOT_OPEN); }
+    [[nodiscard]] int SeekByTime(const QVTime* begin, const QVTime* end) override;
+    [[nodiscard]] int SeekByTimeV20(const char* /*begin*/, const char* /*end*/) override
+    {
+        return Fail(QV_ERR_STREAM_NOT_OPEN);
+    }
     /// The library's seek has no direction.
-    int SeekReverseByTime(const QVTime* begin, const QVTime* end) override { return SeekByTime(begin, end); }
+    [[nodiscard]] int SeekReverseByTime(const QVTime* begin, const QVTime* end) override
+    {
+        return SeekByTime(begin, end);
+    }
 
 private:
     void StartTakeStreamEIT() override;
     void StopTakeStreamEIT() override;
 
-    int Start(const CPxgSession& session) const;
+    [[nodiscard]] int Start(const CPxgSession& session) const;
     /// Calls the library for the open stream.
     template <typename Entry, typename... Arguments>
-    int Control(const Entry& entry, Arguments... arguments);
+    [[nodiscard]] int Control(const Entry& entry, Arguments... arguments);
 
     static std::int32_t TakeStreamFromPXGMsgCallBack(std::uint32_t message, const std::int32_t* value, void* user);
     static std::int32_t TakeStreamFromPXGDataCallBack(PxgSession session, std::int32_t dataType, const PxgBlock* block,

@@ -47,7 +47,9 @@ void CTakeStreamFromRivletImpl::StartTakeStreamEIT()
     m_iStreamHandle = session->Handle();
     if (m_struParam.enumMode == TakeMode::Play)
     {
-        SetTakeStreamSpeed(m_struParam.bReverseStream ? kBackwardSpeed : m_struParam.iTaskSpeed, false);
+        // The stream has started; the speed it was asked for is best effort.
+        static_cast<void>(
+            SetTakeStreamSpeed(m_struParam.bReverseStream ? kBackwardSpeed : m_struParam.iTaskSpeed, false));
     }
     ReportStarted();
 }
@@ -193,7 +195,8 @@ int CTakeStreamFromRivletImpl::SetExtractFrame(int extractFrame, const char* tim
                                        : Control(Rivlet.Rivlet_SetExtractFrame, extractFrame);
     if (result == QV_OK || result == QV_ERR_RIVLET_ENTRY_MISSING)
     {
-        Control(Rivlet.Rivlet_Resume);
+        // The extraction answers for itself; the control logs a refused resume.
+        static_cast<void>(Control(Rivlet.Rivlet_Resume));
     }
     return result;
 }

@@ -14,22 +14,22 @@ class CTakeStreamFromRivletImpl final : public CTakeStreamBaseImpl
 public:
     explicit CTakeStreamFromRivletImpl(const DeviceTakeStreamParam& param);
 
-    int SetTakeStreamSpeed(int speed, bool sync) override;
-    bool PauseTakeStream(bool pause, bool sync) override;
+    [[nodiscard]] int SetTakeStreamSpeed(int speed, bool sync) override;
+    [[nodiscard]] bool PauseTakeStream(bool pause, bool sync) override;
     int GetTakeStreamPos() override;
     void SetGlobalRtspTimeout(int seconds) override;
-    int SetExtractFrame(int extractFrame, const char* time, int extractType) override;
-    int SeekByTime(const QVTime* begin, const QVTime* end) override;
-    int SeekByTimeV20(const char* begin, const char* end) override;
-    int SeekReverseByTime(const QVTime* begin, const QVTime* end) override;
+    [[nodiscard]] int SetExtractFrame(int extractFrame, const char* time, int extractType) override;
+    [[nodiscard]] int SeekByTime(const QVTime* begin, const QVTime* end) override;
+    [[nodiscard]] int SeekByTimeV20(const char* begin, const char* end) override;
+    [[nodiscard]] int SeekReverseByTime(const QVTime* begin, const QVTime* end) override;
 
-    int StartPicture(std::int64_t loginId, const StartPictureParam& request, const std::string& userName,
-                     const std::string& password) override;
-    int StopPicture(int dataType) override;
-    int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize,
-                       std::uint32_t* dataSize) override;
-    int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
-                          std::uint32_t* dataSize, int type) override;
+    [[nodiscard]] int StartPicture(std::int64_t loginId, const StartPictureParam& request, const std::string& userName,
+                                   const std::string& password) override;
+    [[nodiscard]] int StopPicture(int dataType) override;
+    [[nodiscard]] int GetPictureData(const GetPictureParam& request, char* buffer, std::uint32_t bufferSize,
+                                     std::uint32_t* dataSize) override;
+    [[nodiscard]] int GetPictureDataV20(const GetPictureParamV20& request, char* buffer, std::uint32_t bufferSize,
+                                        std::uint32_t* dataSize, int type) override;
 
 private:
     static constexpr std::int32_t kNoPictureSession = -1;
@@ -38,13 +38,13 @@ private:
     void StopTakeStreamEIT() override;
 
     CRivletSession Session() const { return {m_iStreamHandle, m_stLogContext}; }
-    bool Start(const CRivletSession& session) const;
-    int Play(const CRivletSession& session) const;
+    [[nodiscard]] bool Start(const CRivletSession& session) const;
+    [[nodiscard]] int Play(const CRivletSession& session) const;
     /// Reports the thread's last error.
     void ReportStartFailure();
     /// Calls the client for the open stream.
     template <typename Entry, typename... Arguments>
-    int Control(const Entry& entry, Arguments... arguments);
+    [[nodiscard]] int Control(const Entry& entry, Arguments... arguments);
 
     static std::int32_t DrovMsgCallBack(std::int32_t session, void* user, std::int32_t code, const std::int32_t* value);
     static std::int32_t TakeStreamFromDrovCallBack(std::int32_t session, void* user, std::int32_t dataType,

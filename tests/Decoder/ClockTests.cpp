@@ -72,7 +72,8 @@ TEST(Pace, ARefusedSpeedGivesACodeAndChangesNothing)
     EXPECT_EQ(viewer.ctrl.SetSpeedTo(8, -1, -1, &error), 0);
     EXPECT_EQ(error, kErrorParameter);
     viewer.ctrl.ClearBuf(0);
-    viewer.ctrl.ReversePlay(true, 0, 2);
+    // The speed that follows judges the turn.
+    static_cast<void>(viewer.ctrl.ReversePlay(true, 0, 2));
     EXPECT_EQ(viewer.ctrl.GetCurrentSpeed(), 2);
 
     ASSERT_EQ(viewer.Start(), 0);
@@ -89,9 +90,10 @@ TEST(Pace, APauseCostsNoFramesAndAJumpInTimeNoWait)
     viewer.End();
     ASSERT_TRUE(viewer.WaitForShown(0));
 
-    viewer.ctrl.Pause(true);
+    // The clock judges the pause.
+    static_cast<void>(viewer.ctrl.Pause(true));
     clock.Advance(120ms);
-    viewer.ctrl.Pause(false);
+    static_cast<void>(viewer.ctrl.Pause(false));
     EXPECT_TRUE(viewer.Holds(0));
 
     clock.Advance(80ms);
@@ -104,7 +106,8 @@ TEST(Pace, PicturesThatAreNotDrawnAreStillPlayedAndTheLastIsDrawn)
     const CRecording recording;
     CViewer viewer;
     ASSERT_EQ(viewer.Start(), 0);
-    viewer.ctrl.SetSpeedTo(QV_SPEED_MAX, -1, -1, nullptr);
+    // The times shown judge the speed.
+    static_cast<void>(viewer.ctrl.SetSpeedTo(QV_SPEED_MAX, -1, -1, nullptr));
     EXPECT_NE(viewer.ctrl.SetDisplayLostFrames(0, 0, 1), 0);
     ASSERT_EQ(viewer.ctrl.SetDisplayLostFrames(0, 2, 1), 0);
 
@@ -149,7 +152,8 @@ protected:
         Command(kCommandRebase);
         for (size_t member = 0; member < viewers.size(); ++member)
         {
-            viewers[member].ctrl.Pause(false);
+            // The times shown judge the resume.
+            static_cast<void>(viewers[member].ctrl.Pause(false));
             viewers[member].Seek(kRecordingBeginMs + second * 1000);
             Command(kCommandShowBeforePause, 1);
             Command(kCommandPause, 1);
@@ -210,8 +214,9 @@ TEST_F(Group, WhoIsAheadWaitsForWhoIsBehind)
 
 TEST_F(Group, AMemberThatJoinsBehindCatchesUp)
 {
-    viewers[1].ctrl.QuitSyncGroup();
-    viewers[2].ctrl.StopPlay();
+    // The test judges what the others show, whatever these answer.
+    static_cast<void>(viewers[1].ctrl.QuitSyncGroup());
+    static_cast<void>(viewers[2].ctrl.StopPlay());
     FeedFrom(0, 2);
     ASSERT_TRUE(viewers[0].WaitForShown(50));
     FeedFrom(1, 0);
@@ -230,7 +235,8 @@ TEST_F(Group, MembersThatEndOrFallSilentDoNotHoldTheOthers)
     viewers[2].End();
     for (CViewer& viewer : viewers)
     {
-        viewer.ctrl.SetSpeedTo(3, -1, -1, nullptr);
+        // The times shown judge the speed.
+        static_cast<void>(viewer.ctrl.SetSpeedTo(3, -1, -1, nullptr));
     }
     EXPECT_TRUE(WaitUntil([&] {
         clock.Advance(20ms);

@@ -30,7 +30,8 @@ Json::Value CallByName(CViewer& viewer, const std::string& name)
     const std::string request = R"({"FunctionInfo":{"FuncName":")" + name + R"("}})";
     std::string answer;
     int size = 0;
-    viewer.ctrl.Tptm_Interface(request.data(), static_cast<int>(request.size()), answer, size);
+    // The answer is judged, not the code.
+    static_cast<void>(viewer.ctrl.Tptm_Interface(request.data(), static_cast<int>(request.size()), answer, size));
     EXPECT_EQ(size, std::ssize(answer));
     return Base::ParseJson(answer).value()["resultInfo"];
 }
@@ -48,12 +49,13 @@ void Finish(CViewer& viewer)
 
 TEST(Input, BlockedInputReturnsAtEachRelease)
 {
+    // What counts is that the blocked input returns, not what each release answers.
     const std::vector<std::function<void(CPlayCtrl&)>> releases = {
         [](CPlayCtrl& ctrl) { ctrl.SetThrowErrStreamFlag(kThrowInput); },
         [](CPlayCtrl& ctrl) { ctrl.RefusedInput(true); },
         [](CPlayCtrl& ctrl) { ctrl.ClearBuf(0); },
-        [](CPlayCtrl& ctrl) { ctrl.StopPlay(); },
-        [](CPlayCtrl&) { CPlayCtrl::stGeneralInterface(kCommandRebase, 0, 0); },
+        [](CPlayCtrl& ctrl) { static_cast<void>(ctrl.StopPlay()); },
+        [](CPlayCtrl&) { static_cast<void>(CPlayCtrl::stGeneralInterface(kCommandRebase, 0, 0)); },
     };
     const Bytes stream = CRecording(kHeavy).Whole();
     CViewer viewer;
@@ -67,7 +69,8 @@ TEST(Input, BlockedInputReturnsAtEachRelease)
         const auto feed = [&] {
             for (; !isReleased && fed + 10000 < stream.size(); fed += 10000)
             {
-                viewer.ctrl.InputStreamData(&stream[fed], 10000);
+                // A release may refuse the input; the loop ends once it is released.
+                static_cast<void>(viewer.ctrl.InputStreamData(&stream[fed], 10000));
             }
         };
         const std::future<void> feeder = std::async(std::launch::async, feed);
@@ -163,7 +166,8 @@ TEST(Input, LiveInputNeverBlocksAndCatchesUpAtAKeyFrame)
     viewer.param.decodedBufSize = 0;
     viewer.StartPaused();
     viewer.Feed(CRecording({.frames = 300, .paddedFrameSize = 5000}).Whole());
-    viewer.ctrl.Pause(false);
+    // The pictures shown judge the resume.
+    static_cast<void>(viewer.ctrl.Pause(false));
     Finish(viewer);
 
     const std::vector<int> shown = viewer.Shown();
@@ -187,7 +191,8 @@ TEST(Input, TheStreamFollowsAnyKnownHeadAndSaysItsOwnFormat)
         CViewer viewer;
         viewer.param.secretKey = "a key that is not needed";
         ASSERT_EQ(viewer.Start(kind), 0);
-        viewer.ctrl.SetSpeedTo(4, -1, -1, nullptr);
+        // The pictures shown judge the speed.
+        static_cast<void>(viewer.ctrl.SetSpeedTo(4, -1, -1, nullptr));
         viewer.Feed(recording.Gops(25, 25));
         Finish(viewer);
 
@@ -206,7 +211,8 @@ TEST(Input, ATransportStreamPlaysAndSeeksFromItsFirstByte)
     CViewer viewer;
     viewer.param.startTime = kRecordingBeginMs / 1000;
     ASSERT_EQ(viewer.Start({file.begin(), file.begin() + 40}), 0);
-    viewer.ctrl.SetDisplayBuf(kShowAtOnce);
+    // The pictures shown judge the start.
+    static_cast<void>(viewer.ctrl.SetDisplayBuf(kShowAtOnce));
     viewer.Feed(body, 1000);
     Finish(viewer);
     EXPECT_EQ(viewer.Shown(), Numbers(0, 99));

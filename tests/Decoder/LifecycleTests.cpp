@@ -43,7 +43,8 @@ TEST(Lifecycle, OnlyAPlayingControlHoldsThreadsAndTheDisplay)
     viewer.StartAtOnce();
     viewer.Feed(recording.Whole());
     ASSERT_TRUE(viewer.WaitFor(QV_STATUS_FIRST_PICTURE));
-    viewer.ctrl.StopPlay();
+    // The statuses judge the stop.
+    static_cast<void>(viewer.ctrl.StopPlay());
     EXPECT_TRUE(WaitUntil(isIdle));
 }
 
@@ -59,7 +60,8 @@ TEST(Lifecycle, APictureCallbackMayStopAndStartItsStream)
         }
         else if (info.llTime == recording.TimeOf(55))
         {
-            viewer.ctrl.StopPlay();
+            // A stop from the decoder's own callback is what is tried here, not its code.
+            static_cast<void>(viewer.ctrl.StopPlay());
         }
     };
     viewer.StartAtOnce();
@@ -82,7 +84,8 @@ TEST(Lifecycle, AStopDropsWaitingStatesAndOnlyTheEndWaitsForARunningOne)
     viewer.Feed(CRecording().Whole());
     entered.Wait();
     EXPECT_TRUE(WaitUntil([&] { return viewer.LastShown() > 0; }));
-    viewer.ctrl.StopPlay();
+    // The statuses judge the stop.
+    static_cast<void>(viewer.ctrl.StopPlay());
 
     const std::future<void> end = std::async(std::launch::async, [&] { viewer.ctrl.DelMessageFromMap(); });
     EXPECT_EQ(end.wait_for(100ms), std::future_status::timeout);
@@ -114,19 +117,22 @@ TEST(Lifecycle, ControlsStopsAndDeletionMayRaceInputAndCallbacks)
         viewer.param.decodedBufSize = 0;
         viewer.param.kind = round % 3 == 0 ? StreamKind::Live : StreamKind::Recorded;
         viewer.onStatus = [&](int) { ctrl.GetCurPlaySysTime(); };
+        // Any of these may be refused while the others run: the test asks only that none hangs or crashes.
         const std::vector<std::function<void(int)>> controls = {
             [&](int) { viewer.Start(); },
-            [&](int flag) { flag == 0 ? ctrl.StopPlay() : viewer.Start(); },
+            [&](int flag) { static_cast<void>(flag == 0 ? ctrl.StopPlay() : viewer.Start()); },
             [&](int) { ctrl.ClearBuf(0); },
-            [&](int flag) { ctrl.Pause(flag == 0); },
-            [&](int flag) { ctrl.ReversePlay(flag == 0, 0, 2); },
-            [&](int flag) { ctrl.SetSpeedTo(7, flag, -1, nullptr); },
-            [&](int) { ctrl.SetStretchPlay(kStretchPlayFromCurrent, 0); },
-            [&](int flag) { ctrl.SetStretchPlay(kStretchDrag, flag); },
-            [&](int flag) { ctrl.SetStreamStartTime(kStartAtPicture, kRecordingBeginMs + 1500, flag == 0); },
-            [&](int flag) { flag == 0 ? ctrl.AddToSyncGroup(2) : ctrl.QuitSyncGroup(); },
+            [&](int flag) { static_cast<void>(ctrl.Pause(flag == 0)); },
+            [&](int flag) { static_cast<void>(ctrl.ReversePlay(flag == 0, 0, 2)); },
+            [&](int flag) { static_cast<void>(ctrl.SetSpeedTo(7, flag, -1, nullptr)); },
+            [&](int) { static_cast<void>(ctrl.SetStretchPlay(kStretchPlayFromCurrent, 0)); },
+            [&](int flag) { static_cast<void>(ctrl.SetStretchPlay(kStretchDrag, flag)); },
+            [&](int flag) {
+                static_cast<void>(ctrl.SetStreamStartTime(kStartAtPicture, kRecordingBeginMs + 1500, flag == 0));
+            },
+            [&](int flag) { static_cast<void>(flag == 0 ? ctrl.AddToSyncGroup(2) : ctrl.QuitSyncGroup()); },
             [&](int flag) { Display(ctrl, &CPlayBase::SetDisplayRegionEx, 1, 0, 0, 0.5F, 1, second.Id(), flag); },
-            [&](int) { ctrl.Frame(); },
+            [&](int) { static_cast<void>(ctrl.Frame()); },
         };
         const auto feed = [&](const std::stop_token& stop) {
             while (!stop.stop_requested())

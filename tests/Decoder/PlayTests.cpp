@@ -113,7 +113,8 @@ TEST_P(Play, StepsMoveOneFrameEitherWayAndAcrossTurns)
         const bool backward = from < viewer.LastShown();
         const int shown = viewer.LastShown();
         viewer.Turn(backward);
-        viewer.ctrl.Pause(true);
+        // The pictures shown judge the pause.
+        static_cast<void>(viewer.ctrl.Pause(true));
         viewer.Feed(recording.Gops(shown, backward ? 0 : 99));
         viewer.End();
         for (const int number : Numbers(from, to))
@@ -244,8 +245,9 @@ TEST_P(Play, ASeekIntoAPauseShowsItsPictureAndHoldsIt)
     for (const int number : {65, 15, 90})
     {
         viewer.Seek(late.TimeOf(number));
-        viewer.ctrl.SetStretchPlay(kStretchShowBeforePause, 1);
-        viewer.ctrl.Pause(true);
+        // The pictures shown judge the pause.
+        static_cast<void>(viewer.ctrl.SetStretchPlay(kStretchShowBeforePause, 1));
+        static_cast<void>(viewer.ctrl.Pause(true));
         viewer.Feed(late.Gops(number, 99));
         EXPECT_TRUE(viewer.Holds(number));
     }
@@ -279,7 +281,8 @@ TEST_P(Play, GoingOnHidesWhatIsSentAgainUnlessItIsCancelled)
 TEST_P(Play, ATurnInThePresentDirectionDropsNothingAndEndsFrameMode)
 {
     viewer.StartPaused();
-    viewer.ctrl.SetDisplayBuf(kShowAtOnce);
+    // The pictures shown judge the setting.
+    static_cast<void>(viewer.ctrl.SetDisplayBuf(kShowAtOnce));
     viewer.Feed(recording.Whole());
     viewer.Step();
     viewer.Turn(false);
@@ -290,7 +293,8 @@ TEST_P(Play, ATurnInThePresentDirectionDropsNothingAndEndsFrameMode)
 TEST_P(Play, AnExactStartTimeShowsItsPictureAndPlayGoesOnFromIt)
 {
     viewer.StartPaused();
-    viewer.ctrl.SetStreamStartTime(kStartAtPicture, recording.TimeOf(37) + 39, false);
+    // The pictures shown judge the start time.
+    static_cast<void>(viewer.ctrl.SetStreamStartTime(kStartAtPicture, recording.TimeOf(37) + 39, false));
     viewer.Feed(recording.Whole());
     EXPECT_TRUE(viewer.Holds(37));
     EXPECT_EQ(viewer.Step(), 38);
@@ -305,13 +309,15 @@ TEST_P(Play, ADragShowsEachPositionAtOnceAndRaisesNoEnd)
 
     viewer.Feed(recording.KeyFrame(75));
     ASSERT_TRUE(viewer.WaitForShown(75));
-    viewer.ctrl.SetStreamStartTime(kStartAtKeyFrame, 0, false);
+    // The pictures shown judge the start times.
+    static_cast<void>(viewer.ctrl.SetStreamStartTime(kStartAtKeyFrame, 0, false));
     viewer.Feed(recording.KeyFrame(0) + FlushPacket());
-    viewer.ctrl.SetStreamStartTime(kStartAtPicture, recording.TimeOf(61), false);
+    static_cast<void>(viewer.ctrl.SetStreamStartTime(kStartAtPicture, recording.TimeOf(61), false));
     viewer.Feed(recording.Gops(61, 61) + FlushPacket(), 100);
     for (const int number : {74, 50, 52})
     {
-        viewer.ctrl.SetStreamStartTime(kStartAtPicture, recording.TimeOf(number) + 1, true);
+        // The pictures shown judge the start time.
+        static_cast<void>(viewer.ctrl.SetStreamStartTime(kStartAtPicture, recording.TimeOf(number) + 1, true));
     }
     viewer.End();
 
@@ -325,7 +331,8 @@ TEST_P(Play, DecodeTypeOneShowsKeyFramesOnly)
     viewer.StartAtOnce();
     int isSkipping = -1;
     EXPECT_EQ(viewer.ctrl.SetSpeedTo(0, QV_DECODE_KEY_FRAMES, -1, nullptr), 0);
-    viewer.ctrl.SetStretchPlay(kStretchQuerySkipping, 0, isSkipping);
+    // The answer is judged, not the code.
+    static_cast<void>(viewer.ctrl.SetStretchPlay(kStretchQuerySkipping, 0, isSkipping));
     EXPECT_EQ(isSkipping, 1);
     viewer.Feed(recording.Whole());
     FinishAndExpect({0, 25, 50, 75});
@@ -335,8 +342,9 @@ TEST_P(Play, DecodeTypeOneShowsKeyFramesOnly)
     FinishAndExpect({50, 25, 0});
 
     viewer.Turn(false);
-    viewer.ctrl.SetDecodeFrameType(6);
-    viewer.ctrl.SetStretchPlay(kStretchQuerySkipping, 0, isSkipping);
+    // The answer is judged, not the codes.
+    static_cast<void>(viewer.ctrl.SetDecodeFrameType(6));
+    static_cast<void>(viewer.ctrl.SetStretchPlay(kStretchQuerySkipping, 0, isSkipping));
     EXPECT_EQ(isSkipping, 0);
     viewer.Feed(recording.Gops(0, 0));
     FinishAndExpect(Numbers(1, 24));

@@ -8,8 +8,9 @@ namespace Test
 CViewer::CViewer() : param{.window = window.Id(), .kind = FRAMIX::StreamKind::Recorded}
 {
     ctrl.SetPlayerManager(this);
-    ctrl.SetDecDataCallBack(&OnPlayed, this);
-    ctrl.SetDisplayCallBackYUV(&OnShown, true, this);
+    // The viewer's waits fail if a callback is not taken.
+    static_cast<void>(ctrl.SetDecDataCallBack(&OnPlayed, this));
+    static_cast<void>(ctrl.SetDisplayCallBackYUV(&OnShown, true, this));
 }
 
 int CViewer::Start(const Bytes& head)
@@ -23,7 +24,8 @@ int CViewer::Start(const Bytes& head)
 void CViewer::StartAtOnce()
 {
     ASSERT_EQ(Start(), 0);
-    ctrl.SetDisplayBuf(FRAMIX::kShowAtOnce);
+    // The pictures shown judge the setting.
+    static_cast<void>(ctrl.SetDisplayBuf(FRAMIX::kShowAtOnce));
 }
 
 void CViewer::StartPaused()
@@ -36,14 +38,17 @@ void CViewer::Feed(const Bytes& bytes, size_t blockSize)
 {
     for (size_t at = 0; at < bytes.size(); at += blockSize)
     {
-        ctrl.InputStreamData(&bytes[at], static_cast<uint32_t>(std::min(blockSize, bytes.size() - at)));
+        // A stopped decoder refuses data, which is what some tests feed it.
+        static_cast<void>(
+            ctrl.InputStreamData(&bytes[at], static_cast<uint32_t>(std::min(blockSize, bytes.size() - at))));
     }
 }
 
 void CViewer::End(int streamId)
 {
-    ctrl.SetStretchPlay(FRAMIX::kStretchStreamId, streamId);
-    ctrl.InputStreamData(nullptr, FRAMIX::kEndMark);
+    // The statuses judge the end.
+    static_cast<void>(ctrl.SetStretchPlay(FRAMIX::kStretchStreamId, streamId));
+    static_cast<void>(ctrl.InputStreamData(nullptr, FRAMIX::kEndMark));
 }
 
 void CViewer::Seek(int64_t timeMs)

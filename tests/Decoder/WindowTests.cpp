@@ -28,7 +28,8 @@ protected:
     {
         viewer.StartPaused();
         viewer.Feed(recording.Gops(25, 99));
-        viewer.ctrl.Frame();
+        // The picture in the window judges the step.
+        static_cast<void>(viewer.ctrl.Frame());
     }
 
     static bool IsAll(const CWindow& window, Colour colour)
@@ -64,7 +65,8 @@ TEST_F(Windows, RegionsShowTheirPartsAndOutliveAStop)
     EXPECT_TRUE(IsAll(viewer.window, kRed));
     EXPECT_TRUE(IsAll(second, kBlue));
 
-    ctrl.StopPlay();
+    // The window judges the stop.
+    static_cast<void>(ctrl.StopPlay());
     viewer.window.Expose();
     second.Expose();
     ShowFrame();
@@ -172,7 +174,8 @@ TEST_F(Windows, TheZoomShowsTheWholePictureWithTheRegionOutlined)
     EXPECT_FALSE(isOutlined());
 
     ASSERT_EQ(Display(ctrl, &CPlayBase::LeaveDigtalZoom), 0);
-    ctrl.Frame();
+    // The picture in the window judges the step.
+    static_cast<void>(ctrl.Frame());
     EXPECT_EQ(second.ShownNumber(), 25);
 }
 
@@ -199,8 +202,9 @@ TEST_F(Windows, ADestroyedWindowGivesOneStatusAndTheOthersGoOn)
     const CStderrCapture stderrCapture;
     ASSERT_EQ(ctrl.StartPlayHandle(second.Id()), 0);
     viewer.window.Destroy();
-    ctrl.Frame();
-    ctrl.Frame();
+    // Steps without a window must not crash; their codes are not the point.
+    static_cast<void>(ctrl.Frame());
+    static_cast<void>(ctrl.Frame());
     EXPECT_EQ(second.ShownNumber(), 27);
     ASSERT_TRUE(viewer.WaitFor(QV_STATUS_DECODE_EXCEPTION));
     EXPECT_THAT(viewer.Statuses(QV_STATUS_DECODE_EXCEPTION),
@@ -213,7 +217,8 @@ TEST_F(Windows, ADestroyedWindowGivesOneStatusAndTheOthersGoOn)
 
 TEST_F(Windows, WithoutADisplayOnlyAStartWithAWindowFails)
 {
-    ctrl.StopPlay();
+    // The fixture started it; the test is about the starts that follow.
+    static_cast<void>(ctrl.StopPlay());
     const CStderrCapture stderrCapture;
     const CScopedVariable display("DISPLAY", std::nullopt);
     EXPECT_EQ(viewer.Start(), kErrorDisplay);

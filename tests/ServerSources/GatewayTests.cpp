@@ -36,8 +36,9 @@ protected:
 
     void StartLive(const std::string& url = "rtsp://local/1")
     {
-        m_live.StartTakeStream(m_owner,
-                               {.enumSrc = RealStreamSrc::Pxg, .strUrl = url, .stGateway = {.number = GetParam()}});
+        // The statuses judge the start.
+        static_cast<void>(m_live.StartTakeStream(
+            m_owner, {.enumSrc = RealStreamSrc::Pxg, .strUrl = url, .stGateway = {.number = GetParam()}}));
     }
 
     void StartRecorded(const std::string& url = "rtsp://local/1")
@@ -48,7 +49,8 @@ protected:
         param.tEndTime = kBegin + 10;
         param.iStreamMode = GetParam();
         param.strShortUrl = url;
-        m_facade.TakeStreamFromPXGByTime(param);
+        // The frames that arrive judge the start.
+        static_cast<void>(m_facade.TakeStreamFromPXGByTime(param));
     }
 
     void ExpectOneStartAndNoSession()

@@ -86,7 +86,8 @@ protected:
 
 TEST_F(RecordedServerSources, KlsBlocksTurnAtTheMarkAndNotAfterARefusal)
 {
-    m_facade.TakeStreamFromKLSByTime(Record<KLSTakeStreamParam>());
+    // The frames that arrive judge the start.
+    static_cast<void>(m_facade.TakeStreamFromKLSByTime(Record<KLSTakeStreamParam>()));
     EXPECT_EQ(TakeFrames(), Numbers(0, 99));
     EXPECT_THAT(m_blocks, Each(Field(&COwner::Block::streamId, 7)));
 
@@ -111,7 +112,8 @@ TEST_F(RecordedServerSources, KlsTakesThePlatformTypeFromAnyReferenceThatNamesIt
 {
     auto record = Record<KLSTakeStreamParam>();
     record.eStreamMode = QV_MODE_KLS_SESSION;
-    m_facade.TakeStreamFromKLSByTime(record);
+    // The frames that arrive judge the start.
+    static_cast<void>(m_facade.TakeStreamFromKLSByTime(record));
     EXPECT_EQ(TakeFrames(), Numbers(0, 99));
 
     // Only that platform's sessions turn backward at the normal rate by a speed of their own.
@@ -127,7 +129,8 @@ TEST_F(RecordedServerSources, KlsTakesThePlatformTypeFromAnyReferenceThatNamesIt
         m_kls->SendMessage(KLS_MSGOPT_RECV_MSG_FROM_SERVER, 1);
         ASSERT_TRUE(m_owner.WaitForCodes(codes + 1));
         ChangeParam turn{.iMode = QV_PLAY_MODE_BACKWARD, .iSpeed = 0, .pSeekTime = "20240101T000002"};
-        m_facade.ChangeMode(turn, 8);
+        // The speed it writes back is what is judged.
+        static_cast<void>(m_facade.ChangeMode(turn, 8));
         EXPECT_EQ(turn.iSpeed, speed) << reference;
     }
 }
@@ -140,7 +143,8 @@ TEST_F(RecordedServerSources, KlsSendsItsSettingsAndOnlyTheChangesThatCount)
     record.sUserWaterContent = R"({"waterConfig":{"isWaterTrans":1}})";
     record.strLocalIP = R"(1","x":")";
     record.iRtspTimeout = 3;
-    m_facade.TakeStreamFromKLSByTime(record);
+    // The frames that arrive judge the start.
+    static_cast<void>(m_facade.TakeStreamFromKLSByTime(record));
     EXPECT_EQ(TakeFrames(), Numbers(0, 99));
 
     StreamConfigValue accepted;
@@ -153,7 +157,8 @@ TEST_F(RecordedServerSources, KlsSendsItsSettingsAndOnlyTheChangesThatCount)
     EXPECT_FALSE(m_facade.SetTakeStreamSpeed(-4, true));
     for (const int speed : {-3, 6, 7})
     {
-        m_facade.SetTakeStreamSpeed(speed, false);
+        // The speeds that the server is asked for are judged below.
+        static_cast<void>(m_facade.SetTakeStreamSpeed(speed, false));
     }
     std::vector<std::string> rates;
     EXPECT_TRUE(WaitUntil([&] { return m_kls->Calls("KLSClient_ChangeRate").size() == 4; }));
@@ -208,8 +213,10 @@ TEST_F(RecordedServerSources, ADragSendsTheKeyFrameAlsoAfterTheEnd)
 {
     for (const int transMode : {QV_PICTURE_KLS, QV_PICTURE_RIVLET})
     {
-        transMode == QV_PICTURE_KLS ? m_facade.TakeStreamFromKLSByTime(Record<KLSTakeStreamParam>())
-                                    : m_facade.TakeStreamFromDrovByTime(Record<DeviceTakeStreamParam>());
+        // The frames that arrive judge the start.
+        static_cast<void>(transMode == QV_PICTURE_KLS
+                              ? m_facade.TakeStreamFromKLSByTime(Record<KLSTakeStreamParam>())
+                              : m_facade.TakeStreamFromDrovByTime(Record<DeviceTakeStreamParam>()));
         EXPECT_EQ(TakeFrames(), Numbers(0, 99));
         ASSERT_EQ(StartPictures(transMode), QV_OK);
         const GetPictureParamV20 request{.iDatatype = PlaybackLogical::kFetchForDisplay,

@@ -91,7 +91,8 @@ TEST_F(DevicePictures, ADragHoldsTheStreamUntilItIsEndedEvenWithoutALogin)
     param.noChannel = kCamera;
     param.strBeginTime = "20240101T000000";
     param.strEndTime = "20240101T000004";
-    m_facade.TakeStreamFromNetSDKByTime(param);
+    // The events judge the start.
+    static_cast<void>(m_facade.TakeStreamFromNetSDKByTime(param));
     ASSERT_TRUE(m_player.WaitFor("end"));
     ASSERT_EQ(StartPicture(), QV_OK);
 

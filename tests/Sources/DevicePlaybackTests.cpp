@@ -154,7 +154,8 @@ TEST_P(EitherDeviceSource, AStopAtAnyMomentOfTheStartLeavesNothingBehind)
     const std::jthread controller([&](const std::stop_token& stop) {
         for (bool pause = true; !stop.stop_requested(); pause = !pause)
         {
-            m_facade.PauseTakeStream(pause, true);
+            // Pauses may be refused while the stream starts and stops; what the stops leave is judged.
+            static_cast<void>(m_facade.PauseTakeStream(pause, true));
             std::this_thread::sleep_for(200us);
         }
     });
@@ -179,7 +180,8 @@ TEST_F(DevicePlayback, PlaysBackwardByItsIdAndTimeValues)
     param.tBeginTime = kRecordingBeginMs / 1000 + 1;
     param.tEndTime = kRecordingBeginMs / 1000 + 2;
     param.bReverseStream = true;
-    m_facade.TakeStreamFromNetSDKByTime(param);
+    // The events judge the start.
+    static_cast<void>(m_facade.TakeStreamFromNetSDKByTime(param));
 
     ASSERT_TRUE(m_player.WaitFor("end"));
     std::vector<int> newestGopFirst = Numbers(25, 74);
@@ -189,7 +191,8 @@ TEST_F(DevicePlayback, PlaysBackwardByItsIdAndTimeValues)
 
 TEST_F(DevicePlayback, ExtractionAfterTheEndBringsKeyFramesAndAnotherEnd)
 {
-    m_facade.TakeStreamFromNetSDKByTime(Request(m_player));
+    // The events judge the start.
+    static_cast<void>(m_facade.TakeStreamFromNetSDKByTime(Request(m_player)));
     ASSERT_TRUE(m_player.WaitFor("end"));
     EXPECT_EQ(m_facade.SetExtractFrame(1, "2024-01-01T08:00:01", 0), QV_ERR_PARAMS);
     EXPECT_EQ(m_facade.SetExtractFrame(1, "2024-01-01T08:00:01.000+08:00", 0), QV_OK);

@@ -155,7 +155,8 @@ TEST_F(HttpSource, APauseHoldsTheDataAndOutlastsTheLowSpeedLimit)
             EXPECT_TRUE(facade.PauseTakeStream(true, true));
         }
     };
-    facade.TakeStreamFromHttpByTime(Request(m_player, Serve({.dribbledBytes = 100})));
+    // The events judge the start.
+    static_cast<void>(facade.TakeStreamFromHttpByTime(Request(m_player, Serve({.dribbledBytes = 100}))));
     ASSERT_TRUE(m_player.WaitFor("head"));
     EXPECT_TRUE(HoldsFor([&] { return m_player.Blocks() == 0; }, 6s));
 
@@ -170,7 +171,8 @@ TEST_F(HttpSource, ASlowConnectAfterARedirectIsNoStall)
     const CSilentListener listener;
     const std::string silent = "https://127.0.0.1:" + std::to_string(listener.Port());
     CTakeStream facade;
-    facade.TakeStreamFromHttpByTime(Request(m_player, Serve({.redirectTo = silent})));
+    // The requests judge the start.
+    static_cast<void>(facade.TakeStreamFromHttpByTime(Request(m_player, Serve({.redirectTo = silent}))));
     ASSERT_TRUE(WaitUntil([&] { return !m_server.Requests().empty(); }));
     EXPECT_TRUE(HoldsFor([&] { return m_player.Seen() == Events{"started"}; }, 7s));
 }
@@ -182,8 +184,10 @@ TEST_F(HttpSource, AStopEndsAHeldOrStalledTransferWithoutAWord)
         CRecorder player;
         {
             CTakeStream facade;
-            player.onEvent = [&](const std::string&) { facade.PauseTakeStream(held, true); };
-            facade.TakeStreamFromHttpByTime(Request(player, Serve({.stallAfter = QV_STREAM_HEAD_SIZE})));
+            player.onEvent = [&](const std::string&) { static_cast<void>(facade.PauseTakeStream(held, true)); };
+            // The requests judge the start.
+            static_cast<void>(
+                facade.TakeStreamFromHttpByTime(Request(player, Serve({.stallAfter = QV_STREAM_HEAD_SIZE}))));
             ASSERT_TRUE(WaitUntil([&] { return m_server.Requests().size() == (held ? 1U : 2U); }));
             ASSERT_TRUE(player.WaitFor(held ? "started" : "head"));
         }

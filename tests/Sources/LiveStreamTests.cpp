@@ -90,7 +90,8 @@ TEST_F(LiveStream, AsksTheDeviceForAKeyFrameOfTheStreamTypesThatHaveOne)
         CRecorder player;
         RealStreamParam param = Camera();
         param.enumStreamType = streamType;
-        m_holder.StartTakeStream(player, param);
+        // The statuses judge the start.
+        static_cast<void>(m_holder.StartTakeStream(player, param));
         EXPECT_TRUE(player.WaitFor("started"));
         EXPECT_EQ(m_holder.MakeKeyFrame(), result);
         m_holder.StopTakeStream(player);
@@ -109,11 +110,13 @@ TEST_F(LiveStream, ACallbackThatAStopWaitsForMayQueryButNeitherStartNorStop)
         }
         double lossRate = 0;
         EXPECT_EQ(m_holder.GetLossRate(1, &lossRate), -1);
-        m_holder.MakeKeyFrame();
+        // Only that it returns from inside the observer counts.
+        static_cast<void>(m_holder.MakeKeyFrame());
         m_holder.StopTakeStream(m_player);
         EXPECT_FALSE(m_holder.StartTakeStream(m_player, Camera()));
     };
-    m_holder.StartTakeStream(m_player, Camera());
+    // The data judges the start.
+    static_cast<void>(m_holder.StartTakeStream(m_player, Camera()));
     EXPECT_TRUE(m_player.WaitFor("data"));
 
     stopping.Set();
@@ -127,7 +130,8 @@ TEST_F(LiveStream, AStopAtAnyMomentOfTheStartLeavesNothingBehind)
     const std::jthread querier([&](const std::stop_token& stop) {
         while (!stop.stop_requested())
         {
-            m_holder.MakeKeyFrame();
+            // A request may be refused while the stream stops; only that it returns counts.
+            static_cast<void>(m_holder.MakeKeyFrame());
             std::this_thread::sleep_for(200us);
         }
     });
