@@ -170,8 +170,8 @@ TEST_P(Play, BackwardStepsInAWindowSmallerThanThePictureKeepItsSizeForWhoeverTak
     CGivenPictures played;
     CGivenPictures shown;
     CViewer player; // After them, since it gives them pictures until it ends.
-    player.ctrl.SetDecDataCallBack(nullptr, nullptr);
-    player.ctrl.SetDisplayCallBackYUV(nullptr, false, nullptr);
+    ASSERT_EQ(player.ctrl.SetDecDataCallBack(nullptr, nullptr), 0); // Nothing asks for the whole picture.
+    ASSERT_EQ(player.ctrl.SetDisplayCallBackYUV(nullptr, false, nullptr), 0);
     player.param.bReversePlay = true;
     player.StartPaused();
     player.Feed(large.Gops(99, 0));
