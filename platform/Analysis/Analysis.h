@@ -57,7 +57,7 @@ ZVXANA_HANDLE ZVXANA_CreateStreamEx(uint32_t bufferSize, const void* head);
 void ZVXANA_Destroy(ZVXANA_HANDLE handle);
 
 /// 1 when the block is accepted, else 0. A packet is ready with its last byte, so a flush brings out no more.
-int ZVXANA_InputData(ZVXANA_HANDLE handle, const void* data, uint32_t length);
+[[nodiscard]] int ZVXANA_InputData(ZVXANA_HANDLE handle, const void* data, uint32_t length);
 
 /// 0 with the next packet, else an error.
 [[nodiscard]] int ZVXANA_GetOnePacketEx(ZVXANA_HANDLE handle, ZVXANA_PACKET* packet);
@@ -67,7 +67,7 @@ int ZVXANA_InputData(ZVXANA_HANDLE handle, const void* data, uint32_t length);
 [[nodiscard]] int ZVXANA_GetRemainData(ZVXANA_HANDLE handle, void* buffer, uint32_t* length);
 
 /// Drops all that is held. 0 or an error.
-int ZVXANA_ClearBuffer(ZVXANA_HANDLE handle);
+[[nodiscard]] int ZVXANA_ClearBuffer(ZVXANA_HANDLE handle);
 
 /// Why the handle's last failed call failed.
 uint32_t ZVXANA_GetLastErrorH(ZVXANA_HANDLE handle);

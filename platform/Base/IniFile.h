@@ -21,7 +21,7 @@ public:
     CIniFile();
     ~CIniFile();
 
-    Result LoadFile(const char* path);
+    [[nodiscard]] Result LoadFile(const char* path);
     [[nodiscard]] Result LoadText(const std::string& text);
 
     /// Reads a key that stands before the first section. A value without leading digits is 0.

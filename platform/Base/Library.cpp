@@ -21,7 +21,8 @@ std::string GetLanguageText(const char* section, const char* key)
 {
     constexpr size_t kLongestText = 255;
     CIniFile texts;
-    texts.LoadFile((GetLibraryPath() + "/zh_CN/language.cfg").c_str());
+    // Without the file every text is missing, and the lookup answers an empty one.
+    static_cast<void>(texts.LoadFile((GetLibraryPath() + "/zh_CN/language.cfg").c_str()));
     return StringUtil::Local2UTF8(texts.GetText(section, key).value_or("").substr(0, kLongestText));
 }
 

@@ -27,14 +27,14 @@ public:
     ~CMessageLoopBase() { Stop(); }
 
     /// Also after a `Stop`. True when the loop runs afterwards.
-    bool Start();
+    [[nodiscard]] bool Start();
     /// Refuses new tasks, and returns when those that were taken have run.
     void Stop();
 
     /// False when the loop is stopped: the task is then destroyed without having run.
-    bool PostTask(std::unique_ptr<CTask> task);
-    bool PostTask(std::function<void()> job);
-    bool PostPriorityTask(std::unique_ptr<CTask> task);
+    [[nodiscard]] bool PostTask(std::unique_ptr<CTask> task);
+    [[nodiscard]] bool PostTask(std::function<void()> job);
+    [[nodiscard]] bool PostPriorityTask(std::unique_ptr<CTask> task);
 
     size_t GetWorkTaskCount() const;
     size_t GetPriorityTaskCount() const;

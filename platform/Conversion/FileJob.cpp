@@ -27,7 +27,8 @@ CFileJob::CFileJob(Settings settings, const std::string& sourcePath, std::string
     Require(m_target.CreateNew(m_strTargetPath) == 0, KASMO_ERR_TARGET_FILE);
     if (!m_thread.Start("qv-convert", [this] { Run(); }))
     {
-        XRT_DeleteFile(m_strTargetPath);
+        // The failure thrown is the thread's; a target that cannot be removed stays behind.
+        static_cast<void>(XRT_DeleteFile(m_strTargetPath));
         throw Failure{KASMO_ERR_RESOURCES};
     }
 }
@@ -44,7 +45,8 @@ void CFileJob::Run()
     if (result != KASMO_OK)
     {
         static_cast<void>(m_target.Close()); // The target is removed, and the job's result says why.
-        XRT_DeleteFile(m_strTargetPath);
+        // The job's result says why; a target that cannot be removed stays behind.
+        static_cast<void>(XRT_DeleteFile(m_strTargetPath));
         m_iResult = result;
         return;
     }

@@ -86,7 +86,8 @@ int CVideoFormatTransfer::Translate(const std::string& source, const std::string
     }
     if (code != 0)
     {
-        XRT_DeleteFile(temporary);
+        // The failure answered is the conversion's; a part that cannot be removed stays behind.
+        static_cast<void>(XRT_DeleteFile(temporary));
     }
     return code;
 }

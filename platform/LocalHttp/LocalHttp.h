@@ -39,7 +39,7 @@ bool IsLocalUrl(std::string_view url);
 std::unique_ptr<LocalHttp::CListen> NET_HTTPSERVER_CreateListen(int port, LocalHttp::Handler handler);
 
 /// Posts a JSON text on a connection of its own. True when the answer is a success; its body is not read.
-bool NET_HTTPCLIENT_ShortLinkExchange(const std::string& url, const std::string& body);
+[[nodiscard]] bool NET_HTTPCLIENT_ShortLinkExchange(const std::string& url, const std::string& body);
 
 /// Why the calling thread's last call failed: the system's error number, or the HTTP status of a refusal.
 [[nodiscard]] int NET_UTILS_GetLastError();

@@ -6,7 +6,7 @@
 #include <string_view>
 
 /// Copies `size` bytes. False, with nothing copied, when they do not fit or a pointer is null.
-inline bool XRT_Memcpy_s(void* to, size_t capacity, const void* from, size_t size)
+[[nodiscard]] inline bool XRT_Memcpy_s(void* to, size_t capacity, const void* from, size_t size)
 {
     if (size == 0)
     {
@@ -21,14 +21,15 @@ inline bool XRT_Memcpy_s(void* to, size_t capacity, const void* from, size_t siz
 }
 
 /// Copies as much of `text` as fits before a terminating zero, and fills the rest with zeros. False when it was cut.
-inline bool XRT_Strcpy_s(std::span<char> to, std::string_view text)
+[[nodiscard]] inline bool XRT_Strcpy_s(std::span<char> to, std::string_view text)
 {
     if (to.empty())
     {
         return false;
     }
     const size_t size = std::min(text.size(), to.size() - 1);
-    XRT_Memcpy_s(to.data(), to.size(), text.data(), size);
+    // The size is cut to fit.
+    static_cast<void>(XRT_Memcpy_s(to.data(), to.size(), text.data(), size));
     std::ranges::fill(to.subspan(size), '\0');
     return size == text.size();
 }

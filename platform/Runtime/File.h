@@ -53,7 +53,7 @@ private:
 /// The whole of a small file; nothing when it cannot be read.
 std::optional<std::string> XRT_ReadFile(const std::string& path);
 bool XRT_FileExists(const std::string& path);
-int XRT_DeleteFile(const std::string& path);
+[[nodiscard]] int XRT_DeleteFile(const std::string& path);
 /// Replaces `to` in one step.
 [[nodiscard]] int XRT_RenameFile(const std::string& from, const std::string& to);
 

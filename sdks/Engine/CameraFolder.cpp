@@ -51,7 +51,8 @@ std::optional<std::string> FindCamera(const std::string& camera)
 int CamerasZone()
 {
     CIniFile settings;
-    settings.LoadFile(SettingsPath().c_str());
+    // Without the file there is no zone, and the cameras keep the universal time.
+    static_cast<void>(settings.LoadFile(SettingsPath().c_str()));
     return Base::TimeUtil::ZoneToMinutes(settings.GetText("", "zone").value_or("")).value_or(0);
 }
 

@@ -52,7 +52,8 @@ Engine::Status DescribeLastFailure(char* buffer, int32_t size)
     {
         return Engine::Error::BadArgument;
     }
-    XRT_Strcpy_s({buffer, static_cast<size_t>(size)}, Engine::LastFailure().Text());
+    // A longer text is cut to the caller's room, which is what the caller asked for.
+    static_cast<void>(XRT_Strcpy_s({buffer, static_cast<size_t>(size)}, Engine::LastFailure().Text()));
     return {};
 }
 

@@ -32,7 +32,7 @@ public:
 
     /// Drops all that is buffered, and lets a stopped output run again; `all` also turns it forward. Waits for a
     /// delivery in progress, so release that first. A clip goes on.
-    bool Clear(bool all);
+    [[nodiscard]] bool Clear(bool all);
 
     // ---- The input
 

@@ -110,7 +110,8 @@ bool CMemBufPool::WaitForRoom(Lock& lock)
 
 void CMemBufPool::InputEndMark()
 {
-    ZVXANA_InputData(m_pAnalyzeHandle.get(), nullptr, ZVXANA_FLUSH);
+    // A flush that is refused brings out nothing, and the loop below then has nothing to take.
+    static_cast<void>(ZVXANA_InputData(m_pAnalyzeHandle.get(), nullptr, ZVXANA_FLUSH));
     for (ZVXANA_PACKET analysed; ZVXANA_GetOnePacketEx(m_pAnalyzeHandle.get(), &analysed) == 0;)
     {
         InputPacket(analysed);

@@ -154,8 +154,9 @@ bool CKlsSession::SendReport(const std::string& text) const
 
 void CKlsSession::ResetCallBack() const
 {
-    Call(Kls.KLSClient_SetMsgCallBack, nullptr, nullptr);
-    Call(Kls.KLSClient_SetPsDataCallBack, nullptr, nullptr);
+    // The calls log a refusal; the callbacks are cleared as far as the client lets them.
+    static_cast<void>(Call(Kls.KLSClient_SetMsgCallBack, nullptr, nullptr));
+    static_cast<void>(Call(Kls.KLSClient_SetPsDataCallBack, nullptr, nullptr));
 }
 
 void CKlsSession::Close() const
@@ -164,14 +165,16 @@ void CKlsSession::Close() const
         const CScopedLock lock(g_mutexKLSSession);
         std::erase(g_vKLSSession, m_iHandle);
     }
-    Call(Kls.KLSClient_Stop);
+    // The call logs a refusal, and the session is destroyed all the same.
+    static_cast<void>(Call(Kls.KLSClient_Stop));
     Destroy();
     LOG_INFO(m_log, "[iHandle=%d,iStreamHandle=%d] StopTackStream is Success!", m_log.Handle(), m_iHandle);
 }
 
 void CKlsSession::Destroy() const
 {
-    Call(Kls.KLSClient_DestroySession);
+    // The call logs a refusal; nothing more can be done with the session.
+    static_cast<void>(Call(Kls.KLSClient_DestroySession));
 }
 
 int CKlsSession::SetParams(const std::string& text) const
@@ -214,6 +217,7 @@ void CSendDecodeInfoTask::Run()
 {
     if (m_session.Handle() != CKlsSession::kNone)
     {
-        m_session.SendReport(m_strInfo);
+        // A refused report is lost: nobody waits for it.
+        static_cast<void>(m_session.SendReport(m_strInfo));
     }
 }

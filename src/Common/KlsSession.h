@@ -43,7 +43,7 @@ public:
 
     /// Calls the client with the session as its first argument, and logs a failure.
     template <typename Entry, typename... Arguments>
-    int Call(const Entry& entry, Arguments... arguments) const
+    [[nodiscard]] int Call(const Entry& entry, Arguments... arguments) const
     {
         const auto function = entry.Get();
         return function != nullptr ? Judge(entry.Name(), function(m_iHandle, arguments...)) : Missing(entry.Name());
@@ -64,9 +64,9 @@ public:
     /// After a good play call: enters g_vKLSSession.
     void Enlist() const;
 
-    int SetLossRateDisplay(bool shown) const;
+    [[nodiscard]] int SetLossRateDisplay(bool shown) const;
     /// After a failure the thread's last error says why.
-    bool SendReport(const std::string& text) const;
+    [[nodiscard]] bool SendReport(const std::string& text) const;
 
     /// Clears both callbacks, whatever becomes of the first.
     void ResetCallBack() const;

@@ -14,15 +14,15 @@ public:
     explicit CKwomoSession(const LogContext& context) : m_stLogContext(context) {}
 
     [[nodiscard]] int AllocSession(LumaSDK_MsgCallBack callback, void* user);
-    int FreeSession() const { return Call(SdkEntryPoints::Kwomo.LumaSDK_FreeSession); }
-    int SetDataCallBack(LumaSDK_DataCallBack callback, void* user) const;
+    [[nodiscard]] int FreeSession() const { return Call(SdkEntryPoints::Kwomo.LumaSDK_FreeSession); }
+    [[nodiscard]] int SetDataCallBack(LumaSDK_DataCallBack callback, void* user) const;
 
     /// A start goes on without it.
     void AskForProgramStream() const;
 
     /// Calls a function whose first argument is the session. The host may unload the SDK at any moment.
     template <typename Entry, typename... Arguments>
-    int Call(const Entry& entry, Arguments... arguments) const
+    [[nodiscard]] int Call(const Entry& entry, Arguments... arguments) const
     {
         const auto function = entry.Get();
         return function ? Judge(entry.Name(), function(Name(), arguments...)) : ReportMissing(entry.Name());

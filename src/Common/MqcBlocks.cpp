@@ -24,7 +24,8 @@ template <typename Record>
 Record ReadPadded(std::span<const uint8_t> block)
 {
     Record record{};
-    XRT_Memcpy_s(&record, sizeof record, block.data(), std::min(sizeof record, block.size()));
+    // The size copied never exceeds the record's, and the rest stays zero.
+    static_cast<void>(XRT_Memcpy_s(&record, sizeof record, block.data(), std::min(sizeof record, block.size())));
     return record;
 }
 

@@ -20,7 +20,9 @@ std::optional<CPxgSession> CPxgSession::Open(const LogContext& log, const std::s
         static_cast<void>(session.Judge(Pxg.Rivlet_CreateSession.Name(), QV_ERR_SESSION_FAILED)); // It logs.
         return std::nullopt;
     }
-    session.Call(Pxg.Rivlet_SetContextEx, "token", token.c_str(), static_cast<uint32_t>(token.size()));
+    // The call logs a refusal, which the start does not see.
+    static_cast<void>(
+        session.Call(Pxg.Rivlet_SetContextEx, "token", token.c_str(), static_cast<uint32_t>(token.size())));
     return session;
 }
 

@@ -41,7 +41,7 @@ public:
 
     /// Calls the library with the session as its first argument, and logs a failure.
     template <typename Entry, typename... Arguments>
-    int Call(const Entry& entry, Arguments... arguments) const
+    [[nodiscard]] int Call(const Entry& entry, Arguments... arguments) const
     {
         const auto function = entry.Get();
         return function != nullptr ? Judge(entry.Name(), function(m_handle, arguments...)) : Missing(m_log);

@@ -60,8 +60,9 @@ void CRivletSession::Abandon() const
 
 void CRivletSession::ResetCallBack() const
 {
-    Call(Rivlet.Rivlet_SetMsgCallBack, nullptr, nullptr);
-    Call(Rivlet.Rivlet_SetPsDataCallBack, nullptr, nullptr);
+    // The calls log a refusal; the callbacks are cleared as far as the client lets them.
+    static_cast<void>(Call(Rivlet.Rivlet_SetMsgCallBack, nullptr, nullptr));
+    static_cast<void>(Call(Rivlet.Rivlet_SetPsDataCallBack, nullptr, nullptr));
 }
 
 int CRivletSession::Close() const

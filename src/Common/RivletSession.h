@@ -30,7 +30,7 @@ public:
 
     /// Calls the client with the session as its first argument, and logs a failure.
     template <typename Entry, typename... Arguments>
-    int Call(const Entry& entry, Arguments... arguments) const
+    [[nodiscard]] int Call(const Entry& entry, Arguments... arguments) const
     {
         const auto function = entry.Get();
         return function != nullptr ? Judge(entry.Name(), function(m_iHandle, arguments...)) : Missing(entry.Name());
@@ -44,7 +44,7 @@ public:
     /// Clears both callbacks, whatever becomes of the first.
     void ResetCallBack() const;
     /// Stops the session, and destroys it even if that fails. Answers the first failure, translated.
-    int Close() const;
+    [[nodiscard]] int Close() const;
 
 private:
     void DescribeLastError() const;

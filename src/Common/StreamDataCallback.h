@@ -50,8 +50,8 @@ public:
     /// The parameters point to ints or texts, as the kind and the code say; any may be null.
     virtual void StreamMsg(StreamMsgKind kind, int code, const void* param1, const void* param2, const void* param3,
                            const void* param4, int streamId) = 0;
-    virtual int PictureData(TakeStreamSourceKind kind, int dataType, const std::uint8_t* data,
-                            std::uint32_t length) = 0;
+    [[nodiscard]] virtual int PictureData(TakeStreamSourceKind kind, int dataType, const std::uint8_t* data,
+                                          std::uint32_t length) = 0;
     virtual void StreamStatus(SourceStatus status, int errorCode, int streamId) = 0;
 
 protected:

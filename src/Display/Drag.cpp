@@ -40,7 +40,8 @@ bool WantsExactFrame(const GetPictureParamV20& request)
 Container::TimeSpan GOPToIframe(std::span<const char> gop)
 {
     const Analysis::StreamPtr analyser(ZVXANA_CreateStreamEx(0, nullptr));
-    ZVXANA_InputData(analyser.get(), gop.data(), static_cast<uint32_t>(gop.size()));
+    // A refused block yields no packet, so the span stays empty.
+    static_cast<void>(ZVXANA_InputData(analyser.get(), gop.data(), static_cast<uint32_t>(gop.size())));
     Container::TimeSpan window;
     for (ZVXANA_PACKET packet; ZVXANA_GetOnePacketEx(analyser.get(), &packet) == ZVXANA_OK;)
     {
@@ -67,7 +68,8 @@ int CPlayerManager::Drag(GetPictureParamV20& hostsRequest, std::span<char> buffe
     GetPictureParamV20 request = hostsRequest;
     // A time that cannot be aligned is fetched as it stands.
     static_cast<void>(TimeAlignment(time));
-    XRT_Strcpy_s(request.pSeekTime, time);
+    // The time is the host's, read from a field of this size, or a time text: either fits.
+    static_cast<void>(XRT_Strcpy_s(request.pSeekTime, time));
 
     // The fetch may take long, and StopPicture must be able to end it, so it is not made under the control lock.
     const bool kept = exact && m_bPictrueMode && m_picWindow.Load().Holds(timeMs);

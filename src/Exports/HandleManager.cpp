@@ -158,10 +158,11 @@ void HandleManageRestartDecodeProcess(int deviceType, const CCancelToken& releas
 int QueueHandleMessage(int handle, int status, int type, int errorCode, const char* text, int textLength,
                        int deviceType)
 {
-    Table().messages.PostTask([=, message = std::string(text, textLength)] {
+    // A status that a stopped loop refuses is lost: it was only for the record.
+    static_cast<void>(Table().messages.PostTask([=, message = std::string(text, textLength)] {
         LOG_DEBUG(errorCode, "[iHandle=%d,status=%d,type=%d,DeviceType=%d] %s", handle, status, type, deviceType,
                   message.c_str());
-    });
+    }));
     return 0;
 }
 
@@ -223,7 +224,8 @@ int CHandleManager::InitEnv(int version)
     LOG_INFO("ConfigPath:%s", folder.c_str());
     CVpConfig::ReadConfigFile(folder);
     CVpConfig::WriteStreamOrLogCreateThread(folder);
-    table.messages.Start();
+    // Without a thread the loop never runs, and every later status is dropped silently.
+    static_cast<void>(table.messages.Start());
     g_getTotalStreamRate = GetTotalStreamRate;
 
     const int result = CEnvironment::Instance().InitEnv(version == kVersionTakenAsLast ? kLastVersion : version);

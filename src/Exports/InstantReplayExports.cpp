@@ -30,7 +30,8 @@ int DownLoad(CPlayerManager& player, const QVDownLoadFileParam& param, char* buf
     const int result = HandBackPath(path, buffer, size);
     if (result != QV_OK)
     {
-        XRT_DeleteFile(path);
+        // The failure answered is the hand-back's; a file that cannot be removed stays behind.
+        static_cast<void>(XRT_DeleteFile(path));
     }
     return result;
 }

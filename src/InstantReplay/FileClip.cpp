@@ -50,7 +50,8 @@ int CFileClip::Begin(const StreamHeads& heads)
     }
     else if (const int result = m_converter->Start(m_heads, [this](ByteView bytes) { ClipsStream(bytes); }))
     {
-        XRT_DeleteFile(m_strClipFilePath);
+        // The failure answered is the converter's; a part that cannot be removed stays behind.
+        static_cast<void>(XRT_DeleteFile(m_strClipFilePath));
         return result;
     }
     // Only now, so that a refused clip leaves the path of the last file that exists.

@@ -32,7 +32,8 @@ int FillNewFile(XRT_File& file, const std::string& path, const FileContent& cont
     const int closed = file.Close();
     if (written != 0 || closed != 0)
     {
-        XRT_DeleteFile(path);
+        // The failure answered is the write's; a part that cannot be removed stays behind.
+        static_cast<void>(XRT_DeleteFile(path));
     }
     return written != 0 ? written : closed;
 }

@@ -91,7 +91,8 @@ void CReplay::RemoveReplayFile()
     const CScopedLock lock(m_mtxFile);
     if (!m_strPlayFile.empty())
     {
-        XRT_DeleteFile(std::exchange(m_strPlayFile, {}));
+        // A file that cannot be removed stays behind unseen: nobody waits for the removal.
+        static_cast<void>(XRT_DeleteFile(std::exchange(m_strPlayFile, {})));
     }
 }
 

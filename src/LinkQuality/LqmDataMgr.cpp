@@ -158,7 +158,8 @@ void CLqmDataMgr::ReportStreamLink(const Json::Value& nodes, int rtt, float loss
 bool CLqmDataMgr::ReadPorts(const std::string& hostName)
 {
     CIniFile properties;
-    properties.LoadFile((Base::GetLibraryPath() + "/LQM_EXE/config.properties").c_str());
+    // Without the file every key is missing, which the lookups below answer for.
+    static_cast<void>(properties.LoadFile((Base::GetLibraryPath() + "/LQM_EXE/config.properties").c_str()));
     const std::string key = PortOwner(hostName) + ".webPort";
     int clientPort = m_clientListenPort;
     // A port that is not there keeps its value, which the test below refuses.
@@ -214,8 +215,9 @@ void CLqmDataMgr::PostRequest(std::string request)
 {
     if (m_pProcessMgr)
     {
-        Base::CMessageLoopForSendLinkInfo::instance().PostTask(
-            std::make_unique<CResigetLqmTask>(std::move(request), m_lqmListenPort, m_pProcessMgr));
+        // A request that a stopped loop refuses is lost unseen.
+        static_cast<void>(Base::CMessageLoopForSendLinkInfo::instance().PostTask(
+            std::make_unique<CResigetLqmTask>(std::move(request), m_lqmListenPort, m_pProcessMgr)));
     }
 }
 

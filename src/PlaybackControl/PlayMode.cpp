@@ -243,7 +243,8 @@ int CPlayerManager::ChangeMode(StreamOperateParam change)
 int CPlayerManager::SetSourceMode(const StreamOperateParam& change)
 {
     ChangeParam param{.iMode = change.iMode, .iDropI = change.iDropI, .iSpeed = change.iSpeed};
-    XRT_Strcpy_s(param.pSeekTime, change.pSeekTime);
+    // Both fields have the same size.
+    static_cast<void>(XRT_Strcpy_s(param.pSeekTime, change.pSeekTime));
     if (const int result = m_pTakeStream->ChangeMode(param, change.iStreamID); result != QV_OK)
     {
         LOG_WARN(m_stLogInfo, result, "[ihandle=%d] ChangeMode is Fails.", Handle());

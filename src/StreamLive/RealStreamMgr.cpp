@@ -42,7 +42,7 @@ void CRealStreamMgr::Retire(std::shared_ptr<CRealStream> stream)
 void CRealStreamMgr::ConnectEnded()
 {
     // A stopped loop refuses the task; EndRetired then lets the stream go.
-    Base::CMessageLoopForCleanup::instance().PostTask([this] { LetGoOfEnded(); });
+    static_cast<void>(Base::CMessageLoopForCleanup::instance().PostTask([this] { LetGoOfEnded(); }));
 }
 
 bool CRealStreamMgr::KeepsAny() const

@@ -51,7 +51,9 @@ void CTackStreamBehavior::AsyncDisconnect()
         LOG_INFO(m_stLogInfo,
                  "[iHandle=%d,m_iStreamHandle:%ld,enumSrc=%d] AsyncDisconnect is called,StopTackStream add task!",
                  m_stLogInfo.Handle(), handle, static_cast<int>(m_param.enumSrc));
-        Base::CMessageLoopForCleanup::instance().PostTask(std::make_unique<CDisconnectTask>(std::move(close)));
+        // A stopped loop destroys the task, and with it the connection it was to close.
+        static_cast<void>(
+            Base::CMessageLoopForCleanup::instance().PostTask(std::make_unique<CDisconnectTask>(std::move(close))));
     }
 }
 

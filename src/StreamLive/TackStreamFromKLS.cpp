@@ -93,7 +93,8 @@ int CTackStreamFromKLS::Configure(const CKlsSession& session)
 int CTackStreamFromKLS::Start(const CKlsSession& session)
 {
     m_iSession = session.Handle();
-    OnInterrupt([session] { session.Call(Kls.KLSClient_Stop); });
+    // The call logs a refusal; an interrupt has nobody to tell.
+    OnInterrupt([session] { static_cast<void>(session.Call(Kls.KLSClient_Stop)); });
     m_tStartedTick = m_tStartTick = XRT_GetTimeTick64();
     const int result = session.Call(Kls.KLSClient_Start, m_param.strUrl.c_str(), KLS_MODULE, KLS_METHOD_LIVE,
                                     m_param.szDeviceUserName.c_str(), m_param.szDevicePassword.c_str());
@@ -145,7 +146,8 @@ bool CTackStreamFromKLS::SendDecodeInfo(const std::string& info, bool /*first*/)
         m_stLogInfo,
         "[iHandle=%d,m_iStreamHandle:%ld,isize:%zu, strInfo:%s] SendDecodeInfo is called,SendDecodeInfo add task!",
         m_stLogInfo.Handle(), StreamHandle(), loop.GetPriorityTaskCount() + loop.GetWorkTaskCount(), info.c_str());
-    loop.PostTask(std::make_unique<CSendDecodeInfoTask>(Session(), info));
+    // A report that a stopped loop refuses is lost, and the answer still says it was taken.
+    static_cast<void>(loop.PostTask(std::make_unique<CSendDecodeInfoTask>(Session(), info)));
     return true;
 }
 
@@ -183,7 +185,8 @@ int CTackStreamFromKLS::GetLossRate(int isLossRateDisplay, double* lossRate)
     }
     if (switched)
     {
-        session.SetLossRateDisplay(isLossRateDisplay != 0);
+        // The call logs a refusal; the display is a preference.
+        static_cast<void>(session.SetLossRateDisplay(isLossRateDisplay != 0));
     }
     return isLossRateDisplay == 1 ? session.Call(Kls.KLSClient_GetLossRate, lossRate) : QV_OK;
 }

@@ -48,7 +48,8 @@ bool CTackStreamFromKwomo::Connect()
     {
         return false;
     }
-    HoldSession(0, [session = m_session] { session.FreeSession(); });
+    // The call logs a refusal; the session is let go of either way.
+    HoldSession(0, [session = m_session] { static_cast<void>(session.FreeSession()); });
 
     if (m_session.SetDataCallBack(KwomoSDKDataCallBack, CallbackUser()) != QV_OK)
     {
@@ -78,8 +79,9 @@ int CTackStreamFromKwomo::StartTackStream() const
 
 void CTackStreamFromKwomo::ResetCallBack(std::int64_t /*handle*/)
 {
-    m_session.SetDataCallBack(nullptr, nullptr);
-    m_session.Call(Kwomo.LumaSDK_StopRealPlayEx);
+    // The calls log a refusal; the callback is reset as far as the SDK lets it.
+    static_cast<void>(m_session.SetDataCallBack(nullptr, nullptr));
+    static_cast<void>(m_session.Call(Kwomo.LumaSDK_StopRealPlayEx));
 }
 
 void CTackStreamFromKwomo::KwomoSDKDataCallBack(uint32_t type, uint8_t* data, uint32_t length, void* user)

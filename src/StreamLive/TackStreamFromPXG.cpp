@@ -14,13 +14,15 @@ constexpr int kViaPlatform = 1;
 /// The stop that goes with a stream's start.
 void Stop(const CPxgSession& session, bool viaPlatform)
 {
-    session.Call(viaPlatform ? Pxg.Rivlet_StopStreamDownplat : Pxg.Rivlet_StopStream);
+    // The call logs a refusal; a stop goes on whatever the library answers.
+    static_cast<void>(session.Call(viaPlatform ? Pxg.Rivlet_StopStreamDownplat : Pxg.Rivlet_StopStream));
 }
 
 void Close(const CPxgSession& session, bool viaPlatform)
 {
     Stop(session, viaPlatform);
-    session.Call(Pxg.Rivlet_DestroySession);
+    // The call logs a refusal; the session is gone either way.
+    static_cast<void>(session.Call(Pxg.Rivlet_DestroySession));
 }
 
 void LogMessage(const LogContext& log, std::uint32_t message, int value)

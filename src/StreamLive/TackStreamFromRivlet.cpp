@@ -17,7 +17,8 @@ bool CTackStreamFromRivlet::Connect()
     {
         return false;
     }
-    OnInterrupt([open = *session] { open.Call(Rivlet.Rivlet_Stop); });
+    // The call logs a refusal; an interrupt has nobody to tell.
+    OnInterrupt([open = *session] { static_cast<void>(open.Call(Rivlet.Rivlet_Stop)); });
     if (!Start(*session))
     {
         LOG_WARN(m_stLogInfo, "[iHandle=%d,Url=%s] RtspConnect is failed!", m_stLogInfo.Handle(),
@@ -26,7 +27,8 @@ bool CTackStreamFromRivlet::Connect()
         return false;
     }
 
-    HoldSession(session->Handle(), [open = *session] { open.Close(); });
+    // The close destroys the session even after a failure, which it logs.
+    HoldSession(session->Handle(), [open = *session] { static_cast<void>(open.Close()); });
     LOG_INFO(m_stLogInfo, "[iHandle=%d,Url=%s] RtspConnect is Success!", m_stLogInfo.Handle(), m_param.strUrl.c_str());
     return true;
 }
@@ -42,7 +44,8 @@ bool CTackStreamFromRivlet::Start(const CRivletSession& session) const
     }
     if (m_param.iTimeOut != kNoTimeout)
     {
-        session.Call(Rivlet.Rivlet_SetRtspTimeout, m_param.iTimeOut);
+        // The call logs a refusal; the session goes on with the client's own timeout.
+        static_cast<void>(session.Call(Rivlet.Rivlet_SetRtspTimeout, m_param.iTimeOut));
     }
     return session.Call(Rivlet.Rivlet_Start, 0, m_param.strUrl.c_str(), RIVLET_MODULE_LIVE, RIVLET_METHOD_LIVE,
                         m_param.szDeviceUserName.c_str(), m_param.szDevicePassword.c_str()) == QV_OK;

@@ -139,8 +139,9 @@ int CPlayerManager::ReopenCloud(const StreamOperateParam& operate, int64_t posit
     request.bReverse = IsBackwardMode(operate.iMode);
     request.iDStreamType = PlayMode(request.bReverse != 0, IsKeyFrameMode(operate.iMode));
     request.IsClearDecoderBuffer = operate.bIsClearBuf;
-    XRT_Strcpy_s(request.pBeginTime, m_pBeginTime);
-    XRT_Strcpy_s(request.pEndTime, m_pEndTime);
+    // The saved times were read from fields of this size.
+    static_cast<void>(XRT_Strcpy_s(request.pBeginTime, m_pBeginTime));
+    static_cast<void>(XRT_Strcpy_s(request.pEndTime, m_pEndTime));
 
     RecordedStart start = DescribeCloudStart(request);
     start.bExternal = false;

@@ -119,13 +119,15 @@ Record Filled(Record record, const DahuaRequest& request)
     if constexpr (requires { record.hHandle; })
     {
         record.hHandle = request.window;
-        XRT_Strcpy_s(record.szSecretKey, request.secretKey.value_or(""));
+        // A longer key is cut to the field's size.
+        static_cast<void>(XRT_Strcpy_s(record.szSecretKey, request.secretKey.value_or("")));
     }
     if constexpr (requires { record.pBeginTime; })
     {
         record.bReverse = request.reverse;
-        XRT_Strcpy_s(record.pBeginTime, request.beginTime.value_or(""));
-        XRT_Strcpy_s(record.pEndTime, request.endTime.value_or(""));
+        // A longer time is cut to the field's size.
+        static_cast<void>(XRT_Strcpy_s(record.pBeginTime, request.beginTime.value_or("")));
+        static_cast<void>(XRT_Strcpy_s(record.pEndTime, request.endTime.value_or("")));
     }
     if constexpr (requires { record.IsClearDecoderBuffer; })
     {

@@ -253,7 +253,8 @@ void CPlayerManager::BeginNewStream()
 void CPlayerManager::ClearStreamBuffers()
 {
     ReleaseDelivery();
-    m_memBufPool->Clear(false);
+    // A pool that is not initialised holds nothing to clear.
+    static_cast<void>(m_memBufPool->Clear(false));
     ClearInstantBuffer();
     PlayModule::CPlayCtrl& control = GetPlayCtrl();
     control.ClearBuf(0);

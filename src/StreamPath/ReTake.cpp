@@ -64,11 +64,13 @@ void CPlayerManager::DropBufferedVideo()
     // The block in hand may be blocked in the decoder, or be waiting for room in the pool: release it first.
     m_eSourceIntake = SourceIntake::Cut;
     ReleaseDelivery();
-    m_memBufPool->Clear(false);
+    // A pool that is not initialised holds nothing to clear.
+    static_cast<void>(m_memBufPool->Clear(false));
     WaitForBlockInHand();
 
     ReleaseDelivery();
-    m_memBufPool->Clear(false);
+    // A pool that is not initialised holds nothing to clear.
+    static_cast<void>(m_memBufPool->Clear(false));
     ClearInstantBuffer();
     GetPlayCtrl().ClearBuf(0);
     m_tSwitchTime = PlayTime();
@@ -216,8 +218,9 @@ int CPlayerManager::ReopenByMode(StreamOperateParam operate, int64_t position)
     {
         m_bRangeNarrowed = !m_bOptimize_mode;
         const TimeRange range = m_bRangeNarrowed ? AssemblyTime(reverse, position) : WholeRange(reverse);
-        XRT_Strcpy_s(request.pBeginTime, TimeText(range.begin));
-        XRT_Strcpy_s(request.pEndTime, TimeText(range.end));
+        // A time text always fits the field.
+        static_cast<void>(XRT_Strcpy_s(request.pBeginTime, TimeText(range.begin)));
+        static_cast<void>(XRT_Strcpy_s(request.pEndTime, TimeText(range.end)));
     }
     return PlayBackEx(false, request, operate);
 }

@@ -160,7 +160,8 @@ void CPlayerManager::CloseRunningSource(bool clearPool)
     if (clearPool)
     {
         ReleaseDelivery(); // The source's last head may have taken it back.
-        m_memBufPool->Clear(false);
+        // A pool that is not initialised holds nothing to clear.
+        static_cast<void>(m_memBufPool->Clear(false));
     }
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
 
@@ -378,7 +379,8 @@ bool CPlayerManager::CloseRecorded()
         MarkDecoderStopped(); // The source's last head may have started the decoder again.
         // The stop goes on whatever the decoder answers.
         static_cast<void>(StopPlay(play_type, device_type, true));
-        m_memBufPool->Clear(true);
+        // A pool that is not initialised holds nothing to clear.
+        static_cast<void>(m_memBufPool->Clear(true));
     }
     EndClipsOfStream(); // A clip outlives a stream that was left to play out.
     ResetPlayState();

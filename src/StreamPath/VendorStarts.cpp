@@ -38,8 +38,9 @@ QVBackStreamParam AsKlsRequest(const QVPxgBackStreamParam& request)
                               .IsSmallEagleEyeAbility = request.IsSmallEagleEyeAbility,
                               .IsClearDecoderBuffer = request.IsClearDecoderBuffer,
                               .IsCheckDecoderFinish = request.IsCheckDecoderFinish};
-    XRT_Strcpy_s(general.pBeginTime, GatewayTimeText(request.stBeginTime));
-    XRT_Strcpy_s(general.pEndTime, GatewayTimeText(request.stEndTime));
+    // A time text always fits the field.
+    static_cast<void>(XRT_Strcpy_s(general.pBeginTime, GatewayTimeText(request.stBeginTime)));
+    static_cast<void>(XRT_Strcpy_s(general.pEndTime, GatewayTimeText(request.stEndTime)));
     std::ranges::copy(request.szSecretKey, general.szSecretKey);
     return general;
 }
@@ -152,8 +153,9 @@ int CPlayerManager::ReopenKwomo(const StreamOperateParam& operate, int64_t posit
 {
     KwomoPlayBackParam request = m_kwomoPlayBackParam;
     const TimeRange range = AssemblyTime(false, position);
-    XRT_Strcpy_s(request.szBeginTime, TimeText(range.begin));
-    XRT_Strcpy_s(request.szEndTime, TimeText(range.end));
+    // A time text always fits the field.
+    static_cast<void>(XRT_Strcpy_s(request.szBeginTime, TimeText(range.begin)));
+    static_cast<void>(XRT_Strcpy_s(request.szEndTime, TimeText(range.end)));
     OpenKwomoSource(request, operate);
     return QV_OK;
 }

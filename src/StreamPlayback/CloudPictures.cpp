@@ -159,8 +159,9 @@ void CCloudPictures::GOPToIframe(std::span<char> buffer, std::uint32_t& dataSize
         m_hStrandexStream.reset(ZVXANA_CreateStreamEx(kAnalyserSize, nullptr));
     }
     const ZVXANA_HANDLE analyser = m_hStrandexStream.get();
-    ZVXANA_ClearBuffer(analyser);
-    ZVXANA_InputData(analyser, buffer.data(), dataSize);
+    // A refusal leaves nothing to clear; a refused block yields no packet, and so no picture.
+    static_cast<void>(ZVXANA_ClearBuffer(analyser));
+    static_cast<void>(ZVXANA_InputData(analyser, buffer.data(), dataSize));
 
     for (ZVXANA_PACKET packet; ZVXANA_GetOnePacketEx(analyser, &packet) == 0;)
     {

@@ -204,7 +204,8 @@ void CTakeStreamBaseImpl::SendMessage(StreamMsgKind kind, int code, const void* 
 void CTakeStreamBaseImpl::SendPicture(int dataType, const std::uint8_t* data, std::uint32_t length)
 {
     const CScopedLock lock(m_mutexPictureCallBack);
-    CallUp([&](CStreamDataCallback& owner) { owner.PictureData(m_eKind, dataType, data, length); });
+    // The host's answer to a picture asks nothing of the source.
+    CallUp([&](CStreamDataCallback& owner) { static_cast<void>(owner.PictureData(m_eKind, dataType, data, length)); });
 }
 
 // The end poll.

@@ -191,7 +191,9 @@ int CTakeStreamFromKLSImpl::ChangeModeAt(const ChangeParam& change)
                                .iDrawFrame = allFrames ? KLS_DRAW_ALL_FRAMES : KLS_DRAW_KEY_FRAMES,
                                .iDrawType = allFrames ? 1 : 0,
                                .fSpeed = RateOfSpeed(change.iSpeed, kFastestSpeed)};
-    XRT_Memcpy_s(mode.DrawFrameTime, sizeof mode.DrawFrameTime, change.pSeekTime, sizeof change.pSeekTime);
+    // Both fields have the same size.
+    static_cast<void>(
+        XRT_Memcpy_s(mode.DrawFrameTime, sizeof mode.DrawFrameTime, change.pSeekTime, sizeof change.pSeekTime));
 
     const CScopedLock lock(m_mtxServerState);
     const int result = Control(Kls.KLSClient_OptimizedPlayBack, &mode);

@@ -158,7 +158,8 @@ void CTakeStreamFromKLSImpl::ApplyFirstMode()
     {
         change.iMode = operation.iMode;
         change.iSpeed = operation.iSpeed;
-        XRT_Strcpy_s(change.pSeekTime, operation.pSeekTime);
+        // Both fields have the same size.
+        static_cast<void>(XRT_Strcpy_s(change.pSeekTime, operation.pSeekTime));
         // The stream has started; the mode it was asked for is best effort.
         static_cast<void>(ChangeMode(change));
     }
@@ -167,9 +168,10 @@ void CTakeStreamFromKLSImpl::ApplyFirstMode()
         using namespace Base::TimeUtil;
         change.iMode = speed > kFastestWithAllFrames ? QV_PLAY_MODE_BACKWARD_KEY_FRAMES : QV_PLAY_MODE_BACKWARD;
         change.iSpeed = speed;
-        XRT_Strcpy_s(change.pSeekTime, HasTimeTexts()
-                                           ? m_struParam.strBeginTime
-                                           : FieldsToString({SecondsToDateTime(m_struParam.tBeginTime)}, kBasic));
+        // A time text always fits the field.
+        static_cast<void>(XRT_Strcpy_s(
+            change.pSeekTime, HasTimeTexts() ? m_struParam.strBeginTime
+                                             : FieldsToString({SecondsToDateTime(m_struParam.tBeginTime)}, kBasic)));
         static_cast<void>(ChangeMode(change));
     }
     else if (m_struParam.enumMode == TakeMode::Play && speed != 0)
@@ -255,8 +257,9 @@ int CTakeStreamFromKLSImpl::SendDecodeInfo(const std::string& info, bool first)
 {
     LOG_DEBUG(m_stLogContext, "[iHandle=%d,strInfo=%s,bFirst=%d] SendDecodeInfo is called.", m_stLogContext.Handle(),
               info.c_str(), first);
-    Base::CMessageLoopForSendLinkInfo::instance().PostPriorityTask(
-        std::make_unique<CSendDecodeInfoTask>(Session(), info));
+    // A report that a stopped loop refuses is lost: nobody waits for it.
+    static_cast<void>(Base::CMessageLoopForSendLinkInfo::instance().PostPriorityTask(
+        std::make_unique<CSendDecodeInfoTask>(Session(), info)));
     return 1;
 }
 
@@ -268,7 +271,8 @@ int CTakeStreamFromKLSImpl::SendLinkDecodeInfo(const std::string& info, bool fir
                  m_stLogContext.Handle(), first);
         return QV_ERR_NOT_PLAYING;
     }
-    Session().SendReport(info);
+    // A refused report is lost, and the answer still says it was sent.
+    static_cast<void>(Session().SendReport(info));
     return QV_OK;
 }
 
@@ -278,7 +282,8 @@ int CTakeStreamFromKLSImpl::GetLossRate(int isLossRateDisplay, double* lossRate)
     if (Kls.KLSClient_SetSessionParams && isLossRateDisplay != m_iIsLossRateDisplay)
     {
         const bool shown = isLossRateDisplay != 0;
-        session.SetLossRateDisplay(shown);
+        // The call logs a refusal; the display is a preference.
+        static_cast<void>(session.SetLossRateDisplay(shown));
         m_iIsLossRateDisplay = shown ? 1 : 0;
         if (!shown)
         {

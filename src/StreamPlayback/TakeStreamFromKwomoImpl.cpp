@@ -180,9 +180,10 @@ void CTakeStreamFromKwomoImpl::StopTakeStreamEIT()
              m_stLogContext.Handle(), session.Name());
     if (session.IsAllocated())
     {
-        session.SetDataCallBack(nullptr, nullptr);
-        session.Call(Kwomo.LumaSDK_StopPlayBackEx);
-        session.FreeSession();
+        // The calls log a refusal; the session is stopped and freed as far as the SDK lets it.
+        static_cast<void>(session.SetDataCallBack(nullptr, nullptr));
+        static_cast<void>(session.Call(Kwomo.LumaSDK_StopPlayBackEx));
+        static_cast<void>(session.FreeSession());
     }
 }
 
@@ -221,11 +222,12 @@ void CTakeStreamFromKwomoImpl::PostRateTask(int speed, std::string time) const
     const CKwomoSession session = m_session.Load();
     LOG_INFO(m_stLogContext, "[iHandle=%d,pSession=%s,speed=%d] CTakeStreamFromKwomoImpl::SetTakeStreamSpeed Called!",
              m_stLogContext.Handle(), session.Name(), speed);
-    // The task may run after this source is gone.
-    Base::CMessageLoopForCleanup::instance().PostTask(
+    // The task may run after this source is gone. A stopped loop refuses it, and the speed stays as it was; the call
+    // logs a refusal of its own, which nobody waits for.
+    static_cast<void>(Base::CMessageLoopForCleanup::instance().PostTask(
         [session, scale = ScaleOfSpeed(speed), time = std::move(time), mode = m_iExtractType.load()] {
-            session.Call(Kwomo.LumaSDK_SetPlayBackScale, scale, time.c_str(), mode);
-        });
+            static_cast<void>(session.Call(Kwomo.LumaSDK_SetPlayBackScale, scale, time.c_str(), mode));
+        }));
 }
 
 void CTakeStreamFromKwomoImpl::TakeStreamFromKwomoCallBack(uint32_t type, uint8_t* data, uint32_t length, void* user)

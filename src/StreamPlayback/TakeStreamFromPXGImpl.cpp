@@ -40,7 +40,8 @@ void CTakeStreamFromPXGImpl::StartTakeStreamEIT()
         LOG_WARN(m_stLogContext, result, "[iHandle=%d,shortUrl=%s] Play Stream Fail.", m_stLogContext.Handle(),
                  m_struParam.strShortUrl.c_str());
         ReportFailed(result);
-        session->Call(Pxg.Rivlet_DestroySession);
+        // The call logs a refusal; the start has failed already.
+        static_cast<void>(session->Call(Pxg.Rivlet_DestroySession));
         return;
     }
 
@@ -78,9 +79,10 @@ void CTakeStreamFromPXGImpl::StopTakeStreamEIT()
     const CPxgSession session(m_pSessionHandle.exchange(0), m_stLogContext);
     if (session.Handle() != 0)
     {
-        session.Call(Pxg.Rivlet_StopStreamEx);
-        session.Call(Pxg.Rivlet_StopStreamDownplat);
-        session.Call(Pxg.Rivlet_DestroySession);
+        // The calls log a refusal; a stop goes on whatever the library answers.
+        static_cast<void>(session.Call(Pxg.Rivlet_StopStreamEx));
+        static_cast<void>(session.Call(Pxg.Rivlet_StopStreamDownplat));
+        static_cast<void>(session.Call(Pxg.Rivlet_DestroySession));
     }
 }
 

@@ -62,7 +62,8 @@ bool CTakeStreamFromRivletImpl::Start(const CRivletSession& session) const
     }
     if (m_struParam.iRtspTimeout >= 1)
     {
-        session.Call(Rivlet.Rivlet_SetRtspTimeout, m_struParam.iRtspTimeout);
+        // The call logs a refusal; the session goes on with the client's own timeout.
+        static_cast<void>(session.Call(Rivlet.Rivlet_SetRtspTimeout, m_struParam.iRtspTimeout));
     }
 
     const int result = Play(session);
@@ -116,7 +117,8 @@ void CTakeStreamFromRivletImpl::StopTakeStreamEIT()
     if (IsStreamHandleValid())
     {
         Session().ResetCallBack();
-        Session().Close();
+        // The close destroys the session even after a failure, which it logs.
+        static_cast<void>(Session().Close());
     }
 }
 
@@ -180,7 +182,8 @@ int CTakeStreamFromRivletImpl::GetTakeStreamPos()
 
 void CTakeStreamFromRivletImpl::SetGlobalRtspTimeout(int seconds)
 {
-    Session().Call(Rivlet.Rivlet_SetRtspTimeout, seconds);
+    // The call logs a refusal; the session goes on with the client's own timeout.
+    static_cast<void>(Session().Call(Rivlet.Rivlet_SetRtspTimeout, seconds));
 }
 
 int CTakeStreamFromRivletImpl::SetExtractFrame(int extractFrame, const char* time, int extractType)

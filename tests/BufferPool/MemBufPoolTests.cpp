@@ -40,7 +40,8 @@ std::vector<int> FramesIn(ByteView bytes)
 {
     std::vector<int> frames;
     const Analysis::StreamPtr analyser(ZVXANA_CreateStreamEx(0, nullptr));
-    ZVXANA_InputData(analyser.get(), bytes.data(), static_cast<uint32_t>(bytes.size()));
+    // A refused block yields no frames, which the caller's expectation then catches.
+    static_cast<void>(ZVXANA_InputData(analyser.get(), bytes.data(), static_cast<uint32_t>(bytes.size())));
     for (ZVXANA_PACKET packet; ZVXANA_GetOnePacketEx(analyser.get(), &packet) == 0;)
     {
         frames.push_back(static_cast<int>((packet.tUtcTime - kStartMs) / kFrameMs));
@@ -201,7 +202,8 @@ TEST_F(MemBufPool, ClearAndStopWaitForTheBlockOnItsWay)
     ExpectOutput({1, 2, 3});
 
     BlockOutputOn({4, 5});
-    auto clear = std::async([this] { pool.Clear(false); });
+    // The fixture's pool is initialised.
+    auto clear = std::async([this] { static_cast<void>(pool.Clear(false)); });
     ASSERT_TRUE(WaitUntil([this] { return !pool.IsSmootchSwitch(); }));
     EXPECT_TRUE(StaysBlocked(clear));
     decoderTakes.Set();
@@ -230,7 +232,8 @@ TEST_F(MemBufPool, AnInputThatOutrunsTheOutputWaitsUntilItIsLetGo)
         [this] { pool.ReleaseInput(); },
     };
     const auto feedUntilFull = [&] {
-        pool.Clear(true);
+        // The fixture's pool is initialised.
+        static_cast<void>(pool.Clear(true));
         pool.SetStopStream();
         auto input = std::async([&] { Feed(frames); });
         EXPECT_TRUE(WaitUntil([this] { return pool.GetLevel() > 1.399F; }));

@@ -123,7 +123,8 @@ TEST(Analyser, TellsTheCamerasWallClock)
 {
     const Bytes pack = WritePack({FrameKind::Key, kTimeMs + 1'234, -210, kCodecs}, Noise(10));
     const Analysis::StreamPtr analyser(ZVXANA_CreateStreamEx(0, nullptr));
-    ZVXANA_InputData(analyser.get(), pack.data(), static_cast<uint32_t>(pack.size()));
+    // A refused block yields no packet, which the assertion below catches.
+    static_cast<void>(ZVXANA_InputData(analyser.get(), pack.data(), static_cast<uint32_t>(pack.size())));
     ZVXANA_PACKET packet;
     ASSERT_EQ(ZVXANA_GetOnePacketEx(analyser.get(), &packet), 0);
     EXPECT_EQ((std::vector{packet.dwYear, packet.dwMonth, packet.dwDay, packet.dwHour, packet.dwMinute, packet.dwSecond,

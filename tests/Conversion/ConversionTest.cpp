@@ -22,7 +22,8 @@ using Container::ByteView;
 Bytes Packs(const ClipRecipe& recipe, int64_t firstMs = 0, int64_t endMs = INT32_MAX)
 {
     Container::CDemuxer demuxer;
-    demuxer.OpenFile(ClipPath(recipe));
+    // A clip that cannot be opened yields no packs, which the tests' expectations catch.
+    static_cast<void>(demuxer.OpenFile(ClipPath(recipe)));
     Bytes stream;
     for (auto frame = demuxer.Read(); frame && !(frame->IsKey() && frame->timeMs >= endMs); frame = demuxer.Read())
     {

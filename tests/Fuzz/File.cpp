@@ -28,7 +28,8 @@ int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const std::string path = XRT_GetTempFolder() + "/quorvid-fuzz-" + std::to_string(XRT_GetProcessId());
     XRT_File file;
-    XRT_DeleteFile(path);
+    // What an earlier run left is removed; there may be nothing.
+    static_cast<void>(XRT_DeleteFile(path));
     Require(file.CreateNew(path) == 0 && file.Write(data, size) == 0, "the file is written");
 
     FRAMIX::CPlayLocalFile player(nullptr);
@@ -39,6 +40,7 @@ int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         player.GetPlayPos();
     }
     player.StopPlay();
-    XRT_DeleteFile(path);
+    // A file left behind is overwritten by the next run.
+    static_cast<void>(XRT_DeleteFile(path));
     return 0;
 }

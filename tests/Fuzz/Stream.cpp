@@ -31,7 +31,8 @@ Bytes JoinedPackets(ByteView stream, size_t blockSize)
     const Analysis::StreamPtr analyser(ZVXANA_CreateStreamEx(0, nullptr));
     Bytes joined;
     InBlocks(stream, blockSize, [&](ByteView block) {
-        ZVXANA_InputData(analyser.get(), block.data(), static_cast<uint32_t>(block.size()));
+        // A refused block yields no packet, which the loop below takes as it comes.
+        static_cast<void>(ZVXANA_InputData(analyser.get(), block.data(), static_cast<uint32_t>(block.size())));
         for (ZVXANA_PACKET packet; ZVXANA_GetOnePacketEx(analyser.get(), &packet) == ZVXANA_OK;)
         {
             joined.insert(joined.end(), packet.pPacketBuffer, packet.pPacketBuffer + packet.dwPacketSize);

@@ -33,11 +33,11 @@ TEST(MessageLoop, DrainsInOrderBeforeItStopsAndStartsAgain)
 
         XRT_Event allPosted;
         ASSERT_TRUE(loop.Start());
-        loop.PostTask([&] { allPosted.Wait(); });
-        loop.PostTask(std::make_unique<CAppendTask>(order, 'b'));
-        loop.PostTask([] { throw std::runtime_error("one task's failure"); });
-        loop.PostTask(std::make_unique<CAppendTask>(order, 'c'));
-        loop.PostPriorityTask(std::make_unique<CAppendTask>(order, 'a'));
+        EXPECT_TRUE(loop.PostTask([&] { allPosted.Wait(); }));
+        EXPECT_TRUE(loop.PostTask(std::make_unique<CAppendTask>(order, 'b')));
+        EXPECT_TRUE(loop.PostTask([] { throw std::runtime_error("one task's failure"); }));
+        EXPECT_TRUE(loop.PostTask(std::make_unique<CAppendTask>(order, 'c')));
+        EXPECT_TRUE(loop.PostPriorityTask(std::make_unique<CAppendTask>(order, 'a')));
         allPosted.Set();
         loop.Stop();
         EXPECT_EQ(order, "abc");

@@ -202,7 +202,8 @@ TEST_F(RecordedServerSources, RivletThumbnailsGoToTheOwnerAndTheirSessionEndsTho
         EXPECT_EQ(m_facade.GetPictureDataV20(request, nullptr, 0, nullptr, 1), QV_OK);
         EXPECT_TRUE(m_owner.WaitForBlocks(QV_STREAM_DATA, std::ssize(expected)));
         EXPECT_EQ(m_owner.Frames(), expected);
-        XRT_Strcpy_s(request.end_time, request.begin_time);
+        // Both fields have the same size.
+        static_cast<void>(XRT_Strcpy_s(request.end_time, request.begin_time));
     }
 
     m_rivlet->FailCall({.name = "Rivlet_Stop", .code = RIVLET_ERR_NETWORK});

@@ -22,9 +22,10 @@ protected:
     {
         GetPictureParamV20 request{
             .iDatatype = dataType, .iLoginID = m_iLogin, .dwChannel = kCamera, .dwIntervalTime = interval, .iDrag = 1};
-        XRT_Strcpy_s(request.pSeekTime, seekTime);
-        XRT_Strcpy_s(request.begin_time, "20240101T000000");
-        XRT_Strcpy_s(request.end_time, "20240101T000004");
+        // The texts fit the fields.
+        static_cast<void>(XRT_Strcpy_s(request.pSeekTime, seekTime));
+        static_cast<void>(XRT_Strcpy_s(request.begin_time, "20240101T000000"));
+        static_cast<void>(XRT_Strcpy_s(request.end_time, "20240101T000004"));
         return request;
     }
 

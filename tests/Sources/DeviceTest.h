@@ -28,7 +28,7 @@ protected:
         LoadEntryPoints();
         SdkEntryPoints::Vantor.LNK_DEV_Init();
         m_iLogin = SDK_ENTRY(m_sdk, LNK_DEV_Login_V30)("local", "", "");
-        Base::CMessageLoopForCleanup::instance().Start();
+        EXPECT_TRUE(Base::CMessageLoopForCleanup::instance().Start());
     }
 
     ~CDeviceTest() override

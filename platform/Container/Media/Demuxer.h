@@ -53,7 +53,7 @@ public:
     // One of these, once.
 
     /// `path` is a local file, never a URL, and no playlist in it is followed.
-    DemuxStatus OpenFile(const std::string& path);
+    [[nodiscard]] DemuxStatus OpenFile(const std::string& path);
     [[nodiscard]] DemuxStatus OpenSource(ByteSource source);
 
     /// Network protocols only.

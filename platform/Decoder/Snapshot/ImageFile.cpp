@@ -119,7 +119,8 @@ int SaveImage(const Picture& picture, int saveType, const std::string& stem, std
     }
     if (file.Write(image->data, image->size) != 0 || file.Close() != 0)
     {
-        XRT_DeleteFile(name);
+        // The failure answered is the write's; a part that cannot be removed stays behind.
+        static_cast<void>(XRT_DeleteFile(name));
         return kErrorWriteFile;
     }
     path = name;

@@ -40,7 +40,8 @@ Status CCameraFile::Open(const std::string& camera)
 Status CCameraFile::Rewind()
 {
     m_pDemuxer = std::make_unique<Container::CDemuxer>();
-    m_pDemuxer->OpenFile(m_strPath);
+    // A file that cannot be opened has no key frame to read, which the answer says.
+    static_cast<void>(m_pDemuxer->OpenFile(m_strPath));
     m_nextKey = m_pDemuxer->Read();
     return m_nextKey && m_nextKey->IsKey() ? Error::None : Error::NoVideo;
 }
