@@ -73,7 +73,11 @@ QV_API int QV_SetDelayPlayTime(int iHandle, unsigned int nMillisecond);
 /** 1 asks for decoding on the GPU, which the start answers with QV_STATUS_SOFTWARE_DECODING. */
 QV_API int QV_SetDecodeGPU(int iHandle, int bGPU);
 
-/** Sets how many threads decode a recording, or a live stream that has fallen behind: from 1, and 4 at first. */
+/**
+ * Sets how many threads decode a recording, or a live stream that has fallen behind: from 1, and 4 at first.
+ * A part of a recording's GOP that is decoded at once, for a step back or a pass of backward play, takes at least 6 on
+ * a machine with as many cores.
+ */
 QV_API int QV_SetDecodeThreadNum(int iHandle, unsigned int nThreads);
 
 /** Sets the font file of the texts that are drawn on the picture. */

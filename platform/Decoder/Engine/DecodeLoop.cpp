@@ -18,6 +18,9 @@ using Container::TimeSpan;
 
 constexpr int kUsualThreads = 4;
 constexpr int kMaxThreads = 16;
+/// A part of a GOP decoded at once, a backward pass or a picture shown alone, is what a host that steps waits for. So
+/// many frame threads shorten that wait by a fifth on a 1080p GOP; more gain little, and each holds some 7 MiB.
+constexpr int kPartThreads = 6;
 
 constexpr size_t kLiveLookAhead = 2;
 /// A live stream whose input lags by so much at so many key frames in a row gets frame threads.
@@ -39,6 +42,11 @@ int ThreadCount(int asked)
 {
     const int usual = std::min(kUsualThreads, static_cast<int>(std::thread::hardware_concurrency()));
     return std::clamp(asked > 0 ? asked : usual, 1, kMaxThreads);
+}
+
+int PartThreadCount(int playThreads)
+{
+    return std::max(playThreads, std::min(kPartThreads, static_cast<int>(std::thread::hardware_concurrency())));
 }
 
 size_t PassSize(const Picture& picture)
@@ -100,10 +108,11 @@ void Reduce(Picture& picture, Size window, const SharedGop& gop)
 } // namespace
 
 CDecodeLoop::CDecodeLoop(Pipeline& pipeline)
-    : m_pipeline(pipeline), m_deliver([this](DecodedPicture picture) { Deliver(std::move(picture)); })
+    : m_pipeline(pipeline), m_deliver([this](DecodedPicture picture) { Deliver(std::move(picture)); }),
+      m_iPlayThreads(ThreadCount(pipeline.setup.decodeThreads)), m_iPartThreads(PartThreadCount(m_iPlayThreads))
 {
     // Each frame thread delays the picture by a frame.
-    m_decoder.SetThreads(pipeline.IsLive() ? 1 : ThreadCount(pipeline.setup.decodeThreads));
+    m_decoder.SetThreads(pipeline.IsLive() ? 1 : m_iPlayThreads);
 }
 
 void CDecodeLoop::Run()
@@ -305,13 +314,27 @@ void CDecodeLoop::KeepUpWithLive()
     {
         Drain();
         m_decoder.Close();
-        m_decoder.SetThreads(ThreadCount(m_pipeline.setup.decodeThreads));
+        m_decoder.SetThreads(m_iPlayThreads);
     }
+}
+
+void CDecodeLoop::UseThreads(int count)
+{
+    if (m_pipeline.IsLive() || m_decoder.Threads() == count)
+    {
+        return;
+    }
+    Drain();
+    m_decoder.Reopen(count);
 }
 
 void CDecodeLoop::PlayForward()
 {
     const size_t count = CountThroughLast(m_gop.frames, [&](const CodedFrame& frame) { return IsWanted(frame); });
+    if (m_gop.sent == 0 && count > 0)
+    {
+        UseThreads(m_iPlayThreads);
+    }
     for (; m_gop.sent < count && IsStillWanted(); ++m_gop.sent)
     {
         const CodedFramePtr& frame = m_gop.frames[m_gop.sent];
@@ -411,6 +434,10 @@ void CDecodeLoop::DecodePart(TimeSpan part, const CVideoDecoder::Sink& sink)
     Drain();
     const auto isInPart = [&](const CodedFrame& frame) { return part.Holds(frame.timeMs); };
     const size_t count = CountThroughLast(m_gop.frames, isInPart);
+    if (count > 1)
+    {
+        UseThreads(m_iPartThreads);
+    }
     const CVideoDecoder::Use use = part.beginMs == part.endMs ? CVideoDecoder::Use::Picture : PictureUse();
     for (size_t index = 0; index < count && IsStillWanted(); ++index)
     {

@@ -61,6 +61,8 @@ private:
     void FinishGop();
     void LimitGop();
     void KeepUpWithLive();
+    /// Of a recording: drains the codec and opens it anew with so many frame threads, unless it has them.
+    void UseThreads(int count);
 
     void PlayForward();
     void PlayBackward();
@@ -92,6 +94,8 @@ private:
     Pipeline& m_pipeline;
     CVideoDecoder m_decoder;
     const CVideoDecoder::Sink m_deliver;
+    const int m_iPlayThreads; ///< Of a recording, or of a live stream that has fallen behind.
+    const int m_iPartThreads; ///< Of a recording, for a part of a GOP decoded at once.
 
     Orders m_orders;
     Gop m_gop;

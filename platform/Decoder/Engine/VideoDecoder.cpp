@@ -120,11 +120,11 @@ int DeclaredFrameRate(const AVCodecContext& context)
 
 void CVideoDecoder::Decode(const CodedFramePtr& frame, Use use, const Sink& sink)
 {
-    if (m_iThreads > 1 && HasSetAfterSlice(frame->data, frame->codecs.video))
+    if (m_iThreads > 1 && !m_bNeedsOneThread && HasSetAfterSlice(frame->data, frame->codecs.video))
     {
         Drain(sink);
         m_pContext.reset();
-        m_iThreads = 1; // Such a stream tends to do it at every key frame.
+        m_bNeedsOneThread = true; // Such a stream tends to do it at every key frame.
     }
     if (!m_pContext || frame->codecs.video != m_codec)
     {
@@ -171,10 +171,16 @@ void CVideoDecoder::Discard()
 
 void CVideoDecoder::Close()
 {
-    m_pContext.reset();
+    Reopen(m_iThreads);
     m_pool.Release();
+}
+
+void CVideoDecoder::Reopen(int threads)
+{
+    m_pContext.reset();
     m_bFed = false;
     m_mapAwaited.clear();
+    m_iThreads = threads;
 }
 
 bool CVideoDecoder::TakeFailure()
@@ -188,7 +194,7 @@ bool CVideoDecoder::Open(VideoCodec codec)
     m_pContext = Container::MakeDecoder(Container::ToCodecId(codec));
     if (m_pContext)
     {
-        m_pContext->thread_count = m_iThreads;
+        m_pContext->thread_count = m_bNeedsOneThread ? 1 : m_iThreads;
         m_pContext->thread_type = FF_THREAD_FRAME;
         m_pContext->max_pixels = kMaxPixels;
         m_pool.Serve(*m_pContext);

@@ -26,6 +26,8 @@ public:
 
     /// The count takes effect when the codec is next opened: after `Close`, or for another codec.
     void SetThreads(int count) { m_iThreads = count; }
+    /// As set. A stream that the codec cannot take on frame threads is decoded on one whatever it says.
+    int Threads() const { return m_iThreads; }
 
     void Decode(const CodedFramePtr& frame, Use use, const Sink& sink);
     /// Gives out the pictures that it holds. A key frame must follow.
@@ -34,6 +36,9 @@ public:
     void Discard();
     /// The same, and frees the threads and the picture buffers.
     void Close();
+    /// Forgets what it holds, and opens the codec anew with so many threads at the next frame. The picture buffers
+    /// stay, since touching new ones costs more than decoding into them. A key frame must follow.
+    void Reopen(int threads);
 
     /// Whether a frame has proved damaged since the last call.
     bool TakeFailure();
@@ -47,7 +52,8 @@ private:
     Container::AvPtr<AVCodecContext> m_pContext;
     Container::VideoCodec m_codec = Container::VideoCodec::None;
     int m_iThreads = 1;
-    bool m_bFed = false; ///< Since it was last empty.
+    bool m_bNeedsOneThread = false; ///< The stream has shown that frame threads could crash on it.
+    bool m_bFed = false;            ///< Since it was last empty.
     bool m_bFailed = false;
 
     /// Frames go in numbered, since a stream's times may repeat.
