@@ -83,7 +83,16 @@ protected:
         {
             EXPECT_THAT(SeekAndWatch(second, 1), ElementsAre(second * kRate));
             EXPECT_TRUE(m_player.Window().WaitForNumber(second * kRate));
-            EXPECT_TRUE(HoldsFor([&] { return m_player.Window().ShownNumber() == second * kRate; }));
+            std::vector<int> shown;
+            EXPECT_TRUE(HoldsFor([&] {
+                const int number = m_player.Window().ShownNumber();
+                if (shown.empty() || shown.back() != number)
+                {
+                    shown.push_back(number);
+                }
+                return number == second * kRate;
+            })) << "shown "
+                << testing::PrintToString(shown) << ", decoded " << testing::PrintToString(m_player.Decoded());
             EXPECT_EQ(QV_IsPause(m_player.Handle()), 1);
         }
         ASSERT_EQ(QV_Pause(m_player.Handle(), 0), QV_OK);
