@@ -41,7 +41,9 @@ function(quorvid_component name)
 endfunction()
 
 # quorvid_library(<name> [FOLDER <folder in dist>] EXPORTS <patterns>... PRIVATE <libraries>...)
-# A shared library in dist, made of the present folder, that exports the matching names and nothing else.
+# A shared library in dist, made of the present folder, that exports the matching names and nothing else. It stays
+# mapped once loaded (-z nodelete): its threads may still run, or call into it, after a host has closed it, and its
+# singletons are never destroyed, so an unload would cost each the descriptors and memory that they hold.
 function(quorvid_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "EXPORTS;PRIVATE")
     add_library(${name} SHARED)
@@ -50,7 +52,7 @@ function(quorvid_library name)
 
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
     file(CONFIGURE OUTPUT ${script} CONTENT "{ global: ${arg_EXPORTS}; local: *; };\n")
-    target_link_options(${name} PRIVATE LINKER:--version-script=${script} LINKER:-z,defs)
+    target_link_options(${name} PRIVATE LINKER:--version-script=${script} LINKER:-z,defs LINKER:-z,nodelete)
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${QUORVID_DIST}/${arg_FOLDER} LINK_DEPENDS ${script})
     install(TARGETS ${name} EXPORT Quorvid DESTINATION ${QUORVID_INSTALLED}/${arg_FOLDER})
     add_dependencies(dist ${name})

@@ -21,7 +21,8 @@
  * - Inside any callback, QV_UnInitEnv and QV_UnInitEnv_Kwomo answer QV_ERR_UNSUPPORTED and change nothing, and
  *   QV_InitEnv waits for nothing (environment.h).
  *
- * The library installs no signal handler, and writes nothing to stdout or stderr. Its log goes to $QV_LOG_DIR.
+ * The library installs no signal handler, and writes nothing to stdout or stderr. Its log goes to $QV_LOG_DIR. Once
+ * loaded, it stays: a dlclose does not unload it, so what plays goes on, and a later dlopen finds it as it was.
  *
  * The headers need C11 or C++11: they check the layouts of their records with static_assert.
  */
