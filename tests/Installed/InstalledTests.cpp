@@ -36,12 +36,20 @@ protected:
             " rtsp://local/1 2>statuses");
     }
 
+    /// A host records the library's major version, so that it never loads another by mistake.
+    void ExpectToNeedVersionOne(const std::string& host) const
+    {
+        EXPECT_THAT(Run("readelf -d " + host + " | grep NEEDED"),
+                    testing::HasSubstr("Shared library: [libQuorvidPluginManager.so.1]"));
+    }
+
     CTempFolder m_folder;
 };
 
 TEST_F(Installed, AHostBuiltWithTheCMakePackagePlays)
 {
     Run("cmake -G Ninja -S '" + kExample + "' -B build -DCMAKE_PREFIX_PATH=\"$PWD/prefix\"; cmake --build build");
+    ExpectToNeedVersionOne("build/host");
     ExpectToPlay("build/host");
 }
 
@@ -50,6 +58,7 @@ TEST_F(Installed, AHostBuiltWithPkgConfigPlays)
     Run("export PKG_CONFIG_PATH=\"$PWD/prefix/" LIBRARY_FOLDER "/pkgconfig\"; $CC $CFLAGS -std=c11 -Wall -Wextra "
         "-Wpedantic -Werror '" +
         kExample + "/Host.c' -o host $(pkg-config --cflags --libs quorvid xcb)");
+    ExpectToNeedVersionOne("host");
     ExpectToPlay("./host");
 }
 
