@@ -1,4 +1,5 @@
 #include "LiveVideo/LiveFixture.h"
+#include "Support/ThisProcess.h"
 
 #include <gmock/gmock.h>
 
@@ -259,6 +260,26 @@ TEST_F(LiveView, HeadsOfAnySizeAreReadWithinIt)
     }
     ASSERT_TRUE(m_player.WaitForBlocks(m_player.BlockCount() + 10));
     Play(kH265Camera);
+}
+
+// As a wall's tile that is maximised on a 4K screen, and restored.
+TEST_F(LiveView, MemoryFollowsTheWindowBackDown)
+{
+    constexpr int kLargeWidth = 3840;
+    constexpr int kLargeHeight = 2160;
+    // A picture of that size, as it is decoded. Its canvas takes more.
+    constexpr size_t kLargePictureBytes = size_t{kLargeWidth} * kLargeHeight * 3 / 2;
+    Play(kH264Camera);
+    ASSERT_TRUE(m_player.WaitForMorePictures());
+    const Picture small = m_player.Window().Grab();
+    const size_t before = MemoryInUse();
+
+    m_player.Window().Resize(kLargeWidth, kLargeHeight);
+    ASSERT_TRUE(WaitUntil([&] { return MemoryInUse() > before + kLargePictureBytes / 2; }));
+    m_player.Window().Resize(small.width, small.height);
+    ASSERT_TRUE(m_player.WaitForMorePictures());
+    EXPECT_TRUE(WaitUntil([&] { return MemoryInUse() < before + kLargePictureBytes / 2; }))
+        << MemoryInUse() - before << " bytes more than before";
 }
 
 } // namespace

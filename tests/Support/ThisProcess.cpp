@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 // Defined by the sanitizers' run-time libraries, and null without one.
 extern "C" [[gnu::weak, gnu::visibility("default")]] void __sanitizer_set_report_fd(void* descriptor);
+extern "C" [[gnu::weak, gnu::visibility("default")]] size_t __sanitizer_get_current_allocated_bytes();
 
 namespace Test
 {
@@ -54,6 +56,18 @@ int CountThreads()
 int CountDescriptors()
 {
     return CountEntries("/proc/self/fd");
+}
+
+size_t MemoryInUse()
+{
+    if (__sanitizer_get_current_allocated_bytes != nullptr)
+    {
+        return __sanitizer_get_current_allocated_bytes();
+    }
+    size_t pages = 0;
+    size_t residentPages = 0;
+    std::ifstream("/proc/self/statm") >> pages >> residentPages;
+    return residentPages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
 uint16_t FreePort(Transport transport)

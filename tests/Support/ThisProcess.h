@@ -11,6 +11,9 @@ namespace Test
 /// A thread that has been joined may be counted for a moment longer: compare within `WaitUntil`.
 int CountThreads();
 int CountDescriptors();
+/// What the process holds: its resident memory; or under a sanitizer, whose allocator keeps freed memory for a while,
+/// what its heap has given out and not had back.
+size_t MemoryInUse();
 
 enum class Transport
 {

@@ -110,11 +110,16 @@ void CPainter::Paint(const Picture& picture, const Look& look, const Canvas& can
     const bool isColored = look.color != Color{};
 
     Picture result = Crop(picture, look.area);
-    // Colour is changed in place, so it needs our own pixels even where the size fits.
+    // Colour is changed in place, so it needs our own pixels even where the size fits. A buffer that the picture does
+    // not need is let go, since it may be of a window that was far larger.
     if (isColored || unturned != Size{result.width, result.height})
     {
         Scale(result, Prepare(m_scaled, unturned, picture));
         result = m_scaled;
+    }
+    else
+    {
+        m_scaled = {};
     }
     if (isColored)
     {
@@ -125,6 +130,10 @@ void CPainter::Paint(const Picture& picture, const Look& look, const Canvas& can
     {
         Turn(result, Prepare(m_turned, window, picture), look.rotation);
         result = m_turned;
+    }
+    else
+    {
+        m_turned = {};
     }
     ConvertToCanvas(result, canvas);
 }

@@ -25,7 +25,7 @@ struct Look
 };
 
 /// Turns pictures into a window's pixels. A picture is scaled first, so that all further work is done at the window's
-/// size, in buffers that are kept from one picture to the next.
+/// size, in buffers that are kept from one picture to the next for as long as the pictures need them.
 class CPainter
 {
 public:
