@@ -107,7 +107,8 @@ QV_API int QV_SetStreamBufferSize(int iHandle, int iSize);
 
 /**
  * Sets the folder for the buffers' files, as iLen bytes, before the first start. An empty one, and one that cannot be
- * created, means $TMPDIR.
+ * created, means $TMPDIR. Each file takes all of its room when it is made: 200 MiB for a recording, 20 MiB for a live
+ * view's instant buffer. Where that room is missing, the player does without the file (see docs/playback.md).
  */
 QV_API int QV_SetStreamBufferPath(int iHandle, const char* pFilePath, int iLen);
 

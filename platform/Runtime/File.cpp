@@ -132,6 +132,25 @@ int XRT_File::Resize(uint64_t size)
     return error;
 }
 
+int XRT_File::Reserve(uint64_t size)
+{
+    // Not posix_fallocate, which writes every block where the file system cannot reserve them: that takes long, and
+    // promises nothing where blocks are copied on write.
+    int result = 0;
+    do
+    {
+        result = fallocate(m_iDescriptor, 0, 0, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    const int error = ErrorOf(result);
+    return error == ENOSYS ? EOPNOTSUPP : error;
+}
+
+bool XRT_File::HasName() const
+{
+    struct stat status = {};
+    return fstat(m_iDescriptor, &status) == 0 && status.st_nlink > 0;
+}
+
 int XRT_File::Sync()
 {
     return ErrorOf(fdatasync(m_iDescriptor));

@@ -40,6 +40,11 @@ public:
     int64_t Size() const;
     /// Cuts or extends the file. `Write` goes on at its new end.
     [[nodiscard]] int Resize(uint64_t size);
+    /// Extends the file to `size` bytes that are taken on the disk, so that no write below them fails for want of room.
+    /// `EOPNOTSUPP` where the file system cannot promise that; the file then stays as it was.
+    [[nodiscard]] int Reserve(uint64_t size);
+    /// False once no folder lists the file any more: it, or a folder above it, has been removed.
+    bool HasName() const;
     /// Returns when all that was written is on the disk.
     [[nodiscard]] int Sync();
 

@@ -36,14 +36,33 @@ CFileBufPool::InitResult CFileBufPool::Init(uint32_t size, const std::string& fo
     }
 
     const std::string path = NewFilePath(folder, name);
-    if (const int error = m_file.CreateUnlinked(path))
+    if (const int error = CreateRing(path, size))
     {
         LOG_WARN(m_stLogInfo, "[iSize:%u, szName:%s, dwError=%d] CFileBufPool::Init is failed.", size, path.c_str(),
                  error);
+        static_cast<void>(m_file.Close()); // It has no name, or it is the error.
         return InitResult::Failed;
     }
     m_uRingSize = size;
     return InitResult::Done;
+}
+
+/// A ring takes all of its room at once. One that cannot have it is none: its writes would fail one by one, long after
+/// the start, and lose what they were to keep.
+int CFileBufPool::CreateRing(const std::string& path, uint32_t size)
+{
+    if (const int error = m_file.CreateUnlinked(path))
+    {
+        return error;
+    }
+    const int error = m_file.Reserve(size);
+    if (error == EOPNOTSUPP)
+    {
+        LOG_INFO(m_stLogInfo, "[szName:%s] The file system reserves no room: a write may fail, and then ends the ring.",
+                 path.c_str());
+        return 0;
+    }
+    return error;
 }
 
 void CFileBufPool::UnInit()

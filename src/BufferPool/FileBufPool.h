@@ -12,6 +12,7 @@ namespace BufferPool
 
 /// A ring of bytes in a private file that has no name, so that nothing is left behind. Its owner decides what goes
 /// where; a block that crosses the end goes on at the beginning. Copies may run side by side, Init and UnInit alone.
+/// Init takes the file's room on the disk, and fails where that is missing.
 class CFileBufPool
 {
 public:
@@ -42,6 +43,7 @@ public:
     void SetLinkInfo(int handle, const std::string& linkInfo);
 
 private:
+    [[nodiscard]] int CreateRing(const std::string& path, uint32_t size);
     template <typename Byte, typename Copy>
     [[nodiscard]] int CopyAroundEnd(uint32_t offset, std::span<Byte> bytes, Copy copy) const;
 

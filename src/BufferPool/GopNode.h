@@ -3,6 +3,7 @@
 #include "Container/Frame.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace BufferPool
@@ -58,6 +59,7 @@ struct GopNode
     bool bWholeLeft = true;            ///< False when a backward source was cut before its earliest entries came.
     bool bWholeRight = true;           ///< False when a forward source was cut within it.
     std::vector<SmartNode> dSmartNode; ///< In the order of play, the key frame first.
+    std::shared_ptr<const Container::Bytes> pHeld; ///< Its bytes, where the ring could not take them.
 
     bool IsEmpty() const { return dSmartNode.empty(); }
     int EntryCount() const { return static_cast<int>(dSmartNode.size()); }

@@ -27,6 +27,7 @@ void CGopStore::Close()
 {
     Clear();
     m_fileBuf.UnInit();
+    m_bRingLost = false;
     m_builder = {};
     m_vReadBlock = {};
 }
@@ -236,7 +237,9 @@ bool CGopStore::Store(GopNode& gop)
     if (m_fileBuf.Fun_InputBlock(gop.uOffset, m_builder.Bytes()) != 0)
     {
         LOG_WARN(m_stLogInfo, "[ihandle=%d] m_fileBuf Fun_InputBlock failed.", m_stLogInfo.Handle());
-        return false;
+        // Until the pool hands its source over, what the ring does not take waits in memory.
+        gop.pHeld = std::make_shared<const Container::Bytes>(m_builder.Bytes().begin(), m_builder.Bytes().end());
+        m_bRingLost = true;
     }
 
     m_uBufferTotality += gop.uSize;

@@ -74,6 +74,12 @@ public:
     /// False while one more GOP could push out GOPs that the output still needs.
     bool HasRoom() const;
 
+    /// Whether a write to the ring has failed since Open. The GOP that it was for is held in memory, as is every one
+    /// after it that the ring does not take either.
+    bool IsRingLost() const { return m_bRingLost; }
+    /// Whether the output runs the input's way, and has sent every listed GOP.
+    bool HasSentTheList() const { return m_bInputStream == m_bOutputStream && IsAtInputEdge(); }
+
     /// Whether the recording ends at the edge where the input adds. It stays so until GOPs are dropped there.
     void SetInputEnded(bool ended) { EndedAt(IsInputReverse()) = ended; }
     bool HasEnded(bool reverse) const { return m_aEnded[reverse ? 1 : 0]; }
@@ -147,6 +153,7 @@ private:
 
     LogContext m_stLogInfo;
     CFileBufPool m_fileBuf;
+    bool m_bRingLost = false;
     std::deque<GopNode> m_dGopNode;
     uint32_t m_uBufferTotality = 0; ///< The sum of the list's slots.
     std::array<bool, 2> m_aEnded{}; ///< At the back, and at the front.

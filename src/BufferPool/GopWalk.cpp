@@ -200,6 +200,11 @@ CGopStore::Piece CGopStore::TakeEntry(const GopNode& gop, bool growing)
 
 bool CGopStore::Read(const GopNode& gop, Container::Bytes& block)
 {
+    if (gop.pHeld)
+    {
+        block = *gop.pHeld;
+        return true;
+    }
     block.resize(gop.uLength);
     if (m_fileBuf.Fun_OutputBlock(gop.uOffset, block) != 0)
     {

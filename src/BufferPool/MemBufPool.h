@@ -44,9 +44,12 @@ public:
     /// stopped.
     void ReleaseInput();
 
-    /// While it is off, InputData refuses everything.
+    /// While it is off, InputData refuses everything. A ring that cannot be written turns it off for good: the pool
+    /// then hands the source over to the decoder where it has sent all that it holds, and refuses from then on.
     void SetFluidControl(bool fluid);
     bool GetFluidControl() const;
+    /// Whether a write to the ring has failed since Init.
+    bool HasLostRing() const;
 
     /// Gives the zone of the camera's clock.
     void SetTimeType(int timeType, const std::string& zone);
@@ -132,6 +135,8 @@ private:
     [[nodiscard]] int InputStream(Lock& lock, ByteView bytes) QV_REQUIRES(m_mtxPool);
     void InputEndMark() QV_REQUIRES(m_mtxPool);
     bool WaitForRoom(Lock& lock) QV_REQUIRES(m_mtxPool);
+    bool HandOverToSource(Lock& lock) QV_REQUIRES(m_mtxPool);
+    bool WaitUntilSent(Lock& lock) QV_REQUIRES(m_mtxPool);
     void InputPacket(const ZVXANA_PACKET& analysed) QV_REQUIRES(m_mtxPool);
     int64_t PacketTime(const ZVXANA_PACKET& analysed) const QV_REQUIRES(m_mtxPool);
     void FinishGop(bool whole) QV_REQUIRES(m_mtxPool);

@@ -37,6 +37,10 @@ int CMemBufPool::InputData(int type, const uint8_t* data, uint32_t length, bool 
         return QV_ERR_NOT_INITIALISED;
     }
     m_store.SetInput(reverse);
+    if (type != QV_STREAM_PLAYBACK_FINISH && m_store.IsRingLost() && HandOverToSource(lock))
+    {
+        return QV_ERR_NOT_INITIALISED;
+    }
     if (streamId > m_iStreamID)
     {
         LOG_INFO(m_stLogInfo, "[ihandle=%d, m_iStreamID:%d, iStreamID:%d] KeyNode_InputData: stream ID updated.",
@@ -106,6 +110,43 @@ bool CMemBufPool::WaitForRoom(Lock& lock)
     const auto isOver = [&]() QV_REQUIRES(m_mtxPool) { return !m_bInit || m_uAnalyses != analysis; };
     m_cvRoom.wait(lock, [&]() QV_REQUIRES(m_mtxPool) { return isOver() || !m_bWaitForRoom || m_store.HasRoom(); });
     return !isOver();
+}
+
+/// Once the ring has failed, the source feeds the decoder itself, as it does where there is no ring. That can begin
+/// only where the output runs the source's way and has sent all that the pool holds, so the source waits for that here;
+/// it is let go as WaitForRoom lets it go. Until then, what the ring does not take waits in memory.
+bool CMemBufPool::HandOverToSource(Lock& lock)
+{
+    if (m_store.IsCheckingStream() || !WaitUntilSent(lock))
+    {
+        return false;
+    }
+    // Only now, since the packets that follow it would have no GOP to join if the source were let go meanwhile.
+    FinishGop(true);
+    if (!WaitUntilSent(lock))
+    {
+        return false;
+    }
+    m_bPassFluidControl = false;
+    LOG_WARN(m_stLogInfo, QV_ERR_CREATE_FAILED,
+             "[ihandle=%d] The ring cannot be written: the source feeds the decoder itself from now on.",
+             m_stLogInfo.Handle());
+    m_onLevel(kEmptyLevel, m_iStreamID); // The flow control lets the source go.
+    return true;
+}
+
+/// Waits until the output has sent every listed GOP, and delivered it. False when that was given up.
+bool CMemBufPool::WaitUntilSent(Lock& lock)
+{
+    const uint64_t analysis = m_uAnalyses;
+    const auto isSent = [this]() QV_REQUIRES(m_mtxPool) {
+        return m_store.HasSentTheList() && m_uDeliveriesEnded == m_uDeliveriesBegun;
+    };
+    m_cvRoom.wait(lock, [&]() QV_REQUIRES(m_mtxPool) {
+        return !m_bInit || m_uAnalyses != analysis || !m_bWaitForRoom ||
+               m_store.IsInputReverse() != m_store.IsOutputReverse() || isSent();
+    });
+    return m_bInit && m_uAnalyses == analysis && isSent();
 }
 
 void CMemBufPool::InputEndMark()
@@ -213,13 +254,19 @@ void CMemBufPool::ReleaseInput()
 void CMemBufPool::SetFluidControl(bool fluid)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d, bFluid:%d] KeyNode_SetFluidControl is Called.", m_stLogInfo.Handle(), fluid);
-    IfInit([&]() QV_REQUIRES(m_mtxPool) { m_bPassFluidControl = fluid; });
+    IfInit([&]() QV_REQUIRES(m_mtxPool) { m_bPassFluidControl = fluid && !m_store.IsRingLost(); });
 }
 
 bool CMemBufPool::GetFluidControl() const
 {
     const Lock lock(m_mtxPool);
     return m_bInit && m_bPassFluidControl;
+}
+
+bool CMemBufPool::HasLostRing() const
+{
+    const Lock lock(m_mtxPool);
+    return m_bInit && m_store.IsRingLost();
 }
 
 void CMemBufPool::SetTimeType(int timeType, const std::string& zone)

@@ -75,6 +75,7 @@ void CMemBufPool::Deliver(const Delivery& delivery)
     }
     ++m_uDeliveriesEnded;
     m_cvDelivered.notify_all();
+    m_cvRoom.notify_all(); // An input that hands over waits for the last delivery.
 }
 
 /// Gives the block to the clip that it was chosen under, and then to the data callback.

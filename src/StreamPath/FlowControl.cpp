@@ -66,9 +66,17 @@ void CPlayerManager::RunFlowControl(const CCancelToken& token)
         m_hCheckBuffer.Wait();
         const CControlScope control(m_control);
         m_hCheckBuffer.Reset();
-        if (stream_play_status && !m_bIsClosing && m_memBufPool->GetFluidControl())
+        if (!stream_play_status || m_bIsClosing)
+        {
+            continue;
+        }
+        if (m_memBufPool->GetFluidControl())
         {
             CheckBuffer();
+        }
+        else if (m_memBufPool->HasLostRing())
+        {
+            PauseSource(false); // A pool that has given its ring up paces the source no more; the decoder does.
         }
     }
 }

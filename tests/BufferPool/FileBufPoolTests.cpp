@@ -1,4 +1,5 @@
 #include "BufferPool/FileBufPool.h"
+#include "Support/FileSizeLimit.h"
 #include "Support/Files.h"
 #include "Support/ThisProcess.h"
 
@@ -47,6 +48,19 @@ TEST(FileBufPool, FallsBackToTheTemporaryFolder)
 
     const CScopedVariable noTempFolder("TMPDIR", "/proc/nowhere");
     EXPECT_EQ(CFileBufPool().Init(kRingSize, "", "Ring"), InitResult::Failed);
+}
+
+TEST(FileBufPool, TakesItsRoomAtOnceOrIsNone)
+{
+    const CTempFolder folder;
+    for (const rlim_t room : {kRingSize - 1, kRingSize})
+    {
+        const CFileSizeLimit limit(room);
+        EXPECT_EQ(CFileBufPool().Init(kRingSize, folder.Path(), "Ring"),
+                  room < kRingSize ? InitResult::Failed : InitResult::Done)
+            << room;
+    }
+    EXPECT_THAT(FilesIn(folder.Path()), testing::IsEmpty());
 }
 
 } // namespace

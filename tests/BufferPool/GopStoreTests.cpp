@@ -3,12 +3,11 @@
 // can be read. Blocks are told apart by "| ".
 
 #include "BufferPool/GopStore.h"
+#include "Support/FileSizeLimit.h"
 
 #include <gmock/gmock.h>
 
-#include <csignal>
 #include <sstream>
-#include <sys/resource.h>
 
 namespace BufferPool
 {
@@ -280,17 +279,15 @@ TEST_F(GopStore, KeepsLongGopsAndCutsTheTailOfOneThatIsTooLong)
     EXPECT_EQ(Drain(), "K0 | P1 | K2 | P3 | K6");
 }
 
-TEST_F(GopStore, LeavesOutAGopThatTheDiskRefuses)
+TEST_F(GopStore, HoldsAGopThatTheDiskRefusesInMemory)
 {
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit twoSlots{2 * 65536, limit.rlim_max};
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &twoSlots);
-    Take("K0 K1 K2");
-    setrlimit(RLIMIT_FSIZE, &limit);
+    {
+        const ::Test::CFileSizeLimit twoSlots(2 * 65536);
+        Take("K0 K1 K2");
+    }
+    EXPECT_TRUE(store.IsRingLost());
     Take("K3");
-    EXPECT_EQ(Drain(), "K0 | K1 | K3");
+    EXPECT_EQ(Drain(), "K0 | K1 | K2 | K3");
 }
 
 TEST_F(GopStore, ReplaysExactlyWhatHasBeenSent)

@@ -1,6 +1,7 @@
 // Starts and stops of recordings, and that no frame is lost on the way.
 
 #include "Playback/PlaybackTest.h"
+#include "Support/FileSizeLimit.h"
 
 namespace Test
 {
@@ -81,6 +82,32 @@ TEST_P(EverySource, PlaysAndPausesWithoutThePool)
         playback.WaitForStandstill();
         EXPECT_EQ(playback.player.Count(QV_STATUS_STREAM_FINISHED), 0U);
         ASSERT_EQ(QV_Pause(playback.Handle(), 0), QV_OK);
+        EXPECT_EQ(playback.PlayOut(), Numbers(0, playback.LastFrame()));
+    }
+}
+
+// The ring takes its room at the start, and a ring that cannot have it is none. One that fails later hands the source
+// over to the decoder once it has sent what it holds.
+TEST(Start, PlaysEveryFrameWhereTheRingsFolderCannotHoldIt)
+{
+    constexpr rlim_t kFullDisk = 16 * 1024;
+    constexpr size_t kBlocksBeforeTheDiskIsFull = 40;
+    for (const bool fullFromTheStart : {true, false})
+    {
+        SCOPED_TRACE(fullFromTheStart ? "full from the start" : "full after the first pictures");
+        CPlayback playback({}, kHeavyClip);
+        std::optional<CFileSizeLimit> fullDisk;
+        if (fullFromTheStart)
+        {
+            fullDisk.emplace(kFullDisk);
+        }
+        else
+        {
+            playback.host.Device()->FallSilent(kBlocksBeforeTheDiskIsFull);
+        }
+        playback.Start();
+        fullDisk.emplace(kFullDisk);
+        playback.host.Device()->EndSilence();
         EXPECT_EQ(playback.PlayOut(), Numbers(0, playback.LastFrame()));
     }
 }
