@@ -15,7 +15,8 @@
  * Two statuses say that a clip has ended itself. Its files are complete by then. They come on a thread of their own,
  * from which every call works.
  * - QV_STATUS_RECORD_FINISHED: it has reached its size.
- * - QV_STATUS_CLIP_EXCEPTION, with QV_ERR_CLIP_WRITE: a file could not be made, written, closed or encrypted. What was
+ * - QV_STATUS_CLIP_EXCEPTION, with QV_ERR_CLIP_WRITE: a file could not be made, written, closed or encrypted, or it
+ *   was removed while it was written, alone or with its folder, which is seen within a second of stream. What was
  *   written is kept. This can also follow a stop.
  */
 #ifndef QUORVID_CLIPS_H
@@ -53,7 +54,8 @@ QV_API void QV_StopStorage(int iHandle);
 
 /**
  * Gives the path of the file that was finished last, or of a running clip's first, without a terminating zero. A start
- * that is refused leaves it as it was, so it always names a file that was made.
+ * that is refused leaves it as it was, so it always names a file that was made. A clip whose file is removed goes back
+ * to the path from before it, if that file still exists, and else to none.
  *
  * @return QV_OK; QV_ERR_NO_FILE_PATH before the first clip and while nothing plays; or QV_ERR_BUFFER_TOO_SMALL, which
  *         leaves cPath as it was.

@@ -3,6 +3,7 @@
 #include "Base/StringUtil.h"
 #include "Common/ErrorCodes.h"
 #include "Decoder/VideoFormatTransfer.h"
+#include "Runtime/Clock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +14,10 @@ namespace
 {
 
 constexpr size_t kMaxPathCharacters = 256;
+
+/// How often a file is seen to still have its name. A folder that is removed takes the name along, and the writes go on
+/// succeeding, into a file that nobody can find.
+constexpr int64_t kNameCheckPeriodMs = 500;
 
 } // namespace
 
@@ -30,6 +35,7 @@ CFileClip::CFileClip(std::function<void()> onEnd, ClipsParam request, bool conve
 int CFileClip::Begin(const StreamHeads& heads)
 {
     m_heads = heads;
+    m_strPathBefore = m_strLastClipPath.Load();
     const std::string path = m_names.NextPath();
     if (Base::StringUtil::CountCharacters(path) > kMaxPathCharacters)
     {
@@ -112,6 +118,11 @@ void CFileClip::Append(ByteView bytes)
     if (const int error = m_clipFile.Write(bytes.data(), bytes.size()))
     {
         Fail(MapSystemErrorCode(error), "fwrite failed!");
+    }
+    else if (const int64_t now = XRT_GetTimeTick64(); now - m_tNameCheckedMs >= kNameCheckPeriodMs)
+    {
+        m_tNameCheckedMs = now;
+        static_cast<void>(KeepsItsName(m_clipFile)); // A failure ends the clip.
     }
     m_uClipWritten += bytes.size();
 }
@@ -212,12 +223,18 @@ void CFileClip::HandOverFile()
 
 void CFileClip::CompleteFile(XRT_File& file, const std::string& path)
 {
+    const bool named = KeepsItsName(file);
     for (const int error : {file.Sync(), file.Close()})
     {
         if (error != 0)
         {
             Fail(MapSystemErrorCode(error), "fclose failed!");
         }
+    }
+    if (!named)
+    {
+        ForgetRemovedPath();
+        return;
     }
     if (const std::string& key = m_ClipsParam.strEncryptKey; !key.empty())
     {
@@ -228,6 +245,26 @@ void CFileClip::CompleteFile(XRT_File& file, const std::string& path)
         }
     }
     m_strLastClipPath.Store(path);
+}
+
+/// Ends the clip if the file has lost its name.
+bool CFileClip::KeepsItsName(const XRT_File& file)
+{
+    if (file.HasName())
+    {
+        return true;
+    }
+    Fail(MapSystemErrorCode(ENOENT), "The clip's file has been removed.");
+    return false;
+}
+
+/// The last path names a file that exists: the last of this clip that was finished, or the one from before the clip.
+void CFileClip::ForgetRemovedPath()
+{
+    if (!XRT_FileExists(m_strLastClipPath.Load()))
+    {
+        m_strLastClipPath.Store(XRT_FileExists(m_strPathBefore) ? m_strPathBefore : std::string());
+    }
 }
 
 void CFileClip::Fail(int code, const char* what)

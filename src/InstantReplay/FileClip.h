@@ -14,7 +14,8 @@ namespace InstantReplay
 {
 
 /// A clip that goes to files, in the received format or as MP4. Each full file is flushed, closed and encrypted on a
-/// thread of the clip's own, so that the stream never waits for that. Any failure ends the clip, and keeps what it has.
+/// thread of the clip's own, so that the stream never waits for that. Any failure ends the clip, and keeps what it has;
+/// so does a file that loses its name, as it does when its folder is removed.
 class CFileClip final : public CClip
 {
 public:
@@ -37,10 +38,13 @@ private:
     void CutOff(size_t unshown);
     void HandOverFile();
     void CompleteFile(XRT_File& file, const std::string& path);
+    [[nodiscard]] bool KeepsItsName(const XRT_File& file);
+    void ForgetRemovedPath();
     void Fail(int code, const char* what);
 
     const ClipsParam m_ClipsParam;
     Guarded<std::string>& m_strLastClipPath;
+    std::string m_strPathBefore; ///< The last path when the clip began.
     const LogContext& m_log;
     StreamHeads m_heads;
     CFileNames m_names;
@@ -48,6 +52,7 @@ private:
     XRT_File m_clipFile;
     std::string m_strClipFilePath;
     size_t m_uClipWritten = 0;
+    int64_t m_tNameCheckedMs = 0;
     size_t m_uFirstFrameSize = 1; ///< What no cut may reach into, after the head. Known from a roll-over on.
 
     std::optional<CMp4Converter> m_converter;

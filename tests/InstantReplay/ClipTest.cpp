@@ -344,6 +344,34 @@ TEST_F(Clips, KeepWhatWasWrittenWhenTheDiskIsFullAndThePictureGoesOn)
     EXPECT_EQ(m_player.Count(QV_STATUS_CLIP_EXCEPTION), 1U);
 }
 
+// As a script that keeps the disk from filling up may do: the writes would go on, into a file that nobody can find.
+TEST_P(ClipsInBothFormats, EndWhenTheirFolderIsRemovedAndKeepThePathOfAFileThatExists)
+{
+    int frame = 4;
+    ASSERT_TRUE(RunUpTo(frame));
+    ASSERT_EQ(StartClip(), QV_OK);
+    ASSERT_TRUE(RunUpTo(frame += 10));
+    const std::string kept = StopClip();
+
+    QVClipsParam request = ClipRequest();
+    const std::string folder = m_folder.PathOf("retained");
+    SetText(request.szSystemCfgPath, folder);
+    size_t ended = 0;
+    for (const auto start : {QV_StartClips, QV_StartStorage})
+    {
+        ASSERT_EQ(start(Handle(), &request), QV_OK);
+        ASSERT_TRUE(RunUpTo(frame += 10));
+        ASSERT_TRUE(std::filesystem::remove_all(folder) > 0);
+        ASSERT_TRUE(WaitUntil([&] { return m_player.Count(QV_STATUS_CLIP_EXCEPTION) > ended || !RunUpTo(++frame); }));
+        const std::optional<Status> status = m_player.WaitFor(QV_STATUS_CLIP_EXCEPTION, ++ended);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->errorCode, QV_ERR_CLIP_WRITE);
+        EXPECT_EQ(QV_IsClips(Handle()), 0);
+        EXPECT_EQ(LastClipPath(), kept);
+    }
+    EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
 TEST_P(ClipsInBothFormats, AreEncryptedWithTheKeyThatServesOneClip)
 {
     Configure("SetRecordEncryptKey", kKeyJson);
