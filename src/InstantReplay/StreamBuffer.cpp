@@ -42,10 +42,15 @@ bool CStreamBuffer::Init(BufferSettings settings)
         return m_MemPool.Init(settings.dwPoolSize);
     }
     m_ListPool.SetLinkInfo(m_log);
-    // IsInit below tells a failure.
-    static_cast<void>(m_ListPool.Init(settings.iFixtime, std::move(settings.onTime), settings.folder));
+    if (!m_ListPool.Init(settings.iFixtime, std::move(settings.onTime), settings.folder))
+    {
+        // A ring that cannot have its room is none, and a live view keeps its newest part in memory, as it does when
+        // the ring fails later.
+        LOG_INFO(m_log, "[ihandle=%d] InitData failed, change fix memory 5M.", m_log.Handle());
+        return m_bLive && m_MemPool.Init(kFallBackSize);
+    }
     m_ListPool.ClearBuffer(m_heads.MediaOrNull()); // A stream may be running already.
-    return IsInit();
+    return true;
 }
 
 void CStreamBuffer::UnInit()

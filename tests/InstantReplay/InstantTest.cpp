@@ -3,6 +3,7 @@
 #include "Container/Head.h"
 #include "InstantReplay/ReplayFixture.h"
 #include "Support/Ffmpeg.h"
+#include "Support/ThisProcess.h"
 
 #include <gmock/gmock.h>
 
@@ -202,6 +203,17 @@ TEST_F(Instant, FallsBackToMemoryForAStreamThatTheWindowCannotRead)
     const Bytes clip = ReadFile(StopClip());
     EXPECT_GT(clip.size(), 3 * noise.size());
     EXPECT_EQ(FramesOf(clip), Numbers(0, 14));
+    OpenReplay();
+    EXPECT_EQ(DownLoadedFrames(), Numbers(0, 14));
+}
+
+TEST_F(Instant, FallsBackToMemoryWhereTheWindowsRingCannotBeMade)
+{
+    {
+        const CScopedVariable noRingFolder("TMPDIR", "/proc/nowhere");
+        ASSERT_TRUE(RunUpTo(0));
+    }
+    ASSERT_TRUE(RunUpTo(14));
     OpenReplay();
     EXPECT_EQ(DownLoadedFrames(), Numbers(0, 14));
 }
