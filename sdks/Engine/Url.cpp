@@ -12,6 +12,7 @@ namespace
 {
 
 constexpr auto npos = std::string_view::npos;
+constexpr unsigned kMaxPort = 65535;
 
 /// Takes all before the first `separator` off the front of `text`, and the separator too.
 std::string_view TakeUntil(std::string_view& text, char separator)
@@ -49,7 +50,17 @@ std::string Escape(std::string_view text)
     return escaped;
 }
 
-void ReadAuthority(std::string_view authority, Url& url)
+/// Empty, or a number that a port can have.
+bool IsPort(std::string_view text)
+{
+    unsigned port = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, port);
+    return text.empty() || (error == std::errc{} && stop == end && port <= kMaxPort);
+}
+
+/// False for one that names no host and port that a connection could go to.
+bool ReadAuthority(std::string_view authority, Url& url)
 {
     if (const size_t at = authority.rfind('@'); at != npos)
     {
@@ -61,6 +72,7 @@ void ReadAuthority(std::string_view authority, Url& url)
     const size_t colon = authority.ends_with(']') ? npos : authority.rfind(':');
     url.host = authority.substr(0, colon);
     url.port = colon != npos ? authority.substr(colon + 1) : "";
+    return url.host.starts_with('[') == url.host.ends_with(']') && IsPort(url.port);
 }
 
 } // namespace
@@ -122,7 +134,10 @@ std::optional<Url> ParseUrl(std::string_view text)
     text.remove_prefix(2);
 
     const std::string_view authority = text.substr(0, text.find_first_of("/?"));
-    ReadAuthority(authority, url);
+    if (!ReadAuthority(authority, url))
+    {
+        return std::nullopt;
+    }
     text.remove_prefix(authority.size());
     url.path = TakeUntil(text, '?');
     url.query = text;

@@ -37,6 +37,8 @@ struct Url
     std::string Text() const;
 };
 
+/// Null for a text that is no URL: one without "scheme://", with a control character, an IPv6 address that is not
+/// closed or a port that no connection can have.
 std::optional<Url> ParseUrl(std::string_view text);
 
 } // namespace Engine

@@ -1,7 +1,9 @@
 #include "RtspServer/RtspServer.h"
 #include "Servers/ServerHost.h"
-#include "Support/SilentListener.h"
+#include "Support/Listeners.h"
 #include "Support/ThisProcess.h"
+#include "quorvid/sdk/kls.h"
+#include "quorvid/sdk/rivlet.h"
 
 #include <gmock/gmock.h>
 
@@ -20,6 +22,7 @@ using testing::Not;
 constexpr char kPassword[] = "pa@ss-w0rd";
 constexpr char kLongTimeout[] = R"({"generalconfig":{"GlobalRtspTimeout":3600}})";
 constexpr char kShortTimeout[] = R"({"generalconfig":{"GlobalRtspTimeout":2}})";
+constexpr int kRivletCodes = QV_ERR_BASE + (QV_MODULE_RIVLET << 16);
 
 RtspServerSetup Camera(Codec codec, RtspLogin login = RtspLogin::None, bool udpOnly = false)
 {
@@ -114,6 +117,44 @@ TEST_P(NetworkCamera, EachFailedConnectGivesOneStatusWithACodeAndNoPassword)
     }
     EXPECT_THAT(host.Log(), Not(HasSubstr("w0rd")));
     EXPECT_EQ(errors.Text(), "");
+}
+
+TEST_P(NetworkCamera, AFailedConnectSaysWhetherTheCameraIsUnreachableOrTheUrlMalformed)
+{
+    const bool isKls = GetParam() == QV_MODE_KLS;
+    const Status unreachable{.errorCode = isKls ? KLS_ERR_NETWORK : kRivletCodes + RIVLET_ERR_NETWORK,
+                             .text = "The camera cannot be reached."};
+    const Status malformed{.errorCode = isKls ? KLS_ERR_PARAMETER : kRivletCodes + RIVLET_ERR_PARAMETER,
+                           .text = "An argument is missing or malformed."};
+    const CHangingUpListener hangingUp;
+    const std::string hangingUpAddress = "127.0.0.1:" + std::to_string(hangingUp.Port());
+    const struct
+    {
+        std::string url;
+        const Status& reason;
+    } cases[] = {
+        {"rtsp://" + hangingUpAddress + "/camera", unreachable},
+        {"http://" + hangingUpAddress + "/camera", unreachable},
+        {"rtsp://", malformed},
+        {"rtsp:///camera", malformed},
+        {"http://[::1", malformed},
+        {"http://[::1/camera", malformed},
+        {"rtsp://127.0.0.1:99999/camera", malformed},
+        {"rtsp://127.0.0.1:55x/camera", malformed},
+    };
+    CServerHost host;
+    CPlayer player(host);
+    player.Configure(kLongTimeout);
+    for (const auto& [url, reason] : cases)
+    {
+        SCOPED_TRACE(url);
+        player.Forget();
+        ASSERT_EQ(StartLiveByUrl(player, GetParam(), url), QV_OK);
+        ASSERT_TRUE(WaitForFailure(player));
+        QV_StopRealPlay(player.Handle());
+        EXPECT_THAT(Failures(player), ElementsAre(testing::AllOf(Field(&Status::errorCode, reason.errorCode),
+                                                                 Field(&Status::text, reason.text))));
+    }
 }
 
 TEST_P(NetworkCamera, ALostServerIsReportedOnceAndPlaysAgainWhenItIsBack)

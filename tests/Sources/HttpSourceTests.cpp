@@ -2,7 +2,7 @@
 #include "Sources/Recorder.h"
 #include "StreamPlayback/TakeStream.h"
 #include "Support/HttpFileServer.h"
-#include "Support/SilentListener.h"
+#include "Support/Listeners.h"
 #include "Support/ThisProcess.h"
 #include "Support/Wait.h"
 

@@ -18,6 +18,7 @@ namespace
 constexpr const char* kNetworkProtocols = "http,https,httpproxy,rtmp,rtmps,rtp,srtp,tcp,tls,udp";
 constexpr const char* kNoProtocols = "none"; ///< So a playlist can open nothing.
 constexpr std::string_view kRtspScheme = "rtsp://";
+constexpr std::string_view kRtspsScheme = "rtsps://";
 constexpr int kIoBufferSize = 32 << 10;
 constexpr int64_t kUsPerMs = 1000;
 constexpr int64_t kShortProbeUs = 200'000;
@@ -28,7 +29,14 @@ constexpr uint8_t kAudioBits = 16;
 /// Three hundred years. A stamp further from 0 is damage, and reckoning with it could overflow.
 constexpr int64_t kMaxStampMs = 10'000'000'000'000;
 
-DemuxStatus ToStatus(int error, DemuxStatus otherwise)
+/// What a failed open means, where the library's error does not say it.
+struct OpenFailures
+{
+    DemuxStatus unreadable; ///< Data that the library cannot make sense of.
+    DemuxStatus other;
+};
+
+DemuxStatus ToStatus(int error, OpenFailures failures)
 {
     switch (error)
     {
@@ -38,10 +46,15 @@ DemuxStatus ToStatus(int error, DemuxStatus otherwise)
     case AVERROR_HTTP_NOT_FOUND:
         return DemuxStatus::NotFound;
     case AVERROR_INVALIDDATA:
-        return DemuxStatus::NoVideo;
+        return failures.unreadable;
     default:
-        return otherwise;
+        return failures.other;
     }
+}
+
+bool IsRtsp(std::string_view url)
+{
+    return url.starts_with(kRtspScheme) || url.starts_with(kRtspsScheme);
 }
 
 int ReadSource(void* source, uint8_t* buffer, int size)
@@ -119,7 +132,7 @@ public:
         }
         COptions options;
         options.Set("protocol_whitelist", kNoProtocols);
-        return m_status = Open("", options, DemuxStatus::NoVideo);
+        return m_status = Open("", options, {.unreadable = DemuxStatus::NoVideo, .other = DemuxStatus::NoVideo});
     }
 
     DemuxStatus OpenUrl(const std::string& url, NetworkOptions network)
@@ -235,7 +248,10 @@ private:
             options.Set("min_port", std::to_string(network.minUdpPort));
             options.Set("max_port", std::to_string(network.maxUdpPort));
         }
-        return Open(url, options, DemuxStatus::Unreachable);
+        // An RTSP server's answers come before any media, so answers that the library cannot read, or none at all
+        // from a server that hangs up, are a failed connection and not a stream without video.
+        const DemuxStatus unreadable = IsRtsp(url) ? DemuxStatus::Unreachable : DemuxStatus::NoVideo;
+        return Open(url, options, {.unreadable = unreadable, .other = DemuxStatus::Unreachable});
     }
 
     static int IsInterrupted(void* self)
@@ -244,7 +260,7 @@ private:
         return interrupted && interrupted() ? 1 : 0;
     }
 
-    DemuxStatus Open(const std::string& url, COptions& options, DemuxStatus otherFailure)
+    DemuxStatus Open(const std::string& url, COptions& options, OpenFailures failures)
     {
         SilenceFFmpeg();
         AVFormatContext* format = avformat_alloc_context();
@@ -256,7 +272,7 @@ private:
         format->interrupt_callback = {IsInterrupted, this};
         if (const int error = avformat_open_input(&format, url.c_str(), nullptr, options.Get()); error < 0)
         {
-            return ToStatus(error, otherFailure);
+            return ToStatus(error, failures);
         }
         m_pFormat.reset(format);
 

@@ -66,9 +66,13 @@ CNetworkFeed::~CNetworkFeed()
 Status CNetworkFeed::Open(Url url, const LiveUrlRequest& request)
 {
     const Scheme* scheme = std::ranges::find(kSchemes, url.scheme, &Scheme::name);
-    if (scheme == std::end(kSchemes) || url.host.empty())
+    if (scheme == std::end(kSchemes))
     {
         return Error::NotSupported;
+    }
+    if (url.host.empty())
+    {
+        return Error::BadArgument;
     }
     for (const std::string_view flag : kPluginFlags)
     {

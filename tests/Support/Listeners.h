@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace Test
@@ -24,6 +25,23 @@ private:
     int m_iListener = -1;
     uint16_t m_uPort = 0;
     std::vector<int> m_vAccepted;
+};
+
+/// A peer on loopback that takes every connection and closes it at once, without a word.
+class CHangingUpListener
+{
+public:
+    CHangingUpListener();
+    ~CHangingUpListener();
+    CHangingUpListener(const CHangingUpListener&) = delete;
+    CHangingUpListener& operator=(const CHangingUpListener&) = delete;
+
+    uint16_t Port() const { return m_uPort; }
+
+private:
+    int m_iListener = -1;
+    uint16_t m_uPort = 0;
+    std::thread m_thread;
 };
 
 } // namespace Test
