@@ -132,8 +132,8 @@ QV_API int QV_GetSvacStreamInfo(int iHandle, SVAC_STREAM_INFO* stQVSvacStreamInf
 QV_API int QV_OptimizeCapability(const char* pUrl, int iUrlLen, int* OptimizeType);
 
 /**
- * Gives the library's version, which is empty before the first QV_InitEnv, and its capability bits.
- * No terminating zero is written: pass a buffer of zeros.
+ * Gives the library's version, which is empty before the first QV_InitEnv, and its capability bits. The version is
+ * written with its terminating zero.
  *
  * The capability is always 7, the bits 1, 2 and 4 together: a host that checks for one of them finds it set.
  *

@@ -197,6 +197,7 @@ int QV_GetVersionInfo(char* pVersion, int ilen, int* pCapability)
             return QV_ERR_BUFFER_TOO_SMALL;
         }
         version.copy(pVersion, version.size());
+        pVersion[version.size()] = '\0';
         LOG_DEBUG("[pVersion=%s,icapability=%d]QV_GetVersionInfo succ", version.c_str(), kCapabilityBits);
         return QV_OK;
     });

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace Test
 {
@@ -279,16 +280,28 @@ TEST(Arguments, SecretsStayOutOfTheLog)
     EXPECT_THAT(host.Log(), Not(HasSubstr("s3cret")));
 }
 
-TEST(Queries, TheVersionIsWrittenWithoutATerminator)
+TEST(Queries, TheVersionIsWrittenWithItsTerminatorWhereItFits)
 {
     const CHost host;
-    std::string version(8, '#');
+    constexpr char kFill = '#';
     int capability = 0;
-    EXPECT_EQ(QV_GetVersionInfo(version.data(), 5, &capability), QV_ERR_BUFFER_TOO_SMALL);
-    EXPECT_EQ(version, "########");
+    std::string version(16, kFill);
+    ASSERT_EQ(QV_GetVersionInfo(version.data(), static_cast<int>(version.size()), &capability), QV_OK);
+    const std::string text = version.c_str();
+    EXPECT_THAT(text, testing::MatchesRegex(R"([0-9]+\.[0-9]+\.[0-9]+)"));
     EXPECT_EQ(capability, 7);
-    EXPECT_EQ(QV_GetVersionInfo(version.data(), 8, &capability), QV_OK);
-    EXPECT_THAT(version, testing::MatchesRegex(R"([0-9]+\.[0-9]+\.[0-9]+#+)"));
+
+    const int fitting = static_cast<int>(text.size()) + 1;
+    for (const auto& [length, result, written] :
+         {std::tuple{fitting, QV_OK, text + '\0'}, {fitting - 1, QV_ERR_BUFFER_TOO_SMALL, std::string()}})
+    {
+        SCOPED_TRACE(length);
+        version.assign(version.size(), kFill);
+        capability = 0;
+        EXPECT_EQ(QV_GetVersionInfo(version.data(), length, &capability), result);
+        EXPECT_EQ(version, written + std::string(version.size() - written.size(), kFill));
+        EXPECT_EQ(capability, 7);
+    }
     EXPECT_EQ(QV_GetVersionInfo(nullptr, 8, &capability), QV_ERR_PARAMS);
 }
 
