@@ -1,5 +1,6 @@
 #include "Grid.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -7,7 +8,9 @@ enum
 {
     kFirstWidth = 1280,
     kFirstHeight = 720,
-    kSentByClient = 0x80 ///< A flag in an event's type.
+    kSentByClient = 0x80, ///< A flag in an event's type.
+    kCaptionMargin = 8,
+    kMaxTextRequest = 255 ///< Characters in one request to draw text.
 };
 
 static xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
@@ -31,7 +34,7 @@ static xcb_window_t MakeWindow(xcb_connection_t* connection, const xcb_screen_t*
 }
 
 // The library notices a tile's new size by itself.
-static void LayOut(const Grid* grid, int width, int height)
+static void LayOut(Grid* grid, int width, int height)
 {
     int columns = 1;
     while (columns * columns < grid->tileCount)
@@ -41,6 +44,7 @@ static void LayOut(const Grid* grid, int width, int height)
     const int rows = (grid->tileCount + columns - 1) / columns;
     const uint32_t tileWidth = width > columns ? (uint32_t)(width / columns) : 1;
     const uint32_t tileHeight = height > rows ? (uint32_t)(height / rows) : 1;
+    grid->tileWidth = tileWidth;
 
     for (int tile = 0; tile < grid->tileCount; ++tile)
     {
@@ -49,6 +53,34 @@ static void LayOut(const Grid* grid, int width, int height)
             grid->connection, grid->tiles[tile],
             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, place);
     }
+}
+
+/// Leaves the captions undrawn if the server has no such font.
+static void OpenCaptionPen(Grid* grid, const xcb_screen_t* screen)
+{
+    static const char kFont[] = "fixed";
+    xcb_connection_t* connection = grid->connection;
+    const xcb_font_t font = xcb_generate_id(connection);
+    xcb_generic_error_t* error =
+        xcb_request_check(connection, xcb_open_font_checked(connection, font, sizeof kFont - 1, kFont));
+    if (error != NULL)
+    {
+        free(error);
+        return;
+    }
+    xcb_query_font_reply_t* metrics = xcb_query_font_reply(connection, xcb_query_font(connection, font), NULL);
+    if (metrics != NULL)
+    {
+        grid->captionAscent = (uint16_t)metrics->font_ascent;
+        grid->captionLineHeight = (uint16_t)(metrics->font_ascent + metrics->font_descent);
+        grid->captionCharWidth = (uint16_t)metrics->max_bounds.character_width;
+        grid->captionPen = xcb_generate_id(connection);
+        const uint32_t values[] = {screen->white_pixel, screen->black_pixel, font};
+        xcb_create_gc(connection, grid->captionPen, grid->window, XCB_GC_FOREGROUND | XCB_GC_BACKGROUND | XCB_GC_FONT,
+                      values);
+        free(metrics);
+    }
+    xcb_close_font(connection, font); // The pen keeps it.
 }
 
 bool OpenGrid(Grid* grid, int tileCount)
@@ -72,9 +104,12 @@ bool OpenGrid(Grid* grid, int tileCount)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, grid->window, Atom(connection, "WM_PROTOCOLS"),
                         XCB_ATOM_ATOM, 32, 1, &grid->closeRequest);
 
+    pthread_mutex_init(&grid->captionLock, NULL);
+    OpenCaptionPen(grid, screen);
+
     for (int tile = 0; tile < tileCount; ++tile)
     {
-        grid->tiles[tile] = MakeWindow(connection, screen, grid->window, XCB_EVENT_MASK_NO_EVENT);
+        grid->tiles[tile] = MakeWindow(connection, screen, grid->window, XCB_EVENT_MASK_EXPOSURE);
     }
     LayOut(grid, kFirstWidth, kFirstHeight);
     xcb_map_subwindows(connection, grid->window);
@@ -94,6 +129,65 @@ static xcb_keysym_t KeyOf(xcb_connection_t* connection, xcb_keycode_t code)
     return key;
 }
 
+/// How many characters of the text go on its first line: up to its end or a line break, and where a line of `columns`
+/// cannot hold that, up to the last blank that it can hold.
+static int FirstLineLength(const char* text, int columns)
+{
+    const int length = (int)strcspn(text, "\n");
+    if (length <= columns)
+    {
+        return length;
+    }
+    int fitting = columns;
+    while (fitting > 0 && text[fitting] != ' ')
+    {
+        --fitting;
+    }
+    return fitting > 0 ? fitting : columns;
+}
+
+static void DrawCaption(const Grid* grid, xcb_window_t tile, const char* caption)
+{
+    const int room = (int)grid->tileWidth - 2 * kCaptionMargin;
+    const int fitting = room > grid->captionCharWidth ? room / grid->captionCharWidth : 1;
+    const int columns = fitting < kMaxTextRequest ? fitting : kMaxTextRequest;
+    int baseline = kCaptionMargin + grid->captionAscent;
+    for (const char* line = caption; *line != '\0'; baseline += grid->captionLineHeight)
+    {
+        const int length = FirstLineLength(line, columns);
+        xcb_image_text_8(grid->connection, (uint8_t)length, tile, grid->captionPen, kCaptionMargin, (int16_t)baseline,
+                         line);
+        line += length;
+        line += *line == ' ' || *line == '\n' ? 1 : 0;
+    }
+    xcb_flush(grid->connection);
+}
+
+static void DrawCaptionOf(Grid* grid, xcb_window_t window)
+{
+    for (int tile = 0; tile < grid->tileCount && grid->captionPen != 0; ++tile)
+    {
+        if (grid->tiles[tile] == window)
+        {
+            char caption[kMaxCaption];
+            pthread_mutex_lock(&grid->captionLock);
+            memcpy(caption, grid->captions[tile], sizeof caption);
+            pthread_mutex_unlock(&grid->captionLock);
+            DrawCaption(grid, window, caption);
+        }
+    }
+}
+
+void CaptionTile(Grid* grid, int tile, const char* caption)
+{
+    pthread_mutex_lock(&grid->captionLock);
+    snprintf(grid->captions[tile], sizeof *grid->captions, "%s", caption);
+    pthread_mutex_unlock(&grid->captionLock);
+    // This clears the tile, and has the server send the exposure on which HandleGridEvents draws the caption.
+    xcb_clear_area(grid->connection, 1, grid->tiles[tile], 0, 0, 0, 0);
+    xcb_flush(grid->connection);
+}
+
 static bool HandleEvent(Grid* grid, const xcb_generic_event_t* event)
 {
     switch (event->response_type & ~kSentByClient)
@@ -103,6 +197,15 @@ static bool HandleEvent(Grid* grid, const xcb_generic_event_t* event)
         const xcb_configure_notify_event_t* resize = (const xcb_configure_notify_event_t*)event;
         LayOut(grid, resize->width, resize->height);
         xcb_flush(grid->connection);
+        return true;
+    }
+    case XCB_EXPOSE:
+    {
+        const xcb_expose_event_t* exposure = (const xcb_expose_event_t*)event;
+        if (exposure->count == 0) // The last of a series, after which the whole caption is drawn once.
+        {
+            DrawCaptionOf(grid, exposure->window);
+        }
         return true;
     }
     case XCB_KEY_PRESS:
@@ -133,4 +236,5 @@ bool HandleGridEvents(Grid* grid)
 void CloseGrid(Grid* grid)
 {
     xcb_disconnect(grid->connection);
+    pthread_mutex_destroy(&grid->captionLock);
 }

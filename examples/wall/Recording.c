@@ -1,9 +1,11 @@
 #include "Recording.h"
 
 #include "Cameras.h"
+#include "Codes.h"
 
 #include <quorvid/quorvid.h>
 
+#include <stdbool.h>
 #include <stdio.h>
 #include <time.h>
 
@@ -22,6 +24,8 @@ enum
 #define LATEST_TIME "20600101T000000Z"
 
 static int g_handle = -1;
+/// In frame mode the player keeps the direction that it plays in, so the wall remembers which way it stepped.
+static bool g_steppedBack = false;
 
 static int PauseOrResume(void)
 {
@@ -44,14 +48,21 @@ static int Normal(void)
     return QV_Normal(g_handle);
 }
 
+static int Step(bool back)
+{
+    const int result = QV_Frame(g_handle, back ? 1 : 0);
+    g_steppedBack = result == QV_OK ? back : g_steppedBack;
+    return result;
+}
+
 static int StepForward(void)
 {
-    return QV_Frame(g_handle, 0);
+    return Step(false);
 }
 
 static int StepBack(void)
 {
-    return QV_Frame(g_handle, 1);
+    return Step(true);
 }
 
 static int SeekBy(int seconds)
@@ -126,11 +137,13 @@ static void Report(const char* key, int result)
     int speed = 0;
     if (result != QV_OK || (result = QV_GetPlaySpeed(g_handle, &speed)) != QV_OK)
     {
-        printf("%s -> refused with 0x%08x\n", key, (unsigned)result);
+        printf("%s -> refused with 0x%08x: %s\n", key, (unsigned)result, MeaningOf(result));
         return;
     }
-    const char* state = QV_IsFrame(g_handle) ? "stepping" : QV_IsPause(g_handle) ? "paused" : "playing";
-    printf("%s -> %s, %s, %g times as fast\n", key, state, QV_IsReversePlay(g_handle) ? "backward" : "forward",
+    const bool isStepping = QV_IsFrame(g_handle);
+    const bool isBackward = isStepping ? g_steppedBack : QV_IsReversePlay(g_handle);
+    const char* state = isStepping ? "stepping" : QV_IsPause(g_handle) ? "paused" : "playing";
+    printf("%s -> %s, %s, %g times as fast\n", key, state, isBackward ? "backward" : "forward",
            speed < 0 ? 1.0 / (1 << -speed) : 1 << speed);
 }
 

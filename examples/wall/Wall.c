@@ -1,8 +1,10 @@
 // A wall of cameras: the smallest useful host of the library. PrintHelp says how it is called.
 //
-// It says on stdout what becomes of each tile, and ends when its window is closed, or on SIGTERM or SIGINT.
+// It says on stdout what becomes of each tile, and in a tile that fails why; it ends when its window is closed, or on
+// SIGTERM or SIGINT.
 
 #include "Cameras.h"
+#include "Codes.h"
 #include "Grid.h"
 #include "Recording.h"
 
@@ -15,8 +17,15 @@
 #include <string.h>
 #include <sys/signalfd.h>
 
-/// What the messages call each tile. They outlive the players, whose callbacks read them.
-static char g_names[kMaxTiles][256];
+/// What the callbacks know of a tile. They outlive the players, whose callbacks read them.
+typedef struct Tile
+{
+    Grid* grid;
+    int index;
+    char name[256]; ///< What the messages call it.
+} Tile;
+
+static Tile g_tiles[kMaxTiles];
 
 static bool Fail(const char* reason)
 {
@@ -24,44 +33,80 @@ static bool Fail(const char* reason)
     return false;
 }
 
+/// Says it on stdout and in the tile, which the library has stopped drawing in.
+static void TellFailure(Tile* tile, int code, const char* reason, int length)
+{
+    printf("%s failed with 0x%08x: %.*s\n", tile->name, (unsigned)code, length, reason);
+    char caption[kMaxCaption];
+    snprintf(caption, sizeof caption, "%.*s\n(0x%08x)", length, reason, (unsigned)code);
+    CaptionTile(tile->grid, tile->index, caption);
+}
+
+/// Which end of a recording its last picture lies at, in the direction that it has played or stepped.
+static const char* EndOf(int handle, int status)
+{
+    const bool isBeginning = status == QV_STATUS_STEP_BACK_DECODE_FINISHED ||
+                             (status == QV_STATUS_DECODE_FINISHED && QV_IsReversePlay(handle));
+    return isBeginning ? "beginning" : "end";
+}
+
 // Runs on the library's threads.
 static void OnStatus(int handle, int status, int type, int errorCode, const char* text, int length, void* user)
 {
-    (void)handle;
     (void)type;
-    const char* name = user;
-    if (status == QV_STATUS_FIRST_PICTURE)
+    Tile* tile = user;
+    switch (status)
     {
-        printf("%s plays\n", name);
-    }
-    else if (status == QV_STATUS_STREAM_FAILED || status == QV_STATUS_STREAM_ABNORMAL)
-    {
-        printf("%s failed with 0x%08x: %.*s\n", name, (unsigned)errorCode, length, text);
+    case QV_STATUS_FIRST_PICTURE:
+        printf("%s plays\n", tile->name);
+        break;
+    case QV_STATUS_STREAM_FAILED:
+    case QV_STATUS_STREAM_ABNORMAL:
+        TellFailure(tile, errorCode, text, length);
+        break;
+    case QV_STATUS_DECODE_FINISHED:
+    case QV_STATUS_STEP_DECODE_FINISHED:
+    case QV_STATUS_STEP_BACK_DECODE_FINISHED:
+        printf("%s has reached the %s\n", tile->name, EndOf(handle, status));
+        break;
+    default:
+        break;
     }
 }
 
-static char* NameTile(int tile, const QVRealStreamParam* request)
+static void TellRefusal(Tile* tile, int result)
 {
-    char* name = g_names[tile];
-    if (request->pUrl == NULL)
-    {
-        snprintf(name, sizeof *g_names, "tile %d (camera %u)", tile + 1, request->noChannel);
-        return name;
-    }
-    const char* loginEnd = strrchr(request->pUrl, '@'); // What comes before it may hold a password.
-    snprintf(name, sizeof *g_names, "tile %d (%s)", tile + 1, loginEnd != NULL ? loginEnd + 1 : request->pUrl);
-    return name;
-}
-
-static void StartTile(char* name, const QVRealStreamParam* request)
-{
-    const int handle = QV_CreateInstance(QV_PLAY_LIVE);
-    QV_SetMsgInfoCallBack(handle, OnStatus, name);
-    const int result = QV_StartRealPlay(handle, request);
     if (result != QV_OK)
     {
-        printf("%s failed with 0x%08x\n", name, (unsigned)result);
+        const char* meaning = MeaningOf(result);
+        TellFailure(tile, result, meaning, (int)strlen(meaning));
     }
+}
+
+static Tile* OpenTile(Grid* grid, int index)
+{
+    Tile* tile = &g_tiles[index];
+    *tile = (Tile){.grid = grid, .index = index};
+    return tile;
+}
+
+static void NameTile(Tile* tile, const QVRealStreamParam* request)
+{
+    if (request->pUrl == NULL)
+    {
+        snprintf(tile->name, sizeof tile->name, "tile %d (camera %u)", tile->index + 1, request->noChannel);
+        return;
+    }
+    const char* loginEnd = strrchr(request->pUrl, '@'); // What comes before it may hold a password.
+    snprintf(tile->name, sizeof tile->name, "tile %d (%s)", tile->index + 1,
+             loginEnd != NULL ? loginEnd + 1 : request->pUrl);
+}
+
+static void StartTile(Tile* tile, const QVRealStreamParam* request)
+{
+    const int handle = QV_CreateInstance(QV_PLAY_LIVE);
+    QV_SetMsgInfoCallBack(handle, OnStatus, tile);
+    TellRefusal(tile, QV_StartRealPlay(handle, request));
 }
 
 static int RequestUrls(QVRealStreamParam* requests, char** urls)
@@ -122,10 +167,12 @@ static bool OpenWall(Grid* grid, char** urls)
         return Fail("there is no display");
     }
     printf("window %u has %d tiles\n", grid->window, count);
-    for (int tile = 0; tile < count; ++tile)
+    for (int index = 0; index < count; ++index)
     {
-        requests[tile].hHandle = grid->tiles[tile];
-        StartTile(NameTile(tile, &requests[tile]), &requests[tile]);
+        requests[index].hHandle = grid->tiles[index];
+        Tile* tile = OpenTile(grid, index);
+        NameTile(tile, &requests[index]);
+        StartTile(tile, &requests[index]);
     }
     return true;
 }
@@ -144,14 +191,11 @@ static bool OpenRecording(Grid* grid, const char* camera)
     PrintKeys();
     grid->onKey = PressKey;
 
+    Tile* tile = OpenTile(grid, 0);
+    snprintf(tile->name, sizeof tile->name, "tile 1 (recording of camera %s)", camera);
     const int handle = QV_CreateInstance(QV_PLAY_BACK);
-    snprintf(g_names[0], sizeof *g_names, "tile 1 (recording of camera %s)", camera);
-    QV_SetMsgInfoCallBack(handle, OnStatus, g_names[0]);
-    const int result = PlayRecording(handle, (unsigned)atoi(camera), grid->tiles[0]);
-    if (result != QV_OK)
-    {
-        printf("%s failed with 0x%08x\n", g_names[0], (unsigned)result);
-    }
+    QV_SetMsgInfoCallBack(handle, OnStatus, tile);
+    TellRefusal(tile, PlayRecording(handle, (unsigned)atoi(camera), grid->tiles[0]));
     return true;
 }
 

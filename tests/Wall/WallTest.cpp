@@ -55,6 +55,20 @@ public:
         });
     }
 
+    /// Waits until a tile of a grid of two by two shows a white text on black.
+    bool HasCaption(int tile)
+    {
+        return WaitUntil([&] {
+            Place();
+            const Picture wall = GrabWindow(m_uWindow);
+            const int width = wall.width / 2;
+            const int height = wall.height / 2;
+            const Picture shown = wall.Crop(tile % 2 * width, tile / 2 * height, width, height);
+            return std::ranges::any_of(shown.pixels, [](Colour pixel) { return pixel == kWhite; }) &&
+                   std::ranges::all_of(shown.pixels, [](Colour pixel) { return pixel == kWhite || pixel == kBlack; });
+        });
+    }
+
     /// The number of the frame in a wall of one tile.
     int Frame()
     {
@@ -160,6 +174,7 @@ TEST(Wall, ShowsANetworkCameraNamesAFailedUrlWithoutItsPasswordAndEndsOnASignal)
     CWall wall({"rtsp://local/1", "rtsp://admin:s3cret@local/7", camera.Url()});
     EXPECT_TRUE(wall.Shows({1, 0, 2}));
     EXPECT_TRUE(WaitUntil([&] { return wall.Process().Output().find("failed") != std::string::npos; }));
+    EXPECT_TRUE(wall.HasCaption(1));
     wall.Process().Signal(SIGTERM);
     EXPECT_EQ(wall.Process().Wait(), 0);
     EXPECT_THAT(wall.Process().Output(), HasSubstr("tile 2 (local/7) failed"));
@@ -181,6 +196,7 @@ TEST(Wall, SteersARecordingByTheKeysOfItsHelp)
     EXPECT_THAT(wall.Press('n'), HasSubstr("1 times"));
 
     EXPECT_THAT(wall.Press(' '), HasSubstr("paused"));
+    EXPECT_THAT(wall.Press(kDown), HasSubstr("refused with 0x0e410007: not now: an earlier order still runs, or play"));
     int paused = kNoFrame;
     ASSERT_TRUE(WaitUntil([&] { return (paused = wall.Frame()) != kNoFrame; }));
     const int sought = (paused / 25 + 10) * 25;
@@ -188,9 +204,9 @@ TEST(Wall, SteersARecordingByTheKeysOfItsHelp)
     ASSERT_TRUE(shows(sought - 125));
     wall.Press(kRight);
     ASSERT_TRUE(shows(sought));
-    wall.Press('.');
+    EXPECT_THAT(wall.Press('.'), HasSubstr("stepping, forward"));
     ASSERT_TRUE(shows(sought + 1));
-    wall.Press(',');
+    EXPECT_THAT(wall.Press(','), HasSubstr("stepping, backward"));
     wall.Press(',');
     ASSERT_TRUE(shows(sought - 1));
     wall.Press(kLeft);
@@ -200,6 +216,38 @@ TEST(Wall, SteersARecordingByTheKeysOfItsHelp)
     ASSERT_TRUE(WaitUntil([&] { return wall.Frame() > sought - 150; }));
     EXPECT_THAT(wall.Press('r'), HasSubstr("backward"));
     EXPECT_TRUE(WaitUntil([&] { return wall.Frame() == std::clamp(wall.Frame(), 0, sought - 160); }));
+    wall.Close();
+    EXPECT_EQ(wall.Process().Wait(), 0);
+}
+
+TEST(Wall, SaysWhenARecordingHasReachedEitherEndInPlayAndInSteps)
+{
+    constexpr int kFrames = 10;
+    CMediaFolder media;
+    media.AddCamera(3, {.frames = kFrames, .creationTime = "2031-05-06T07:08:09Z"});
+    CWall wall({"--recording", "3"});
+    const auto told = [&](const std::string& end) {
+        const std::string output = wall.Process().Output();
+        const std::string text = "recording of camera 3) has reached the " + end + "\n";
+        std::ptrdiff_t count = 0;
+        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+        {
+            ++count;
+        }
+        return count;
+    };
+    const auto stepUntilTold = [&](xcb_keysym_t key, const std::string& end, std::ptrdiff_t times) {
+        for (int press = 0; press <= kFrames && told(end) < times; ++press)
+        {
+            wall.Press(key);
+        }
+        return WaitUntil([&] { return told(end) == times; });
+    };
+    EXPECT_TRUE(WaitUntil([&] { return told("end") == 1; }));
+    EXPECT_THAT(wall.Press('r'), HasSubstr("playing, backward"));
+    EXPECT_TRUE(WaitUntil([&] { return told("beginning") == 1; }));
+    EXPECT_TRUE(stepUntilTold('.', "end", 2));
+    EXPECT_TRUE(stepUntilTold(',', "beginning", 2));
     wall.Close();
     EXPECT_EQ(wall.Process().Wait(), 0);
 }
