@@ -186,7 +186,10 @@ QV_API int QV_RefreshPlay(int iHandle);
 /** The size of the decoder's input buffer from its next start on: 51200 to 94371840 bytes, else QV_ERR_PARAMS. */
 QV_API int QV_SetDecoderBuffer(int iHandle, int iBufferSize);
 
-/** The seconds after which the later streams of this handle give up on a silent server. */
+/**
+ * The seconds after which the later streams of this handle give up on a silent server. Until this call or the setting
+ * "GlobalRtspTimeout" sets them, they are 10.
+ */
 QV_API void QV_SetGlobalRtspTimeout(int iHandle, unsigned int timeout);
 
 /** Asks a live camera for a key frame. QV_ERR_NO_SOURCE on a playback player. */
