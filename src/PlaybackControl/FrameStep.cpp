@@ -213,7 +213,7 @@ int CPlayerManager::LeaveFrameMode(bool external, int mode)
         return refusal;
     }
     NoteStepRequest(external, false, mode);
-    m_iBeforeSeekState = kWasPlaying;
+    ChangeSeek(SeekEventKind::Resume);
     ChoosePoolFrames(false); // Before a turn, after which the pool fills the decoder at once.
 
     const bool dropsFrames = SourceDropsFramesAt(m_bFrameBeforeSpeed);
@@ -251,7 +251,7 @@ void CPlayerManager::ForgetStateBeforeSteps()
 {
     m_bFrameBeforeSpeed = QV_SPEED_NORMAL;
     m_bFrameBeforeReverseStatus = false;
-    m_iBeforeSeekState = kWasPlaying;
+    ChangeSeek(SeekEventKind::Resume);
 }
 
 } // namespace QuorvidPluginManager

@@ -181,7 +181,7 @@ void CPlayerManager::TurnDecoder(bool reverse, bool precise, bool forStep)
         // The turn's result is what the caller hears.
         static_cast<void>(ResumeFromSteps());
     }
-    m_iBeforeSeekState = kWasPlaying;
+    ChangeSeek(SeekEventKind::Resume);
     if (GetPlayCtrl().GetGroupIndex() == PlayModule::CPlayCtrl::kNoGroup)
     {
         m_PauseStatus = false;
@@ -280,7 +280,7 @@ int CPlayerManager::ReversePlay(bool external, bool reverse)
         m_bReverseStatus = reverse;
         m_PauseStatus = false;
         m_bFrameMode = false;
-        m_iBeforeSeekState = kWasPlaying;
+        ChangeSeek(SeekEventKind::Resume);
         if (!m_memBufPool->GetFluidControl())
         {
             PauseSource(false);

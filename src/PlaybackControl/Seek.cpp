@@ -95,7 +95,7 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
 // The decoder runs, in the host's direction, until the new stream brings the hold back. To the host it stays held.
 void CPlayerManager::LiftHoldForSeek()
 {
-    const int state = IsFrame() ? kWasStepping : IsPause() || m_PauseStatus ? kWasPaused : kWasPlaying;
+    const BeforeSeekState state = IsFrame() ? kWasStepping : IsPause() || m_PauseStatus ? kWasPaused : kWasPlaying;
     if (state == kWasStepping || m_bPlayReverseStatus != m_bReverseStatus)
     {
         // The seek goes on in the direction that the decoder plays.
@@ -117,7 +117,7 @@ void CPlayerManager::LiftHoldForSeek()
         GetPlayCtrl().SetPause(true);
         m_PauseStatus = false;
     }
-    m_iBeforeSeekState = state;
+    ChangeSeek({.kind = SeekEventKind::Interrupt, .interrupted = state});
 }
 
 int CPlayerManager::SeekByTimeEx(const std::string& time, int streamId)
@@ -207,12 +207,12 @@ int CPlayerManager::SetExtractFrame(int extractFrame, const char* time, int extr
     const CControlScope control(m_control);
     const bool restarts = control && m_StreamMode != QV_MODE_KWOMO && !IsClearAwaited();
     const bool keptHeads = m_bSeamlessSwitchClearBuffer;
-    const SourceIntake intake = m_eSourceIntake;
+    const SourceIntake intake = SeekNow().intake;
     if (restarts)
     {
         m_tStarTime = 0;
         AwaitClear();
-        m_eSourceIntake = intake == SourceIntake::Cut ? SourceIntake::Repositioning : intake;
+        ChangeSeek(SeekEventKind::Restart);
     }
 
     const int result = control ? m_pTakeStream->SetExtractFrame(extractFrame, time, extractType) : QV_ERR_UNSUPPORTED;
@@ -220,7 +220,7 @@ int CPlayerManager::SetExtractFrame(int extractFrame, const char* time, int extr
     {
         playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
         m_bSeamlessSwitchClearBuffer = keptHeads;
-        m_eSourceIntake = intake;
+        ChangeSeek({.kind = SeekEventKind::RestartRefused, .intake = intake});
     }
     m_hCheckBuffer.Set();
     const std::string values =
