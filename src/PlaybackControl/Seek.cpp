@@ -62,13 +62,14 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
         return result != QV_OK ? result : QV_ERR_PARAMS;
     }
 
+    // The old stream's block in hand is through before the ID moves on: an end that it brings is told before, or not.
+    IsDragging() ? EndDrag() : DropBufferedVideo();
     if (external)
     {
+        const int streamId = ++m_iStreamID;
         LOG_INFO(m_stLogInfo, "[ihandle=%d, m_iStreamID:%d] SeekByTimeV40: stream ID incremented for seek operation.",
-                 Handle(), m_iStreamID + 1);
-        ++m_iStreamID;
+                 Handle(), streamId);
     }
-    IsDragging() ? EndDrag() : DropBufferedVideo();
     m_tSwitchTime = position;
     m_memBufPool->SetOutput(reverse);
     if (external)
