@@ -192,9 +192,14 @@ int CPlayerManager::SeekByTime(const QVTime& begin, const QVTime* end)
     {
         AcceptPresentStream();
     }
-    // The seek answers for itself. A refused resume reaches only the source's log, and the stream stays paused.
-    static_cast<void>(m_pTakeStream->PauseTakeStream(false, true));
-    m_bStreamPause = false;
+    // The seek answers for itself. A resume that the source refuses is the flow control's to ask again.
+    m_bStreamPause = !m_pTakeStream->PauseTakeStream(false, true);
+    if (m_bStreamPause)
+    {
+        LOG_WARN(m_stLogInfo, PlaybackLogical::CTakeStream::GetLastErrorCode(),
+                 "[iHandle=%d] SeekByTime: the source stays paused until the flow control resumes it.", Handle());
+        m_hCheckBuffer.Set();
+    }
     return Conclude(result, "", kControlWording);
 }
 

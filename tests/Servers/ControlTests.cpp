@@ -1,5 +1,6 @@
 #include "SdkSupport/Blocks.h"
 #include "Servers/ServerHost.h"
+#include "quorvid/sdk/kls.h"
 
 #include <gmock/gmock.h>
 
@@ -269,6 +270,25 @@ TEST(ServerExtraction, BringsKeyFramesOnlyFromTheTimeGiven)
         std::erase_if(frames, [](int frame) { return frame <= static_cast<int>(kBlocksBeforeSilence); });
         EXPECT_THAT(frames, ElementsAre(400, 420, 440));
     }
+}
+
+// A seek by time records holds the source while it moves. The server may refuse to let it go on; the flow control then
+// asks again, and the play does not stay on the seek's first picture.
+TEST(KlsSeekByRecords, AsksAgainForTheResumeThatTheServerRefused)
+{
+    CServerHost host;
+    host.AddCamera(1, kClip);
+    CPlayer player(host, QV_PLAY_BACK);
+    host.Kls()->FallSilent(kBlocksBeforeSilence);
+    ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, kCameraUrl, 0, 19)), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_SEEK_RENDERED) && player.WaitForBlocks(kBlocksBeforeSilence));
+
+    host.Kls()->FailCall({.name = "KLSClient_Resume", .code = KLS_ERR_NETWORK, .times = 1});
+    const QVTime position = TimeRecord(13);
+    ASSERT_EQ(QV_SeekByTime(player.Handle(), &position, nullptr), QV_OK);
+    host.Kls()->EndSilence();
+    EXPECT_TRUE(player.WaitForDecoded(15 * kRate));
+    EXPECT_GE(host.Kls()->Calls("KLSClient_Resume").size(), 2U);
 }
 
 } // namespace
