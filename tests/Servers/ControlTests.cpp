@@ -175,15 +175,21 @@ INSTANTIATE_TEST_SUITE_P(On, ServerControl,
                                          Source{"Rivlet", QV_MODE_RIVLET, kCameraUrl}),
                          testing::PrintToStringParamName());
 
+/// A KLS recording of the whole clip, whose source waits once it has sent kBlocksBeforeSilence.
+void StartQuietKls(CServerHost& host, CPlayer& player, const char* url)
+{
+    host.Kls()->FallSilent(kBlocksBeforeSilence);
+    ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, url, 0, 19)), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_SEEK_RENDERED) && player.WaitForBlocks(kBlocksBeforeSilence + 1));
+}
+
 TEST(OptimisedKls, SeeksAndDropsFramesWithinItsSession)
 {
     CServerHost host;
     host.AddCamera(1, kClip);
     CPlayer player(host, QV_PLAY_BACK);
-    host.Kls()->FallSilent(kBlocksBeforeSilence);
-    ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, kOptimisedUrl, 0, 19)), QV_OK);
-    ASSERT_TRUE(player.WaitFor(QV_STATUS_OPTIMISED) && player.WaitFor(QV_STATUS_SEEK_RENDERED));
-    ASSERT_TRUE(player.WaitForBlocks(kBlocksBeforeSilence + 1));
+    ASSERT_NO_FATAL_FAILURE(StartQuietKls(host, player, kOptimisedUrl));
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_OPTIMISED));
 
     ASSERT_EQ(Seek(player, 6), QV_OK);
     host.Kls()->FallSilent(kBlocksBeforeSilence);
@@ -279,9 +285,7 @@ TEST(KlsSeekByRecords, AsksAgainForTheResumeThatTheServerRefused)
     CServerHost host;
     host.AddCamera(1, kClip);
     CPlayer player(host, QV_PLAY_BACK);
-    host.Kls()->FallSilent(kBlocksBeforeSilence);
-    ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, kCameraUrl, 0, 19)), QV_OK);
-    ASSERT_TRUE(player.WaitFor(QV_STATUS_SEEK_RENDERED) && player.WaitForBlocks(kBlocksBeforeSilence));
+    ASSERT_NO_FATAL_FAILURE(StartQuietKls(host, player, kCameraUrl));
 
     host.Kls()->FailCall({.name = "KLSClient_Resume", .code = KLS_ERR_NETWORK, .times = 1});
     const QVTime position = TimeRecord(13);
