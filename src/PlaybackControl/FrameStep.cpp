@@ -240,8 +240,8 @@ int CPlayerManager::ResumeFromSteps()
     const int result = ReversePlay(false, m_bPlayReverseStatus);
     if (m_uDecodeId.Load().starts_with("dahu"))
     {
-        static_cast<void>(
-            control.SetSpeedTo(m_bFrameBeforeSpeed, m_iDecodeType, 0, nullptr)); // That decoder forgets its speed.
+        // That decoder forgets its speed. Like the calls above, this only restores, and logs a refusal.
+        static_cast<void>(control.SetSpeedTo(m_bFrameBeforeSpeed, m_iDecodeType, 0, nullptr));
     }
     ForgetStateBeforeSteps();
     return result;
