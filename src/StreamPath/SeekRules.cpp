@@ -54,6 +54,43 @@ void TakeData(SeekStep& step, uint64_t nowMs)
     step.actions.reportsNewStream = std::exchange(state.reportsNewStream, false);
 }
 
+/// The events that concern only what is taken from the source.
+void MoveIntake(SeekState& state, const SeekEvent& event)
+{
+    switch (event.kind)
+    {
+    case SeekEventKind::Cut:
+        state.intake = SourceIntake::Cut;
+        break;
+    case SeekEventKind::BlockInHandOut:
+        state.awaitsStream = true;
+        state.markAskedAtMs = 0;
+        break;
+    case SeekEventKind::StreamEnds:
+        state.awaitsStream = true;
+        break;
+    case SeekEventKind::Reposition:
+        state.intake = SourceIntake::Repositioning;
+        state.awaitsStream = true;
+        state.markAskedAtMs = event.markMayStayAway ? event.nowMs : 0;
+        break;
+    case SeekEventKind::Restart:
+        state.intake = state.intake == SourceIntake::Cut ? SourceIntake::Repositioning : state.intake;
+        break;
+    case SeekEventKind::RestartRefused:
+        state.intake = event.intake;
+        break;
+    case SeekEventKind::Accept:
+    case SeekEventKind::SourceClosed:
+        state.intake = SourceIntake::Open;
+        state.awaitsStream = event.kind == SeekEventKind::SourceClosed;
+        state.markAskedAtMs = 0;
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 SeekStep JudgeSeek(SeekState state, const SeekEvent& event)
@@ -62,37 +99,6 @@ SeekStep JudgeSeek(SeekState state, const SeekEvent& event)
     SeekState& next = step.state;
     switch (event.kind)
     {
-    case SeekEventKind::Cut:
-        next.intake = SourceIntake::Cut;
-        break;
-    case SeekEventKind::BlockInHandOut:
-        next.awaitsStream = true;
-        next.markAskedAtMs = 0;
-        break;
-    case SeekEventKind::StreamEnds:
-        next.awaitsStream = true;
-        break;
-    case SeekEventKind::Reposition:
-        next.intake = SourceIntake::Repositioning;
-        next.awaitsStream = true;
-        next.markAskedAtMs = event.markMayStayAway ? event.nowMs : 0;
-        break;
-    case SeekEventKind::Restart:
-        next.intake = next.intake == SourceIntake::Cut ? SourceIntake::Repositioning : next.intake;
-        break;
-    case SeekEventKind::RestartRefused:
-        next.intake = event.intake;
-        break;
-    case SeekEventKind::Accept:
-        next.intake = SourceIntake::Open;
-        next.awaitsStream = false;
-        next.markAskedAtMs = 0;
-        break;
-    case SeekEventKind::SourceClosed:
-        next.intake = SourceIntake::Open;
-        next.awaitsStream = true;
-        next.markAskedAtMs = 0;
-        break;
     case SeekEventKind::Interrupt:
         next.interrupted = event.interrupted;
         break;
@@ -127,6 +133,9 @@ SeekStep JudgeSeek(SeekState state, const SeekEvent& event)
     case SeekEventKind::Cleared:
     case SeekEventKind::Rendered:
         next.isRendered = event.kind == SeekEventKind::Rendered;
+        break;
+    default:
+        MoveIntake(next, event);
         break;
     }
     return step;
