@@ -164,6 +164,7 @@ bool CPlayBase::WithPlayback(const std::function<void(CPlayback&)>& act) const
 
 void CPlayBase::WithPlaybackIfAny(const std::function<void(CPlayback&)>& act) const
 {
+    // Without a playback there is nothing to act on, which is no failure here.
     static_cast<void>(WithPlayback(act));
 }
 

@@ -86,7 +86,7 @@ int CPlayerManager::Drag(GetPictureParamV20& hostsRequest, std::span<char> buffe
     const CControlScope control(m_control);
     if (IsDragging())
     {
-        m_tPictureLast = GetUtcTimeT(time) / kMsPerSecond;
+        ChangeSeek({.kind = SeekEventKind::PictureFetched, .second = GetUtcTimeT(time) / kMsPerSecond});
         if (kept)
         {
             // The call logs a refused start time, and the picture shows from the next key frame.
@@ -150,7 +150,7 @@ int CPlayerManager::EnterDrag(bool pictureMode, bool exact)
     m_bPictrueMode = pictureMode;
     if (pictureMode)
     {
-        m_eSourceIntake = SourceIntake::Cut;
+        ChangeSeek(SeekEventKind::Cut);
     }
     else
     {
@@ -168,7 +168,7 @@ void CPlayerManager::ParkForDrag()
     m_memBufPool->SetStopStream();
     m_memBufPool->SetFluidControl(false);
     m_memBufPool->SetOutput(m_bReverseStatus);
-    m_isClearBuf = false;
+    ChangeSeek(SeekEventKind::DragBegins);
     m_picWindow.Store({});
     LiftHoldForSeek();
 
@@ -215,10 +215,7 @@ int CPlayerManager::ReleaseDrag(const std::string& time)
     }
     // Play goes on beside the shown picture only if that is the one of this second.
     const int64_t second = GetUtcTimeT(time) / kMsPerSecond + m_timeErr;
-    if (m_tPictureLast != second || m_iTransMode == QV_PICTURE_DEVICE)
-    {
-        m_tPictureLast = 0;
-    }
+    ChangeSeek({.kind = SeekEventKind::FetchForgotten, .second = m_iTransMode == QV_PICTURE_DEVICE ? 0 : second});
     const int result = SeekByTimeV40(!IsDragging(), time);
     AbandonDrag(); // A seek that is refused has not ended it.
     LOG_INFO(m_stLogInfo, "[iHandle=%d, network_perfor_value:%d, pSeekTime:%s] GetPictureDataV20 param.", Handle(),
@@ -248,7 +245,7 @@ void CPlayerManager::EndDrag()
     m_memBufPool->SetResetStream();
     m_picWindow.Store({});
     m_bPictrueMode = true;
-    m_isClearBuf = true;
+    ChangeSeek(SeekEventKind::DragEnds);
 }
 
 void CPlayerManager::AbandonDrag()

@@ -49,7 +49,7 @@ std::string WrappedToken(const StartPictureParam& request)
 int CPlayerManager::StartPicture(int64_t loginId, StartPictureParam request)
 {
     LOG_INFO(m_stLogInfo, "[iHandle=%d] StartPicture is called!", Handle());
-    m_tPictureLast = 0;
+    ChangeSeek(SeekEventKind::FetchForgotten);
     if (IsLive() || !HasWhatItsSourceNeeds(request))
     {
         const int refusal = IsLive() ? QV_ERR_NO_SOURCE : QV_ERR_PARAMS;
@@ -93,7 +93,7 @@ int CPlayerManager::StopPicture(int dataType)
         return QV_ERR_UNSUPPORTED;
     }
     AbandonDrag();
-    m_tPictureLast = 0;
+    ChangeSeek(SeekEventKind::FetchForgotten);
     const int result = m_pTakeStream->StopPicture(dataType);
     if (result != QV_OK)
     {
@@ -126,11 +126,10 @@ int CPlayerManager::GetPictureData(const GetPictureParam& request, std::span<cha
 int CPlayerManager::GetPictureDataV20(GetPictureParamV20& request, std::span<char> buffer, uint32_t* dataSize)
 {
     LOG_INFO(m_stLogInfo,
-             "[iHandle=%d, m_isClearBuf:%d, pSeekTime=%s, begin_time=%s ,end_time=%s, iDatatype:%d, iDrag:%d] "
+             "[iHandle=%d, bDragging:%d, pSeekTime=%s, begin_time=%s ,end_time=%s, iDatatype:%d, iDrag:%d] "
              "GetPictureDataV20 is called!",
-             Handle(), m_isClearBuf.load(), BoundedText(request.pSeekTime).c_str(),
-             BoundedText(request.begin_time).c_str(), BoundedText(request.end_time).c_str(), request.iDatatype,
-             request.iDrag);
+             Handle(), IsDragging(), BoundedText(request.pSeekTime).c_str(), BoundedText(request.begin_time).c_str(),
+             BoundedText(request.end_time).c_str(), request.iDatatype, request.iDrag);
     uint32_t size = 0;
     int result = QV_OK;
     if (IsLive())
@@ -156,7 +155,7 @@ int CPlayerManager::GetPictureDataV20(GetPictureParamV20& request, std::span<cha
         return result;
     }
     LOG_INFO(m_stLogInfo, "[iHandle=%d, m_tPictureLast:%" PRId64 "] GetPictureDataV20 is Success!", Handle(),
-             m_tPictureLast.load());
+             SeekNow().fetchedSecond);
     return QV_OK;
 }
 

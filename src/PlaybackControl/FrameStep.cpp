@@ -213,7 +213,7 @@ int CPlayerManager::LeaveFrameMode(bool external, int mode)
         return refusal;
     }
     NoteStepRequest(external, false, mode);
-    m_iBeforeSeekState = kWasPlaying;
+    ChangeSeek(SeekEventKind::Resume);
     ChoosePoolFrames(false); // Before a turn, after which the pool fills the decoder at once.
 
     const bool dropsFrames = SourceDropsFramesAt(m_bFrameBeforeSpeed);
@@ -240,8 +240,8 @@ int CPlayerManager::ResumeFromSteps()
     const int result = ReversePlay(false, m_bPlayReverseStatus);
     if (m_uDecodeId.Load().starts_with("dahu"))
     {
-        static_cast<void>(
-            control.SetSpeedTo(m_bFrameBeforeSpeed, m_iDecodeType, 0, nullptr)); // That decoder forgets its speed.
+        // That decoder forgets its speed. Like the calls above, this only restores, and logs a refusal.
+        static_cast<void>(control.SetSpeedTo(m_bFrameBeforeSpeed, m_iDecodeType, 0, nullptr));
     }
     ForgetStateBeforeSteps();
     return result;
@@ -251,7 +251,7 @@ void CPlayerManager::ForgetStateBeforeSteps()
 {
     m_bFrameBeforeSpeed = QV_SPEED_NORMAL;
     m_bFrameBeforeReverseStatus = false;
-    m_iBeforeSeekState = kWasPlaying;
+    ChangeSeek(SeekEventKind::Resume);
 }
 
 } // namespace QuorvidPluginManager

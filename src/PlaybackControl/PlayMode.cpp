@@ -118,11 +118,7 @@ int CPlayerManager::ChangeModeV20(int mode, int speed)
     m_bReverseStatus = reverse;
     if (turns)
     {
-        const int streamId = ++m_iStreamID;
-        LOG_INFO(m_stLogInfo,
-                 "[ihandle=%d, m_iStreamID:%d] ChangeModeV20: stream ID incremented for mode change operation.",
-                 Handle(), streamId);
-        result = ChangeModeV20Ex({.iMode = mode, .iSpeed = speed, .iStreamID = streamId}, false);
+        result = ChangeModeV20Ex({.iMode = mode, .iSpeed = speed, .iStreamID = m_iStreamID + 1}, false);
     }
     LOG_INFO(m_stLogInfo, "[ihandle=%d, iMode=%d,ReverseStatus=%d] KeyNode_ChangeModeV20 returned %d.", Handle(), mode,
              reverse, result);
@@ -137,6 +133,13 @@ int CPlayerManager::ChangeModeV20Ex(StreamOperateParam change, bool forStep)
              "[ihandle=%d, bFrame=%d, seamless=%d] KeyNode_ChangeModeV20Ex: direction will change from %d to %d.",
              Handle(), forStep, seamless, m_bPlayReverseStatus.load(), reverse);
     seamless ? ParkOutput() : DropBufferedVideo();
+    // Once the old stream's block in hand is through: an end that it brings is told before, or not at all.
+    if (m_iStreamID.exchange(change.iStreamID) != change.iStreamID)
+    {
+        LOG_INFO(m_stLogInfo,
+                 "[ihandle=%d, m_iStreamID:%d] ChangeModeV20: stream ID incremented for mode change operation.",
+                 Handle(), change.iStreamID);
+    }
     TurnDecoder(reverse, seamless, forStep);
 
     if (seamless)
@@ -181,7 +184,7 @@ void CPlayerManager::TurnDecoder(bool reverse, bool precise, bool forStep)
         // The turn's result is what the caller hears.
         static_cast<void>(ResumeFromSteps());
     }
-    m_iBeforeSeekState = kWasPlaying;
+    ChangeSeek(SeekEventKind::Resume);
     if (GetPlayCtrl().GetGroupIndex() == PlayModule::CPlayCtrl::kNoGroup)
     {
         m_PauseStatus = false;
@@ -280,7 +283,7 @@ int CPlayerManager::ReversePlay(bool external, bool reverse)
         m_bReverseStatus = reverse;
         m_PauseStatus = false;
         m_bFrameMode = false;
-        m_iBeforeSeekState = kWasPlaying;
+        ChangeSeek(SeekEventKind::Resume);
         if (!m_memBufPool->GetFluidControl())
         {
             PauseSource(false);

@@ -62,13 +62,14 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
         return result != QV_OK ? result : QV_ERR_PARAMS;
     }
 
+    // The old stream's block in hand is through before the ID moves on: an end that it brings is told before, or not.
+    IsDragging() ? EndDrag() : DropBufferedVideo();
     if (external)
     {
+        const int streamId = ++m_iStreamID;
         LOG_INFO(m_stLogInfo, "[ihandle=%d, m_iStreamID:%d] SeekByTimeV40: stream ID incremented for seek operation.",
-                 Handle(), m_iStreamID + 1);
-        ++m_iStreamID;
+                 Handle(), streamId);
     }
-    IsDragging() ? EndDrag() : DropBufferedVideo();
     m_tSwitchTime = position;
     m_memBufPool->SetOutput(reverse);
     if (external)
@@ -95,7 +96,7 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
 // The decoder runs, in the host's direction, until the new stream brings the hold back. To the host it stays held.
 void CPlayerManager::LiftHoldForSeek()
 {
-    const int state = IsFrame() ? kWasStepping : IsPause() || m_PauseStatus ? kWasPaused : kWasPlaying;
+    const BeforeSeekState state = IsFrame() ? kWasStepping : IsPause() || m_PauseStatus ? kWasPaused : kWasPlaying;
     if (state == kWasStepping || m_bPlayReverseStatus != m_bReverseStatus)
     {
         // The seek goes on in the direction that the decoder plays.
@@ -117,7 +118,7 @@ void CPlayerManager::LiftHoldForSeek()
         GetPlayCtrl().SetPause(true);
         m_PauseStatus = false;
     }
-    m_iBeforeSeekState = state;
+    ChangeSeek({.kind = SeekEventKind::Interrupt, .interrupted = state});
 }
 
 int CPlayerManager::SeekByTimeEx(const std::string& time, int streamId)
@@ -191,9 +192,14 @@ int CPlayerManager::SeekByTime(const QVTime& begin, const QVTime* end)
     {
         AcceptPresentStream();
     }
-    // The seek answers for itself. A refused resume reaches only the source's log, and the stream stays paused.
-    static_cast<void>(m_pTakeStream->PauseTakeStream(false, true));
-    m_bStreamPause = false;
+    // The seek answers for itself. A resume that the source refuses is the flow control's to ask again.
+    m_bStreamPause = !m_pTakeStream->PauseTakeStream(false, true);
+    if (m_bStreamPause)
+    {
+        LOG_WARN(m_stLogInfo, PlaybackLogical::CTakeStream::GetLastErrorCode(),
+                 "[iHandle=%d] SeekByTime: the source stays paused until the flow control resumes it.", Handle());
+        m_hCheckBuffer.Set();
+    }
     return Conclude(result, "", kControlWording);
 }
 
@@ -207,12 +213,12 @@ int CPlayerManager::SetExtractFrame(int extractFrame, const char* time, int extr
     const CControlScope control(m_control);
     const bool restarts = control && m_StreamMode != QV_MODE_KWOMO && !IsClearAwaited();
     const bool keptHeads = m_bSeamlessSwitchClearBuffer;
-    const SourceIntake intake = m_eSourceIntake;
+    const SourceIntake intake = SeekNow().intake;
     if (restarts)
     {
         m_tStarTime = 0;
         AwaitClear();
-        m_eSourceIntake = intake == SourceIntake::Cut ? SourceIntake::Repositioning : intake;
+        ChangeSeek(SeekEventKind::Restart);
     }
 
     const int result = control ? m_pTakeStream->SetExtractFrame(extractFrame, time, extractType) : QV_ERR_UNSUPPORTED;
@@ -220,7 +226,7 @@ int CPlayerManager::SetExtractFrame(int extractFrame, const char* time, int extr
     {
         playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
         m_bSeamlessSwitchClearBuffer = keptHeads;
-        m_eSourceIntake = intake;
+        ChangeSeek({.kind = SeekEventKind::RestartRefused, .intake = intake});
     }
     m_hCheckBuffer.Set();
     const std::string values =

@@ -43,7 +43,7 @@ int CPlayerManager::Pause(bool external, bool pause)
     }
     if (external && !pause)
     {
-        m_iBeforeSeekState = kWasPlaying; // A seek that is under way must not bring the pause back.
+        ChangeSeek(SeekEventKind::Resume); // A seek that is under way must not bring the pause back.
     }
 
     // With the pool, the source goes on until the flow control holds it.

@@ -148,7 +148,7 @@ int CPlayerManager::Sync_Pause(int group, bool pause)
         member->m_PauseStatus = pause;
         if (!pause)
         {
-            member->m_iBeforeSeekState = kWasPlaying; // A seek that is under way must not bring the pause back.
+            member->ChangeSeek(SeekEventKind::Resume); // A seek that is under way must not bring the pause back.
         }
     }
     const int result = CPlayCtrl::PauseGroup(group, pause, false);

@@ -110,8 +110,8 @@ void CPlayerManager::TakeOverPace(const GroupPace& pace)
     }
     if (pace.paused || pace.stepping)
     {
-        static_cast<void>(GroupCtrl().Pause(true));
-        m_PauseStatus = true;
+        // The group's queries answer from the flag, so a member that cannot be held is not said to be.
+        m_PauseStatus = GroupCtrl().Pause(true) == QV_OK;
     }
     if (pace.stepping && FrameEx(false, !pace.reverse, QV_FRAME_STEP, QV_FRAME_EXIT_AS_BEFORE) == QV_OK)
     {

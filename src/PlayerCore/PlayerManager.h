@@ -442,8 +442,14 @@ private:
     void BeginNewStream();
     void PrepareNewStream(bool clearBuffers);
     void ClearStreamBuffers();
-    void ResumeFromFetchedPicture();
+    /// Brings back what a seek or a picture fetch interrupted, as the event's actions say.
+    void TakeUp(const SeekActions& actions);
+    void BringBack(PlayModule::CPlayCtrl& control, BeforeSeekState state);
     void RestoreStateFromBeforeSeek();
+    /// The seek's one way to change: the event goes through JudgeSeek under the state's lock.
+    SeekActions ChangeSeek(const SeekEvent& event);
+    SeekActions ChangeSeek(SeekEventKind kind) { return ChangeSeek(SeekEvent{kind}); }
+    SeekState SeekNow() const { return m_seek.Load(); }
     void NoteSourceAbilities(const CStreamHead& head, int streamId);
     void ChooseFluidControl(const CStreamHead& head);
     void RouteBlock(const Block& block);
@@ -855,7 +861,7 @@ public:
     [[nodiscard]] int GetPictureDataV20(GetPictureParamV20& request, std::span<char> buffer, uint32_t* dataSize);
 
 private:
-    bool IsDragging() const { return !m_isClearBuf; }
+    bool IsDragging() const { return m_seek.Get(&SeekState::isDragging); }
     [[nodiscard]] int Drag(GetPictureParamV20& hostsRequest, std::span<char> buffer, uint32_t& size);
     bool ChoosePictureMode(GetPictureParamV20& request) const;
     [[nodiscard]] int EnterDrag(bool pictureMode, bool exact);

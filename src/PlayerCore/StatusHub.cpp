@@ -51,7 +51,7 @@ bool CPlayerManager::ReactTo(Status& status)
         m_bStreamPause = false;
         return true;
     case QV_STATUS_STREAM_FAILED:
-        m_bStreamBreak = true;
+        ChangeSeek(SeekEventKind::StreamEnds);
         m_bCheckDecoderBuffer = true;
         LOG_INFO(m_stLogInfo, "[ihandle=%d] QVPlayControlStatus_StatePlayStreamFail called.", Handle());
         return true;
@@ -68,7 +68,7 @@ bool CPlayerManager::ReactTo(Status& status)
         m_bPlay = false;
         return true;
     case QV_STATUS_SEEK_RENDERED:
-        m_bSeekRenderOver = true;
+        ChangeSeek(SeekEventKind::Rendered);
         return true;
     case QV_STATUS_DECODE_TIME_INFO:
         m_memBufPool->SetCheckStream();
@@ -99,7 +99,7 @@ bool CPlayerManager::ReactToEnd(Status& status)
     const bool decoded = status.status == QV_STATUS_DECODE_FINISHED;
     if (decoded)
     {
-        if (!m_bSeekRenderOver)
+        if (!SeekNow().isRendered)
         {
             std::this_thread::sleep_for(kLastPictureGrace);
         }

@@ -85,7 +85,7 @@ void CPlayerManager::CheckBuffer()
 {
     // What is about to be cleared must not hold back the head that clears it.
     const bool obsolete = IsClearAwaited();
-    const bool cut = m_eSourceIntake == SourceIntake::Cut;
+    const bool cut = SeekNow().intake == SourceIntake::Cut;
     const FlowState state{.fullRules = m_iFluidMode == 0 || m_iFluidMode == 1,
                           .level = obsolete ? BufferPool::kEmptyLevel : m_memBufPool->GetLevel(),
                           .endBuffered = m_memBufPool->HasEnded(m_bPlayReverseStatus),
@@ -198,7 +198,7 @@ int64_t CPlayerManager::BufferEdge(bool reverse) const
 
 void CPlayerManager::CutSource()
 {
-    m_eSourceIntake = SourceIntake::Cut;
+    ChangeSeek(SeekEventKind::Cut);
     m_memBufPool->ReleaseInput();
     WaitForBlockInHand();
     m_memBufPool->PushData(false);
@@ -207,13 +207,12 @@ void CPlayerManager::CutSource()
 void CPlayerManager::WaitForBlockInHand()
 {
     const CCallbackLock::COperation lock(m_mtxData);
-    m_bStreamBreak = true;
-    m_iSeekExTime = 0;
+    ChangeSeek(SeekEventKind::BlockInHandOut);
 }
 
 void CPlayerManager::EndAtBufferEdge(bool reverse, int streamId)
 {
-    m_eSourceIntake = SourceIntake::Cut;
+    ChangeSeek(SeekEventKind::Cut);
     PauseSource(true);
     playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);

@@ -16,8 +16,6 @@ namespace
 
 using HeadKind = CStreamHead::Kind;
 
-/// How long data is dropped for a new-stream mark that a source may never send.
-constexpr uint64_t kNewStreamMarkWaitMs = 2000;
 constexpr std::chrono::milliseconds kDecoderBufferCheckPeriod{200};
 
 uint64_t Tick()
@@ -113,10 +111,10 @@ void CPlayerManager::DumpBlock(const Block& block)
 
 bool CPlayerManager::IsUnwanted(const Block& block) const
 {
-    const SourceIntake intake = m_eSourceIntake;
+    const SeekState seek = SeekNow();
     // The end of what the source was sending would shut out what it sends for the new position.
-    const bool isMoving = intake == SourceIntake::Repositioning || IsDragging();
-    return intake == SourceIntake::Cut || (isMoving && block.type == QV_STREAM_PLAYBACK_FINISH);
+    const bool isMoving = seek.intake == SourceIntake::Repositioning || seek.isDragging;
+    return seek.intake == SourceIntake::Cut || (isMoving && block.type == QV_STREAM_PLAYBACK_FINISH);
 }
 
 bool CPlayerManager::AdmitBlock(const Block& block)
@@ -145,7 +143,8 @@ bool CPlayerManager::AdmitBlock(const Block& block)
 bool CPlayerManager::AdmitHead(const Block& block)
 {
     PrepareNewStream(m_bSeamlessSwitchClearBuffer && IsClearAwaited());
-    ResumeFromFetchedPicture();
+    const SeekActions actions = ChangeSeek({.kind = SeekEventKind::Head, .second = m_tStarTime});
+    TakeUp(actions);
     BeginNewStream();
 
     // After a seamless switch the decoder goes on with the head that it has.
@@ -163,8 +162,8 @@ bool CPlayerManager::AdmitHead(const Block& block)
 void CPlayerManager::OnNewStreamMark()
 {
     PrepareNewStream(m_bSeamlessSwitchClearBuffer);
-    RestoreStateFromBeforeSeek();
-    ResumeFromFetchedPicture();
+    const SeekActions actions = ChangeSeek({.kind = SeekEventKind::NewStreamMark, .second = m_tStarTime});
+    TakeUp(actions);
     BeginNewStream();
     LOG_INFO(m_stLogInfo,
              "[iHandle=%d, m_bSeamlessSwitchClearBuffer:%d] Get MessageInfo QV_STREAM_PLAYBACK_NEW_STREAM_MARK!",
@@ -173,20 +172,20 @@ void CPlayerManager::OnNewStreamMark()
 
 bool CPlayerManager::AdmitData(const Block& block)
 {
-    if (m_bStreamBreak)
+    const SeekActions actions = ChangeSeek({.kind = SeekEventKind::Data, .nowMs = Tick()});
+    if (actions.clearsForLateMark)
     {
-        if (const uint64_t askedAt = m_iSeekExTime; askedAt != 0 && Tick() - askedAt > kNewStreamMarkWaitMs)
-        {
-            ClearStreamBuffers();
-            BeginNewStream();
-            LOG_INFO(m_stLogInfo, "[iHandle=%d] Wait New_stream_mark over 2s, generate a new_stream_mark later",
-                     Handle());
-        }
+        ClearStreamBuffers();
+        BeginNewStream();
+        LOG_INFO(m_stLogInfo, "[iHandle=%d] Wait New_stream_mark over 2s, generate a new_stream_mark later", Handle());
+    }
+    if (!actions.admitsData)
+    {
         LOG_DEBUG(m_stLogInfo, "[ihandle=%d, iDataType:%d, uSize:%u] DataCallBack End.", Handle(), block.type,
                   block.size);
         return false;
     }
-    if (m_bNewStreamPending.exchange(false))
+    if (actions.reportsNewStream)
     {
         CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_NEW_STREAM, QV_OK, "Get New Stream Succ", block.streamId);
         uint32_t decodeType = m_uDecodeType;
@@ -207,7 +206,7 @@ void CPlayerManager::OnEndMark(const Block& block)
     }
     CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_FINISHED, QV_OK, "Stream PlayBack Finish!",
                       block.streamId);
-    m_bStreamBreak = true;
+    ChangeSeek(SeekEventKind::StreamEnds);
     if (m_bIsDecode)
     {
         // The decoders of these two do not say when they have played out.
@@ -239,13 +238,9 @@ void CPlayerManager::PrepareNewStream(bool clearBuffers)
     ChoosePoolFrames(IsFrame());
 }
 
+// The seek's state has begun the new stream already.
 void CPlayerManager::BeginNewStream()
 {
-    SourceIntake awaited = SourceIntake::Repositioning;
-    m_eSourceIntake.compare_exchange_strong(awaited, SourceIntake::Open);
-    m_bStreamBreak = false;
-    m_bNewStreamPending = true;
-    m_iSeekExTime = 0;
     m_bCheckDecoderBuffer = false;
     m_thCheckDecoderBuffer.Cancel();
 }
@@ -260,35 +255,46 @@ void CPlayerManager::ClearStreamBuffers()
     control.ClearBuf(0);
     // The call logs a refused start time, and the restart goes on.
     static_cast<void>(control.SetStreamStartTime(FRAMIX::kStartAtSecond, m_tStarTime, false));
-    m_bSeekRenderOver = false;
+    ChangeSeek(SeekEventKind::Cleared);
     playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
 }
 
-// A play that begins where a drag has ended goes on from the picture that is shown.
-void CPlayerManager::ResumeFromFetchedPicture()
+SeekActions CPlayerManager::ChangeSeek(const SeekEvent& event)
 {
-    if (!m_isClearBuf)
+    return m_seek.Update([&](SeekState& state) {
+        SeekStep step = JudgeSeek(state, event);
+        state = step.state;
+        return step.actions;
+    });
+}
+
+void CPlayerManager::RestoreStateFromBeforeSeek()
+{
+    TakeUp(ChangeSeek(SeekEventKind::TakeUp));
+}
+
+// A play that begins where a drag has ended goes on from the picture that is shown. A seek that was made in pause or in
+// frame mode shows one picture of the new stream, and holds it.
+void CPlayerManager::TakeUp(const SeekActions& actions)
+{
+    PlayModule::CPlayCtrl& control = GetPlayCtrl();
+    if (actions.takeUp != kWasPlaying)
     {
-        return;
+        LOG_INFO(m_stLogInfo, "[iHandle=%d, state:%d] The new stream brings back what the seek interrupted.", Handle(),
+                 static_cast<int>(actions.takeUp));
+        BringBack(control, actions.takeUp);
     }
-    if (const int64_t fetched = m_tPictureLast.exchange(0); fetched != 0 && fetched == m_tStarTime)
+    if (actions.goesOnFromFetched)
     {
         // Each call logs its refusal, and the decoder plays on in its present mode.
-        static_cast<void>(GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchSwitchMode, FRAMIX::kSwitchPrecise));
-        static_cast<void>(GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchPlayFromCurrent, 0));
+        static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchSwitchMode, FRAMIX::kSwitchPrecise));
+        static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchPlayFromCurrent, 0));
     }
 }
 
-// A seek that was made in pause or in frame mode shows one picture of the new stream, and holds it.
-void CPlayerManager::RestoreStateFromBeforeSeek()
+void CPlayerManager::BringBack(PlayModule::CPlayCtrl& control, BeforeSeekState state)
 {
-    const int state = m_isClearBuf ? m_iBeforeSeekState.exchange(kWasPlaying) : kWasPlaying;
-    if (state == kWasPlaying)
-    {
-        return;
-    }
-    PlayModule::CPlayCtrl& control = GetPlayCtrl();
     if (const int group = control.GetGroupIndex(); group == PlayModule::CPlayCtrl::kNoGroup)
     {
         // Restoring the pause is best effort, and each call logs its refusal.

@@ -392,7 +392,7 @@ int CPlayerManager::StopPlayVideo()
 
     // Release input that is blocked in the decoder first: the source's stop waits for it.
     SetThrowErrStreamFlag(FRAMIX::kThrowInput);
-    m_bStreamBreak = true;
+    ChangeSeek(SeekEventKind::StreamEnds);
     stream_play_status = false;
     m_bIsDecode = false;
     MarkDecoderStopped();

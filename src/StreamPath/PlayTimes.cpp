@@ -72,7 +72,7 @@ int64_t CPlayerManager::TimeCorrection(int64_t timeMs) const
 
 int64_t CPlayerManager::PlayTime() const
 {
-    const int64_t shown = m_bSeekRenderOver ? GetPlayCtrl().GetCurPlaySysTime() : -1;
+    const int64_t shown = SeekNow().isRendered ? GetPlayCtrl().GetCurPlaySysTime() : -1;
     return shown != -1 ? shown : m_tSwitchTime.load();
 }
 

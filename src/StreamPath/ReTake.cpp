@@ -22,7 +22,8 @@ bool CPlayerManager::IsClearAwaited() const
 
 bool CPlayerManager::CanServeFromPool() const
 {
-    return m_bSeekRenderOver && !IsClearAwaited() && m_memBufPool->GetFluidControl() && m_memBufPool->IsSmootchSwitch();
+    return SeekNow().isRendered && !IsClearAwaited() && m_memBufPool->GetFluidControl() &&
+           m_memBufPool->IsSmootchSwitch();
 }
 
 void CPlayerManager::ReleaseDelivery()
@@ -62,7 +63,7 @@ void CPlayerManager::ResendStreamSameDirection()
 void CPlayerManager::DropBufferedVideo()
 {
     // The block in hand may be blocked in the decoder, or be waiting for room in the pool: release it first.
-    m_eSourceIntake = SourceIntake::Cut;
+    ChangeSeek(SeekEventKind::Cut);
     ReleaseDelivery();
     // A pool that is not initialised holds nothing to clear.
     static_cast<void>(m_memBufPool->Clear(false));
@@ -74,7 +75,7 @@ void CPlayerManager::DropBufferedVideo()
     ClearInstantBuffer();
     GetPlayCtrl().ClearBuf(0);
     m_tSwitchTime = PlayTime();
-    m_bSeekRenderOver = false;
+    ChangeSeek(SeekEventKind::Cleared);
     AwaitClear();
 }
 
@@ -89,9 +90,9 @@ void CPlayerManager::AwaitNewPosition(bool markMayStayAway)
 {
     m_thCheckDecoderBuffer.Cancel();
     m_bCheckDecoderBuffer = false;
-    m_bStreamBreak = true;
-    m_iSeekExTime = markMayStayAway ? static_cast<uint64_t>(XRT_GetTimeTick64()) : 0;
-    m_eSourceIntake = SourceIntake::Repositioning;
+    ChangeSeek({.kind = SeekEventKind::Reposition,
+                .markMayStayAway = markMayStayAway,
+                .nowMs = static_cast<uint64_t>(XRT_GetTimeTick64())});
 }
 
 void CPlayerManager::AcceptPresentStream()
@@ -99,9 +100,7 @@ void CPlayerManager::AcceptPresentStream()
     playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
     m_pTakeStream->ResetStreamID(m_iStreamID);
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
-    m_iSeekExTime = 0;
-    m_bStreamBreak = false;
-    m_eSourceIntake = SourceIntake::Open;
+    ChangeSeek(SeekEventKind::Accept);
     m_hCheckBuffer.Set();
 }
 

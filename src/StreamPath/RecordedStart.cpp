@@ -143,7 +143,7 @@ void CPlayerManager::CloseRunningSource(bool clearPool)
     EndFrameBackReplay();
 
     // Release the source first, wherever it is blocked: stopping it waits for its delivery.
-    m_eSourceIntake = SourceIntake::Cut;
+    ChangeSeek(SeekEventKind::Cut);
     m_memBufPool->ReleaseInput();
     if (clearPool)
     {
@@ -167,10 +167,8 @@ void CPlayerManager::CloseRunningSource(bool clearPool)
 
     m_thCheckDecoderBuffer.Cancel();
     m_bCheckDecoderBuffer = false;
-    m_bStreamBreak = true;
-    m_iSeekExTime = 0;
     m_bStreamPause = false;
-    m_eSourceIntake = SourceIntake::Open;
+    ChangeSeek(SeekEventKind::SourceClosed);
 }
 
 void CPlayerManager::ForgetLastPlayback(const RecordedStart& start)
@@ -201,7 +199,7 @@ void CPlayerManager::EnterRecordedState(RecordedStart& start)
     {
         m_timeErr = 0;
         m_bSeamlessSwitchClearBuffer = true;
-        m_bSeekRenderOver = false;
+        ChangeSeek(SeekEventKind::Cleared);
     }
     bIsStartStream = start.streamOnly;
     m_bIsDecode = start.decode;
@@ -244,7 +242,7 @@ void CPlayerManager::SetStartTime(RecordedStart& start)
         LOG_INFO(m_stLogInfo, "[ihandle=%d, m_tStarTime=%" PRId64 ", begin_time=%s] PlayBack Params", Handle(),
                  m_tStarTime.load(), start.beginTime.c_str());
     }
-    if (start.clearDecoderBuffer || !m_bSeekRenderOver)
+    if (start.clearDecoderBuffer || !SeekNow().isRendered)
     {
         m_tSwitchTime = askedFor;
     }
@@ -400,7 +398,7 @@ void CPlayerManager::ResetPlayState()
     m_bStreamReverse = false;
     m_bFrameDrop = false;
     m_bSeamlessSwitchClearBuffer = true;
-    m_bSeekRenderOver = false;
+    ChangeSeek(SeekEventKind::Cleared);
     m_iReverseAbility = -1;
     m_szStartedHead.Store({});
     ForgetStateBeforeSteps();

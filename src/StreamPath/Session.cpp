@@ -57,7 +57,7 @@ void CPlayerManager::StopPlayStream()
     LOG_INFO(m_stLogInfo, "[ihandle=%d] StopPlayStream start.", Handle());
     if (IsLive())
     {
-        m_bStreamBreak = true;
+        ChangeSeek(SeekEventKind::StreamEnds);
         m_pRealStream->StopTakeStream(*this);
     }
     else

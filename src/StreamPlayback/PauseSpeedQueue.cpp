@@ -16,8 +16,8 @@ void CPauseSpeedQueue::Push(const KLSPauseSpeedCmd& command)
     m_cvChanged.notify_one();
     if (!m_thPauseSpeed.IsJoinable())
     {
-        static_cast<void>(
-            m_thPauseSpeed.Start("qv-pause-speed", [this] { SetPauseSpeed(); })); // Tried again next time.
+        // Without a thread the command waits in the queue, and the next one tries again.
+        static_cast<void>(m_thPauseSpeed.Start("qv-pause-speed", [this] { SetPauseSpeed(); }));
     }
 }
 

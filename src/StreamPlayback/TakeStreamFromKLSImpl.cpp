@@ -172,10 +172,12 @@ void CTakeStreamFromKLSImpl::ApplyFirstMode()
         static_cast<void>(XRT_Strcpy_s(
             change.pSeekTime, HasTimeTexts() ? m_struParam.strBeginTime
                                              : FieldsToString({SecondsToDateTime(m_struParam.tBeginTime)}, kBasic)));
+        // As above: the direction is best effort, and ChangeMode logs a refusal.
         static_cast<void>(ChangeMode(change));
     }
     else if (m_struParam.enumMode == TakeMode::Play && speed != 0)
     {
+        // It is queued for the command thread, and a stream that is not open logs why. Either way the stream has begun.
         static_cast<void>(SetTakeStreamSpeed(speed, false));
     }
 }

@@ -226,6 +226,7 @@ void CTakeStreamFromKwomoImpl::PostRateTask(int speed, std::string time) const
     // logs a refusal of its own, which nobody waits for.
     static_cast<void>(Base::CMessageLoopForCleanup::instance().PostTask(
         [session, scale = ScaleOfSpeed(speed), time = std::move(time), mode = m_iExtractType.load()] {
+            // The session logs a refusal; the source plays on at the scale it has.
             static_cast<void>(session.Call(Kwomo.LumaSDK_SetPlayBackScale, scale, time.c_str(), mode));
         }));
 }

@@ -78,8 +78,8 @@ int CTakeStreamFromNetSDKImpl::BeginPlay(int handle)
     }
     else if (m_struParam.bEnablePlayConvert)
     {
-        static_cast<void>(Control(handle, LNK_DEV_PLAY_CONVERT,
-                                  Conversion(m_struParam))); // A device that refuses plays as it recorded.
+        // A device that refuses plays as it recorded.
+        static_cast<void>(Control(handle, LNK_DEV_PLAY_CONVERT, Conversion(m_struParam)));
     }
     return Control(handle, LNK_DEV_PLAYSTART);
 }

@@ -1,5 +1,6 @@
 #include "SdkSupport/Blocks.h"
 #include "Servers/ServerHost.h"
+#include "quorvid/sdk/kls.h"
 
 #include <gmock/gmock.h>
 
@@ -174,15 +175,21 @@ INSTANTIATE_TEST_SUITE_P(On, ServerControl,
                                          Source{"Rivlet", QV_MODE_RIVLET, kCameraUrl}),
                          testing::PrintToStringParamName());
 
+/// A KLS recording of the whole clip, whose source waits once it has sent kBlocksBeforeSilence.
+void StartQuietKls(CServerHost& host, CPlayer& player, const char* url)
+{
+    host.Kls()->FallSilent(kBlocksBeforeSilence);
+    ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, url, 0, 19)), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_SEEK_RENDERED) && player.WaitForBlocks(kBlocksBeforeSilence + 1));
+}
+
 TEST(OptimisedKls, SeeksAndDropsFramesWithinItsSession)
 {
     CServerHost host;
     host.AddCamera(1, kClip);
     CPlayer player(host, QV_PLAY_BACK);
-    host.Kls()->FallSilent(kBlocksBeforeSilence);
-    ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, kOptimisedUrl, 0, 19)), QV_OK);
-    ASSERT_TRUE(player.WaitFor(QV_STATUS_OPTIMISED) && player.WaitFor(QV_STATUS_SEEK_RENDERED));
-    ASSERT_TRUE(player.WaitForBlocks(kBlocksBeforeSilence + 1));
+    ASSERT_NO_FATAL_FAILURE(StartQuietKls(host, player, kOptimisedUrl));
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_OPTIMISED));
 
     ASSERT_EQ(Seek(player, 6), QV_OK);
     host.Kls()->FallSilent(kBlocksBeforeSilence);
@@ -269,6 +276,23 @@ TEST(ServerExtraction, BringsKeyFramesOnlyFromTheTimeGiven)
         std::erase_if(frames, [](int frame) { return frame <= static_cast<int>(kBlocksBeforeSilence); });
         EXPECT_THAT(frames, ElementsAre(400, 420, 440));
     }
+}
+
+// A seek by time records holds the source while it moves. The server may refuse to let it go on; the flow control then
+// asks again, and the play does not stay on the seek's first picture.
+TEST(KlsSeekByRecords, AsksAgainForTheResumeThatTheServerRefused)
+{
+    CServerHost host;
+    host.AddCamera(1, kClip);
+    CPlayer player(host, QV_PLAY_BACK);
+    ASSERT_NO_FATAL_FAILURE(StartQuietKls(host, player, kCameraUrl));
+
+    host.Kls()->FailCall({.name = "KLSClient_Resume", .code = KLS_ERR_NETWORK, .times = 1});
+    const QVTime position = TimeRecord(13);
+    ASSERT_EQ(QV_SeekByTime(player.Handle(), &position, nullptr), QV_OK);
+    host.Kls()->EndSilence();
+    EXPECT_TRUE(player.WaitForDecoded(15 * kRate));
+    EXPECT_GE(host.Kls()->Calls("KLSClient_Resume").size(), 2U);
 }
 
 } // namespace

@@ -368,6 +368,7 @@ int CScreen::DrawAll()
 
 void CScreen::DrawChange()
 {
+    // A setting is kept whether or not the picture can be drawn with it now; the next picture is drawn with it.
     static_cast<void>(DrawAll());
 }
 

@@ -1,20 +1,14 @@
 #pragma once
 
 #include "Common/CallbackLock.h"
+#include "Common/Guarded.h"
+#include "PlayerCore/State/SeekState.h"
 
 #include <atomic>
 #include <cstdint>
 
 namespace QuorvidPluginManager
 {
-
-/// What is taken from a recorded stream's source.
-enum class SourceIntake
-{
-    Open,
-    Repositioning, ///< It has been asked for another position: the end of the old one counts no more.
-    Cut,           ///< Nothing. Whatever mark it still sends, it has not ended.
-};
 
 enum class BlockOrigin
 {
@@ -35,11 +29,9 @@ struct Intake
     uint64_t m_uRateBytes QV_GUARDED_BY(m_mtxData) = 0;
     uint64_t m_tRateTick QV_GUARDED_BY(m_mtxData) = 0;
 
-    std::atomic<SourceIntake> m_eSourceIntake = SourceIntake::Open;
+    /// Changed only by JudgeSeek: by the operations, the intake, the feed and the status hub alike.
+    Guarded<SeekState> m_seek;
     std::atomic<int> m_iStreamID = 0;                      ///< Counts the takes of a recorded stream.
-    std::atomic<bool> m_bStreamBreak = false;              ///< Data is dropped until a head or a new-stream mark.
-    std::atomic<uint64_t> m_iSeekExTime = 0;               ///< When a new stream was asked for; 0 if none is due.
-    std::atomic<bool> m_bNewStreamPending = false;         ///< The new stream's first data is yet to be reported.
     std::atomic<bool> m_bCheckDecoderBuffer = false;       ///< The present stream's end has been handled.
     std::atomic<int64_t> m_iEndTold = kNoEndTold;          ///< The take and direction whose end the host heard.
     std::atomic<bool> m_bSeamlessSwitchClearBuffer = true; ///< While clear, the next head is swallowed.

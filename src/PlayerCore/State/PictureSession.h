@@ -16,9 +16,7 @@ struct PictureSession : virtual ControlState
 {
     std::atomic<int> m_iTransMode = -1;
     std::atomic<bool> m_bPictrueMode = true; ///< A drag's pictures come from the picture source, and not the stream's.
-    std::atomic<bool> m_isClearBuf = true;   ///< No drag is under way.
     bool m_bFluidBeforeDrag QV_GUARDED_BY(m_control) = false;
-    std::atomic<int64_t> m_tPictureLast = 0;  ///< The time of the last fetched picture, in seconds.
     Guarded<Container::TimeSpan> m_picWindow; ///< The times of the GOP that the decoder keeps from the last fetch.
 };
 

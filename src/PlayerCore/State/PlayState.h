@@ -6,14 +6,6 @@
 namespace QuorvidPluginManager
 {
 
-/// What a seek or a picture fetch interrupted, and the new stream is to take up again.
-enum BeforeSeekState : int
-{
-    kWasPlaying = 0,
-    kWasPaused = 1,
-    kWasStepping = 2,
-};
-
 /// How the host wants the picture to move. Each flag is atomic: the operations change them under the control lock, but
 /// the status hub, the host's queries and a sync group's operations on its members read or set them without it.
 struct PlayState
@@ -31,9 +23,7 @@ struct PlayState
     std::atomic<int> m_bFrameBeforeSpeed = 0;
     std::atomic<bool> m_bFrameBeforeReverseStatus = false;
 
-    std::atomic<int> m_iBeforeSeekState = kWasPlaying;
-    std::atomic<bool> m_bSeekRenderOver = false; ///< The first picture after a seek has been shown.
-    std::atomic<int64_t> m_tSwitchTime = 0;      ///< Where the last start, seek or turn was to begin, in ms.
+    std::atomic<int64_t> m_tSwitchTime = 0; ///< Where the last start, seek or turn was to begin, in ms.
 };
 
 } // namespace QuorvidPluginManager
