@@ -1,6 +1,16 @@
 /**
  * @file
- * The host's callbacks. Null clears one; a call of the old one that is under way is not waited for.
+ * The host's callbacks. Null clears one.
+ *
+ * Each setter, null or not, is a safe point: it returns once no call of the callback that it replaces is under way on
+ * another thread, and that callback is not called again. From then on the host may free what its user pointer points
+ * to. Inside that very callback the setter does not wait for the call that it is made in, so the host frees what that
+ * call uses once it has returned. QV_SetLQMDataCallBack is the same.
+ *
+ * A setter waits for the host's own code alone, never for a camera, a server or the disk, so a UI thread may call it;
+ * but not while it holds a lock that the callback takes, or while the callback waits for that thread. Where its wait
+ * could never end, since a call that it would wait for waits for the very callback that the setter is made in (as
+ * when the callbacks of two handles clear each other's at once), it changes nothing, and answers QV_ERR_UNSUPPORTED.
  */
 #ifndef QUORVID_CALLBACKS_H
 #define QUORVID_CALLBACKS_H
@@ -20,21 +30,24 @@ QV_API void QV_SetMsgInfoCallBack(int iHandle, MsgInfoCallBack pFunc, void* pUse
  * Sets who gets every block of the stream before it is decoded, one at a time on the source's thread. The head and the
  * data blocks, joined, are a file that common players read.
  *
- * @return QV_OK, or QV_ERR_NOT_PLAYING while the player does play: set it before the start.
+ * @return QV_OK; QV_ERR_NOT_PLAYING while the player does play, so set or clear it when stopped; or
+ *         QV_ERR_UNSUPPORTED (above).
  */
 QV_API int QV_SetStreamDataCallBack(int iHandle, StreamDataCallBack pFunc, void* pUserData);
 
 /**
  * Sets who gets fetched pictures in place of the decoder, on the picture source's thread.
  *
- * @return QV_OK, or QV_ERR_NOT_PLAYING while the player does play: set it before the start.
+ * @return QV_OK; QV_ERR_NOT_PLAYING while the player does play, so set or clear it when stopped; or
+ *         QV_ERR_UNSUPPORTED (above).
  */
 QV_API int QV_SetPictureDataCallBack(int iHandle, PictureDataCallBack pFunc, void* pUserData);
 
 /*
  * The callbacks below belong to the decoder of the present stream's QVDeviceType, and outlive its stops and starts.
  * They run on the threads that play, which a stop waits for: they may ask about their handle and destroy it, while
- * a start, stop, seek, turn or step answers QV_ERR_UNSUPPORTED. The setters answer QV_OK or the decoder's code.
+ * a start, stop, seek, turn or step answers QV_ERR_UNSUPPORTED. The setters answer QV_OK, the decoder's code, or
+ * QV_ERR_UNSUPPORTED (above).
  */
 
 /** Sets who gets every decoded picture. */

@@ -32,9 +32,13 @@ QV_API int QV_InitEnv_V20(int iVersion, void* pReserved);
 
 /**
  * Destroys every player, and ends the SDKs with the logins that the host has made in them. Callbacks can come until it
- * returns, and none after. The environment can be started again. A host may also exit without this call. Its
- * callbacks must then stay callable until the process has ended, and may end the threads that enter them, as an
- * interpreter does at its exit: the library lets those threads go.
+ * returns, and none after. The environment can be started again.
+ *
+ * A host may also exit without this call, as long as its callbacks stay callable until the process has ended, as a
+ * C function does. An interpreter's are not, once it has been finalised: it makes this call from its own exit hook
+ * (Python: atexit.register(lib.QV_UnInitEnv)), or it stops its players and clears their callbacks before it exits.
+ * A callback may end the thread that enters it, as an interpreter does once it has begun to exit: the library lets
+ * that thread go.
  *
  * It waits for every callback to end, so inside one it answers QV_ERR_UNSUPPORTED at once and changes nothing. A host
  * that ends all on a status makes this call from a thread of its own.
@@ -83,9 +87,10 @@ QV_API int QV_CreateInstance(int iPlayType);
  * own, usually within 200 ms and always after the calls on the handle have returned. From then on the handle answers
  * QV_ERR_INVALID_HANDLE, until a new player is given it.
  *
- * Callbacks can still come while the player is being deleted, QV_STATUS_STREAM_STOPPED among them, so their user
- * pointers must stay valid until QV_UnInitEnv has returned. To be rid of them sooner, stop the stream and clear them
- * before this call.
+ * Callbacks can still come while the player is being deleted, QV_STATUS_STREAM_STOPPED among them, so what their user
+ * pointers point to must stay valid until QV_UnInitEnv has returned, but for the callbacks cleared before this call.
+ * A setter that has returned calls its old callback no more (callbacks.h), so a host that closes a window stops its
+ * stream, clears the callbacks, destroys the player, and may then free the window's data.
  */
 QV_API int QV_DestroyInstance(int iHandle);
 

@@ -29,9 +29,10 @@ extern "C" {
  * Sets the callback for link-quality results; null clears it and ends the measuring. Set it before each start: a stop
  * clears it. No result comes once the clearing call or the stop has returned.
  *
- * The callback runs on a thread of the library, under the player's link-quality lock. It must not start or stop
- * streams, nor call the two functions of this header: on its own handle they answer QV_ERR_UNSUPPORTED. Its handle is
- * the one given to QV_SetMsgInfoCallBack, and -1 before that call.
+ * Like the setters of callbacks.h, it returns once no call of the callback that it replaces is under way on another
+ * thread. The callback runs on a thread of the library. It must not start or stop streams, nor ask for a result: on
+ * its own handle those answer QV_ERR_UNSUPPORTED. Its handle is the one given to QV_SetMsgInfoCallBack, and -1 before
+ * that call.
  */
 QV_API int QV_SetLQMDataCallBack(int iHandle, QVLQMDataFunc pQVLQMDataFunc, void* pUserData);
 

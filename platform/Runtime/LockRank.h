@@ -123,6 +123,7 @@
     RANK(WaitGraph)                                                                                 \
     RANK(SyncQueue)                                                                                 \
     RANK(BackgroundRuns)                                                                            \
+    RANK(HostCallbackCalls)                                                                         \
     RANK(Guarded)                                                                                   \
     RANK(LogPrefix)                                                                                 \
     RANK(Thread)                                                                                    \

@@ -29,6 +29,16 @@ int CCallScope::Depth(const void* owner)
     return depth;
 }
 
+std::vector<const void*> CCallScope::Owners()
+{
+    std::vector<const void*> owners;
+    for (const CCallScope* scope = t_innermost; scope != nullptr; scope = scope->m_pOuter)
+    {
+        owners.push_back(scope->m_pOwner);
+    }
+    return owners;
+}
+
 CHostCallScope::CHostCallScope() : m_scope(&kHost) {}
 
 bool CHostCallScope::IsInside()

@@ -2,6 +2,8 @@
 
 #include "Runtime/LockOrder.h"
 
+#include <vector>
+
 /// Marks the present thread, while the scope lives, as being inside a callback that belongs to `owner`. Whoever would
 /// wait for the owner's callbacks asks first, so that it never waits for its own thread.
 class [[nodiscard]] CCallScope
@@ -15,6 +17,8 @@ public:
     static bool IsInside(const void* owner) { return Depth(owner) > 0; }
     /// How many scopes of `owner` are open on this thread.
     static int Depth(const void* owner);
+    /// The owners of the scopes open on this thread, the innermost first.
+    static std::vector<const void*> Owners();
 
 private:
     const void* const m_pOwner;

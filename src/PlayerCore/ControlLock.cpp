@@ -1,6 +1,7 @@
 #include "PlayerCore/ControlLock.h"
 
 #include "Base/Singleton.h"
+#include "Common/CallScope.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,26 +14,38 @@ namespace
 
 thread_local const CCallbackScope* t_innermost = nullptr;
 
-/// A callback of one player waits for another player.
+/// A thread inside a callback of `inside` waits for `waitsFor`: for a player, or for the calls of a callback.
 struct Wait
 {
-    const CControlLock* inside;
-    const CControlLock* waitsFor;
+    const void* inside;
+    const void* waitsFor;
     const CWaitPermit* permit;
 };
 
-/// Those of the whole process. They never form a circle.
+/// Those of the whole process. They never form a circle, but for a callback whose call waits for its other calls.
 struct Waits
 {
     CMutex mutex{ELockRank::WaitGraph};
     std::vector<Wait> all QV_GUARDED_BY(mutex);
 
-    bool LeadToThisThread(const CControlLock& from) const QV_REQUIRES(mutex)
+    /// Whether a wait for `what` would wait for this thread, which is inside `here`.
+    bool LeadsTo(const void* what, const std::vector<const void*>& here) const QV_REQUIRES(mutex)
+    {
+        return std::ranges::find(here, what) != here.end() || OthersLeadTo(what, here);
+    }
+
+    /// Whether another thread inside `what` waits for this one. A call of a callback that waits for its other calls
+    /// waits for this thread only if this thread is making one of them.
+    bool OthersLeadTo(const void* what, const std::vector<const void*>& here) const QV_REQUIRES(mutex)
     {
         const auto leadsOn = [&](const Wait& wait) QV_REQUIRES(mutex) {
-            return wait.inside == &from && LeadToThisThread(*wait.waitsFor);
+            if (wait.inside != what)
+            {
+                return false;
+            }
+            return wait.waitsFor == what ? std::ranges::find(here, what) != here.end() : LeadsTo(wait.waitsFor, here);
         };
-        return CCallbackScope::IsInside(from) || std::ranges::any_of(all, leadsOn);
+        return std::ranges::any_of(all, leadsOn);
     }
 };
 
@@ -55,18 +68,32 @@ bool CCallbackScope::IsInside(const CControlLock& lock)
     return scope != nullptr;
 }
 
-CWaitPermit::CWaitPermit(const CControlLock& lock)
+CWaitPermit::CWaitPermit(const CControlLock& lock) : CWaitPermit(&lock, EOwnCalls::WaitedFor) {}
+
+CWaitPermit CWaitPermit::ForCallsElsewhere(const void* callback)
 {
-    if (t_innermost == nullptr)
+    return CWaitPermit(callback, EOwnCalls::Passed);
+}
+
+CWaitPermit::CWaitPermit(const void* waitsFor, EOwnCalls ownCalls)
+{
+    const std::vector<const void*> here = InsideHere();
+    if (here.empty())
     {
         return;
     }
     Waits& waits = Base::singleton<Waits>::instance();
     const CScopedLock guard(waits.mutex);
-    m_bGranted = m_bOnRecord = !waits.LeadToThisThread(lock);
-    for (const CCallbackScope* scope = t_innermost; m_bGranted && scope != nullptr; scope = scope->m_pOuter)
+    m_bGranted =
+        ownCalls == EOwnCalls::WaitedFor ? !waits.LeadsTo(waitsFor, here) : !waits.OthersLeadTo(waitsFor, here);
+    if (!m_bGranted)
     {
-        waits.all.push_back({&scope->m_lock, &lock, this});
+        return;
+    }
+    m_bOnRecord = true;
+    for (const void* inside : here)
+    {
+        waits.all.push_back({inside, waitsFor, this});
     }
 }
 
@@ -78,6 +105,16 @@ CWaitPermit::~CWaitPermit()
         const CScopedLock guard(waits.mutex);
         std::erase_if(waits.all, [this](const Wait& wait) { return wait.permit == this; });
     }
+}
+
+std::vector<const void*> CWaitPermit::InsideHere()
+{
+    std::vector<const void*> here = CCallScope::Owners();
+    for (const CCallbackScope* scope = t_innermost; scope != nullptr; scope = scope->m_pOuter)
+    {
+        here.push_back(&scope->m_lock);
+    }
+    return here;
 }
 
 // Takes the lock only where the permit is granted, which the analysis cannot follow.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace QuorvidPluginManager
 {
@@ -47,6 +48,10 @@ class [[nodiscard]] CWaitPermit
 {
 public:
     explicit CWaitPermit(const CControlLock& lock);
+    /// Lets this thread wait for the calls of a callback that other threads are making, each inside a
+    /// CCallScope(callback). Those of this thread are not waited for. It is false where one of the others waits for
+    /// this thread, or for a player whose callback this thread is inside.
+    static CWaitPermit ForCallsElsewhere(const void* callback);
     ~CWaitPermit();
     CWaitPermit(const CWaitPermit&) = delete;
     CWaitPermit& operator=(const CWaitPermit&) = delete;
@@ -54,6 +59,18 @@ public:
     explicit operator bool() const { return m_bGranted; }
 
 private:
+    /// Whether this thread's own calls of what it waits for make the wait one for itself.
+    enum class EOwnCalls : bool
+    {
+        WaitedFor,
+        Passed
+    };
+
+    CWaitPermit(const void* waitsFor, EOwnCalls ownCalls);
+
+    /// What this thread is inside: the players of its CCallbackScopes, and the owners of its CCallScopes.
+    static std::vector<const void*> InsideHere();
+
     bool m_bGranted = true;
     bool m_bOnRecord = false; ///< Only a wait inside a callback can be part of a circle.
 };

@@ -6,10 +6,10 @@ namespace
 {
 
 template <typename Function, typename Call>
-void CallHost(void* self, Guarded<HostCallback<Function>> DecoderCallbacks::*callback, Call call)
+void CallHost(void* self, CHostCallbackSlot<Function> DecoderCallbacks::*callback, Call call)
 {
     const auto& callbacks = *static_cast<const DecoderCallbacks*>(self);
-    if (const HostCallback<Function> host = (callbacks.*callback).Load(); host.function != nullptr)
+    if (const auto host = (callbacks.*callback).Enter())
     {
         const CCallbackScope scope(callbacks.control);
         call(host);
@@ -20,20 +20,20 @@ void CallHost(void* self, Guarded<HostCallback<Function>> DecoderCallbacks::*cal
 
 void DecoderCallbacks::OnDecoded(const char* data, int size, FRAME_INFO* info, void* self)
 {
-    CallHost(self, &DecoderCallbacks::decoded, [&](const auto& host) { host(data, size, info, host.user); });
+    CallHost(self, &DecoderCallbacks::decoded, [&](const auto& host) { host(data, size, info, host->user); });
 }
 
 void DecoderCallbacks::OnShown(DISPLAY_INFO_YUV* info)
 {
     CallHost(info->pUser, &DecoderCallbacks::shown, [picture = *info](const auto& host) mutable {
-        picture.pUser = host.user;
+        picture.pUser = host->user;
         host(&picture);
     });
 }
 
 void DecoderCallbacks::OnLevel(int handle, OUT_PUT_DB_INFO* info, void* self)
 {
-    CallHost(self, &DecoderCallbacks::level, [&](const auto& host) { host(handle, info, host.user); });
+    CallHost(self, &DecoderCallbacks::level, [&](const auto& host) { host(handle, info, host->user); });
 }
 
 } // namespace QuorvidPluginManager

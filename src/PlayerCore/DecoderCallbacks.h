@@ -13,9 +13,9 @@ namespace QuorvidPluginManager
 struct DecoderCallbacks
 {
     const CControlLock& control;
-    Guarded<HostCallback<DecDataCallBack>> decoded{};
-    Guarded<HostCallback<DisplayCallBackYUV>> shown{};
-    Guarded<HostCallback<AudioDataVolumeCallBack>> level{};
+    CHostCallbackSlot<DecDataCallBack> decoded{};
+    CHostCallbackSlot<DisplayCallBackYUV> shown{};
+    CHostCallbackSlot<AudioDataVolumeCallBack> level{};
 
     // What the decoder is given, with this record as the user pointer.
     static void OnDecoded(const char* data, int size, FRAME_INFO* info, void* self);

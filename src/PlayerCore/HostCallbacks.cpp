@@ -13,8 +13,7 @@ int CPlayerManager::SetUserDataCallBack(int handle, StreamDataCallBack function,
     {
         return QV_ERR_NOT_PLAYING;
     }
-    m_streamDataCallBack.Store({function, user, handle});
-    return QV_OK;
+    return m_streamDataCallBack.Replace({function, user, handle}) ? QV_OK : RefuseChange(__func__);
 }
 
 int CPlayerManager::SetPictureCallBack(PictureDataCallBack function, void* user)
@@ -23,8 +22,7 @@ int CPlayerManager::SetPictureCallBack(PictureDataCallBack function, void* user)
     {
         return QV_ERR_NOT_PLAYING;
     }
-    m_pictureCallBack.Store({function, user});
-    return QV_OK;
+    return m_pictureCallBack.Replace({function, user}) ? QV_OK : RefuseChange(__func__);
 }
 
 bool CPlayerManager::RefusesCallBackChange() const
@@ -41,7 +39,18 @@ bool CPlayerManager::RefusesCallBackChange() const
 void CPlayerManager::SetMsgInfoCallBack(int handle, MsgInfoCallBack function, void* user)
 {
     LOG_DEBUG(m_stLogInfo, "[ihandle=%d] QV_SetMsgInfoCallBack is called!", handle);
-    m_msgCallBack.Store({function, user, handle});
+    if (!m_msgCallBack.Replace({function, user, handle}))
+    {
+        static_cast<void>(RefuseChange(__func__));
+    }
+}
+
+int CPlayerManager::RefuseChange(const char* name) const
+{
+    LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED,
+             "[ihandle=%d] %s is refused: a call of the callback that it replaces waits for this thread.", Handle(),
+             name);
+    return QV_ERR_UNSUPPORTED;
 }
 
 void CPlayerManager::SetHandleMsgInfoCallBack(HandleMsgInfoCallBack function)
@@ -60,7 +69,10 @@ std::pair<PlayModule::CPlayCtrl&, DecoderCallbacks&> CPlayerManager::PresentDeco
 int CPlayerManager::SetDecDataCallBack(DecDataCallBack function, void* user)
 {
     const auto [control, callbacks] = PresentDecoder();
-    callbacks.decoded.Store({function, user});
+    if (!callbacks.decoded.Replace({function, user}))
+    {
+        return RefuseChange(__func__);
+    }
     return LogRegistration(__func__,
                            control.SetDecDataCallBack(function ? DecoderCallbacks::OnDecoded : nullptr, &callbacks));
 }
@@ -69,7 +81,10 @@ int CPlayerManager::SetDisplayCallBackYUV(DisplayCallBackYUV function, bool enab
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d, bTrue:%d] SetDisplayCallBackYUV is Called.", Handle(), enable);
     const auto [control, callbacks] = PresentDecoder();
-    callbacks.shown.Store({function, user});
+    if (!callbacks.shown.Replace({function, user}))
+    {
+        return RefuseChange(__func__);
+    }
     return LogRegistration(
         __func__, control.SetDisplayCallBackYUV(function ? DecoderCallbacks::OnShown : nullptr, enable, &callbacks));
 }
@@ -108,7 +123,10 @@ int CPlayerManager::RegisterAudioDataVolumeCallBack(int handle, AudioDataVolumeC
                                                     uint32_t mode, void* reserved)
 {
     const auto [control, callbacks] = PresentDecoder();
-    callbacks.level.Store({function, user});
+    if (!callbacks.level.Replace({function, user}))
+    {
+        return RefuseChange(__func__);
+    }
     const int result = control.RegisterAudioDataVolumeCallBack(handle, function ? DecoderCallbacks::OnLevel : nullptr,
                                                                &callbacks, mode, reserved);
     if (result == QV_OK)

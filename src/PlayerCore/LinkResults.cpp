@@ -19,12 +19,12 @@ using LQM_PROCESS::CLqmDataMgr;
 
 int CPlayerManager::SetLQMDataCallBack(QVLQMDataFunc function, void* user)
 {
-    if (CCallScope::IsInside(&m_mtxLinkQuality))
+    const std::optional<bool> wasSet = ReplaceLqmCallBack({function, user});
+    if (!wasSet)
     {
-        return QV_ERR_UNSUPPORTED;
+        return RefuseChange(__func__);
     }
-    const bool wasSet = ReplaceLqmCallBack({function, user});
-    if (function == nullptr && wasSet)
+    if (function == nullptr && *wasSet)
     {
         LOG_INFO(m_stLogInfo, "[ihandle=%d] SetLQMDataCallBack is called!", Handle());
         StopLinkSession();
@@ -56,25 +56,27 @@ void CPlayerManager::CallBackLqmInfo(const std::string& result)
 {
     // A stop waits for this delivery.
     const CCallbackScope noStop(m_control);
+    const CCallScope delivering(&m_mtxLinkQuality);
+    const auto delivery = FilterLqmInfo(result);
+    if (const auto host = m_lqmCallBack.Enter(); host && delivery)
+    {
+        host(m_msgCallBack.Load().handle, delivery->kind, delivery->text.c_str(),
+             static_cast<int>(delivery->text.size()), host->user);
+    }
+}
+
+std::optional<LQM_PROCESS::CLinkResultFilter::Delivery> CPlayerManager::FilterLqmInfo(const std::string& result)
+{
     const CScopedLock lock(m_mtxLinkQuality);
-    const CCallScope underLock(&m_mtxLinkQuality);
     if (CVpConfig::m_iIsqualityAnalys != 0)
     {
         SamplePlayExperience(result);
     }
-
-    const HostCallback<QVLQMDataFunc> host = m_lqmCallBack.Load();
-    if (host.function == nullptr)
+    if (m_lqmCallBack.Load().function == nullptr)
     {
-        return;
+        return std::nullopt;
     }
-    const auto delivery =
-        m_linkResults.Update([&](auto& results) { return results.Filter(result, XRT_GetTimeTick64(), Handle()); });
-    if (delivery)
-    {
-        host(m_msgCallBack.Load().handle, delivery->kind, delivery->text.c_str(),
-             static_cast<int>(delivery->text.size()), host.user);
-    }
+    return m_linkResults.Update([&](auto& results) { return results.Filter(result, XRT_GetTimeTick64(), Handle()); });
 }
 
 void CPlayerManager::SamplePlayExperience(const std::string& result)
@@ -100,11 +102,16 @@ void CPlayerManager::SamplePlayExperience(const std::string& result)
     }
 }
 
-bool CPlayerManager::ReplaceLqmCallBack(const HostCallback<QVLQMDataFunc>& callback)
+std::optional<bool> CPlayerManager::ReplaceLqmCallBack(const HostCallback<QVLQMDataFunc>& callback)
 {
+    const auto replaced = m_lqmCallBack.Replace(callback);
+    if (!replaced)
+    {
+        return std::nullopt;
+    }
     const CScopedLock lock(m_mtxLinkQuality);
     m_linkResults.Store({});
-    return m_lqmCallBack.Exchange(callback).function != nullptr;
+    return replaced->function != nullptr;
 }
 
 void CPlayerManager::StopLinkSession()
@@ -121,7 +128,7 @@ void CPlayerManager::EndLinkDetection()
 
 void CPlayerManager::EndLinkReports()
 {
-    ReplaceLqmCallBack({});
+    static_cast<void>(ReplaceLqmCallBack({}));
     EndLinkDetection();
 }
 

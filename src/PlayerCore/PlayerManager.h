@@ -183,6 +183,8 @@ public:
 
 private:
     bool RefusesCallBackChange() const;
+    /// Answers a change of a callback that its safe point has refused.
+    int RefuseChange(const char* name) const;
     /// The present play control, and what stands between it and the host's callbacks.
     std::pair<PlayModule::CPlayCtrl&, DecoderCallbacks&> PresentDecoder();
     int LogRegistration(const char* name, int result) const;
@@ -250,8 +252,10 @@ private:
     void OnQualityConfig(const char* text);
     void StartLinkDetection();
 
-    /// Answers whether a callback was set before.
-    bool ReplaceLqmCallBack(const HostCallback<QVLQMDataFunc>& callback);
+    /// Answers whether a callback was set before; nothing when the change is refused.
+    std::optional<bool> ReplaceLqmCallBack(const HostCallback<QVLQMDataFunc>& callback);
+    /// What of a result reaches the host.
+    std::optional<LQM_PROCESS::CLinkResultFilter::Delivery> FilterLqmInfo(const std::string& result);
     void SamplePlayExperience(const std::string& result);
     /// No result is being delivered when it returns, and none follows.
     void StopLinkSession();

@@ -145,9 +145,9 @@ void CPlayerManager::StreamStatus(SourceStatus status, int errorCode, int stream
 int CPlayerManager::PictureData(TakeStreamSourceKind kind, int dataType, const uint8_t* data, uint32_t length)
 {
     const CCallbackScope callback(m_control);
-    if (const auto host = m_pictureCallBack.Load(); host.function != nullptr)
+    if (const auto host = m_pictureCallBack.Enter())
     {
-        return host(0, host.user, dataType, const_cast<uint8_t*>(data), length);
+        return host(0, host->user, dataType, const_cast<uint8_t*>(data), length);
     }
     LOG_INFO(m_stLogInfo, "[enumType=%d, iDataType:%d, uSize:%u] PictureData InputStreamData is Start.",
              static_cast<int>(kind), dataType, length);

@@ -167,10 +167,10 @@ void CPlayerManager::TellHost(const Status& status)
     {
         underControl.emplace(m_control);
     }
-    if (const auto host = m_msgCallBack.Load(); host.function != nullptr)
+    if (const auto host = m_msgCallBack.Enter())
     {
-        host(host.handle, status.status, status.type, status.errorCode, status.text.c_str(),
-             static_cast<int>(status.text.size()), host.user);
+        host(host->handle, status.status, status.type, status.errorCode, status.text.c_str(),
+             static_cast<int>(status.text.size()), host->user);
     }
     LOG_INFO(m_stLogInfo, "[ihandle=%d,status=%d,type=%d,ErrorCode=0x%08x,ErrorInfo=%s] CallBackErrorInfo End.",
              Handle(), status.status, status.type, status.errorCode, status.text.c_str());

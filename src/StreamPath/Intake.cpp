@@ -66,9 +66,9 @@ void CPlayerManager::TakeInBlock(int dataType, const uint8_t* data, uint32_t siz
     {
         return;
     }
-    if (const auto host = m_streamDataCallBack.Load(); host.function != nullptr)
+    if (const auto host = m_streamDataCallBack.Enter())
     {
-        host(host.handle, host.user, dataType, const_cast<uint8_t*>(data), size);
+        host(host->handle, host->user, dataType, const_cast<uint8_t*>(data), size);
     }
 
     const Block block{dataType, data, size, reverse, streamId};

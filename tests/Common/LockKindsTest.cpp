@@ -1,8 +1,9 @@
-// The lock kinds of our own: what each excludes, and which waits between players CWaitPermit refuses. The threads
-// under test take and give back the locks in calls of their own, which the analysis is not asked to follow.
+// The lock kinds of our own: what each excludes, and which waits between players and callbacks CWaitPermit refuses. The
+// threads under test take and give back the locks in calls of their own, which the analysis is not asked to follow.
 
 #include "Common/CallbackLock.h"
 #include "PlayerCore/ControlLock.h"
+#include "PlayerCore/State/HostCallbacks.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,67 @@ TEST_F(WaitPermit, CountsEveryCallbackThatAThreadIsInside)
             EXPECT_FALSE(MayWait(c, *player));
         }
     }).join();
+}
+
+/// A callback of the host that runs what its user pointer points to.
+using Hook = void (*)(void* user);
+
+void RunHook(void* user)
+{
+    (*static_cast<std::function<void()>*>(user))();
+}
+
+/// Makes a call of the slot's callback on a thread of its own.
+std::jthread CallElsewhere(const CHostCallbackSlot<Hook>& slot)
+{
+    return std::jthread([&slot] {
+        if (const auto call = slot.Enter())
+        {
+            call(call->user);
+        }
+    });
+}
+
+TEST(HostCallbackSlot, OfTwoCallsThatChangeTheirOwnCallbackAtOnceOneIsRefused)
+{
+    CHostCallbackSlot<Hook> slot;
+    std::latch bothInside(2);
+    std::atomic<int> refused = 0;
+    std::function<void()> change = [&] {
+        bothInside.arrive_and_wait();
+        refused += slot.Replace({RunHook, &change}) ? 0 : 1;
+    };
+    ASSERT_TRUE(slot.Replace({RunHook, &change}));
+    {
+        const std::jthread first = CallElsewhere(slot);
+        const std::jthread second = CallElsewhere(slot);
+    }
+    EXPECT_EQ(refused, 1) << "each waits for the other";
+}
+
+TEST(HostCallbackSlot, RefusesAChangeInAPlayersCallbackWhileTheCallWaitsForThatPlayer)
+{
+    CHostCallbackSlot<Hook> slot;
+    const CControlLock player;
+    std::latch waiting(1);
+    std::latch release(1);
+    std::function<void()> waitForThePlayer = [&] {
+        const CWaitPermit permit(player);
+        EXPECT_TRUE(permit);
+        waiting.count_down();
+        release.wait();
+    };
+    ASSERT_TRUE(slot.Replace({RunHook, &waitForThePlayer}));
+    std::jthread call = CallElsewhere(slot);
+    waiting.wait();
+    {
+        const CCallbackScope callback(player);
+        EXPECT_FALSE(slot.Replace({}));
+    }
+    EXPECT_EQ(slot.Load().function, RunHook) << "a refused change changes nothing";
+    release.count_down();
+    call.join();
+    EXPECT_TRUE(slot.Replace({}));
 }
 
 } // namespace

@@ -166,7 +166,7 @@ TEST(LinkDetection, NoResultFollowsAStopHoweverManyFlow)
         CLinkPlayer player(host);
         player.OnResult([handle = player.Handle()] {
             EXPECT_NE(QV_StopRealPlay(handle), QV_OK);
-            EXPECT_NE(QV_SetLQMDataCallBack(handle, nullptr, nullptr), QV_OK);
+            EXPECT_NE(QV_GetLQMData(handle, nullptr, 0, nullptr), QV_OK);
         });
         const std::string push = R"({"data":[)" + Measurement(StartSession(host, player), "0", "5") + "]}";
         const std::jthread pusher([&](const std::stop_token& stop) {
@@ -188,6 +188,39 @@ TEST(LinkDetection, NoResultFollowsAStopHoweverManyFlow)
         }
         EXPECT_EQ(player.Destroy(), QV_OK);
     }
+}
+
+// As a host does that frees what the callback uses once it has cleared it.
+TEST(LinkDetection, ACallbackThatClearsItselfGetsNoResultAfterThat)
+{
+    CLinkHost host;
+    CLinkPlayer keeper(host);
+    StartSession(host, keeper);
+    CLinkPlayer player(host);
+    std::atomic<int> answer = -1;
+    player.OnResult([&answer, handle = player.Handle()] {
+        if (answer == -1)
+        {
+            answer = QV_SetLQMDataCallBack(handle, nullptr, nullptr);
+        }
+    });
+    const std::string push = R"({"data":[)" + Measurement(StartSession(host, player), "0", "5") + "]}";
+    const std::jthread pusher([&](const std::stop_token& stop) {
+        while (!stop.stop_requested())
+        {
+            host.Push(push);
+            host.Kls()->SendMessage(16, 0, R"({"type":1,"data":[{"nodeType":2}]})");
+        }
+    });
+    ASSERT_TRUE(WaitUntil([&] { return answer != -1; }));
+    EXPECT_EQ(answer, QV_OK);
+    const auto moreForTheKeeper = [&] {
+        return keeper.WaitForResults(keeper.Results(QV_LQM_WHOLE).size() + 5, QV_LQM_WHOLE);
+    };
+    ASSERT_TRUE(moreForTheKeeper());
+    const size_t afterTheClear = player.Results().size() + player.Results(QV_LQM_WHOLE).size();
+    ASSERT_TRUE(moreForTheKeeper());
+    EXPECT_EQ(player.Results().size() + player.Results(QV_LQM_WHOLE).size(), afterTheClear);
 }
 
 } // namespace

@@ -16,10 +16,10 @@ namespace QuorvidPluginManager
 /// and the reports use them with no lock held.
 struct LinkReports
 {
-    /// The link-quality lock: held across a whole delivery, so that the host is never called after it has cleared its
-    /// callback. A source's messages never take it, since a stop waits for them.
+    /// The link-quality lock: held while a result is sampled and filtered, and while the filter begins anew. A source's
+    /// messages never take it, since a stop waits for them.
     CMutex m_mtxLinkQuality{ELockRank::LinkQuality};
-    Guarded<HostCallback<QVLQMDataFunc>> m_lqmCallBack;
+    CHostCallbackSlot<QVLQMDataFunc> m_lqmCallBack;
 
     const LQM_PROCESS::SessionKey m_uSessionKey = LQM_PROCESS::NewSessionKey();
     Guarded<std::string> m_strLqmRequest; ///< What the link tool was asked, to end the session with.
