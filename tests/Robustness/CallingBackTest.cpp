@@ -4,9 +4,11 @@
 #include "Robustness/EverySource.h"
 #include "Robustness/Watchdog.h"
 #include "Support/ChildProcess.h"
+#include "Support/ThisProcess.h"
 
 #include <gmock/gmock.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <future>
 #include <latch>
@@ -409,8 +411,23 @@ TEST(CallingBack, AReleaseEndsThoughTheHostEndsTheThreadThatTellsOfTheStop)
     EXPECT_TRUE(player.WaitForMorePictures());
 }
 
-// The interpreter ends each thread that enters one of its callbacks once it has begun to exit.
-TEST(CallingBack, AnInterpreterExitsWithoutAReleaseAsItPlays)
+/// A way in which an interpreter's host leaves as it plays, which ExitingHost.py is told.
+struct Leaving
+{
+    const char* name;
+    const char* way;
+};
+
+constexpr Leaving kLeavings[] = {
+    {"ReleasingInItsExitHook", "release-at-exit"},
+    {"StoppingAndClearingFirst", "clear-first"},
+};
+
+class AnInterpreter : public testing::TestWithParam<Leaving>
+{};
+
+// Once it has been finalised, it can be called back no more.
+TEST_P(AnInterpreter, ExitsWellAsItPlays)
 {
     constexpr int kRuns = 5; // A callback comes late in some runs only.
 #if defined(__SANITIZE_THREAD__)
@@ -426,12 +443,132 @@ TEST(CallingBack, AnInterpreterExitsWithoutAReleaseAsItPlays)
     media.AddCamera(kCamera);
     for (int run = 0; run < kRuns; ++run)
     {
-        const RunResult host = RunProgram({"python3", EXITING_HOST, DistPath("libQuorvidPluginManager.so"),
-                                           DistPath(kVantorSdk), std::to_string(kCamera)},
-                                          environment);
+        const RunResult host =
+            RunProgram({"python3", EXITING_HOST, GetParam().way, DistPath("libQuorvidPluginManager.so"),
+                        DistPath(kVantorSdk), std::to_string(kCamera)},
+                       environment);
         ASSERT_EQ(host.exitCode, 0) << "run " << run << ": " << host.errors;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, AnInterpreter, testing::ValuesIn(kLeavings),
+                         [](const auto& instance) { return instance.param.name; });
+
+/// A callback of a live player, and its setter with null.
+struct Clearing
+{
+    const char* name;
+    /// Runs the call in the callback, at its first event.
+    void (*once)(CPlayer& player, std::function<void()> call);
+    /// How many times the callback has been called.
+    size_t (*calls)(const CPlayer& player);
+    int (*clear)(int handle);
+};
+
+constexpr Clearing kClearings[] = {
+    {"Status", AtStatus<QV_STATUS_STREAM_STARTED>, [](const CPlayer& player) { return player.Statuses().size(); },
+     [](int handle) {
+         QV_SetMsgInfoCallBack(handle, nullptr, nullptr);
+         return QV_OK;
+     }},
+    {"Block", AtBlock, [](const CPlayer& player) { return player.BlockCount(); },
+     [](int handle) { return QV_SetStreamDataCallBack(handle, nullptr, nullptr); }},
+    {"Picture", AtPicture, [](const CPlayer& player) { return player.DecodedFrames().size(); },
+     [](int handle) { return QV_SetDecDataCallBack(handle, nullptr, nullptr); }},
+};
+
+class AClear : public testing::TestWithParam<Clearing>
+{
+protected:
+    /// Shows that the play goes on, and that the callback has not been called since it was `calls`.
+    void ExpectNoMoreCallsThan(size_t calls)
+    {
+        EXPECT_TRUE(m_player.WaitForMorePictures());
+        EXPECT_EQ(GetParam().calls(m_player), calls);
+    }
+
+    CWatchdog m_watchdog;
+    const CWatchdog::CWatch m_watch{m_watchdog, GetParam().name};
+    CSite m_site;
+    CPlayer m_player{m_site};
+};
+
+// As a host does that frees a window's data once it has cleared its callbacks.
+TEST_P(AClear, MadeWhileTheCallbackRunsElsewhereReturnsOnceItHasReturned)
+{
+    std::promise<void> inside;
+    std::promise<void> release;
+    std::atomic<bool> returned = false;
+    GetParam().once(m_player, [&, released = release.get_future().share()] {
+        inside.set_value();
+        released.wait();
+        returned = true;
+    });
+    ASSERT_EQ(kDeviceLive.start(m_site, m_player, {}), QV_OK);
+    inside.get_future().wait();
+
+    std::atomic<int> clearer = 0;
+    std::atomic<bool> cleared = false;
+    bool clearedAfterTheCallback = false;
+    int answer = -1;
+    std::jthread clearing([&] {
+        clearer = static_cast<int>(gettid());
+        answer = GetParam().clear(m_player.Handle());
+        clearedAfterTheCallback = returned;
+        cleared = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return cleared || (clearer != 0 && IsAsleep(clearer)); }));
+    EXPECT_FALSE(cleared) << "the clear has returned while the callback runs";
+    release.set_value();
+    clearing.join();
+    EXPECT_EQ(answer, QV_OK);
+    EXPECT_TRUE(clearedAfterTheCallback);
+    ExpectNoMoreCallsThan(GetParam().calls(m_player));
+}
+
+TEST_P(AClear, MadeInTheCallbackItselfReturnsAtOnce)
+{
+    std::promise<std::pair<int, size_t>> cleared;
+    GetParam().once(m_player, [&] {
+        const int answer = GetParam().clear(m_player.Handle());
+        cleared.set_value({answer, GetParam().calls(m_player)});
+    });
+    ASSERT_EQ(kDeviceLive.start(m_site, m_player, {}), QV_OK);
+    const auto [answer, calls] = cleared.get_future().get();
+    EXPECT_EQ(answer, QV_OK);
+    ExpectNoMoreCallsThan(calls);
+}
+
+// As a host does that closes its whole wall when one camera is lost: once all are inside that callback, each player
+// clears the next one's, which waits for the callback that clears its own.
+TEST_P(AClear, OfEachOtherInACircleDoesNotDeadlock)
+{
+    constexpr size_t kPlayers = 3;
+    std::latch allInside(kPlayers);
+    std::promise<int> answers[kPlayers];
+    CPlayer players[kPlayers] = {CPlayer(m_site), CPlayer(m_site), CPlayer(m_site)};
+    for (size_t i = 0; i < kPlayers; ++i)
+    {
+        GetParam().once(players[i], [&, i] {
+            allInside.arrive_and_wait();
+            answers[i].set_value(GetParam().clear(players[(i + 1) % kPlayers].Handle()));
+        });
+    }
+    for (CPlayer& player : players)
+    {
+        ASSERT_EQ(kDeviceLive.start(m_site, player, {}), QV_OK);
+    }
+    std::vector<int> answered;
+    for (std::promise<int>& answer : answers)
+    {
+        answered.push_back(answer.get_future().get());
+    }
+    EXPECT_THAT(answered, testing::Each(AnyOf(QV_OK, QV_ERR_UNSUPPORTED)));
+    EXPECT_LE(std::ranges::count(answered, QV_ERR_UNSUPPORTED), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AClear, testing::ValuesIn(kClearings),
+                         [](const auto& instance) { return instance.param.name; });
 
 /// How a host ends a player.
 struct Ending

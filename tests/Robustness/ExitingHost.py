@@ -1,9 +1,16 @@
-"""A host in Python that plays a camera of the device with its callbacks set, and exits without releasing anything.
+"""A host in Python that plays a camera of the device with its callbacks set, and exits as it plays.
 
-The interpreter ends each thread that enters one of its callbacks once it has begun to exit.
-Arguments: the library, the device SDK, and the camera's number. The exit code is 0, or 2 if no picture came.
+Once the interpreter has been finalised, none of its callbacks can be called, so it leaves in one of the two ways that
+the library asks of such a host:
+
+- release-at-exit: its own exit hook releases the environment;
+- clear-first: it stops its player and clears the player's callbacks, and releases nothing.
+
+Arguments: the way, the library, the device SDK, and the camera's number. The exit code is 0; 1 if a call failed; or 2
+if no picture came.
 """
 
+import atexit
 import ctypes
 import sys
 import threading
@@ -42,26 +49,36 @@ blocks = []
 on_status = MsgInfoCallBack(lambda handle, status, kind, code, text, length, user: statuses.append(status))
 on_block = StreamDataCallBack(lambda handle, user, kind, data, size: blocks.append(size))
 on_picture = DecDataCallBack(lambda data, size, info, user: pictured.set())
-# The library may call them until the process has ended, past the interpreter's own end.
-for callback in (on_status, on_block, on_picture):
-    ctypes.pythonapi.Py_IncRef(ctypes.py_object(callback))
+
+
+def stop_and_clear(library, handle):
+    """Answers whether every call succeeded. Once the setters have returned, none of the callbacks is called again."""
+    stopped = library.QV_StopRealPlay(handle)
+    library.QV_SetMsgInfoCallBack(handle, None, None)
+    answers = [library.QV_SetStreamDataCallBack(handle, None, None), library.QV_SetDecDataCallBack(handle, None, None)]
+    return stopped == 0 and answers == [0, 0]
 
 
 def main():
-    library = ctypes.CDLL(sys.argv[1])
-    device = ctypes.CDLL(sys.argv[2])
-    assert ctypes.sizeof(RealStreamParam) == 600
+    way, library, device, camera = sys.argv[1], ctypes.CDLL(sys.argv[2]), ctypes.CDLL(sys.argv[3]), int(sys.argv[4])
+    assert ctypes.sizeof(RealStreamParam) == 600 and way in ("release-at-exit", "clear-first")
     if library.QV_InitEnv(0) != 0:
         return 1
+    if way == "release-at-exit":
+        atexit.register(library.QV_UnInitEnv)
     login = device.LNK_DEV_Login_V30(b"local", b"", b"")
     handle = library.QV_CreateInstance(QV_PLAY_LIVE)
     library.QV_SetMsgInfoCallBack(handle, on_status, None)
     library.QV_SetStreamDataCallBack(handle, on_block, None)
     library.QV_SetDecDataCallBack(handle, on_picture, None)
-    request = RealStreamParam(eStreamMode=QV_MODE_DEVICE, LoginID=login, noChannel=int(sys.argv[3]))
+    request = RealStreamParam(eStreamMode=QV_MODE_DEVICE, LoginID=login, noChannel=camera)
     if library.QV_StartRealPlay(handle, ctypes.byref(request)) != 0:
         return 1
-    return 0 if pictured.wait(PICTURE_DEADLINE_S) else 2
+    if not pictured.wait(PICTURE_DEADLINE_S):
+        return 2
+    if way == "clear-first" and not stop_and_clear(library, handle):
+        return 1
+    return 0
 
 
 sys.exit(main())

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 // Defined by the sanitizers' run-time libraries, and null without one.
@@ -68,6 +69,15 @@ size_t MemoryInUse()
     size_t residentPages = 0;
     std::ifstream("/proc/self/statm") >> pages >> residentPages;
     return residentPages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+bool IsAsleep(int threadId)
+{
+    // The state follows the name, which is in parentheses and may hold anything.
+    std::ifstream stat("/proc/self/task/" + std::to_string(threadId) + "/stat");
+    const std::string line(std::istreambuf_iterator<char>(stat), {});
+    const size_t nameEnd = line.rfind(')');
+    return nameEnd != std::string::npos && line.compare(nameEnd, 3, ") S") == 0;
 }
 
 uint16_t FreePort(Transport transport)

@@ -15,6 +15,10 @@ int CountDescriptors();
 /// what its heap has given out and not had back.
 size_t MemoryInUse();
 
+/// Whether a thread of this process, by its gettid(), is asleep in the kernel: waiting for a lock, a condition or
+/// input.
+bool IsAsleep(int threadId);
+
 enum class Transport
 {
     Tcp,
