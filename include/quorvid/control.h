@@ -96,7 +96,8 @@ QV_API int QV_SeekByTime_V40(int iHandle, const SeekTimeParam* pParam);
 
 /**
  * Has a streaming server or the cloud go to pBeginTime; pEndTime may be null. Other sources: QV_ERR_UNSUPPORTED. A
- * pBeginTime that names no instant (see requests.h) is QV_ERR_PARAMS.
+ * pBeginTime that names no day and time of day that exist is QV_ERR_PARAMS; one before 1970, or a pEndTime before 1970,
+ * is QV_ERR_NOT_PLAYING, as before QV_STATUS_DECODE_STARTED.
  */
 QV_API int QV_SeekByTime(int iHandle, const QVTime* pBeginTime, const QVTime* pEndTime);
 

@@ -16,6 +16,9 @@ using testing::IsEmpty;
 
 const Origin kHttp{QV_MODE_HTTP};
 
+/// The last second before 1970: a day that exists.
+constexpr QVTime kBefore1970{1969, 12, 31, 23, 59, 59};
+
 std::string SwitchMode(int value)
 {
     return R"({"generalconfig": {"SmoothSwithchMode": )" + std::to_string(value) + "}}";
@@ -416,15 +419,28 @@ TEST(Refusal, GivesItsCodeAndThePlaybackGoesOn)
         CPlayback playback(origin);
         CPlayer& player = playback.player;
         const int handle = playback.Handle();
+        const QVTime time = TimeRecord(2);
         EXPECT_EQ(Seek(player, 1), QV_ERR_NOT_PLAYING);
+        EXPECT_EQ(QV_SeekByTime(handle, &time, nullptr), QV_ERR_NOT_PLAYING);
         EXPECT_EQ(Turn(player, QV_PLAY_MODE_BACKWARD), QV_ERR_NOT_PLAYING);
         EXPECT_EQ(QV_Frame(handle, 0), QV_ERR_NOT_PLAYING);
+        if (origin.mode != QV_MODE_HTTP)
+        {
+            // Connected, and nothing to play yet.
+            playback.host.Device()->FallSilent();
+            ASSERT_EQ(StartRecording(player, playback.Request()), QV_OK);
+            ASSERT_TRUE(player.WaitFor(QV_STATUS_STREAM_STARTED));
+            EXPECT_EQ(QV_SeekByTime(handle, &time, nullptr), QV_ERR_NOT_PLAYING);
+            playback.host.Device()->EndSilence();
+        }
 
         ASSERT_EQ(player.Configure(SwitchMode(2)), QV_OK);
         playback.Start();
         playback.HoldAt(1);
-        const QVTime time = TimeRecord(2);
         EXPECT_EQ(QV_SeekByTime(handle, &time, nullptr), QV_ERR_UNSUPPORTED);
+        // A year before 1970 is refused as no seek of a playing recording, before the source is asked.
+        EXPECT_EQ(QV_SeekByTime(handle, &kBefore1970, nullptr), QV_ERR_NOT_PLAYING);
+        EXPECT_EQ(QV_SeekByTime(handle, &time, &kBefore1970), QV_ERR_NOT_PLAYING);
         if (download)
         {
             EXPECT_EQ(Turn(player, QV_PLAY_MODE_BACKWARD), QV_ERR_UNSUPPORTED);
@@ -487,8 +503,10 @@ TEST(Refusal, OfATimeThatNamesNoInstantChangesNothing)
         EXPECT_EQ(QV_ChangeMode(handle, &change), QV_ERR_PARAMS) << time;
         EXPECT_EQ(QV_ChangeModeV20(handle, &changeV20), QV_ERR_PARAMS) << time;
     }
-    const QVTime noDay{2024, 2, 30};
-    EXPECT_EQ(QV_SeekByTime(handle, &noDay, nullptr), QV_ERR_PARAMS);
+    for (const QVTime& noDay : {QVTime{2024, 2, 30}, QVTime{2024, 13, 1}, QVTime{2024, 1, 1, 24}})
+    {
+        EXPECT_EQ(QV_SeekByTime(handle, &noDay, nullptr), QV_ERR_PARAMS) << noDay.dwMonth << '-' << noDay.dwDay;
+    }
     EXPECT_EQ(QV_IsReversePlay(handle), 0);
     ASSERT_EQ(QV_Pause(handle, 0), QV_OK);
     EXPECT_EQ(playback.PlayOut(), Numbers(26, 99));
