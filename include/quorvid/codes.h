@@ -31,7 +31,7 @@ typedef int32_t QVResultCode;
 #define QV_ERR_NOT_PLAYING 0x0E410002       /**< Nothing plays; or something does, for a call that must come first. */
 #define QV_ERR_UNSUPPORTED 0x0E410003       /**< Not with this player, source or stream. */
 #define QV_ERR_CREATE_FAILED 0x0E410004     /**< An object, buffer or file could not be made. */
-#define QV_ERR_NO_DECODER 0x0E410006        /**< The player has no decoder to ask. */
+#define QV_ERR_NO_DECODER 0x0E410006        /**< No decoder to ask; a live player has none for a speed. */
 #define QV_ERR_BUSY 0x0E410007              /**< Not now: an earlier order still runs, or play is paused. */
 #define QV_ERR_INVALID_HANDLE 0x0E41000A    /**< No player has this handle. */
 #define QV_ERR_NOT_INITIALISED 0x0E41000B   /**< QV_InitEnv has not been called. */

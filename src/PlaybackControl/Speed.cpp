@@ -28,6 +28,12 @@ constexpr int kFastestPlainSpeed = 1;
 
 constexpr DisplayWording kFileWording = {"succeed.", "failed."};
 
+/// Whether the answer of `GetCurrentSpeed` is a speed, and not the code that tells why there is none.
+constexpr bool IsSpeed(int answer)
+{
+    return answer < QV_ERR_FIRST;
+}
+
 } // namespace
 
 int CPlayerManager::Pause(bool external, bool pause)
@@ -82,18 +88,14 @@ int CPlayerManager::StepSpeed(const char* name, int step)
     {
         return Conclude(step > 0 ? FilePlayer().Fast() : FilePlayer().Slow(), "", kFileWording, name);
     }
-    if (IsLive())
-    {
-        return RefuseLive(name);
-    }
     const CControlScope control(m_control);
-    if (GetPlayCtrl().IsPause())
+    if (GetPlayCtrl(QV_PLAY_BACK, device_type).IsPause())
     {
         LOG_WARN(m_stLogInfo, QV_ERR_BUSY, "[ihandle=%d] playCtrl is suspended,%s is not supported !", Handle(), name);
         return QV_ERR_BUSY;
     }
-    const int current = GetPlayCtrl().GetCurrentSpeed();
-    if (current == QV_ERR_NO_DECODER || current == QV_ERR_NOT_PLAYING)
+    const int current = GetCurrentSpeed();
+    if (!IsSpeed(current))
     {
         return Conclude(current, "", kControlWording, name);
     }
@@ -158,7 +160,8 @@ int CPlayerManager::SetSpeed(int speed, int decodeType, int throwFrame, int& err
     }
     if (IsLive())
     {
-        error = RefuseLive("SetSpeed");
+        // A live player has no speed to set, and its decoder keeps its decode type. The answer says why.
+        error = GetCurrentSpeed();
         return 0;
     }
     // A callback of the source does not get the lock, and may set a speed all the same.
@@ -201,7 +204,12 @@ int CPlayerManager::SetFileSpeed(int speed, int& error)
 int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, bool mayReTake, int& error)
 {
     CPlayCtrl& control = GetPlayCtrl();
-    const int current = control.GetCurrentSpeed();
+    const int current = GetCurrentSpeed();
+    if (!IsSpeed(current))
+    {
+        error = current;
+        return 0;
+    }
     if (speed == current)
     {
         LOG_INFO(m_stLogInfo, "[iHandle=%d] SetSpeedTo is unChange", Handle());
@@ -318,8 +326,17 @@ int CPlayerManager::GetPlaySpeed()
     {
         return FilePlayer().GetPlaySpeed();
     }
-    const CPlayCtrl& control = GetPlayCtrl(QV_PLAY_BACK, device_type);
-    return control.GetGroupIndex() == CPlayCtrl::kNoGroup ? control.GetCurrentSpeed() : m_bSyncGroupSpeed.load();
+    const bool inGroup = GetPlayCtrl(QV_PLAY_BACK, device_type).GetGroupIndex() != CPlayCtrl::kNoGroup;
+    return inGroup ? m_bSyncGroupSpeed.load() : GetCurrentSpeed();
+}
+
+int CPlayerManager::GetCurrentSpeed()
+{
+    if (!IsPlayingFor("GetCurrentSpeed"))
+    {
+        return QV_ERR_NOT_PLAYING;
+    }
+    return IsLive() ? QV_ERR_NO_DECODER : GetPlayCtrl(QV_PLAY_BACK, device_type).GetCurrentSpeed();
 }
 
 int CPlayerManager::GetCurTaskSpeed()

@@ -628,6 +628,9 @@ private:
     /// Lets the pool send key frames only, if it is to at the present speed.
     void ChoosePoolFrames(bool stepping);
     bool IsSkippingFrames();
+    /// The speed of the recording's decoder; QV_ERR_NOT_PLAYING before it plays, and QV_ERR_NO_DECODER on a live
+    /// player, which has none.
+    int GetCurrentSpeed();
     /// The speed to ask of a new source.
     int GetCurTaskSpeed();
     int AdaptDecodeType(int decodeType, int speed) const;

@@ -424,6 +424,7 @@ TEST(Refusal, GivesItsCodeAndThePlaybackGoesOn)
         EXPECT_EQ(QV_SeekByTime(handle, &time, nullptr), QV_ERR_NOT_PLAYING);
         EXPECT_EQ(Turn(player, QV_PLAY_MODE_BACKWARD), QV_ERR_NOT_PLAYING);
         EXPECT_EQ(QV_Frame(handle, 0), QV_ERR_NOT_PLAYING);
+        EXPECT_EQ(QV_SetSpeed_V30(handle, 1, -1, -1, nullptr), QV_ERR_NOT_PLAYING);
         if (origin.mode != QV_MODE_HTTP)
         {
             // Connected, and nothing to play yet.
@@ -431,6 +432,9 @@ TEST(Refusal, GivesItsCodeAndThePlaybackGoesOn)
             ASSERT_EQ(StartRecording(player, playback.Request()), QV_OK);
             ASSERT_TRUE(player.WaitFor(QV_STATUS_STREAM_STARTED));
             EXPECT_EQ(QV_SeekByTime(handle, &time, nullptr), QV_ERR_NOT_PLAYING);
+            int actual = 1;
+            EXPECT_EQ(QV_SetSpeed_V30(handle, 1, -1, -1, &actual), QV_ERR_NOT_PLAYING);
+            EXPECT_EQ(actual, 0);
             playback.host.Device()->EndSilence();
         }
 
@@ -512,6 +516,7 @@ TEST(Refusal, OfATimeThatNamesNoInstantChangesNothing)
     EXPECT_EQ(playback.PlayOut(), Numbers(26, 99));
 }
 
+// The speed is a recording decoder's, which a live player does not have.
 TEST(Refusal, ALivePlayerHasNoSpeedSeekOrTurn)
 {
     CPlayback playback;
@@ -519,11 +524,19 @@ TEST(Refusal, ALivePlayerHasNoSpeedSeekOrTurn)
     const int handle = live.Handle();
     ASSERT_EQ(live.StartLive(1), QV_OK);
     ASSERT_TRUE(live.WaitFor(QV_STATUS_FIRST_PICTURE));
-    for (const int result : {Seek(live, 1), Turn(live, QV_PLAY_MODE_BACKWARD), QV_ReversePlay(handle, 1),
-                             QV_Fast(handle), QV_SetSpeed_V30(handle, 1, -1, -1, nullptr), QV_Frame(handle, 0)})
+    for (const int result :
+         {Seek(live, 1), Turn(live, QV_PLAY_MODE_BACKWARD), QV_ReversePlay(handle, 1), QV_Frame(handle, 0)})
     {
         EXPECT_EQ(result, QV_ERR_UNSUPPORTED);
     }
+    int speed = 1;
+    for (const int result :
+         {QV_Fast(handle), QV_Slow(handle), QV_SetSpeed_V30(handle, 1, QV_DECODE_KEY_FRAMES, -1, &speed),
+          QV_GetPlaySpeed(handle, &speed)})
+    {
+        EXPECT_EQ(result, QV_ERR_NO_DECODER);
+    }
+    EXPECT_EQ(speed, 0);
     EXPECT_EQ(QV_Normal(handle), QV_OK);
     EXPECT_EQ(QV_ForceIFrame(handle), QV_OK);
     EXPECT_TRUE(live.WaitForMorePictures());
