@@ -229,34 +229,37 @@ int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int thro
     const bool resends = !retakes && m_control.IsHeldByThisThread() && speed < kSkippingSpeed && IsSkippingFrames() &&
                          CanServeFromPool();
 
-    // The picture stands while the speed changes, so that the play goes on from the frame that is shown.
+    // The source and the pool first, and the decoder last: its refusal is the answer. The picture stands while the
+    // speed changes, so that the play goes on from the frame that is shown, and the pool serves it again only at the
+    // new speed, at which no frame is skipped.
     if (retakes)
     {
         DropBufferedVideo();
-    }
-    else if (resends)
-    {
-        ParkOutput();
-    }
-    const int actual = control.SetSpeedTo(speed, decodeType, throwFrame, &error);
-    const bool accepted = error == QV_OK;
-    if (retakes)
-    {
         error = ReTakeAtSpeed(speed);
     }
-    else if (accepted)
+    else
     {
-        poolServes ? ChoosePoolFrames(IsFrame()) : SetSreamSpeed(speed);
+        if (resends)
+        {
+            ParkOutput();
+        }
+        poolServes ? ChoosePoolFrames(IsFrame(), speed) : SetSreamSpeed(speed);
     }
+    int refusal = QV_OK;
+    const int actual = control.SetSpeedTo(speed, decodeType, throwFrame, &refusal);
     if (resends)
     {
         ServeFromShownPicture();
     }
 
     // A speed that the decoder refuses is not the group's.
-    if (accepted)
+    if (refusal == QV_OK)
     {
         m_bSyncGroupSpeed = speed;
+    }
+    else
+    {
+        error = refusal;
     }
     m_hCheckBuffer.Set();
     LOG_INFO(m_stLogInfo, "[ihandle=%d, iResult:%d, error=%d] SetSpeedTo End.", Handle(), actual, error);
@@ -302,9 +305,14 @@ void CPlayerManager::SetSreamSpeed(int speed)
 
 void CPlayerManager::ChoosePoolFrames(bool stepping)
 {
+    ChoosePoolFrames(stepping, GetPlayCtrl().GetCurrentSpeed());
+}
+
+void CPlayerManager::ChoosePoolFrames(bool stepping, int speed)
+{
     if (m_bSmootchSwitchMode == kPoolServesSpeeds)
     {
-        m_memBufPool->SetIFrame(!stepping && GetPlayCtrl().GetCurrentSpeed() >= kKeyFrameSpeed);
+        m_memBufPool->SetIFrame(!stepping && speed >= kKeyFrameSpeed);
     }
 }
 
