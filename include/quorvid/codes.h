@@ -31,7 +31,7 @@ typedef int32_t QVResultCode;
 #define QV_ERR_NOT_PLAYING 0x0E410002       /**< Nothing plays; or something does, for a call that must come first. */
 #define QV_ERR_UNSUPPORTED 0x0E410003       /**< Not with this player, source or stream. */
 #define QV_ERR_CREATE_FAILED 0x0E410004     /**< An object, buffer or file could not be made. */
-#define QV_ERR_NO_DECODER 0x0E410006        /**< The player has no decoder to ask. */
+#define QV_ERR_NO_DECODER 0x0E410006        /**< No decoder to ask; a live player has none for a speed. */
 #define QV_ERR_BUSY 0x0E410007              /**< Not now: an earlier order still runs, or play is paused. */
 #define QV_ERR_INVALID_HANDLE 0x0E41000A    /**< No player has this handle. */
 #define QV_ERR_NOT_INITIALISED 0x0E41000B   /**< QV_InitEnv has not been called. */
@@ -102,15 +102,19 @@ typedef int32_t QVResultCode;
 #define QV_STATUS_TYPE_KWOMO 9
 #define QV_STATUS_TYPE_RIVLET 10
 
-/* Statuses of the stream */
+/* Statuses of the stream. A connect that fails is QV_STATUS_STREAM_FAILED, with a code that says why, from the device,
+ * Dahua, multicast, MQC and Kwomo cameras and from the recorded sources. A live KLS or Rivlet URL whose client tells
+ * the reason, as it does for a wrong login or path, a closed port, a camera that never answers or a URL that it cannot
+ * read, reports QV_STATUS_STREAM_ABNORMAL in its place (live.h), and so does a Kwomo recording whose search the SDK
+ * reports as failed, or whose token it refuses (playback.h). */
 #define QV_STATUS_STREAM_STARTED 0             /**< The source has connected. */
 #define QV_STATUS_STREAM_FAILED 1              /**< It could not connect; the error code says why. */
 #define QV_STATUS_STREAM_STOPPED 2             /**< It has stopped. */
 #define QV_STATUS_STREAM_STOP_FAILED 3         /**< A stop found no open stream. */
 #define QV_STATUS_STREAM_FINISHED 4            /**< The last block of a recording has arrived. */
-#define QV_STATUS_STREAM_ABNORMAL 5            /**< The stream broke off or fell silent. */
+#define QV_STATUS_STREAM_ABNORMAL 5            /**< The stream broke off or fell silent; or see above. */
 #define QV_STATUS_NEW_STREAM_HEAD 6            /**< A further stream head has arrived. */
-#define QV_STATUS_DECODE_FINISHED 7            /**< The last picture of a recording has been shown. */
+#define QV_STATUS_DECODE_FINISHED 7            /**< The last picture of a recording, or of a broken live stream. */
 #define QV_STATUS_NEW_STREAM 8                 /**< The first data after a seek or a change of mode. */
 #define QV_STATUS_CONVERT_FAILED 10            /**< The device refused the play conversion. */
 #define QV_STATUS_STEP_STREAM_FINISHED 50      /**< In place of QV_STATUS_STREAM_FINISHED while stepping forward, */

@@ -6,7 +6,7 @@
  * QV_ERR_UNSUPPORTED on a live player, and inside a callback that the handle's own source or flow control is making (a
  * block, or a status such as QV_STATUS_STREAM_FINISHED); from QV_STATUS_DECODE_FINISHED they work. Until the decoder
  * has started, a step answers QV_ERR_NOT_PLAYING first. A live player has a speed and steps only during an instant
- * replay or a local file.
+ * replay or a local file; else its speed calls answer QV_ERR_NO_DECODER.
  *
  * The player buffers a recording in a file, and serves turns and steps from there without a jump. A seek, and a turn
  * that the buffer cannot serve, takes the stream anew and lands on a whole second. That needs the range which the start
@@ -42,6 +42,7 @@ QV_API int QV_Normal(int iHandle);
 /**
  * Sets the speed, and with it the decode type (a QV_DECODE_ value). iThrowFrame must be -1 or more; the decoder itself
  * chooses what to drop. pActualSpeed, unless null, gets the speed that took effect, and 0 when nothing changed.
+ * QV_ERR_NOT_PLAYING before QV_STATUS_DECODE_STARTED.
  */
 QV_API int QV_SetSpeed_V30(int iHandle, int speed, int iDecodeType, int iThrowFrame, int* pActualSpeed);
 
@@ -96,7 +97,8 @@ QV_API int QV_SeekByTime_V40(int iHandle, const SeekTimeParam* pParam);
 
 /**
  * Has a streaming server or the cloud go to pBeginTime; pEndTime may be null. Other sources: QV_ERR_UNSUPPORTED. A
- * pBeginTime that names no instant (see requests.h) is QV_ERR_PARAMS.
+ * pBeginTime that names no day and time of day that exist is QV_ERR_PARAMS; one before 1970, or a pEndTime before 1970,
+ * is QV_ERR_NOT_PLAYING, as before QV_STATUS_DECODE_STARTED.
  */
 QV_API int QV_SeekByTime(int iHandle, const QVTime* pBeginTime, const QVTime* pEndTime);
 

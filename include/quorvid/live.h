@@ -7,11 +7,13 @@
  *
  * - on the stream's threads, QV_STATUS_STREAM_STARTED, or QV_STATUS_STREAM_FAILED with a result code when the connect
  *   fails. A KLS or Rivlet URL (QV_MODE_KLS, QV_MODE_KLS_UNCHANGED, QV_MODE_RIVLET) whose SDK tells why, as it does for
- *   a wrong login or path, a closed port or a refused setup, reports QV_STATUS_STREAM_ABNORMAL in its place, with the
- *   SDK's code and its reason as the text;
+ *   a wrong login or path, a closed port, a camera that never answers, a URL that it cannot read or a refused setup,
+ *   reports QV_STATUS_STREAM_ABNORMAL in its place, with the SDK's code and its reason as the text;
  * - on the decoder's, QV_STATUS_DECODE_STARTED and QV_STATUS_FIRST_PICTURE, unless the new stream goes on in the
  *   decoder and the window of the one before;
- * - QV_STATUS_STREAM_ABNORMAL, once, when the camera falls silent. The library never reconnects: that is for the host;
+ * - QV_STATUS_STREAM_ABNORMAL, once, when the camera falls silent or the stream breaks off. The library never
+ *   reconnects: that is for the host. After a break, QV_STATUS_DECODE_FINISHED follows once what was buffered has
+ *   played out;
  * - QV_STATUS_STREAM_STOPPED, on the thread that stops or replaces the stream.
  *
  * Inside a callback that the handle's own source is making (a block, or a status that it causes), the starts and the

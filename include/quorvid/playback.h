@@ -7,7 +7,9 @@
  *
  * - on the source's threads, QV_STATUS_STREAM_STARTED, or QV_STATUS_STREAM_FAILED with a result code when the
  *   connect fails. They come again whenever the player takes the stream anew, for a seek or after a turn. A Kwomo
- *   recording whose search or access token is refused reports QV_STATUS_STREAM_ABNORMAL in place of the failure;
+ *   recording whose access token is refused, or whose search the SDK reports as failed, reports
+ *   QV_STATUS_STREAM_ABNORMAL in place of the failure; a search that the SDK refuses to begin fails after 10 s with
+ *   0x0E4907E5;
  * - QV_STATUS_STREAM_FINISHED when the source has ended, which is often long before the last picture, or
  *   QV_STATUS_STREAM_ABNORMAL when it breaks off. What is buffered plays out in both cases;
  * - on the decoder's thread, QV_STATUS_DECODE_FINISHED after the last picture.

@@ -11,8 +11,8 @@
  * - szSecretKey: the key of an encrypted stream.
  * - pBeginTime, pEndTime, pSeekTime: ISO 8601 texts, such as "2024-01-01T08:00:00.000+08:00". A begin or seek time,
  *   as a text or a QVTime, must name an instant: a date and a time of day that exist, from 1970 UTC on, in a zone at
- *   most 14 hours from UTC. A call refuses any other with QV_ERR_PARAMS and changes nothing. A QVTime of zeros is no
- *   time.
+ *   most 14 hours from UTC. A call refuses any other with QV_ERR_PARAMS and changes nothing; control.h tells how
+ *   QV_SeekByTime refuses a year before 1970. A QVTime of zeros is no time.
  * - IsClearDecoderBuffer: drop what an earlier stream has left in the decoder.
  * - IsCheckDecoderFinish: has no effect. QV_STATUS_DECODE_FINISHED always follows the last picture.
  */

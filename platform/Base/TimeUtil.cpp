@@ -45,14 +45,6 @@ int64_t FloorDivide(int64_t value, int64_t divisor)
     return value / divisor - (value % divisor < 0 ? 1 : 0);
 }
 
-bool Exists(const DateTime& clock)
-{
-    const auto within = [](int value, int least, int most) { return value >= least && value <= most; };
-    return within(clock.year, kFirstYear, kLastYear) && within(clock.month, 1, 12) &&
-           within(clock.day, 1, boost::gregorian::gregorian_calendar::end_of_month_day(clock.year, clock.month)) &&
-           within(clock.hour, 0, 23) && within(clock.minute, 0, 59) && within(clock.second, 0, 59);
-}
-
 /// Takes the date and the time of day off the front of `text`.
 std::optional<DateTime> TakeClock(std::string_view& text)
 {
@@ -91,6 +83,14 @@ TimeFields ToFields(int64_t milliseconds, std::string_view zone)
 }
 
 } // namespace
+
+bool Exists(const DateTime& clock)
+{
+    const auto within = [](int value, int least, int most) { return value >= least && value <= most; };
+    return within(clock.year, kFirstYear, kLastYear) && within(clock.month, 1, 12) &&
+           within(clock.day, 1, boost::gregorian::gregorian_calendar::end_of_month_day(clock.year, clock.month)) &&
+           within(clock.hour, 0, 23) && within(clock.minute, 0, 59) && within(clock.second, 0, 59);
+}
 
 std::optional<TimeFields> StringToTime(std::string_view text)
 {

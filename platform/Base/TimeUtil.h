@@ -78,13 +78,23 @@ int64_t DateTimeToSeconds(const DateTime& clock);
 /// The inverse: all zero for -1, and for a time beyond the calendar.
 DateTime SecondsToDateTime(int64_t seconds);
 
-/// `DateTimeToSeconds` for any record of six fields from year to second, such as `QVTime`.
+/// Whether the date and the time of day exist, in the years from 1400 to 9999.
+bool Exists(const DateTime& clock);
+
+/// The clock of any record of six fields from year to second, such as `QVTime`.
+template <typename Record>
+DateTime ToDateTime(const Record& record)
+{
+    const auto& [year, month, day, hour, minute, second] = record;
+    return {static_cast<int>(year), static_cast<int>(month),  static_cast<int>(day),
+            static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second)};
+}
+
+/// `DateTimeToSeconds` for such a record.
 template <typename Record>
 int64_t DVRTime2TimeT(const Record& record)
 {
-    const auto& [year, month, day, hour, minute, second] = record;
-    return DateTimeToSeconds({static_cast<int>(year), static_cast<int>(month), static_cast<int>(day),
-                              static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second)});
+    return DateTimeToSeconds(ToDateTime(record));
 }
 
 /// `SecondsToDateTime` for such a record.

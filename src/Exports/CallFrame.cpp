@@ -7,6 +7,16 @@
 
 namespace QuorvidPluginManager
 {
+namespace
+{
+
+bool IsNoTime(const QVTime& time)
+{
+    constexpr QVTime kNoTime{};
+    return std::memcmp(&time, &kNoTime, sizeof time) == 0;
+}
+
+} // namespace
 
 void LogEscapedException()
 {
@@ -57,8 +67,12 @@ bool IsTimeText(const char (&text)[QV_TIME_SIZE])
 
 bool IsTimeRecord(const QVTime& time)
 {
-    constexpr QVTime kNoTime{};
-    return std::memcmp(&time, &kNoTime, sizeof time) == 0 || Base::TimeUtil::DVRTime2TimeT(time) >= 0;
+    return IsNoTime(time) || Base::TimeUtil::DVRTime2TimeT(time) >= 0;
+}
+
+bool IsDayRecord(const QVTime& time)
+{
+    return IsNoTime(time) || Base::TimeUtil::Exists(Base::TimeUtil::ToDateTime(time));
 }
 
 int RefuseTimeText(const char* call, int handle, const std::string& text, const char* words)

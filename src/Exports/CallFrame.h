@@ -108,6 +108,8 @@ bool IsTimeText(const char (&text)[QV_TIME_SIZE]);
 
 /// Whether a time record names an instant, as UTC, or is all zero: no time.
 bool IsTimeRecord(const QVTime& time);
+/// The same, but a day before 1970 counts too.
+bool IsDayRecord(const QVTime& time);
 
 /// Writes the rejection line for a time text, and answers its code.
 [[nodiscard]] int RefuseTimeText(const char* call, int handle, const std::string& text,

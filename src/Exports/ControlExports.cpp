@@ -142,7 +142,8 @@ int QV_SeekByTime(int iHandle, const QVTime* pBeginTime, const QVTime* pEndTime)
              pBeginTime != nullptr ? TimeForLog(*pBeginTime).c_str() : "null",
              pEndTime != nullptr ? TimeForLog(*pEndTime).c_str() : "null");
     return WithPlayer(iHandle, [&](CPlayerManager& player) {
-        const bool named = pBeginTime != nullptr && IsTimeRecord(*pBeginTime);
+        // A day before 1970 is the player's to refuse: no recording is of that time.
+        const bool named = pBeginTime != nullptr && IsDayRecord(*pBeginTime);
         return named ? player.SeekByTime(*pBeginTime, pEndTime) : QV_ERR_PARAMS;
     });
 }

@@ -165,15 +165,15 @@ int CPlayerManager::SeekByTime(const QVTime& begin, const QVTime* end)
     {
         return refusal;
     }
+    if (!IsPlayingFor("SeekByTime") || begin.dwYear < kFirstYear || (end != nullptr && end->dwYear < kFirstYear))
+    {
+        return QV_ERR_NOT_PLAYING;
+    }
     if (!SeeksByRecords(m_StreamMode))
     {
         LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d,device_type=%d] StreamMode %d unsurport seek!", Handle(),
                  GetDeviceType(), m_StreamMode.load());
         return QV_ERR_UNSUPPORTED;
-    }
-    if (!IsPlayingFor("SeekByTime") || begin.dwYear < kFirstYear || (end != nullptr && end->dwYear < kFirstYear))
-    {
-        return QV_ERR_NOT_PLAYING;
     }
     if (!m_pTakeStream->PauseTakeStream(true, true))
     {

@@ -28,6 +28,12 @@ constexpr int kFastestPlainSpeed = 1;
 
 constexpr DisplayWording kFileWording = {"succeed.", "failed."};
 
+/// Whether the answer of `GetCurrentSpeed` is a speed, and not the code that tells why there is none.
+constexpr bool IsSpeed(int answer)
+{
+    return answer < QV_ERR_FIRST;
+}
+
 } // namespace
 
 int CPlayerManager::Pause(bool external, bool pause)
@@ -82,18 +88,14 @@ int CPlayerManager::StepSpeed(const char* name, int step)
     {
         return Conclude(step > 0 ? FilePlayer().Fast() : FilePlayer().Slow(), "", kFileWording, name);
     }
-    if (IsLive())
-    {
-        return RefuseLive(name);
-    }
     const CControlScope control(m_control);
-    if (GetPlayCtrl().IsPause())
+    if (GetPlayCtrl(QV_PLAY_BACK, device_type).IsPause())
     {
         LOG_WARN(m_stLogInfo, QV_ERR_BUSY, "[ihandle=%d] playCtrl is suspended,%s is not supported !", Handle(), name);
         return QV_ERR_BUSY;
     }
-    const int current = GetPlayCtrl().GetCurrentSpeed();
-    if (current == QV_ERR_NO_DECODER || current == QV_ERR_NOT_PLAYING)
+    const int current = GetCurrentSpeed();
+    if (!IsSpeed(current))
     {
         return Conclude(current, "", kControlWording, name);
     }
@@ -158,7 +160,8 @@ int CPlayerManager::SetSpeed(int speed, int decodeType, int throwFrame, int& err
     }
     if (IsLive())
     {
-        error = RefuseLive("SetSpeed");
+        // A live player has no speed to set, and its decoder keeps its decode type. The answer says why.
+        error = GetCurrentSpeed();
         return 0;
     }
     // A callback of the source does not get the lock, and may set a speed all the same.
@@ -201,7 +204,12 @@ int CPlayerManager::SetFileSpeed(int speed, int& error)
 int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, bool mayReTake, int& error)
 {
     CPlayCtrl& control = GetPlayCtrl();
-    const int current = control.GetCurrentSpeed();
+    const int current = GetCurrentSpeed();
+    if (!IsSpeed(current))
+    {
+        error = current;
+        return 0;
+    }
     if (speed == current)
     {
         LOG_INFO(m_stLogInfo, "[iHandle=%d] SetSpeedTo is unChange", Handle());
@@ -221,34 +229,37 @@ int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int thro
     const bool resends = !retakes && m_control.IsHeldByThisThread() && speed < kSkippingSpeed && IsSkippingFrames() &&
                          CanServeFromPool();
 
-    // The picture stands while the speed changes, so that the play goes on from the frame that is shown.
+    // The source and the pool first, and the decoder last: its refusal is the answer. The picture stands while the
+    // speed changes, so that the play goes on from the frame that is shown, and the pool serves it again only at the
+    // new speed, at which no frame is skipped.
     if (retakes)
     {
         DropBufferedVideo();
-    }
-    else if (resends)
-    {
-        ParkOutput();
-    }
-    const int actual = control.SetSpeedTo(speed, decodeType, throwFrame, &error);
-    const bool accepted = error == QV_OK;
-    if (retakes)
-    {
         error = ReTakeAtSpeed(speed);
     }
-    else if (accepted)
+    else
     {
-        poolServes ? ChoosePoolFrames(IsFrame()) : SetSreamSpeed(speed);
+        if (resends)
+        {
+            ParkOutput();
+        }
+        poolServes ? ChoosePoolFrames(IsFrame(), speed) : SetSreamSpeed(speed);
     }
+    int refusal = QV_OK;
+    const int actual = control.SetSpeedTo(speed, decodeType, throwFrame, &refusal);
     if (resends)
     {
         ServeFromShownPicture();
     }
 
     // A speed that the decoder refuses is not the group's.
-    if (accepted)
+    if (refusal == QV_OK)
     {
         m_bSyncGroupSpeed = speed;
+    }
+    else
+    {
+        error = refusal;
     }
     m_hCheckBuffer.Set();
     LOG_INFO(m_stLogInfo, "[ihandle=%d, iResult:%d, error=%d] SetSpeedTo End.", Handle(), actual, error);
@@ -294,9 +305,14 @@ void CPlayerManager::SetSreamSpeed(int speed)
 
 void CPlayerManager::ChoosePoolFrames(bool stepping)
 {
+    ChoosePoolFrames(stepping, GetPlayCtrl().GetCurrentSpeed());
+}
+
+void CPlayerManager::ChoosePoolFrames(bool stepping, int speed)
+{
     if (m_bSmootchSwitchMode == kPoolServesSpeeds)
     {
-        m_memBufPool->SetIFrame(!stepping && GetPlayCtrl().GetCurrentSpeed() >= kKeyFrameSpeed);
+        m_memBufPool->SetIFrame(!stepping && speed >= kKeyFrameSpeed);
     }
 }
 
@@ -318,8 +334,17 @@ int CPlayerManager::GetPlaySpeed()
     {
         return FilePlayer().GetPlaySpeed();
     }
-    const CPlayCtrl& control = GetPlayCtrl(QV_PLAY_BACK, device_type);
-    return control.GetGroupIndex() == CPlayCtrl::kNoGroup ? control.GetCurrentSpeed() : m_bSyncGroupSpeed.load();
+    const bool inGroup = GetPlayCtrl(QV_PLAY_BACK, device_type).GetGroupIndex() != CPlayCtrl::kNoGroup;
+    return inGroup ? m_bSyncGroupSpeed.load() : GetCurrentSpeed();
+}
+
+int CPlayerManager::GetCurrentSpeed()
+{
+    if (!IsPlayingFor("GetCurrentSpeed"))
+    {
+        return QV_ERR_NOT_PLAYING;
+    }
+    return IsLive() ? QV_ERR_NO_DECODER : GetPlayCtrl(QV_PLAY_BACK, device_type).GetCurrentSpeed();
 }
 
 int CPlayerManager::GetCurTaskSpeed()

@@ -629,9 +629,13 @@ private:
     int SetFileSpeed(int speed, int& error);
     [[nodiscard]] int ReTakeAtSpeed(int speed) QV_REQUIRES(m_control);
     void SetSreamSpeed(int speed) QV_REQUIRES(m_control);
-    /// Lets the pool send key frames only, if it is to at the present speed.
+    /// Lets the pool send key frames only, if it is to at the present speed, or at `speed`.
     void ChoosePoolFrames(bool stepping);
+    void ChoosePoolFrames(bool stepping, int speed);
     bool IsSkippingFrames();
+    /// The speed of the recording's decoder; QV_ERR_NOT_PLAYING before it plays, and QV_ERR_NO_DECODER on a live
+    /// player, which has none.
+    int GetCurrentSpeed();
     /// The speed to ask of a new source.
     int GetCurTaskSpeed();
     int AdaptDecodeType(int decodeType, int speed) const;

@@ -66,7 +66,9 @@ void CPlayerManager::ResizeInstantBuffer(int bytes, int seconds)
     }
     else if (stream_play_status)
     {
-        InitInstantBuffer(); // A player that has no stream yet leaves it to the start to make the buffer.
+        // A player that has no stream yet leaves it to the start to make the buffer, in the folder that the host has
+        // given by then; the buffer keeps the folder in which it was made.
+        InitInstantBuffer();
     }
 }
 

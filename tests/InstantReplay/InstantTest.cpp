@@ -299,10 +299,11 @@ TEST_F(Instant, ChecksItsSettings)
     EXPECT_EQ(QV_StartInstant(Handle(), 0), QV_ERR_NO_INSTANT_DATA);
     QV_StopInstant(Handle());
 
-    // The folder is read within its length, and is not touched before a stream starts.
+    // The folder is read within its length, and is not touched before a stream starts. A change of the buffer made
+    // before it does not make the ring, which would then lie where the path does not say.
     const std::string folder = m_folder.PathOf("rings");
-    ASSERT_EQ(QV_SetStreamBufferPath(Handle(), (folder + "tail").c_str(), folder.size()), QV_OK);
     ASSERT_EQ(m_player.Configure(R"({"instance_config":{"instancetype":1,"fixtime":6}})"), QV_OK);
+    ASSERT_EQ(QV_SetStreamBufferPath(Handle(), (folder + "tail").c_str(), folder.size()), QV_OK);
     EXPECT_FALSE(FileExists(folder));
     EXPECT_TRUE(RunUpTo(3));
     EXPECT_TRUE(FileExists(folder));

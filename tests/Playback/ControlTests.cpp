@@ -16,6 +16,9 @@ using testing::IsEmpty;
 
 const Origin kHttp{QV_MODE_HTTP};
 
+/// The last second before 1970: a day that exists.
+constexpr QVTime kBefore1970{1969, 12, 31, 23, 59, 59};
+
 std::string SwitchMode(int value)
 {
     return R"({"generalconfig": {"SmoothSwithchMode": )" + std::to_string(value) + "}}";
@@ -416,15 +419,32 @@ TEST(Refusal, GivesItsCodeAndThePlaybackGoesOn)
         CPlayback playback(origin);
         CPlayer& player = playback.player;
         const int handle = playback.Handle();
+        const QVTime time = TimeRecord(2);
         EXPECT_EQ(Seek(player, 1), QV_ERR_NOT_PLAYING);
+        EXPECT_EQ(QV_SeekByTime(handle, &time, nullptr), QV_ERR_NOT_PLAYING);
         EXPECT_EQ(Turn(player, QV_PLAY_MODE_BACKWARD), QV_ERR_NOT_PLAYING);
         EXPECT_EQ(QV_Frame(handle, 0), QV_ERR_NOT_PLAYING);
+        EXPECT_EQ(QV_SetSpeed_V30(handle, 1, -1, -1, nullptr), QV_ERR_NOT_PLAYING);
+        if (origin.mode != QV_MODE_HTTP)
+        {
+            // Connected, and nothing to play yet.
+            playback.host.Device()->FallSilent();
+            ASSERT_EQ(StartRecording(player, playback.Request()), QV_OK);
+            ASSERT_TRUE(player.WaitFor(QV_STATUS_STREAM_STARTED));
+            EXPECT_EQ(QV_SeekByTime(handle, &time, nullptr), QV_ERR_NOT_PLAYING);
+            int actual = 1;
+            EXPECT_EQ(QV_SetSpeed_V30(handle, 1, -1, -1, &actual), QV_ERR_NOT_PLAYING);
+            EXPECT_EQ(actual, 0);
+            playback.host.Device()->EndSilence();
+        }
 
         ASSERT_EQ(player.Configure(SwitchMode(2)), QV_OK);
         playback.Start();
         playback.HoldAt(1);
-        const QVTime time = TimeRecord(2);
         EXPECT_EQ(QV_SeekByTime(handle, &time, nullptr), QV_ERR_UNSUPPORTED);
+        // A year before 1970 is refused as no seek of a playing recording, before the source is asked.
+        EXPECT_EQ(QV_SeekByTime(handle, &kBefore1970, nullptr), QV_ERR_NOT_PLAYING);
+        EXPECT_EQ(QV_SeekByTime(handle, &time, &kBefore1970), QV_ERR_NOT_PLAYING);
         if (download)
         {
             EXPECT_EQ(Turn(player, QV_PLAY_MODE_BACKWARD), QV_ERR_UNSUPPORTED);
@@ -487,13 +507,16 @@ TEST(Refusal, OfATimeThatNamesNoInstantChangesNothing)
         EXPECT_EQ(QV_ChangeMode(handle, &change), QV_ERR_PARAMS) << time;
         EXPECT_EQ(QV_ChangeModeV20(handle, &changeV20), QV_ERR_PARAMS) << time;
     }
-    const QVTime noDay{2024, 2, 30};
-    EXPECT_EQ(QV_SeekByTime(handle, &noDay, nullptr), QV_ERR_PARAMS);
+    for (const QVTime& noDay : {QVTime{2024, 2, 30}, QVTime{2024, 13, 1}, QVTime{2024, 1, 1, 24}})
+    {
+        EXPECT_EQ(QV_SeekByTime(handle, &noDay, nullptr), QV_ERR_PARAMS) << noDay.dwMonth << '-' << noDay.dwDay;
+    }
     EXPECT_EQ(QV_IsReversePlay(handle), 0);
     ASSERT_EQ(QV_Pause(handle, 0), QV_OK);
     EXPECT_EQ(playback.PlayOut(), Numbers(26, 99));
 }
 
+// The speed is a recording decoder's, which a live player does not have.
 TEST(Refusal, ALivePlayerHasNoSpeedSeekOrTurn)
 {
     CPlayback playback;
@@ -501,11 +524,19 @@ TEST(Refusal, ALivePlayerHasNoSpeedSeekOrTurn)
     const int handle = live.Handle();
     ASSERT_EQ(live.StartLive(1), QV_OK);
     ASSERT_TRUE(live.WaitFor(QV_STATUS_FIRST_PICTURE));
-    for (const int result : {Seek(live, 1), Turn(live, QV_PLAY_MODE_BACKWARD), QV_ReversePlay(handle, 1),
-                             QV_Fast(handle), QV_SetSpeed_V30(handle, 1, -1, -1, nullptr), QV_Frame(handle, 0)})
+    for (const int result :
+         {Seek(live, 1), Turn(live, QV_PLAY_MODE_BACKWARD), QV_ReversePlay(handle, 1), QV_Frame(handle, 0)})
     {
         EXPECT_EQ(result, QV_ERR_UNSUPPORTED);
     }
+    int speed = 1;
+    for (const int result :
+         {QV_Fast(handle), QV_Slow(handle), QV_SetSpeed_V30(handle, 1, QV_DECODE_KEY_FRAMES, -1, &speed),
+          QV_GetPlaySpeed(handle, &speed)})
+    {
+        EXPECT_EQ(result, QV_ERR_NO_DECODER);
+    }
+    EXPECT_EQ(speed, 0);
     EXPECT_EQ(QV_Normal(handle), QV_OK);
     EXPECT_EQ(QV_ForceIFrame(handle), QV_OK);
     EXPECT_TRUE(live.WaitForMorePictures());

@@ -14,6 +14,8 @@ namespace
 {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
 
 constexpr int kRate = 25;
 const ClipRecipe kClip{.bFrames = 2, .gop = 20, .frames = 20 * kRate};
@@ -236,6 +238,28 @@ TEST(OptimisedKls, ASpeedFromTheEndThatASeekMakesIsRefusedWhereItWouldTakeTheStr
     int speed = 0;
     EXPECT_EQ(QV_SetSpeed_V30(player.Handle(), 5, -1, -1, &speed), QV_OK);
     EXPECT_EQ(speed, 5);
+}
+
+TEST(KlsSeekByRecords, RefusesAYearBefore1970WithoutPausingTheServer)
+{
+    const QVTime before1970{1969, 12, 31, 23, 59, 59};
+    const QVTime sixth = TimeRecord(6);
+    CServerHost host;
+    host.AddCamera(1, kClip);
+    CPlayer player(host, QV_PLAY_BACK);
+    EXPECT_EQ(QV_SeekByTime(player.Handle(), &sixth, nullptr), QV_ERR_NOT_PLAYING);
+    host.Kls()->FallSilent(kBlocksBeforeSilence);
+    ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, kCameraUrl, 0, 19)), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_SEEK_RENDERED));
+
+    EXPECT_EQ(QV_SeekByTime(player.Handle(), &before1970, nullptr), QV_ERR_NOT_PLAYING);
+    EXPECT_EQ(QV_SeekByTime(player.Handle(), &sixth, &before1970), QV_ERR_NOT_PLAYING);
+    EXPECT_THAT(host.Kls()->Calls("KLSClient_Pause"), IsEmpty());
+
+    ASSERT_EQ(QV_SeekByTime(player.Handle(), &sixth, nullptr), QV_OK);
+    EXPECT_THAT(host.Kls()->Calls("KLSClient_Pause"), Not(IsEmpty()));
+    host.Kls()->EndSilence();
+    EXPECT_TRUE(player.WaitForDecoded(6 * kRate));
 }
 
 TEST(Rivlet, ChangesSpeedAndSeeksAlsoAfterAnOptimisedStream)

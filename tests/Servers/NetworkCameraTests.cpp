@@ -111,7 +111,9 @@ TEST_P(NetworkCamera, EachFailedConnectGivesOneStatusWithACodeAndNoPassword)
         ASSERT_EQ(StartLiveByUrl(player, GetParam(), url), QV_OK);
         ASSERT_TRUE(WaitForFailure(player));
         QV_StopRealPlay(player.Handle());
-        EXPECT_THAT(Failures(player), ElementsAre(testing::AllOf(Field(&Status::errorCode, Not(0)),
+        // The client tells why, and so the failed connect comes as a broken stream.
+        EXPECT_THAT(Failures(player), ElementsAre(testing::AllOf(Field(&Status::status, QV_STATUS_STREAM_ABNORMAL),
+                                                                 Field(&Status::errorCode, Not(0)),
                                                                  Field(&Status::text, Not(HasSubstr("w0rd"))))));
         EXPECT_EQ(player.BlockCount(), 0U);
     }
@@ -175,6 +177,8 @@ TEST_P(NetworkCamera, ALostServerIsReportedOnceAndPlaysAgainWhenItIsBack)
 
     CRtspServer first;
     startAndLose(first, &CRtspServer::Kill);
+    // What was buffered plays out, and the decoder tells that its last picture has shown.
+    EXPECT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED));
     CRtspServer second({.port = first.Port()});
     startAndLose(second, &CRtspServer::Freeze);
     second.Thaw();
