@@ -84,6 +84,10 @@ int CPlayerManager::Drag(GetPictureParamV20& hostsRequest, std::span<char> buffe
     }
 
     const CControlScope control(m_control);
+    if (!control)
+    {
+        return QV_ERR_UNSUPPORTED;
+    }
     if (IsDragging())
     {
         ChangeSeek({.kind = SeekEventKind::PictureFetched, .second = GetUtcTimeT(time) / kMsPerSecond});
@@ -197,9 +201,17 @@ void CPlayerManager::ShowFetched(std::span<const char> bytes, std::optional<int6
 // Behind the stream's own data the picture would not show, so it is a drag's position.
 int CPlayerManager::ShowSinglePicture(std::span<const char> bytes)
 {
+    if (bytes.empty())
+    {
+        return QV_OK;
+    }
     const CControlScope control(m_control);
-    const int refusal = bytes.empty() ? QV_OK : EnterDrag(true, false);
-    if (refusal == QV_OK && !bytes.empty())
+    if (!control)
+    {
+        return QV_ERR_UNSUPPORTED;
+    }
+    const int refusal = EnterDrag(true, false);
+    if (refusal == QV_OK)
     {
         ShowFetched(bytes, std::nullopt);
     }

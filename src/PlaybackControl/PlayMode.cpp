@@ -103,9 +103,13 @@ int CPlayerManager::ChangeModeV20(int mode, int speed)
         return QV_ERR_PARAMS;
     }
     const CControlScope control(m_control);
+    if (!control)
+    {
+        return QV_ERR_UNSUPPORTED;
+    }
     const bool reverse = IsBackwardMode(mode);
     const bool turns = reverse != m_bPlayReverseStatus;
-    int result = RefuseMove("ChangeModeV20", control);
+    int result = RefuseMove("ChangeModeV20");
     if (result == QV_OK && turns)
     {
         result = RefuseTurn("ChangeModeV20", reverse);
@@ -273,23 +277,49 @@ int CPlayerManager::ReversePlay(bool external, bool reverse)
         return RefuseLive("ReversePlay");
     }
     const CControlScope control(m_control);
-    if (!control && reverse != m_bPlayReverseStatus)
+    if (!control)
     {
-        return QV_ERR_UNSUPPORTED;
+        return reverse == m_bPlayReverseStatus ? KeepDirectionInCallback(external) : QV_ERR_UNSUPPORTED;
     }
     EndFrameBackReplay();
     if (external)
     {
-        m_bReverseStatus = reverse;
-        m_PauseStatus = false;
-        m_bFrameMode = false;
-        ChangeSeek(SeekEventKind::Resume);
+        EndHostHold(reverse);
         if (!m_memBufPool->GetFluidControl())
         {
             PauseSource(false);
         }
     }
+    return TurnPlayCtrl(reverse);
+}
 
+// A callback of the player does not get the lock, and may keep the direction all the same, which ends the pause and
+// the frame mode. Without flow control the source follows, as it does the host's pause.
+int CPlayerManager::KeepDirectionInCallback(bool external)
+{
+    const bool reverse = m_bPlayReverseStatus;
+    EndFrameBackReplay();
+    if (external)
+    {
+        EndHostHold(reverse);
+        if (m_bStreamPause)
+        {
+            static_cast<void>(SourceFollowsPause(false));
+        }
+    }
+    return TurnPlayCtrl(reverse);
+}
+
+void CPlayerManager::EndHostHold(bool reverse)
+{
+    m_bReverseStatus = reverse;
+    m_PauseStatus = false;
+    m_bFrameMode = false;
+    ChangeSeek(SeekEventKind::Resume);
+}
+
+int CPlayerManager::TurnPlayCtrl(bool reverse)
+{
     // The call logs a refusal, and the pause goes on.
     static_cast<void>(GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0));
     const int result = GetPlayCtrl().ReversePlay(reverse, PlayWindow(), kTurnInPlace);

@@ -19,6 +19,8 @@ namespace
 
 constexpr uint32_t kFirstYear = 1970;
 
+constexpr DisplayWording kExtractWording = {"is succeed!", "is failed!"};
+
 /// The other sources seek only by time texts.
 constexpr bool SeeksByRecords(int streamMode)
 {
@@ -34,13 +36,13 @@ constexpr bool SeeksInSession(DecodeStreamMode mode)
 
 } // namespace
 
-int CPlayerManager::RefuseMove(const char* name, const CControlScope& control)
+int CPlayerManager::RefuseMove(const char* name)
 {
     if (IsLive())
     {
         return RefuseLive(name);
     }
-    const int refusal = !control ? QV_ERR_UNSUPPORTED : stream_play_status ? QV_OK : QV_ERR_NOT_PLAYING;
+    const int refusal = stream_play_status ? QV_OK : QV_ERR_NOT_PLAYING;
     if (refusal != QV_OK)
     {
         LOG_WARN(m_stLogInfo, refusal, "[iHandle=%d] %s is Fails!", Handle(), name);
@@ -53,8 +55,12 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
     LOG_INFO(m_stLogInfo, "[ihandle=%d, bExternal:%d, BeginTime:%s] SeekByTimeV40 Start.", Handle(), external,
              time.c_str());
     const CControlScope control(m_control);
+    if (!control)
+    {
+        return QV_ERR_UNSUPPORTED;
+    }
     const bool reverse = m_bReverseStatus;
-    int result = RefuseMove("SeekByTimeV40", control);
+    int result = RefuseMove("SeekByTimeV40");
     result = result != QV_OK ? result : RefuseReTake("SeekByTimeV40", reverse);
     const int64_t position = GetUtcTimeT(time);
     if (result != QV_OK || position <= 0)
@@ -161,7 +167,11 @@ int CPlayerManager::SeekByTime(const QVTime& begin, const QVTime* end)
 {
     LOG_INFO(m_stLogInfo, "[iHandle=%d] QV_SeekByTime is Called.", Handle());
     const CControlScope control(m_control);
-    if (const int refusal = RefuseMove("SeekByTime", control); refusal != QV_OK)
+    if (!control)
+    {
+        return QV_ERR_UNSUPPORTED;
+    }
+    if (const int refusal = RefuseMove("SeekByTime"); refusal != QV_OK)
     {
         return refusal;
     }
@@ -210,8 +220,14 @@ int CPlayerManager::SetExtractFrame(int extractFrame, const char* time, int extr
     {
         return QV_ERR_NO_SOURCE;
     }
+    const std::string values =
+        Base::Format(",iExtractFrame=%d,iExtractType=%d,pTime=%s", extractFrame, extractType, Base::TextOrEmpty(time));
     const CControlScope control(m_control);
-    const bool restarts = control && m_StreamMode != QV_MODE_KWOMO && !IsClearAwaited();
+    if (!control)
+    {
+        return Conclude(QV_ERR_UNSUPPORTED, values, kExtractWording);
+    }
+    const bool restarts = m_StreamMode != QV_MODE_KWOMO && !IsClearAwaited();
     const bool keptHeads = m_bSeamlessSwitchClearBuffer;
     const SourceIntake intake = SeekNow().intake;
     if (restarts)
@@ -221,7 +237,7 @@ int CPlayerManager::SetExtractFrame(int extractFrame, const char* time, int extr
         ChangeSeek(SeekEventKind::Restart);
     }
 
-    const int result = control ? m_pTakeStream->SetExtractFrame(extractFrame, time, extractType) : QV_ERR_UNSUPPORTED;
+    const int result = m_pTakeStream->SetExtractFrame(extractFrame, time, extractType);
     if (restarts && result != QV_OK)
     {
         playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
@@ -229,9 +245,7 @@ int CPlayerManager::SetExtractFrame(int extractFrame, const char* time, int extr
         ChangeSeek({.kind = SeekEventKind::RestartRefused, .intake = intake});
     }
     m_hCheckBuffer.Set();
-    const std::string values =
-        Base::Format(",iExtractFrame=%d,iExtractType=%d,pTime=%s", extractFrame, extractType, Base::TextOrEmpty(time));
-    return Conclude(result, values, {"is succeed!", "is failed!"});
+    return Conclude(result, values, kExtractWording);
 }
 
 } // namespace QuorvidPluginManager

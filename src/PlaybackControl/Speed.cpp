@@ -26,6 +26,11 @@ constexpr int kSkippingSpeed = 3;
 /// Above this speed a recording may be decoded adaptively.
 constexpr int kFastestPlainSpeed = 1;
 
+constexpr bool IsSpeedRequest(int speed, int decodeType, int throwFrame)
+{
+    return speed >= QV_SPEED_MIN && speed <= QV_SPEED_MAX && decodeType >= -1 && throwFrame >= -1;
+}
+
 constexpr DisplayWording kFileWording = {"succeed.", "failed."};
 
 /// Whether the answer of `GetCurrentSpeed` is a speed, and not the code that tells why there is none.
@@ -52,19 +57,24 @@ int CPlayerManager::Pause(bool external, bool pause)
         ChangeSeek(SeekEventKind::Resume); // A seek that is under way must not bring the pause back.
     }
 
-    // With the pool, the source goes on until the flow control holds it.
-    const bool sourceFollows =
-        !IsLive() && !m_memBufPool->GetFluidControl() && m_pTakeStream->PauseTakeStream(pause, true);
-    if (sourceFollows)
-    {
-        m_bStreamPause = pause;
-        LOG_INFO(m_stLogInfo, "[iHandle=%d, bPause:%d] PauseTakeStream End.", Handle(), pause);
-    }
+    const bool sourceFollows = SourceFollowsPause(pause);
     CPlayCtrl& control = GetPlayCtrl(QV_PLAY_BACK, device_type);
     // The call logs a refusal, and the pause answers for the request.
     static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0));
     const int result = sourceFollows && !m_bIsDecode && !m_bPlay ? QV_OK : control.Pause(pause);
     return Conclude(result, "", {"is succeed.", "failed."});
+}
+
+// With the pool, the source goes on until the flow control holds it.
+bool CPlayerManager::SourceFollowsPause(bool pause)
+{
+    if (IsLive() || m_memBufPool->GetFluidControl() || !m_pTakeStream->PauseTakeStream(pause, true))
+    {
+        return false;
+    }
+    m_bStreamPause = pause;
+    LOG_INFO(m_stLogInfo, "[iHandle=%d, bPause:%d] PauseTakeStream End.", Handle(), pause);
+    return true;
 }
 
 int CPlayerManager::Slow()
@@ -88,6 +98,8 @@ int CPlayerManager::StepSpeed(const char* name, int step)
     {
         return Conclude(step > 0 ? FilePlayer().Fast() : FilePlayer().Slow(), "", kFileWording, name);
     }
+    // Keeps the look at the speed and its change together. A callback does not get the lock, and steps all the same:
+    // nothing here needs it, and SetSpeed goes its own way there.
     const CControlScope control(m_control);
     if (GetPlayCtrl(QV_PLAY_BACK, device_type).IsPause())
     {
@@ -123,6 +135,7 @@ int CPlayerManager::Normal()
         return QV_OK;
     }
 
+    // Keeps the steps together. A callback does not get the lock, and each step answers it on its own.
     const CControlScope control(m_control);
     EndFrameBackReplay();
     int result = QV_OK;
@@ -152,11 +165,10 @@ int CPlayerManager::SetSpeed(int speed, int decodeType, int throwFrame, int& err
              "CVpConfig::m_iIsOpenConfig_PlayBackAdapt=%d] SetSpeed is called.",
              Handle(), speed, decodeType, throwFrame, m_bSmootchSwitchMode.load(),
              CVpConfig::m_iIsOpenConfig_PlayBackAdapt.load());
-    const bool inRange = speed >= QV_SPEED_MIN && speed <= QV_SPEED_MAX && decodeType >= -1 && throwFrame >= -1;
     if (PlaysFile())
     {
         error = QV_ERR_PARAMS;
-        return inRange ? SetFileSpeed(speed, error) : 0;
+        return IsSpeedRequest(speed, decodeType, throwFrame) ? SetFileSpeed(speed, error) : 0;
     }
     if (IsLive())
     {
@@ -164,14 +176,69 @@ int CPlayerManager::SetSpeed(int speed, int decodeType, int throwFrame, int& err
         error = GetCurrentSpeed();
         return 0;
     }
-    // A callback of the source does not get the lock, and may set a speed all the same.
     const CControlScope control(m_control);
+    if (!control)
+    {
+        return SetSpeedInCallback(speed, decodeType, throwFrame, error);
+    }
     if (bIsStartStream)
     {
         SetSreamSpeed(speed);
         return 0;
     }
+    const std::optional<int> type = DecodeTypeForSpeed(speed, decodeType, throwFrame, error);
+    return type ? SetStreamAndDecoderSpeed(speed, *type, throwFrame, error) : 0;
+}
 
+// A callback of the source does not get the lock, and may set a speed all the same: the decoder's, and the source's
+// where that takes no new stream. No re-take may wait for the callback, and the pool's output stays where it is.
+int CPlayerManager::SetSpeedInCallback(int speed, int decodeType, int throwFrame, int& error)
+{
+    if (LearnsSpeedByMode() && (bIsStartStream || !PoolServesSpeeds()))
+    {
+        error = QV_ERR_UNSUPPORTED;
+        LOG_WARN(m_stLogInfo, error, "[ihandle=%d] SetSpeed in a callback needs a new stream, and is refused.",
+                 Handle());
+        return 0;
+    }
+    if (bIsStartStream)
+    {
+        TellSourceSpeed(speed);
+        return 0;
+    }
+    const std::optional<int> type = DecodeTypeForSpeed(speed, decodeType, throwFrame, error);
+    if (!type)
+    {
+        return 0;
+    }
+    CPlayCtrl& control = GetPlayCtrl();
+    const int current = GetCurrentSpeed();
+    if (!IsSpeed(current))
+    {
+        error = current;
+        return 0;
+    }
+    if (speed == current)
+    {
+        LOG_INFO(m_stLogInfo, "[iHandle=%d] SetSpeedTo is unChange", Handle());
+        return 0;
+    }
+    if (control.IsPause() || ReTakesForSpeed(current, speed))
+    {
+        error = control.IsPause() ? QV_ERR_BUSY : QV_ERR_UNSUPPORTED;
+        LOG_WARN(m_stLogInfo, error, "[ihandle=%d] playCtrl is suspended,Slow is not supported !", Handle());
+        return 0;
+    }
+    // The source and the pool first, and the decoder last: its refusal is the answer.
+    PoolServesSpeeds() ? ChoosePoolFrames(IsFrame(), speed) : TellSourceSpeed(speed);
+    int refusal = QV_OK;
+    const int actual = control.SetSpeedTo(speed, *type, throwFrame, &refusal);
+    return ConcludeSpeed(speed, actual, refusal, error);
+}
+
+// The decoder is given the type before the speed's range is checked.
+std::optional<int> CPlayerManager::DecodeTypeForSpeed(int speed, int decodeType, int throwFrame, int& error)
+{
     decodeType = AdaptDecodeType(decodeType, speed);
     if (speed >= kKeyFrameSpeed && decodeType == kDecodeForSteps)
     {
@@ -181,15 +248,14 @@ int CPlayerManager::SetSpeed(int speed, int decodeType, int throwFrame, int& err
     m_iDecodeType = decodeType;
     // The speed goes on with the decoder's present frames.
     static_cast<void>(SetDecodeFrameType(decodeType));
-    if (!inRange)
+    if (!IsSpeedRequest(speed, decodeType, throwFrame))
     {
         error = QV_ERR_PARAMS;
         LOG_WARN(m_stLogInfo, error, "[ihandle=%d,iSpeed:%d,decode_type=%d,throw_frame=%d] SetSpeed is Fails!",
                  Handle(), speed, decodeType, throwFrame);
-        return 0;
+        return std::nullopt;
     }
-    // Inside a callback that is made under the lock, the lock is held, and still no re-take may wait for the callback.
-    return SetStreamAndDecoderSpeed(speed, decodeType, throwFrame, static_cast<bool>(control), error);
+    return decodeType;
 }
 
 // A file answers how many steps the speed has changed by.
@@ -201,7 +267,7 @@ int CPlayerManager::SetFileSpeed(int speed, int& error)
     return steps;
 }
 
-int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, bool mayReTake, int& error)
+int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, int& error)
 {
     CPlayCtrl& control = GetPlayCtrl();
     const int current = GetCurrentSpeed();
@@ -216,18 +282,15 @@ int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int thro
         return 0;
     }
 
-    const bool poolServes =
-        m_bSmootchSwitchMode == kPoolServesSpeeds && m_iFluidMode != kNoFluidControl && device_type == QVDeviceType_Zvx;
-    const bool retakes = stream_play_status && m_bPlay && m_bOptimize_mode && !poolServes &&
-                         (current >= kKeyFrameSpeed) != (speed >= kKeyFrameSpeed);
-    if (control.IsPause() || (retakes && !mayReTake))
+    const bool poolServes = PoolServesSpeeds();
+    const bool retakes = ReTakesForSpeed(current, speed);
+    if (control.IsPause())
     {
-        error = control.IsPause() ? QV_ERR_BUSY : QV_ERR_UNSUPPORTED;
+        error = QV_ERR_BUSY;
         LOG_WARN(m_stLogInfo, error, "[ihandle=%d] playCtrl is suspended,Slow is not supported !", Handle());
         return 0;
     }
-    const bool resends = !retakes && m_control.IsHeldByThisThread() && speed < kSkippingSpeed && IsSkippingFrames() &&
-                         CanServeFromPool();
+    const bool resends = !retakes && speed < kSkippingSpeed && IsSkippingFrames() && CanServeFromPool();
 
     // The source and the pool first, and the decoder last: its refusal is the answer. The picture stands while the
     // speed changes, so that the play goes on from the frame that is shown, and the pool serves it again only at the
@@ -251,7 +314,11 @@ int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int thro
     {
         ServeFromShownPicture();
     }
+    return ConcludeSpeed(speed, actual, refusal, error);
+}
 
+int CPlayerManager::ConcludeSpeed(int speed, int actual, int refusal, int& error)
+{
     // A speed that the decoder refuses is not the group's.
     if (refusal == QV_OK)
     {
@@ -264,6 +331,19 @@ int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int thro
     m_hCheckBuffer.Set();
     LOG_INFO(m_stLogInfo, "[ihandle=%d, iResult:%d, error=%d] SetSpeedTo End.", Handle(), actual, error);
     return actual;
+}
+
+bool CPlayerManager::PoolServesSpeeds() const
+{
+    return m_bSmootchSwitchMode == kPoolServesSpeeds && m_iFluidMode != kNoFluidControl &&
+           device_type == QVDeviceType_Zvx;
+}
+
+// An optimised source leaves out the frames of the key-frame band itself, so it is taken anew to enter or leave it.
+bool CPlayerManager::ReTakesForSpeed(int current, int speed) const
+{
+    return stream_play_status && m_bPlay && m_bOptimize_mode && !PoolServesSpeeds() &&
+           (current >= kKeyFrameSpeed) != (speed >= kKeyFrameSpeed);
 }
 
 // An optimised source leaves the frames out itself, and the pool then has no part in it.
@@ -286,7 +366,7 @@ void CPlayerManager::SetSreamSpeed(int speed)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d, iSpeed=%d, m_bOptimize_mode=%d, m_iDecodeType=%d] SetSreamSpeed is called.",
              Handle(), speed, m_bOptimize_mode.load(), m_iDecodeType.load());
-    if (!m_bOptimize_mode && playctrl_param_object.Get(&PlayCtrlParam::streamMode) == DecodeStreamMode::KwomoOrRivlet)
+    if (LearnsSpeedByMode())
     {
         // These sources learn a speed through a mode change. One that refuses it plays on as it did.
         const int64_t position = bIsStartStream ? m_tStarTime * kMsPerSecond : PlayTime();
@@ -295,7 +375,21 @@ void CPlayerManager::SetSreamSpeed(int speed)
                                          .pSeekTime = TimeText(position),
                                          .iStreamID = m_iStreamID}));
     }
-    else if (!m_memBufPool->GetFluidControl())
+    else
+    {
+        TellSourceSpeed(speed);
+    }
+}
+
+bool CPlayerManager::LearnsSpeedByMode() const
+{
+    return !m_bOptimize_mode &&
+           playctrl_param_object.Get(&PlayCtrlParam::streamMode) == DecodeStreamMode::KwomoOrRivlet;
+}
+
+void CPlayerManager::TellSourceSpeed(int speed)
+{
+    if (!m_memBufPool->GetFluidControl())
     {
         // The source logs a refused speed, and the speed counts as set: the host is not told.
         static_cast<void>(m_pTakeStream->SetTakeStreamSpeed(speed, false));

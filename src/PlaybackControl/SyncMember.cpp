@@ -189,6 +189,10 @@ CPlayCtrl& CPlayerManager::GroupCtrl() const
 int CPlayerManager::AfterRebase(int result)
 {
     const CControlScope control(m_control);
+    if (!control)
+    {
+        return result;
+    }
     if (!IsClearAwaited())
     {
         SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
@@ -199,6 +203,10 @@ int CPlayerManager::AfterRebase(int result)
 int CPlayerManager::SeekWithGroup(const std::string& time, const std::string& url)
 {
     const CControlScope control(m_control);
+    if (!control)
+    {
+        return QV_ERR_UNSUPPORTED;
+    }
     m_bIsSynGroupSeek = true;
     const int result = SeekByTimeV40(true, time, url);
     m_bIsSynGroupSeek = false;
@@ -209,6 +217,10 @@ int CPlayerManager::SeekWithGroup(const std::string& time, const std::string& ur
 int CPlayerManager::ChangeModeWithGroup(int mode, int speed)
 {
     const CControlScope control(m_control);
+    if (!control)
+    {
+        return QV_ERR_UNSUPPORTED;
+    }
     const bool reverse = IsBackwardMode(mode);
     int result = ChangeModeV20(mode, speed);
     if (result == QV_OK)

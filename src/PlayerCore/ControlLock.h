@@ -77,16 +77,17 @@ private:
 
 /// Holds the control lock; one operation may call another. Without a CWaitPermit it takes nothing and is false, since
 /// the lock's holder may be waiting for this very thread. The operation then answers "not supported" and changes
-/// nothing. The analysis takes the lock as held from here on either way: a refused operation returns at once.
+/// nothing. The analysis takes the lock as held only where the scope has been asked and answered true, so every
+/// operation branches on it before it touches what the lock guards.
 class QV_SCOPED_CAPABILITY [[nodiscard]] CControlScope
 {
 public:
-    explicit CControlScope(CControlLock& lock) QV_ACQUIRE(lock);
+    explicit CControlScope(CControlLock& lock) QV_EXCLUDES(lock);
     ~CControlScope() QV_RELEASE();
     CControlScope(const CControlScope&) = delete;
     CControlScope& operator=(const CControlScope&) = delete;
 
-    explicit operator bool() const { return static_cast<bool>(m_permit); }
+    explicit operator bool() const QV_TRY_ACQUIRE(true) { return static_cast<bool>(m_permit); }
 
 private:
     const CWaitPermit m_permit;

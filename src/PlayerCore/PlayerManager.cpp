@@ -98,6 +98,7 @@ void CPlayerManager::StopBothDecoders()
 
 void CPlayerManager::CloseSource()
 {
+    // The player is going, so the source is closed even where the lock is refused: nothing here needs it.
     const CControlScope control(m_control);
     stream_play_status = false;
     if (IsLive())

@@ -621,14 +621,25 @@ public:
     [[nodiscard]] int Frame(bool forward, int state, int mode);
 
 private:
+    /// Answers whether the source has taken the pause.
+    bool SourceFollowsPause(bool pause);
     [[nodiscard]] int StepSpeed(const char* name, int step);
-    /// `mayReTake`: this thread holds the control lock, and is not inside a callback of the player, which a re-take
-    /// would wait for.
-    [[nodiscard]] int SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, bool mayReTake, int& error)
+    int SetSpeedInCallback(int speed, int decodeType, int throwFrame, int& error);
+    /// The decode type to go with the speed, or none where the request is out of range.
+    std::optional<int> DecodeTypeForSpeed(int speed, int decodeType, int throwFrame, int& error);
+    [[nodiscard]] int SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, int& error)
         QV_REQUIRES(m_control);
+    /// Answers `actual`, and takes the decoder's `refusal` as the error.
+    int ConcludeSpeed(int speed, int actual, int refusal, int& error);
+    bool PoolServesSpeeds() const;
+    bool ReTakesForSpeed(int current, int speed) const;
     int SetFileSpeed(int speed, int& error);
     [[nodiscard]] int ReTakeAtSpeed(int speed) QV_REQUIRES(m_control);
     void SetSreamSpeed(int speed) QV_REQUIRES(m_control);
+    /// Cloud and Rivlet sources, which are taken anew for a speed.
+    bool LearnsSpeedByMode() const;
+    /// Tells a source that changes its speed in its stream, unless the pool serves the speed.
+    void TellSourceSpeed(int speed);
     /// Lets the pool send key frames only, if it is to at the present speed, or at `speed`.
     void ChoosePoolFrames(bool stepping);
     void ChoosePoolFrames(bool stepping, int speed);
@@ -706,11 +717,16 @@ public:
 
 private:
     // A refusal is QV_OK when the operation may go ahead. They all come before it changes anything.
-    [[nodiscard]] int RefuseMove(const char* name, const CControlScope& control) QV_REQUIRES(m_control);
+    [[nodiscard]] int RefuseMove(const char* name) QV_REQUIRES(m_control);
     [[nodiscard]] int RefuseReverse(const char* name, int streamMode) const QV_REQUIRES(m_control);
     /// The same where the source itself would have to run backward.
     [[nodiscard]] int RefuseReverseSource(const char* name, int streamMode) const QV_REQUIRES(m_control);
     [[nodiscard]] int RefuseTurn(const char* name, bool reverse) QV_REQUIRES(m_control);
+    [[nodiscard]] int KeepDirectionInCallback(bool external);
+    /// Ends the host's pause and frame mode, in the direction given.
+    void EndHostHold(bool reverse);
+    /// Has the decoder play in the direction, and answers for ReversePlay.
+    [[nodiscard]] int TurnPlayCtrl(bool reverse);
 
     // These need the control lock.
     void LiftHoldForSeek() QV_REQUIRES(m_control);

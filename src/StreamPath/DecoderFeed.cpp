@@ -347,6 +347,10 @@ void CPlayerManager::DelPlayStreamBase()
     LOG_INFO(m_stLogInfo, "CPlayerManager::DelPlayStreamBase called.");
     // The control lock keeps a stop from coming between the look at the head and the new start.
     const CControlScope scope(m_control);
+    if (!scope)
+    {
+        return;
+    }
     if (m_szStreamHead.Load().IsEmpty())
     {
         return;

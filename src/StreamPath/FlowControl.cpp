@@ -66,6 +66,10 @@ void CPlayerManager::RunFlowControl(const CCancelToken& token)
         m_hCheckBuffer.Wait();
         const CControlScope control(m_control);
         m_hCheckBuffer.Reset();
+        if (!control)
+        {
+            continue; // This thread runs in no callback, so it is never refused.
+        }
         if (!stream_play_status || m_bIsClosing)
         {
             continue;

@@ -344,6 +344,10 @@ void CPlayerManager::WaitPlayHandleThread(const CCancelToken& token)
     }
     // A start or a stop cancels the wait under this lock, so the stream that is stopped here is never a later one.
     const CControlScope control(m_control);
+    if (!control)
+    {
+        return; // This thread runs in no callback, so it is never refused.
+    }
     if (!token.IsCancelled() && !m_bPlayHandleSet)
     {
         // No host waits for this stop's answer.

@@ -362,6 +362,10 @@ int CPlayerManager::StopRecorded(const char* stoppedText, const char* failedText
 bool CPlayerManager::CloseRecorded()
 {
     const CControlScope control(m_control);
+    if (!control)
+    {
+        return false;
+    }
     const bool wasOpen = stream_play_status;
     EndDrag();
     // There may be no picture session to end, and the stop goes on either way.
