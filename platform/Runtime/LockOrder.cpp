@@ -1,5 +1,6 @@
 #include "Runtime/LockOrder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +134,21 @@ void Released(const void* lock)
             }
             return;
         }
+    }
+}
+
+bool IsHeld(const void* lock)
+{
+    const auto first = t_locks.held.begin();
+    return std::any_of(first, first + static_cast<std::ptrdiff_t>(t_locks.count),
+                       [lock](const Held& held) { return held.lock == lock; });
+}
+
+void CheckHeld(ELockRank rank, const void* lock)
+{
+    if (!IsHeld(lock))
+    {
+        Fail("this thread does not hold", rank);
     }
 }
 

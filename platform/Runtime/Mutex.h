@@ -45,8 +45,15 @@ public:
         }
     }
 
-    /// Tells the analysis that the caller holds the mutex, where it cannot see that itself.
-    void AssertHeld() const QV_ASSERT_CAPABILITY(this) {}
+    /// Tells the analysis that the caller holds the mutex, where it cannot see that itself. The builds that check the
+    /// lock order check that too.
+    void AssertHeld() const QV_ASSERT_CAPABILITY(this)
+    {
+        if constexpr (LockOrder::kChecked)
+        {
+            LockOrder::CheckHeld(m_rank, this);
+        }
+    }
 
 private:
     friend class CUniqueLock;

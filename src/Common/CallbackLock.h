@@ -39,8 +39,15 @@ public:
     void lock() QV_ACQUIRE();
     void unlock() QV_RELEASE();
 
-    /// Tells the analysis that the caller holds the lock, where a callback of a library is made under it.
-    void AssertHeld() const QV_ASSERT_CAPABILITY(this) {}
+    /// Tells the analysis that the caller holds the lock, where a callback of a library is made under it: as an
+    /// operation, or else as a callback, which the builds that check the lock order check.
+    void AssertHeld() const QV_ASSERT_CAPABILITY(this)
+    {
+        if (!LockOrder::kChecked || !LockOrder::IsHeld(&m_held))
+        {
+            m_mtxCallbacks.AssertHeld();
+        }
+    }
 
     /// Holds the lock while it lives, once the callback that has it has returned.
     class QV_SCOPED_CAPABILITY [[nodiscard]] COperation

@@ -71,6 +71,28 @@ TEST_F(LocksInOrder, EndsTheProcessAtALockTakenOutOfOrder)
         << "an operation that waits for the callbacks";
 }
 
+// The analysis takes a claim as true, so the claim is checked where the order is.
+TEST_F(LocksInOrder, EndsTheProcessWhereAThreadClaimsALockThatItDoesNotHold)
+{
+    CCallbackLock data(ELockRank::Data);
+    {
+        const CScopedLock held(m_data);
+        m_data.AssertHeld();
+    }
+    {
+        const CScopedLock callback(data);
+        data.AssertHeld();
+    }
+    {
+        const CCallbackLock::COperation operation(data);
+        data.AssertHeld();
+    }
+
+    const CScopedLock other(m_otherData);
+    EXPECT_DEATH(m_data.AssertHeld(), "Lock order: this thread does not hold Data") << "another of its kind is held";
+    EXPECT_DEATH(data.AssertHeld(), "Lock order: this thread does not hold Data") << "a callback lock";
+}
+
 TEST_F(LocksInOrder, LetsAThreadGiveBackALockForAWhileAndTakeItAgain)
 {
     CUniqueLock data(m_data);
