@@ -3,8 +3,9 @@
 #include <cstdint>
 
 // Every lock of the process, in the order in which a thread may take them: one that holds a lock takes only locks
-// further down. docs/tour.md gives the same table with what each lock is for. A callback of the host starts the order
-// anew (CLockOrderBarrier), and so does a source SDK, whose locks a callback into the plug-in never sees.
+// further down. docs/tour.md gives the same table with what each lock is for, and a test holds the two to one order. A
+// callback of the host starts the order anew (CLockOrderBarrier), and so does a source SDK, whose locks a callback into
+// the plug-in never sees.
 //
 // Each rank is one kind of lock, and docs/tour.md says where it is. The objects of one kind share its rank, so none of
 // them is taken under another.
