@@ -1,4 +1,4 @@
-#include "Robustness/Watchdog.h"
+#include "HostSupport/Watchdog.h"
 
 #include "HostSupport/OwnFolder.h"
 #include "Support/Wait.h"

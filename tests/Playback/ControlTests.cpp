@@ -1,5 +1,7 @@
 // Seeks, steps, turns and speeds, judged by the numbers of the frames.
 
+#include "HostSupport/Seed.h"
+#include "HostSupport/Watchdog.h"
 #include "Playback/PlaybackTest.h"
 
 #include <future>
@@ -564,41 +566,52 @@ TEST(Queries, TellTheStateOrAnswerWithoutAPlayer)
     EXPECT_EQ(QV_GetStreamRate(kNoPlayer), -1.0F);
 }
 
-void ControlAtRandom(CPlayback& playback, unsigned seed, std::atomic<int>& calls, const std::atomic<bool>& goesOn)
+void ControlAtRandom(CPlayback& playback, CWatchdog& watchdog, unsigned seed, std::atomic<int>& calls,
+                     const std::atomic<bool>& goesOn)
 {
     std::minstd_rand random(seed);
     const auto below = [&](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
     const int handle = playback.Handle();
-    const std::function<void()> controls[] = {
-        [&] { QV_Pause(handle, below(2)); },
-        [&] { QV_SetSpeed(handle, below(9) - 2); },
-        [&] { QV_Normal(handle); },
-        [&] { Seek(playback.player, below(playback.Seconds() + 2)); },
-        [&] { Turn(playback.player, below(2) != 0 ? QV_PLAY_MODE_BACKWARD : QV_PLAY_MODE_FORWARD); },
-        [&] { QV_Frame(handle, below(2)); },
-        [&] { QV_FrameEx(handle, 0, QV_FRAME_LEAVE, below(4)); },
+    const std::pair<const char*, std::function<void()>> controls[] = {
+        {"QV_Pause", [&] { QV_Pause(handle, below(2)); }},
+        {"QV_SetSpeed", [&] { QV_SetSpeed(handle, below(9) - 2); }},
+        {"QV_Normal", [&] { QV_Normal(handle); }},
+        {"a seek", [&] { Seek(playback.player, below(playback.Seconds() + 2)); }},
+        {"a turn", [&] { Turn(playback.player, below(2) != 0 ? QV_PLAY_MODE_BACKWARD : QV_PLAY_MODE_FORWARD); }},
+        {"QV_Frame", [&] { QV_Frame(handle, below(2)); }},
+        {"QV_FrameEx", [&] { QV_FrameEx(handle, 0, QV_FRAME_LEAVE, below(4)); }},
     };
     for (; goesOn; ++calls)
     {
-        controls[below(std::size(controls))]();
+        const auto& [name, control] = controls[below(std::size(controls))];
+        {
+            const CWatchdog::CWatch watch(watchdog, name, handle);
+            control();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(below(8)));
     }
 }
 
+// A call that hangs ends the run in the watchdog, naming the calls under way; $QV_STRESS_SEED repeats the choices.
 TEST_P(EveryOrigin, RandomControlsFromTwoThreadsNeverHang)
 {
+    const unsigned seed = StressSeed();
+    CWatchdog watchdog;
     for (const bool destroys : {false, true})
     {
         CPlayback playback(GetParam(), {.gop = 10, .frames = 200});
         playback.Start();
         std::atomic<int> calls = 0;
         std::atomic<bool> goesOn = true;
-        const unsigned seed = std::random_device()();
+        const unsigned first = destroys ? seed + 2 : seed;
         SCOPED_TRACE(seed);
-        auto one = std::async([&] { ControlAtRandom(playback, seed, calls, goesOn); });
-        auto other = std::async([&] { ControlAtRandom(playback, seed + 1, calls, goesOn); });
+        auto one = std::async([&] { ControlAtRandom(playback, watchdog, first, calls, goesOn); });
+        auto other = std::async([&] { ControlAtRandom(playback, watchdog, first + 1, calls, goesOn); });
         EXPECT_TRUE(WaitUntil([&] { return calls > 100; }));
-        EXPECT_EQ(destroys ? playback.player.Destroy() : QV_StopPlayBack(playback.Handle()), QV_OK);
+        {
+            const CWatchdog::CWatch watch(watchdog, destroys ? "QV_DestroyInstance" : "QV_StopPlayBack");
+            EXPECT_EQ(destroys ? playback.player.Destroy() : QV_StopPlayBack(playback.Handle()), QV_OK);
+        }
         EXPECT_TRUE(WaitUntil([&] { return playback.host.Device()->OpenSessions() == 0; }));
         goesOn = false;
         one.get();

@@ -1,8 +1,8 @@
 // A host that calls the library from inside its callbacks, and one that ends the threads that enter them.
 
 #include "HostSupport/OwnFolder.h"
+#include "HostSupport/Watchdog.h"
 #include "Robustness/EverySource.h"
-#include "Robustness/Watchdog.h"
 #include "Support/ChildProcess.h"
 #include "Support/ThisProcess.h"
 

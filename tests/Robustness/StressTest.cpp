@@ -2,8 +2,9 @@
 // windows vanish. $QV_STRESS_SECONDS says for how long. $QV_STRESS_SEED repeats each thread's choices, though not how
 // the threads interleave.
 
+#include "HostSupport/Seed.h"
+#include "HostSupport/Watchdog.h"
 #include "Robustness/RandomCalls.h"
-#include "Robustness/Watchdog.h"
 
 #include <filesystem>
 #include <iostream>
@@ -23,12 +24,6 @@ constexpr auto kMishapPeriod = 150ms;
 /// Frames large enough to fill the decoder's smallest buffer, and a sound.
 const ClipRecipe kStressCamera{
     .bFrames = 2, .gop = 10, .frames = kSeconds * kRate, .sound = Sound::ALaw, .paddedFrameSize = 2000};
-
-uint32_t FromEnvironment(const char* name, uint32_t otherwise)
-{
-    const char* text = std::getenv(name);
-    return text != nullptr ? static_cast<uint32_t>(std::stoul(text)) : otherwise;
-}
 
 size_t AnySeat(CDice& dice)
 {
@@ -61,7 +56,6 @@ class Stress : public testing::Test
 protected:
     Stress()
     {
-        std::cout << "QV_STRESS_SEED=" << m_uSeed << std::endl;
         // What a site does at the first use is not for several threads.
         std::ranges::for_each(kEverySdk, [this](const char* sdk) { m_site.Sdk(sdk); });
         m_site.CloudLogin();
@@ -248,7 +242,7 @@ private:
         std::filesystem::remove_all(m_strFolder, ignored);
     }
 
-    const uint32_t m_uSeed = FromEnvironment("QV_STRESS_SEED", std::random_device()());
+    const uint32_t m_uSeed = StressSeed();
     const std::string m_strFolder = DistPath("saved");
     std::atomic<bool> m_bCallbacksCall = true;
     std::atomic<size_t> m_uCalls = 0;
