@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <string>
+#include <tuple>
 
 namespace Test
 {
@@ -35,41 +37,25 @@ void PrintTo(const Source& source, std::ostream* out)
     *out << source.name;
 }
 
-class ServerControl : public testing::TestWithParam<Source>
+class ServerControl;
+
+/// What a test does once the first picture shows: while the source still sends, or after it has ended.
+struct Control
 {
-protected:
+    const char* name;
+    bool sourceEnds;
+    void (ServerControl::*expect)();
+};
+
+void PrintTo(const Control& control, std::ostream* out)
+{
+    *out << control.name;
+}
+
+class ServerControl : public testing::TestWithParam<std::tuple<Source, Control>>
+{
+public:
     ServerControl() { m_host.AddCamera(1, kClip); }
-
-    void StartAndWaitForPicture(bool sourceEnds, int endSecond = 19)
-    {
-        if (!sourceEnds)
-        {
-            m_client->FallSilent(kBlocksBeforeSilence);
-        }
-        ASSERT_EQ(StartRecording(m_player, ForwardRequest(GetParam().mode, GetParam().url, 0, endSecond)), QV_OK);
-        ASSERT_TRUE(m_player.WaitFor(QV_STATUS_SEEK_RENDERED));
-        ASSERT_TRUE(sourceEnds ? m_player.WaitFor(QV_STATUS_STREAM_FINISHED).has_value()
-                               : m_player.WaitForBlocks(kBlocksBeforeSilence));
-    }
-
-    /// Seeks, lets the source go on, and answers the pictures from the first new one on.
-    std::vector<int> SeekAndWatch(int second, size_t pictures)
-    {
-        m_player.Forget();
-        EXPECT_EQ(Seek(m_player, second), QV_OK);
-        m_client->EndSilence();
-        std::vector<int> frames;
-        EXPECT_TRUE(WaitUntil([&] {
-            frames = m_player.Decoded();
-            // Pictures of the old position may still show while the call is made.
-            frames.erase(frames.begin(), std::ranges::find_if(frames, [&](int frame) {
-                             return std::abs(frame - second * kRate) < kRate;
-                         }));
-            return frames.size() >= pictures;
-        }));
-        frames.resize(pictures);
-        return frames;
-    }
 
     void ExpectSeeksWhilePlaying()
     {
@@ -77,6 +63,14 @@ protected:
         {
             EXPECT_EQ(SeekAndWatch(second, 10), Numbers(second * kRate, second * kRate + 9));
         }
+    }
+
+    void ExpectSeeksWhilePlayingToTheEnd()
+    {
+        ExpectSeeksWhilePlaying();
+        EXPECT_EQ(SeekAndWatch(18, 26), Numbers(18 * kRate, 19 * kRate));
+        EXPECT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
+        EXPECT_EQ(m_player.Count(QV_STATUS_STREAM_FINISHED), 1U);
     }
 
     void ExpectSeeksWhilePaused()
@@ -125,57 +119,71 @@ protected:
         EXPECT_EQ(frames, Numbers(frames.front(), 0));
     }
 
+protected:
+    void StartAndWaitForPicture(bool sourceEnds, int endSecond = 19)
+    {
+        if (!sourceEnds)
+        {
+            m_client->FallSilent(kBlocksBeforeSilence);
+        }
+        ASSERT_EQ(StartRecording(m_player, ForwardRequest(TheSource().mode, TheSource().url, 0, endSecond)), QV_OK);
+        ASSERT_TRUE(m_player.WaitFor(QV_STATUS_SEEK_RENDERED));
+        ASSERT_TRUE(sourceEnds ? m_player.WaitFor(QV_STATUS_STREAM_FINISHED).has_value()
+                               : m_player.WaitForBlocks(kBlocksBeforeSilence));
+    }
+
+    /// Seeks, lets the source go on, and answers the pictures from the first new one on.
+    std::vector<int> SeekAndWatch(int second, size_t pictures)
+    {
+        m_player.Forget();
+        EXPECT_EQ(Seek(m_player, second), QV_OK);
+        m_client->EndSilence();
+        std::vector<int> frames;
+        EXPECT_TRUE(WaitUntil([&] {
+            frames = m_player.Decoded();
+            // Pictures of the old position may still show while the call is made.
+            frames.erase(frames.begin(), std::ranges::find_if(frames, [&](int frame) {
+                             return std::abs(frame - second * kRate) < kRate;
+                         }));
+            return frames.size() >= pictures;
+        }));
+        frames.resize(pictures);
+        return frames;
+    }
+
+    const Source& TheSource() const { return std::get<Source>(GetParam()); }
+
     CServerHost m_host;
-    CSdk& m_client = m_host.Client(GetParam().mode);
+    CSdk& m_client = m_host.Client(TheSource().mode);
     CPlayer m_player{m_host, QV_PLAY_BACK};
 };
 
-TEST_P(ServerControl, SeeksWhilePlayingBeforeTheSourceHasEnded)
+// Seeks while playing and while paused, and a turn back, on each server source: before and after it has sent its end.
+TEST_P(ServerControl, Works)
 {
-    StartAndWaitForPicture(false);
-    ExpectSeeksWhilePlaying();
+    const Control& control = std::get<Control>(GetParam());
+    StartAndWaitForPicture(control.sourceEnds);
+    (this->*control.expect)();
 }
 
-TEST_P(ServerControl, SeeksWhilePlayingAfterItHasEndedAndPlaysToTheEnd)
-{
-    StartAndWaitForPicture(true);
-    ExpectSeeksWhilePlaying();
-    EXPECT_EQ(SeekAndWatch(18, 26), Numbers(18 * kRate, 19 * kRate));
-    EXPECT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
-    EXPECT_EQ(m_player.Count(QV_STATUS_STREAM_FINISHED), 1U);
-}
-
-TEST_P(ServerControl, SeeksWhilePausedBeforeTheSourceHasEnded)
-{
-    StartAndWaitForPicture(false);
-    ExpectSeeksWhilePaused();
-}
-
-TEST_P(ServerControl, SeeksWhilePausedAfterItHasEnded)
-{
-    StartAndWaitForPicture(true);
-    ExpectSeeksWhilePaused();
-}
-
-TEST_P(ServerControl, ATurnBackwardGoesOnPastTheBuffersEdge)
-{
-    StartAndWaitForPicture(false);
-    ExpectBackwardPlayFromASeek();
-}
-
-TEST_P(ServerControl, SoDoesOneOnASessionThatASeekHasOpenedAnew)
-{
-    StartAndWaitForPicture(true);
-    ExpectBackwardPlayFromASeek();
-}
-
-INSTANTIATE_TEST_SUITE_P(On, ServerControl,
-                         testing::Values(Source{"Kls", QV_MODE_KLS, kCameraUrl},
-                                         Source{"OptimisedKls", QV_MODE_KLS, kOptimisedUrl},
-                                         Source{"KlsSession", QV_MODE_KLS_SESSION, kCameraUrl},
-                                         Source{"OptimisedKlsSession", QV_MODE_KLS_SESSION_MARKED, kOptimisedUrl},
-                                         Source{"Rivlet", QV_MODE_RIVLET, kCameraUrl}),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    On, ServerControl,
+    testing::Combine(
+        testing::Values(Source{"Kls", QV_MODE_KLS, kCameraUrl}, Source{"OptimisedKls", QV_MODE_KLS, kOptimisedUrl},
+                        Source{"KlsSession", QV_MODE_KLS_SESSION, kCameraUrl},
+                        Source{"OptimisedKlsSession", QV_MODE_KLS_SESSION_MARKED, kOptimisedUrl},
+                        Source{"Rivlet", QV_MODE_RIVLET, kCameraUrl}),
+        testing::Values(
+            Control{"SeeksWhilePlayingBeforeTheSourceHasEnded", false, &ServerControl::ExpectSeeksWhilePlaying},
+            Control{"SeeksWhilePlayingAfterItHasEndedAndPlaysToTheEnd", true,
+                    &ServerControl::ExpectSeeksWhilePlayingToTheEnd},
+            Control{"SeeksWhilePausedBeforeTheSourceHasEnded", false, &ServerControl::ExpectSeeksWhilePaused},
+            Control{"SeeksWhilePausedAfterItHasEnded", true, &ServerControl::ExpectSeeksWhilePaused},
+            Control{"ATurnBackwardGoesOnPastTheBuffersEdge", false, &ServerControl::ExpectBackwardPlayFromASeek},
+            Control{"SoDoesOneOnASessionThatASeekHasOpenedAnew", true, &ServerControl::ExpectBackwardPlayFromASeek})),
+    [](const auto& test) {
+        return std::string(std::get<Control>(test.param).name) + "_" + std::get<Source>(test.param).name;
+    });
 
 /// A KLS recording of the whole clip, whose source waits once it has sent kBlocksBeforeSilence.
 void StartQuietKls(CServerHost& host, CPlayer& player, const char* url)
