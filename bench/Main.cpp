@@ -69,11 +69,11 @@ void PrintScrubbing(const Scenario& scenario, const Floors& floors)
     const Clip& clip = scenario.clip;
     const ScrubCost cost = InOwnProcess([&] { return MeasureScrubbing(clip, scenario.repeats); });
     PrintMeanAndWorst("seek to a random whole second while paused, device source", cost.seeks, floors,
-                      "0.10 G, 0.25 G");
+                      "0.14 G, 0.22 G");
     PrintMeanAndWorst("one step backward, " + std::to_string(cost.stepsBack.Count()) +
                           " steps through two GOP boundaries",
-                      cost.stepsBack, floors, "0.03 G, 0.15 G");
-    std::printf("| what a player that seeks and steps adds to memory | %.0f MiB | 100 MiB |\n", cost.memory);
+                      cost.stepsBack, floors, "0.03 G, 0.25 G");
+    std::printf("| what a player that seeks and steps adds to memory | %.0f MiB | 160 MiB |\n", cost.memory);
 }
 
 void PrintBackwardPlay(const Clip& clip)

@@ -75,8 +75,8 @@ QV_API int QV_SetDecodeGPU(int iHandle, int bGPU);
 
 /**
  * Sets how many threads decode a recording, or a live stream that has fallen behind: from 1, and 4 at first.
- * A part of a recording's GOP that is decoded at once, for a step back or a pass of backward play, takes at least 6 on
- * a machine with as many cores.
+ * A part of a recording's GOP that is decoded at once, the way to a seek's picture, a step back, a pass of backward
+ * play or a picture shown alone, takes at least 8 on a machine with as many cores, and all the cores of a smaller one.
  */
 QV_API int QV_SetDecodeThreadNum(int iHandle, unsigned int nThreads);
 

@@ -18,9 +18,9 @@ using Container::TimeSpan;
 
 constexpr int kUsualThreads = 4;
 constexpr int kMaxThreads = 16;
-/// A part of a GOP decoded at once, a backward pass or a picture shown alone, is what a host that steps waits for. So
-/// many frame threads shorten that wait by a fifth on a 1080p GOP; more gain little, and each holds some 7 MiB.
-constexpr int kPartThreads = 6;
+/// A part of a GOP decoded at once is what a host that seeks or steps waits for. So many frame threads decode a 1080p
+/// GOP in three fifths of the time that 4 take; more gain little, and each holds some 7 MiB.
+constexpr int kPartThreads = 8;
 
 constexpr size_t kLiveLookAhead = 2;
 /// A live stream whose input lags by so much at so many key frames in a row gets frame threads.
@@ -318,8 +318,9 @@ void CDecodeLoop::KeepUpWithLive()
     }
 }
 
-void CDecodeLoop::UseThreads(int count)
+void CDecodeLoop::UseThreadsFor(Task task)
 {
+    const int count = task == Task::Part ? m_iPartThreads : m_iPlayThreads;
     if (m_pipeline.IsLive() || m_decoder.Threads() == count)
     {
         return;
@@ -333,7 +334,8 @@ void CDecodeLoop::PlayForward()
     const size_t count = CountThroughLast(m_gop.frames, [&](const CodedFrame& frame) { return IsWanted(frame); });
     if (m_gop.sent == 0 && count > 0)
     {
-        UseThreads(m_iPlayThreads);
+        // Frames hidden before the first that is wanted are the way to a seek's picture.
+        UseThreadsFor(IsHidden(*m_gop.frames.front(), Direction::Forward) ? Task::Part : Task::Play);
     }
     for (; m_gop.sent < count && IsStillWanted(); ++m_gop.sent)
     {
@@ -436,7 +438,7 @@ void CDecodeLoop::DecodePart(TimeSpan part, const CVideoDecoder::Sink& sink)
     const size_t count = CountThroughLast(m_gop.frames, isInPart);
     if (count > 1)
     {
-        UseThreads(m_iPartThreads);
+        UseThreadsFor(Task::Part);
     }
     const CVideoDecoder::Use use = part.beginMs == part.endMs ? CVideoDecoder::Use::Picture : PictureUse();
     for (size_t index = 0; index < count && IsStillWanted(); ++index)
@@ -466,8 +468,12 @@ bool CDecodeLoop::IsWanted(const CodedFrame& frame) const
 {
     const Direction direction = IsBackward() ? Direction::Backward : Direction::Forward;
     const bool isDone = m_gop.doneMs && Beyond(frame.timeMs, *m_gop.doneMs, direction) <= 0;
-    const bool isHidden = !m_orders.isDragging && m_orders.gate.Hides(frame.timeMs, direction);
-    return !isDone && !isHidden && (frame.IsKey() || !m_orders.settings.keyFramesOnly);
+    return !isDone && !IsHidden(frame, direction) && (frame.IsKey() || !m_orders.settings.keyFramesOnly);
+}
+
+bool CDecodeLoop::IsHidden(const CodedFrame& frame, Direction direction) const
+{
+    return !m_orders.isDragging && m_orders.gate.Hides(frame.timeMs, direction);
 }
 
 CVideoDecoder::Use CDecodeLoop::PictureUse() const

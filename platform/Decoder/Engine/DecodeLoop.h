@@ -61,8 +61,14 @@ private:
     void FinishGop();
     void LimitGop();
     void KeepUpWithLive();
-    /// Of a recording: drains the codec and opens it anew with so many frame threads, unless it has them.
-    void UseThreads(int count);
+    /// What the codec decodes from a GOP's first frame on, which sets how many frame threads it takes.
+    enum class Task
+    {
+        Play, ///< The GOP in the order of play.
+        Part, ///< What a host waits for as a whole: the way to a seek's picture, a backward pass, a picture alone.
+    };
+    /// Of a recording: drains the codec and opens it anew with the frame threads of `task`, unless it has them.
+    void UseThreadsFor(Task task);
 
     void PlayForward();
     void PlayBackward();
@@ -78,6 +84,8 @@ private:
 
     bool IsBackward() const;
     bool IsWanted(const CodedFrame& frame) const;
+    /// Before a start time, in the direction of play.
+    bool IsHidden(const CodedFrame& frame, Direction direction) const;
     CVideoDecoder::Use PictureUse() const;
 
     void Deliver(DecodedPicture picture);
@@ -95,7 +103,7 @@ private:
     CVideoDecoder m_decoder;
     const CVideoDecoder::Sink m_deliver;
     const int m_iPlayThreads; ///< Of a recording, or of a live stream that has fallen behind.
-    const int m_iPartThreads; ///< Of a recording, for a part of a GOP decoded at once.
+    const int m_iPartThreads; ///< Of a recording, for `Task::Part`.
 
     Orders m_orders;
     Gop m_gop;
