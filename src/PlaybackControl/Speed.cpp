@@ -212,18 +212,12 @@ int CPlayerManager::SetSpeedInCallback(int speed, int decodeType, int throwFrame
         return 0;
     }
     CPlayCtrl& control = GetPlayCtrl();
-    const int current = GetCurrentSpeed();
-    if (!IsSpeed(current))
+    const std::optional<int> current = SpeedToChange(speed, error);
+    if (!current)
     {
-        error = current;
         return 0;
     }
-    if (speed == current)
-    {
-        LOG_INFO(m_stLogInfo, "[iHandle=%d] SetSpeedTo is unChange", Handle());
-        return 0;
-    }
-    if (control.IsPause() || ReTakesForSpeed(current, speed))
+    if (control.IsPause() || ReTakesForSpeed(*current, speed))
     {
         error = control.IsPause() ? QV_ERR_BUSY : QV_ERR_UNSUPPORTED;
         LOG_WARN(m_stLogInfo, error, "[ihandle=%d] playCtrl is suspended,Slow is not supported !", Handle());
@@ -267,23 +261,34 @@ int CPlayerManager::SetFileSpeed(int speed, int& error)
     return steps;
 }
 
-int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, int& error)
+// None where the decoder has no speed, which `error` then tells, or has `speed` already.
+std::optional<int> CPlayerManager::SpeedToChange(int speed, int& error)
 {
-    CPlayCtrl& control = GetPlayCtrl();
     const int current = GetCurrentSpeed();
     if (!IsSpeed(current))
     {
         error = current;
-        return 0;
+        return std::nullopt;
     }
     if (speed == current)
     {
         LOG_INFO(m_stLogInfo, "[iHandle=%d] SetSpeedTo is unChange", Handle());
+        return std::nullopt;
+    }
+    return current;
+}
+
+int CPlayerManager::SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, int& error)
+{
+    CPlayCtrl& control = GetPlayCtrl();
+    const std::optional<int> current = SpeedToChange(speed, error);
+    if (!current)
+    {
         return 0;
     }
 
     const bool poolServes = PoolServesSpeeds();
-    const bool retakes = ReTakesForSpeed(current, speed);
+    const bool retakes = ReTakesForSpeed(*current, speed);
     if (control.IsPause())
     {
         error = QV_ERR_BUSY;

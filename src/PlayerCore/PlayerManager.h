@@ -629,6 +629,8 @@ private:
     std::optional<int> DecodeTypeForSpeed(int speed, int decodeType, int throwFrame, int& error);
     [[nodiscard]] int SetStreamAndDecoderSpeed(int speed, int decodeType, int throwFrame, int& error)
         QV_REQUIRES(m_control);
+    /// The decoder's present speed, where `speed` would change it.
+    std::optional<int> SpeedToChange(int speed, int& error);
     /// Answers `actual`, and takes the decoder's `refusal` as the error.
     int ConcludeSpeed(int speed, int actual, int refusal, int& error);
     bool PoolServesSpeeds() const;
