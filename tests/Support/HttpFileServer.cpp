@@ -149,13 +149,21 @@ private:
         }
     }
 
+    // A test may remove its file while a player that it has let go of still asks for it.
     void OfferFile(const HttpResource& resource, httplib::Response& response) const
     {
+        std::error_code gone;
+        const uintmax_t size = std::filesystem::file_size(resource.file, gone);
+        if (gone)
+        {
+            response.status = kNotFound;
+            return;
+        }
         response.status = resource.status;
         if (resource.withLength)
         {
             response.set_content_provider(
-                std::filesystem::file_size(resource.file), kContentType,
+                size, kContentType,
                 [this, resource](size_t, size_t, httplib::DataSink& sink) { return SendFile(resource, sink); });
             return;
         }
@@ -168,7 +176,12 @@ private:
     /// Whether all of it was sent.
     bool SendFile(const HttpResource& resource, httplib::DataSink& sink) const
     {
-        const size_t size = std::filesystem::file_size(resource.file);
+        std::error_code gone;
+        const size_t size = std::filesystem::file_size(resource.file, gone);
+        if (gone)
+        {
+            return false;
+        }
         const size_t end = std::min({size, resource.cutAfter.value_or(size), resource.stallAfter.value_or(size)});
         std::ifstream file(resource.file, std::ios::binary);
         std::vector<char> piece;
