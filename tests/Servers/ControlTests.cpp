@@ -68,6 +68,9 @@ public:
     void ExpectSeeksWhilePlayingToTheEnd()
     {
         ExpectSeeksWhilePlaying();
+        // The stream of the last seek comes to its end too, at a time of its own. It is let tell it first, so that the
+        // end counted below is that of the stream which plays to the end.
+        ASSERT_TRUE(WaitUntil([&] { return HasTheNewestStreamEnded(); }));
         EXPECT_EQ(SeekAndWatch(18, 26), Numbers(18 * kRate, 19 * kRate));
         EXPECT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED));
         EXPECT_EQ(m_player.Count(QV_STATUS_STREAM_FINISHED), 1U);
@@ -149,6 +152,16 @@ protected:
         }));
         frames.resize(pictures);
         return frames;
+    }
+
+    /// An older stream's end is told before the seek that replaces it returns, and so before the newest stream's first
+    /// data; the newest stream's own end comes after that.
+    bool HasTheNewestStreamEnded() const
+    {
+        const std::vector<Status> statuses = m_player.Statuses();
+        const auto begun = std::ranges::find(statuses.rbegin(), statuses.rend(), QV_STATUS_NEW_STREAM, &Status::status);
+        return begun != statuses.rend() && std::ranges::find(begun.base(), statuses.end(), QV_STATUS_STREAM_FINISHED,
+                                                             &Status::status) != statuses.end();
     }
 
     const Source& TheSource() const { return std::get<Source>(GetParam()); }
