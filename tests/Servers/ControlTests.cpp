@@ -237,7 +237,10 @@ TEST(OptimisedKls, ASpeedFromTheEndThatASeekMakesIsRefusedWhereItWouldTakeTheStr
     host.AddCamera(1, kClip);
     CPlayer player(host, QV_PLAY_BACK);
     ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, kOptimisedUrl, 0, 10)), QV_OK);
-    ASSERT_TRUE(player.WaitFor(QV_STATUS_OPTIMISED) && player.WaitFor(QV_STATUS_STREAM_FINISHED));
+    // The source may send the whole range before the decoder's thread says that it plays, and until then there is no
+    // speed to change.
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_OPTIMISED) && player.WaitFor(QV_STATUS_DECODE_STARTED) &&
+                player.WaitFor(QV_STATUS_STREAM_FINISHED));
 
     std::promise<int> fromTheEnd;
     std::atomic<bool> asked = false;
