@@ -224,6 +224,19 @@ void CStreamSession::Inject(const Event& event)
     });
 }
 
+bool CStreamSession::IsPaused() const
+{
+    const CScopedLock lock(m_mtxState);
+    const CRecordingFeed* recording = Recording();
+    return recording != nullptr && recording->IsPaused();
+}
+
+bool CStreamSession::IsDelivering() const
+{
+    const CScopedLock lock(m_mtxState);
+    return m_uDeliveriesBegun != m_uDeliveriesEnded;
+}
+
 void CStreamSession::AwaitDelivery()
 {
     if (!m_thread.IsCurrent())

@@ -48,6 +48,9 @@ public:
     // For the test rig.
     void ChangeFaults(const std::function<void(Faults&)>& change);
     void Inject(const Event& event);
+    bool IsPaused() const;
+    /// A delivery has begun and not returned.
+    bool IsDelivering() const;
 
 private:
     /// What the stream has to send next.

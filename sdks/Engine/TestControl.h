@@ -78,6 +78,15 @@ public:
     /// The Data blocks that all sessions have handed out since the last reset.
     virtual size_t BlocksSent() const = 0;
 
+    /// The open sessions whose stream is held: by a pause, or by a delivery that has not returned, which the host may
+    /// keep for as long as it likes.
+    struct Holds
+    {
+        size_t paused = 0;
+        size_t delivering = 0;
+    };
+    virtual Holds HeldSessions() const = 0;
+
 protected:
     ~CTestControl() = default;
 };

@@ -154,6 +154,20 @@ size_t CTestRig::OpenSessions() const
     return static_cast<size_t>(std::ranges::count_if(CSessionList::Get().All(), isOpen));
 }
 
+CTestControl::Holds CTestRig::HeldSessions() const
+{
+    Holds holds;
+    for (const auto& session : CSessionList::Get().All())
+    {
+        if (!session->IsStopped())
+        {
+            holds.paused += session->IsPaused() ? 1 : 0;
+            holds.delivering += session->IsDelivering() ? 1 : 0;
+        }
+    }
+    return holds;
+}
+
 } // namespace Engine
 
 Engine::CTestControl* QuorvidSdkTestControl()

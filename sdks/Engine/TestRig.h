@@ -55,6 +55,7 @@ public:
     size_t OpenSessions() const override;
     size_t OpenHandles() const override { return static_cast<size_t>(m_iHandles); }
     size_t BlocksSent() const override { return m_uBlocksSent; }
+    Holds HeldSessions() const override;
 
 private:
     void ChangeFaults(const std::function<void(Faults&)>& change);

@@ -148,7 +148,15 @@ TEST_P(EveryOrigin, ATurnBackLosesNoFrameOfASourceThatHadNotFinished)
     playback.host.Device()->FallSilent(250);
     playback.Serve({.stallAfter = 40'000});
     playback.Start();
-    playback.WaitForStandstill();
+    if (GetParam().mode == QV_MODE_DEVICE)
+    {
+        playback.WaitUntilSilent(250);
+        ASSERT_TRUE(playback.player.WaitForMorePictures());
+    }
+    else
+    {
+        playback.WaitForStandstill(); // The server's stall shows in nothing that a test can count.
+    }
     ASSERT_EQ(playback.player.Count(QV_STATUS_STREAM_FINISHED), 0U);
     QV_Pause(playback.Handle(), 1);
     const int shown = playback.player.Window().ShownNumber();

@@ -135,6 +135,24 @@ int CPlayback::Step(bool backward)
     return shown;
 }
 
+void CPlayback::WaitUntilHeld()
+{
+    if (m_origin.mode != QV_MODE_DEVICE)
+    {
+        WaitForStandstill();
+        return;
+    }
+    ASSERT_TRUE(WaitUntil([this] { return host.Device()->HeldSessions().paused == 1; }));
+}
+
+void CPlayback::WaitUntilSilent(size_t blocks)
+{
+    // A block is counted as it is handed out, before its delivery begins.
+    ASSERT_TRUE(WaitUntil([this, blocks] {
+        return host.Device()->BlocksSent() == blocks && host.Device()->HeldSessions().delivering == 0;
+    }));
+}
+
 void CPlayback::WaitForStandstill()
 {
     ASSERT_TRUE(WaitUntil(

@@ -57,6 +57,12 @@ public:
     std::vector<int> TurnAndPlayOut(QVPlayMode mode);
     /// Answers the frame in the window after the step.
     int Step(bool backward);
+    /// Waits until a pause holds the source: the device's stream itself, which the pause or the pool's flow control
+    /// pauses. A web server or a URL is held only by the decoder or the pool that takes no more, which no count shows:
+    /// for those it waits until no more blocks come.
+    void WaitUntilHeld();
+    /// Waits until the device has sent the blocks that come before its silence, and the player has had them all.
+    void WaitUntilSilent(size_t blocks);
     /// Waits until no more blocks come.
     void WaitForStandstill();
 

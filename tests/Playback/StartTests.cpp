@@ -52,7 +52,7 @@ void PlayLargeRecording(QVStreamMode mode, int ruleSet, std::chrono::millisecond
     CPlayback playback({mode}, kLargeClip, {{"IsOpenStreamControl", ruleSet}});
     playback.Start();
     ASSERT_EQ(QV_Pause(playback.Handle(), 1), QV_OK);
-    playback.WaitForStandstill();
+    playback.WaitUntilHeld();
     EXPECT_TRUE(HoldsFor([&] { return playback.player.Count(QV_STATUS_STREAM_FINISHED) == 0; }, standstill));
     EXPECT_THAT(FilesIn(TempFolder()), Not(testing::Contains(HasSubstr("PBTemp"))));
     ASSERT_EQ(QV_Pause(playback.Handle(), 0), QV_OK);
@@ -79,7 +79,7 @@ TEST_P(EverySource, PlaysAndPausesWithoutThePool)
         const CScopedVariable ringFolder("TMPDIR", switchedOff ? TempFolder() : "/proc/nowhere");
         playback.Start(request);
         ASSERT_EQ(QV_Pause(playback.Handle(), 1), QV_OK);
-        playback.WaitForStandstill();
+        playback.WaitUntilHeld();
         EXPECT_EQ(playback.player.Count(QV_STATUS_STREAM_FINISHED), 0U);
         ASSERT_EQ(QV_Pause(playback.Handle(), 0), QV_OK);
         EXPECT_EQ(playback.PlayOut(), Numbers(0, playback.LastFrame()));
@@ -314,8 +314,7 @@ TEST(Start, WhatWasBufferedPlaysOutWhenTheStreamBreaks)
         CPlayback playback({mode});
         playback.host.Device()->FallSilent(60);
         playback.Start();
-        ASSERT_TRUE(playback.player.WaitForBlocks(60));
-        playback.WaitForStandstill();
+        playback.WaitUntilSilent(60);
         const int frames = static_cast<int>(playback.player.BlockCount()) - 1;
         playback.host.Device()->BreakStreams();
         ASSERT_TRUE(playback.player.WaitFor(QV_STATUS_DECODE_FINISHED));
@@ -423,8 +422,16 @@ TEST_P(AnyEnding, ReturnsInAPauseWithAFullPoolOrNone)
         CPlayback playback({}, kClipOfManyGops, {{"IsOpenStreamControl", ruleSet}});
         playback.host.AddCamera(2, {.mark = 2});
         playback.Start();
-        playback.HoldAt(1); // After a seek only the decoder holds a source without the pool.
-        playback.WaitForStandstill();
+        playback.HoldAt(1);
+        // With the pool its flow control pauses the source. Without it, after a seek, only the decoder holds it.
+        if (ruleSet == 0)
+        {
+            playback.WaitUntilHeld();
+        }
+        else
+        {
+            playback.WaitForStandstill();
+        }
         End(playback, GetParam());
     }
 }

@@ -87,13 +87,13 @@ TEST_P(EndingARecording, DuringASlowConnect)
     EndIt();
 }
 
-TEST_P(EndingARecording, WhilePausedWithAFullDecoderAndNoPool)
+// Without the pool the pause holds the server's stream itself. A block that was under way may stay in the decoder.
+TEST_P(EndingARecording, WhilePausedWithoutThePool)
 {
     ASSERT_EQ(StartRecording(m_player, ForwardRequest(m_iMode, kCameraUrl, 0, 9)), QV_OK);
     ASSERT_TRUE(m_player.WaitFor(QV_STATUS_FIRST_PICTURE));
     ASSERT_EQ(QV_Pause(m_player.Handle(), 1), QV_OK);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return HoldsFor([&, sent = m_client->BlocksSent()] { return m_client->BlocksSent() == sent; }); }));
+    ASSERT_TRUE(WaitUntil([&] { return m_client->HeldSessions().paused == 1; }));
     EXPECT_EQ(m_player.Count(QV_STATUS_STREAM_FINISHED), 0U);
     EndIt();
 }

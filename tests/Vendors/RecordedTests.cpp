@@ -109,7 +109,8 @@ TEST_P(Reversible, TurnsInMidPlay)
 
 INSTANTIATE_TEST_SUITE_P(, Reversible, testing::Values(kCloud, kDahua, kCloudThroughKls), NameOf);
 
-/// Without the pool the source's own thread is blocked in the paused decoder.
+/// Without the pool a pause holds the source's stream itself, and the block that it had in hand may stay in the paused
+/// decoder. The cloud's reader and the message queue are not paused: only the decoder, which takes no more, holds them.
 class Blocked : public testing::TestWithParam<Source>
 {
 protected:
@@ -118,10 +119,19 @@ protected:
         ASSERT_EQ(GetParam().start(m_site, m_player, wish), QV_OK);
         ASSERT_TRUE(m_player.WaitForMorePictures());
         ASSERT_EQ(QV_Pause(m_player.Handle(), 1), QV_OK);
-        ASSERT_TRUE(WaitUntil([&] {
-            const size_t count = m_player.BlockCount();
-            return HoldsFor([&] { return m_player.BlockCount() == count; });
-        }));
+        ASSERT_TRUE(WaitUntil([&] { return IsHeld(); }));
+    }
+
+    bool IsHeld()
+    {
+        const char* sdk = GetParam().sdk;
+        if (sdk != kCloud.sdk && sdk != kMqc.sdk)
+        {
+            return m_site.Sdk(sdk)->HeldSessions().paused == 1;
+        }
+        // Nothing that a test can count shows the decoder's hold, only that no more blocks come.
+        const size_t count = m_player.BlockCount();
+        return HoldsFor([&] { return m_player.BlockCount() == count; });
     }
 
     CSite m_site{kWithoutPool, {.frames = kSeconds * kRate, .paddedFrameSize = 200'000}};
