@@ -123,23 +123,30 @@ TEST_P(EveryOrigin, TurnsAtEitherEndPlayToTheOtherOutOfThePool)
     EXPECT_EQ(SpeedOf(playback), kFast);
 }
 
+// Also where the screen draws fewer pictures than are played: the host hears of each, and a turn goes on from the
+// last that it heard of, drawn or not.
 TEST_P(EveryOrigin, TurnsInPlayGoOnFromTheNeighbouringFrame)
 {
-    CPlayback playback(GetParam(), {.gop = 10, .frames = 200});
-    playback.Start();
-    playback.HoldAt(4);
-    QV_Normal(playback.Handle());
-    for (int turn = 0; turn < 6; ++turn)
+    constexpr int kFewDrawsPerSecond = 5;
+    for (const int drawRate : {0, kFewDrawsPerSecond})
     {
-        ASSERT_TRUE(playback.player.WaitForMorePictures(2));
-        ASSERT_EQ(Turn(playback.player, turn % 2 == 0 ? QV_PLAY_MODE_BACKWARD : QV_PLAY_MODE_FORWARD), QV_OK);
+        CPlayback playback(GetParam(), {.gop = 10, .frames = 200});
+        playback.Start();
+        ASSERT_EQ(QV_SetDisplayLostFrames(playback.Handle(), 0, drawRate, drawRate != 0 ? 1 : 0), QV_OK);
+        playback.HoldAt(4);
+        QV_Normal(playback.Handle());
+        for (int turn = 0; turn < 6; ++turn)
+        {
+            ASSERT_TRUE(playback.player.WaitForMorePictures(2));
+            ASSERT_EQ(Turn(playback.player, turn % 2 == 0 ? QV_PLAY_MODE_BACKWARD : QV_PLAY_MODE_FORWARD), QV_OK);
+        }
+        QV_SetSpeed(playback.Handle(), kFast);
+        const std::vector<int> frames = Joined({100}, playback.PlayOut());
+        EXPECT_EQ(std::ranges::adjacent_find(frames, [](int one, int next) { return std::abs(next - one) != 1; }),
+                  frames.end())
+            << "draw rate " << drawRate << ": " << testing::PrintToString(frames);
+        EXPECT_EQ(frames.back(), 199);
     }
-    QV_SetSpeed(playback.Handle(), kFast);
-    const std::vector<int> frames = Joined({100}, playback.PlayOut());
-    EXPECT_EQ(std::ranges::adjacent_find(frames, [](int one, int next) { return std::abs(next - one) != 1; }),
-              frames.end())
-        << testing::PrintToString(frames);
-    EXPECT_EQ(frames.back(), 199);
 }
 
 TEST_P(EveryOrigin, ATurnBackLosesNoFrameOfASourceThatHadNotFinished)

@@ -99,7 +99,8 @@ void CPlayback::StartWith(InputItem request)
 void CPlayback::GoOnFromShown(bool goesOn)
 {
     const CScopedLock lock(m_pipeline.mutex);
-    m_pipeline.gate.afterMs = goesOn && m_pipeline.shown ? std::optional(m_pipeline.shown->timeMs) : std::nullopt;
+    // A picture that was played while the screen was busy is not drawn, but the host has been told of it.
+    m_pipeline.gate.afterMs = goesOn ? m_pipeline.toldMs : std::nullopt;
     m_pipeline.wakeup.Ring();
 }
 

@@ -239,6 +239,7 @@ void CPresenter::Play(Round& round, bool isOwed)
 
     round.played = decoded.picture;
     m_pipeline.lastPlayedMs = timeMs;
+    m_pipeline.toldMs = timeMs;
     m_pipeline.gate = {};
     m_pipeline.finishedStream.reset();
     m_bLastWasKey = decoded.isKey;
