@@ -176,6 +176,7 @@ bool CPlayerManager::AdmitData(const Block& block)
     if (actions.clearsForLateMark)
     {
         ClearStreamBuffers();
+        TakeUp(actions);
         BeginNewStream();
         LOG_INFO(m_stLogInfo, "[iHandle=%d] Wait New_stream_mark over 2s, generate a new_stream_mark later", Handle());
     }

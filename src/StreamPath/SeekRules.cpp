@@ -46,6 +46,8 @@ void TakeData(SeekStep& step, uint64_t nowMs)
         step.actions.admitsData = false;
         if (state.markAskedAtMs != 0 && nowMs - state.markAskedAtMs > kNewStreamMarkWaitMs)
         {
+            // The data that comes in the mark's place plays, so a pause or frame mode comes back as at a mark.
+            TakeUpInterrupted(step);
             BeginStream(step);
             step.actions.clearsForLateMark = true;
         }
