@@ -334,8 +334,11 @@ void CDecodeLoop::PlayForward()
     const size_t count = CountThroughLast(m_gop.frames, [&](const CodedFrame& frame) { return IsWanted(frame); });
     if (m_gop.sent == 0 && count > 0)
     {
-        // Frames hidden before the first that is wanted are the way to a seek's picture.
-        UseThreadsFor(IsHidden(*m_gop.frames.front(), Direction::Forward) ? Task::Part : Task::Play);
+        // Frames hidden before the first that is wanted are the way to a seek's picture. A seek to a key frame keeps
+        // the part's threads too: a host that scrubs would otherwise wait for the codec to be opened anew at every
+        // other seek.
+        const bool isSeeks = m_orders.gate.fromMs || IsHidden(*m_gop.frames.front(), Direction::Forward);
+        UseThreadsFor(isSeeks ? Task::Part : Task::Play);
     }
     for (; m_gop.sent < count && IsStillWanted(); ++m_gop.sent)
     {
