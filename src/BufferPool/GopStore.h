@@ -102,6 +102,8 @@ public:
 
     /// Nothing when the output has reached the edge, and has sent what there is of the GOP being built.
     std::optional<Block> NextBlock();
+    /// Whether the output waits for more of the GOP being built, which the input adds in its direction.
+    bool FollowsGopBeingBuilt() const { return m_bInputStream == m_bOutputStream && IsInGopBeingBuilt(); }
 
     /// Hands `sink` what has been sent, from the GOP that holds `timeMs` on.
     void ReplaySent(int64_t timeMs, const std::function<void(ByteView)>& sink);

@@ -10,7 +10,8 @@ namespace BufferPool
 /// The length that the blocks without data carry.
 constexpr uint32_t kNoDataLength = 0xFFFFFFFF;
 
-/// The type of the block that says that the output has run dry after a move.
+/// The type of the block that says that the output, after a move, has sent all that it holds, and that no more of the
+/// GOP that it sent last is to come.
 constexpr int kRanDryBlock = 0;
 
 /// Every block that leaves the pool; `type` is a QV_STREAM_ value. A head comes on the thread that gave it, all else

@@ -51,7 +51,8 @@ std::optional<CMemBufPool::Delivery> CMemBufPool::ReadPool()
 std::optional<CMemBufPool::Delivery> CMemBufPool::TakeClosingBlock()
 {
     const bool flush = std::exchange(m_bFlushNeedMsg, false);
-    const bool moved = std::exchange(m_bFlushNoMsg, false);
+    // Within the GOP that the input still builds, more of it is to come: the output has not sent all there is yet.
+    const bool moved = !m_store.FollowsGopBeingBuilt() && std::exchange(m_bFlushNoMsg, false);
     if (m_store.HasEnded(m_store.IsOutputReverse()) && !std::exchange(m_bFinishSent, true))
     {
         LOG_INFO(m_stLogInfo, "[ihandle=%d, m_stuPosInfo.iGlobalPos:%d, m_iStreamID:%d] m_bStreamFinish.",

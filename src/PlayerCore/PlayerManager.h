@@ -463,6 +463,7 @@ private:
 
     // The feeding's steps.
     void FeedEndOfStream(int streamId, std::span<const uint8_t> lastPacket);
+    void FeedPoolsLastGop();
     void FeedHead(std::span<const uint8_t> bytes, int streamId);
     bool MayKeepDecoder() const;
     void KeepDecoderForEqualHead(int streamId);

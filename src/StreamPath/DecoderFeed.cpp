@@ -2,6 +2,7 @@
 
 #include "Base/StringUtil.h"
 #include "Base/VpConfig.h"
+#include "BufferPool/PoolCallBacks.h"
 #include "Container/PackWriter.h"
 #include "DecodeAdapter/PlayCtrl.h"
 #include "Decoder/Codes.h"
@@ -98,8 +99,25 @@ void CPlayerManager::DoDecodeProgress(int dataType, const uint8_t* data, uint32_
         LOG_INFO(m_stLogInfo, "[ihandle=%d, iStreamID:%d] GetStream QV_NULL_DATA!", Handle(), streamId);
         FeedEndOfStream(streamId, Container::kFlushPacket);
         break;
+    case BufferPool::kRanDryBlock:
+        FeedPoolsLastGop();
+        break;
     default:
         break;
+    }
+}
+
+// Backward, the decoder keeps a GOP back until the next key frame shows where it ends. Once the pool has sent the last
+// that it holds, a step back or the pictures of a turn would wait for the source for nothing.
+void CPlayerManager::FeedPoolsLastGop()
+{
+    if (m_bPlayReverseStatus)
+    {
+        LOG_INFO(m_stLogInfo, "[ihandle=%d] The pool has sent all that it holds: the decoder plays its last GOP.",
+                 Handle());
+        // Data that a stopped decoder cannot take has nowhere else to go, and the call logs it.
+        static_cast<void>(
+            GetPlayCtrl().InputStreamData(Container::kFlushPacket.data(), Container::kFlushPacket.size()));
     }
 }
 

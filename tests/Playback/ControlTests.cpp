@@ -275,6 +275,22 @@ TEST(Step, ThatTakesTheStreamAgainStaysInFrameMode)
     EXPECT_TRUE(HoldsFor([&] { return playback.player.Window().ShownNumber() == 48; }));
 }
 
+TEST(Step, BackFromASeeksFrameComesOutOfThePoolWhileTheSourceIsTakenAgain)
+{
+    CPlayback playback({}, {.gop = 250, .frames = 750});
+    playback.Start();
+    playback.HoldAt(16);
+    // The pool holds nothing before the seek's GOP, and the source that is to bring more does not come.
+    playback.host.Device()->DelayConnects(std::chrono::minutes(10));
+    EXPECT_EQ(playback.Step(kBackward), 16 * kRate - 1);
+    EXPECT_EQ(playback.Step(kBackward), 16 * kRate - 2);
+
+    playback.host.Device()->DelayConnects({});
+    playback.player.Forget();
+    ASSERT_EQ(QV_FrameEx(playback.Handle(), 0, QV_FRAME_LEAVE, QV_FRAME_EXIT_BACKWARD), QV_OK);
+    EXPECT_EQ(playback.PlayOut(), Numbers(16 * kRate - 3, 0));
+}
+
 TEST(Seek, OutsideTheRangePlaysFromItsBeginOrEndsThePlayback)
 {
     CPlayback playback({}, {.frames = 200});
