@@ -396,7 +396,8 @@ TEST(Turn, SeeksBackwardOnTheDevice)
     CPlayback playback({.bFrames = 2}, {.gop = 50, .frames = 200});
     playback.Start();
     ASSERT_EQ(Turn(playback.player, QV_PLAY_MODE_BACKWARD), QV_OK);
-    playback.PlayOut();
+    // The turn may come at the first picture, and drop one that has been decoded but not yet drawn.
+    ASSERT_TRUE(playback.player.WaitFor(QV_STATUS_DECODE_FINISHED));
     playback.HoldAt(6);
     EXPECT_THAT(playback.SeekHeld(3), ElementsAre(75));
     ASSERT_EQ(QV_Pause(playback.Handle(), 0), QV_OK);
