@@ -208,6 +208,27 @@ TEST_P(EveryOrigin, SpeedsReadBackAndComingDownGoesOnFromTheShownFrame)
     }
 }
 
+// Key frames that fast play shows but the screen has no time to draw leave the frames between them unplayed: coming
+// down, play goes on from the shown one.
+TEST_P(EveryOrigin, ComingDownFromKeyFramesThatWereNotDrawnGoesOnFromTheShownFrame)
+{
+    constexpr int kFewDrawsPerSecond = 2;
+    CPlayback playback(GetParam(), {.frames = 750});
+    ASSERT_EQ(playback.player.Configure(SwitchMode(1)), QV_OK);
+    playback.Start();
+    ASSERT_EQ(QV_SetDisplayLostFrames(playback.Handle(), 0, kFewDrawsPerSecond, 1), QV_OK);
+    EXPECT_EQ(QV_SetSpeed_V20(playback.Handle(), 5, QV_DECODE_KEY_FRAMES, -1), 5);
+    ASSERT_TRUE(playback.player.WaitForDecoded(200));
+    ASSERT_EQ(QV_SetSpeed_V30(playback.Handle(), 0, QV_DECODE_ALL_FRAMES, -1, nullptr), QV_OK);
+
+    // The speed's clear has dropped what was decoded for the fast play.
+    const int shown = playback.player.Shown().back();
+    const size_t before = playback.player.Decoded().size();
+    ASSERT_TRUE(playback.player.WaitForMorePictures());
+    EXPECT_EQ(playback.player.Decoded().at(before), shown + 1)
+        << "told " << testing::PrintToString(playback.player.Decoded());
+}
+
 TEST(Speed, StepsAlongItsScaleAndStopsAtItsEnds)
 {
     CPlayback playback({}, {.frames = 750});

@@ -136,7 +136,7 @@ struct Pipeline
     std::optional<ShownPicture> shown QV_GUARDED_BY(mutex);
     std::optional<int64_t> lastPlayedMs QV_GUARDED_BY(mutex); ///< Nothing after a clear or a turn.
     /// That of the latest picture played, drawn or not: the host has been told of it. A clear keeps it, since play may
-    /// go on from there.
+    /// go on from there. Nothing after a picture of sparse play, which may go on only from the shown picture.
     std::optional<int64_t> toldMs QV_GUARDED_BY(mutex);
     bool owesRenderOver QV_GUARDED_BY(mutex) = true;
     /// Whose end has been raised, with no picture or clear since.

@@ -100,7 +100,8 @@ void CPlayback::GoOnFromShown(bool goesOn)
 {
     const CScopedLock lock(m_pipeline.mutex);
     // A picture that was played while the screen was busy is not drawn, but the host has been told of it.
-    m_pipeline.gate.afterMs = goesOn ? m_pipeline.toldMs : std::nullopt;
+    const std::optional<int64_t> shownMs = m_pipeline.shown ? std::optional(m_pipeline.shown->timeMs) : std::nullopt;
+    m_pipeline.gate.afterMs = goesOn ? (m_pipeline.toldMs ? m_pipeline.toldMs : shownMs) : std::nullopt;
     m_pipeline.wakeup.Ring();
 }
 

@@ -50,8 +50,8 @@ public:
     void StartFrom(std::optional<int64_t> timeMs);
     /// Play begins with the picture that the request names. It takes its place in the input.
     void StartWith(InputItem request);
-    /// Play goes on beyond the last picture played, which is the shown one or a later one that was not drawn, or else
-    /// wherever the start time says.
+    /// Play goes on beyond the last picture played, which is the shown one or a later one that was not drawn, or beyond
+    /// the shown one after sparse play, or else wherever the start time says.
     void GoOnFromShown(bool goesOn);
     void SetDragging(bool isDragging);
 

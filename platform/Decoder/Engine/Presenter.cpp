@@ -239,7 +239,8 @@ void CPresenter::Play(Round& round, bool isOwed)
 
     round.played = decoded.picture;
     m_pipeline.lastPlayedMs = timeMs;
-    m_pipeline.toldMs = timeMs;
+    // Past a picture of sparse play lie frames that were never played, drawn or not.
+    m_pipeline.toldMs = decoded.isSparse ? std::nullopt : std::optional(timeMs);
     m_pipeline.gate = {};
     m_pipeline.finishedStream.reset();
     m_bLastWasKey = decoded.isKey;
