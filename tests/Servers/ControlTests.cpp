@@ -338,9 +338,10 @@ TEST(KlsSeekByRecords, AsksAgainForTheResumeThatTheServerRefused)
     host.Kls()->FailCall({.name = "KLSClient_Resume", .code = KLS_ERR_NETWORK, .times = 1});
     const QVTime position = TimeRecord(13);
     ASSERT_EQ(QV_SeekByTime(player.Handle(), &position, nullptr), QV_OK);
+    // The server holds back the rest until the flow control has asked again: a stream that has ended needs no resume.
+    EXPECT_TRUE(WaitUntil([&] { return host.Kls()->Calls("KLSClient_Resume").size() >= 2; }));
     host.Kls()->EndSilence();
     EXPECT_TRUE(player.WaitForDecoded(15 * kRate));
-    EXPECT_GE(host.Kls()->Calls("KLSClient_Resume").size(), 2U);
 }
 
 } // namespace
