@@ -3,14 +3,20 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 // Defined by the sanitizers' run-time libraries, and null without one.
 extern "C" [[gnu::weak, gnu::visibility("default")]] void __sanitizer_set_report_fd(void* descriptor);
@@ -20,6 +26,9 @@ namespace Test
 {
 namespace
 {
+
+/// Spreads the processes of a run over the ports, so that each mostly finds its first one free.
+constexpr unsigned kPortSpread = 7919;
 
 int CountEntries(const char* folder)
 {
@@ -45,6 +54,44 @@ void SendSanitizerReportsTo(intptr_t descriptor)
     {
         __sanitizer_set_report_fd(reinterpret_cast<void*>(descriptor));
     }
+}
+
+/// The ports that the kernel hands out itself, for a bind to port 0 or a connect, are those of any process; ours lie
+/// below them, or above where nothing is left below.
+std::pair<int, int> ReservablePorts()
+{
+    constexpr int kLowest = 20000;
+    constexpr int kHighest = 65536;
+    constexpr int kFewest = 1000;
+    int low = 0;
+    int high = 0;
+    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> low >> high;
+    return low - kLowest >= kFewest ? std::pair(kLowest, low) : std::pair(high + 1, kHighest);
+}
+
+bool IsFree(uint16_t port, Transport transport)
+{
+    const int probe = socket(AF_INET, (transport == Transport::Tcp ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
+    const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    const bool bound = bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(probe);
+    return bound;
+}
+
+/// Holds the port among all test processes for as long as this one lives, with an abstract socket of its name.
+bool Reserve(uint16_t port)
+{
+    const int holder = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{.sun_family = AF_UNIX};
+    const std::string name = "quorvid-tests/port/" + std::to_string(port);
+    std::copy(name.begin(), name.end(), address.sun_path + 1); // The leading zero makes it abstract.
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (bind(holder, reinterpret_cast<const sockaddr*>(&address), size) != 0)
+    {
+        close(holder);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -82,17 +129,19 @@ bool IsAsleep(int threadId)
 
 uint16_t FreePort(Transport transport)
 {
-    const int probe = socket(AF_INET, (transport == Transport::Tcp ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
-    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    socklen_t size = sizeof address;
-    const bool bound = bind(probe, generic, size) == 0 && getsockname(probe, generic, &size) == 0;
-    close(probe);
-    if (!bound)
+    const auto [first, end] = ReservablePorts();
+    const auto span = static_cast<unsigned>(end - first);
+    static std::atomic<unsigned> calls = 0;
+    const unsigned start = static_cast<unsigned>(getpid()) * kPortSpread + calls++;
+    for (unsigned step = 0; step < span; ++step)
     {
-        throw std::runtime_error("No free port");
+        const auto port = static_cast<uint16_t>(first + (start + step) % span);
+        if (IsFree(port, transport) && Reserve(port))
+        {
+            return port;
+        }
     }
-    return ntohs(address.sin_port);
+    throw std::runtime_error("No free port");
 }
 
 CScopedVariable::CScopedVariable(std::string name, const std::optional<std::string>& value) : m_strName(std::move(name))

@@ -25,7 +25,8 @@ enum class Transport
     Udp
 };
 
-/// A port on 127.0.0.1 that nothing uses just now.
+/// A port on 127.0.0.1 that nothing uses just now, and that the system hands out to nobody and no other test process
+/// takes while this one lives: whoever it is meant for can bind it later.
 uint16_t FreePort(Transport transport = Transport::Tcp);
 
 /// Sets an environment variable, or with no value removes it, for as long as the object lives.
