@@ -84,15 +84,19 @@ public:
             EXPECT_THAT(SeekAndWatch(second, 1), ElementsAre(second * kRate));
             EXPECT_TRUE(m_player.Window().WaitForNumber(second * kRate));
             std::vector<int> shown;
+            std::string cells;
             EXPECT_TRUE(HoldsFor([&] {
-                const int number = m_player.Window().ShownNumber();
+                const Picture picture = m_player.Window().Grab();
+                const int number = ReadLabel(picture).number;
                 if (shown.empty() || shown.back() != number)
                 {
                     shown.push_back(number);
+                    cells = DescribeCells(picture);
                 }
                 return number == second * kRate;
             })) << "shown "
-                << testing::PrintToString(shown) << ", decoded " << testing::PrintToString(m_player.Decoded());
+                << testing::PrintToString(shown) << ", the last with cells " << cells << ", decoded "
+                << testing::PrintToString(m_player.Decoded()) << ", drawn " << testing::PrintToString(m_player.Shown());
             EXPECT_EQ(QV_IsPause(m_player.Handle()), 1);
         }
         ASSERT_EQ(QV_Pause(m_player.Handle(), 0), QV_OK);

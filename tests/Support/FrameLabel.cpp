@@ -93,6 +93,23 @@ FrameLabel ReadLabel(const uint8_t* luma, int width, int height, int stride)
     return ReadCells(width, height, [&](int x, int y) { return luma[y * stride + x]; });
 }
 
+std::string DescribeCells(const Picture& picture)
+{
+    if (picture.width < kColumns || picture.height < kRows)
+    {
+        return "none";
+    }
+    std::string text;
+    for (int cell = 0; cell < kColumns * kRows; ++cell)
+    {
+        const char* separator = cell == 0 ? "" : cell % kColumns == 0 ? " / " : " ";
+        const int luma =
+            CellLuma(cell, picture.width, picture.height, [&](int x, int y) { return picture.At(x, y).Luma(); });
+        text += separator + std::to_string(luma);
+    }
+    return text;
+}
+
 DecodedVideo DecodeFile(const std::string& path)
 {
     constexpr int kWidth = kColumns * 8;

@@ -33,6 +33,8 @@ Picture DrawLabel(FrameLabel label);
 /// Reads the label that fills a picture of any size. Its number is `kNoFrame` if there is none.
 FrameLabel ReadLabel(const Picture& picture);
 FrameLabel ReadLabel(const uint8_t* luma, int width, int height, int stride);
+/// The luma of each cell, row by row: what a picture that reads as no frame shows instead, for a failure's message.
+std::string DescribeCells(const Picture& picture);
 
 /// What the stock `ffmpeg` makes of a video or a still picture.
 struct DecodedVideo
