@@ -2,6 +2,8 @@
 
 #include "PlayerCore/ControlLock.h"
 
+#include <optional>
+
 namespace QuorvidPluginManager
 {
 
@@ -54,6 +56,22 @@ int CHostCallGate::RunningBefore(std::uint64_t generation) const
         running += calls->second;
     }
     return running;
+}
+
+void CEndGate::Pass(const std::function<void()>& judgeAndTell) const
+{
+    std::optional<CPass> pass;
+    {
+        const CScopedLock lock(m_mtxGate);
+        pass.emplace(static_cast<const CHostCallGate&>(*this), Begin());
+    }
+    judgeAndTell();
+}
+
+void CEndGate::AwaitEnds()
+{
+    // Where it is refused, the end under way waits for this thread, and nothing is left to do.
+    static_cast<void>(Change([] {}));
 }
 
 } // namespace QuorvidPluginManager

@@ -59,4 +59,17 @@ private:
     mutable std::map<std::uint64_t, int> m_mapRunning QV_GUARDED_BY(m_mtxGate);
 };
 
+/// Where the ends of a stream are told: an end is judged, whether its stream is the current one, and told within one
+/// pass, so that whoever has made the stream a past one can wait for the ends that were judged before.
+class CEndGate : private CHostCallGate
+{
+public:
+    void Pass(const std::function<void()>& judgeAndTell) const;
+
+    /// Once the stream is a past one: waits for the ends that other threads began to tell before. The caller holds no
+    /// control lock, so that the host of such an end may control the player meanwhile; where the wait could never
+    /// end (CWaitPermit), it is not made.
+    void AwaitEnds();
+};
+
 } // namespace QuorvidPluginManager

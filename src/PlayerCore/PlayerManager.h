@@ -200,6 +200,10 @@ private:
     /// Answers whether the host is to be told, perhaps of another status.
     bool ReactTo(Status& status);
     bool ReactToEnd(Status& status);
+    /// The statuses that ReactToEnd judges, which are told through the end gate.
+    static bool IsEnd(int status);
+    /// Lets the last picture's own status go out before the decoder's end does.
+    void LetLastPictureGoFirst(int status);
     bool IsEndUntold(int streamId);
     void EndBrokenStream(int streamId);
     void MarkDecoderStarting();

@@ -37,9 +37,31 @@ void CPlayerManager::CallBackErrorInfo(int type, int status, int errorCode, std:
         return;
     }
     Status report{type, status, errorCode, std::move(text), streamId};
-    if (ReactTo(report))
+    const auto reactAndTell = [&] {
+        if (ReactTo(report))
+        {
+            TellHost(report);
+        }
+    };
+    if (!IsEnd(report.status))
     {
-        TellHost(report);
+        reactAndTell();
+        return;
+    }
+    LetLastPictureGoFirst(report.status);
+    m_endGate.Pass(reactAndTell);
+}
+
+bool CPlayerManager::IsEnd(int status)
+{
+    return status == QV_STATUS_STREAM_FINISHED || status == QV_STATUS_DECODE_FINISHED;
+}
+
+void CPlayerManager::LetLastPictureGoFirst(int status)
+{
+    if (status == QV_STATUS_DECODE_FINISHED && !SeekNow().isRendered)
+    {
+        std::this_thread::sleep_for(kLastPictureGrace);
     }
 }
 
@@ -99,10 +121,6 @@ bool CPlayerManager::ReactToEnd(Status& status)
     const bool decoded = status.status == QV_STATUS_DECODE_FINISHED;
     if (decoded)
     {
-        if (!SeekNow().isRendered)
-        {
-            std::this_thread::sleep_for(kLastPictureGrace);
-        }
         m_bCheckDecoderBuffer = false;
     }
     if (const bool backward = m_bPlayReverseStatus; IsFrame() && decoded)

@@ -354,6 +354,7 @@ int CPlayerManager::StopRecorded(const char* stoppedText, const char* failedText
                  GetDeviceType());
         return QV_ERR_NOT_PLAYING;
     }
+    m_endGate.AwaitEnds();
     CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_STOPPED, QV_OK, stoppedText, 0);
     LOG_INFO(m_stLogInfo, "[iHandle=%d,devicetype=%d]StopPlayBack is Success.", Handle(), GetDeviceType());
     return QV_OK;
@@ -383,6 +384,8 @@ bool CPlayerManager::CloseRecorded()
         static_cast<void>(StopPlay(play_type, device_type, true));
         // A pool that is not initialised holds nothing to clear.
         static_cast<void>(m_memBufPool->Clear(true));
+        // The host hears no end of a stream that it has stopped: StopRecorded waits for one that is being told.
+        ++m_iStreamID;
     }
     EndClipsOfStream(); // A clip outlives a stream that was left to play out.
     ResetPlayState();

@@ -3,6 +3,8 @@
 #include "Playback/PlaybackTest.h"
 #include "Support/FileSizeLimit.h"
 
+#include <future>
+
 namespace Test
 {
 namespace
@@ -476,6 +478,35 @@ TEST(Stop, IsRefusedFromTheSourcesCallbacksAndWorksFromTheDecoders)
     EXPECT_EQ(refusals, 12);
     EXPECT_EQ(stepped, QV_ERR_UNSUPPORTED);
     EXPECT_EQ(playback.player.Decoded(), Numbers(75, 99));
+}
+
+// An end that is on its way up when the host stops is told before the stop returns, so that nothing of the stopped
+// stream reaches a host that starts anew. Its callback, which stops as well meanwhile, is answered, not hung.
+TEST(Stop, ReturnsOnceTheEndOnItsWayUpHasBeenTold)
+{
+    CPlayback playback;
+    std::atomic<bool> inEnd = false;
+    std::atomic<bool> released = false;
+    playback.player.OnStatus([&](const Status& status) {
+        if (status.status == QV_STATUS_DECODE_FINISHED && !inEnd.exchange(true))
+        {
+            EXPECT_TRUE(WaitUntil([&] { return released.load(); }));
+            QV_StopPlayBack(playback.Handle());
+        }
+    });
+    playback.Start(playback.Request(3, 4));
+    ASSERT_TRUE(WaitUntil([&] { return inEnd.load(); }));
+
+    auto stop = std::async(std::launch::async, [&] { return QV_StopPlayBack(playback.Handle()); });
+    const auto hasReturned = [&] { return stop.wait_for(0s) == std::future_status::ready; };
+    EXPECT_TRUE(HoldsFor([&] { return !hasReturned(); }));
+    released = true;
+    ASSERT_TRUE(WaitUntil(hasReturned));
+    EXPECT_EQ(stop.get(), QV_OK);
+
+    playback.player.Forget();
+    playback.Start(playback.Request(3, 4));
+    EXPECT_EQ(playback.PlayOut(), Numbers(75, 99));
 }
 
 } // namespace

@@ -102,6 +102,7 @@ struct HostCallbacks
     CHostCallbackSlot<MsgInfoCallBack> m_msgCallBack;
     CHostCallbackSlot<StreamDataCallBack> m_streamDataCallBack;
     CHostCallbackSlot<PictureDataCallBack> m_pictureCallBack;
+    CEndGate m_endGate;
 
     /// Guards the pointer below and is held across its call, so that none is made once it has been cleared.
     CMutex m_mtxHandleMsgCallBack{ELockRank::HostMessageCallback};
