@@ -12,13 +12,17 @@ struct xcb_connection_t;
 namespace Test
 {
 
-/// A black window on $DISPLAY. It keeps its pixels while the windows of other tests cover it.
+/// A black window on $DISPLAY. It keeps its pixels while the windows of other tests cover it, and its ID names no
+/// other program's window while this process runs, also once the window is gone.
 /// Each call has taken effect in the X server when it returns, and any thread may make it.
 class CWindow
 {
 public:
     /// Throws if there is no display.
     explicit CWindow(int width = 160, int height = 120);
+    ~CWindow();
+    CWindow(CWindow&& other) noexcept;
+    CWindow& operator=(CWindow&&) = delete;
 
     /// What a host passes as the window handle.
     uint64_t Id() const { return m_uId; }
@@ -54,8 +58,8 @@ public:
     std::vector<int> WatchFrames(size_t count) const;
 
 private:
-    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> m_pConnection;
-    uint32_t m_uId = 0;
+    xcb_connection_t* m_pConnection; ///< Shared by the process's windows on that display.
+    uint32_t m_uId = 0;              ///< 0 once it has been moved.
 };
 
 /// The pixels of any window on $DISPLAY, such as another program's. Empty if there is no such window.

@@ -87,5 +87,18 @@ TEST(Window, KeepsItsPixelsUnderAnother)
     EXPECT_TRUE(window.Grab().IsEmpty());
 }
 
+// The X server gives the number of a client that has left, and with it the IDs that it made first, to the next one.
+TEST(Window, ItsIdNamesNoOtherProgramsWindowOnceItIsGone)
+{
+    uint64_t gone = 0;
+    {
+        const CWindow window;
+        gone = window.Id();
+    }
+    xcb_connection_t* const next = xcb_connect(nullptr, nullptr);
+    EXPECT_NE(xcb_generate_id(next), gone);
+    xcb_disconnect(next);
+}
+
 } // namespace
 } // namespace Test
