@@ -297,6 +297,16 @@ int64_t CPlayStream::GetCurPlayTime() const
     return shown ? shown->timeMs : kNoTime;
 }
 
+int64_t CPlayStream::GetGoOnTime() const
+{
+    std::optional<int64_t> timeMs;
+    if (WithPlayback([&](const CPlayback& playback) { timeMs = playback.GoOnTime(); }) && !timeMs)
+    {
+        Refuse(kErrorNoPicture);
+    }
+    return timeMs.value_or(kNoTime);
+}
+
 int64_t CPlayStream::GetOSDTime() const
 {
     return ToSeconds(GetCurPlayTime());

@@ -97,6 +97,9 @@ public:
     int64_t GetCurPlayTime() const;
     /// The same in seconds.
     int64_t GetOSDTime() const;
+    /// That of the picture that play goes on from, in ms since 1970 UTC: the last that the host was told of, which may
+    /// be a later one than the screen shows; -1 before the first.
+    int64_t GetGoOnTime() const;
 
     // Sync groups
 

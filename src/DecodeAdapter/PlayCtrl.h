@@ -107,6 +107,8 @@ public:
     int64_t GetOSDTime() const;
     /// The same in ms.
     int64_t GetCurPlaySysTime() const;
+    /// In ms, that of the picture that play goes on from after a clear or a turn, or -1.
+    int64_t GetGoOnTime() const;
     /// The bytes not yet shown, or QV_ERR_NO_DECODER.
     int64_t GetRemainBuffer() const;
     /// The code of the calling thread's last refusal.

@@ -187,6 +187,11 @@ int64_t CPlayCtrl::GetCurPlaySysTime() const
     return QueryTime(Call(), &CPlayStream::GetCurPlayTime);
 }
 
+int64_t CPlayCtrl::GetGoOnTime() const
+{
+    return QueryTime(Call(), &CPlayStream::GetGoOnTime);
+}
+
 int64_t CPlayCtrl::GetRemainBuffer() const
 {
     const CDecoderCall call = Call();

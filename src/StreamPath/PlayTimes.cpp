@@ -72,8 +72,8 @@ int64_t CPlayerManager::TimeCorrection(int64_t timeMs) const
 
 int64_t CPlayerManager::PlayTime() const
 {
-    const int64_t shown = SeekNow().isRendered ? GetPlayCtrl().GetCurPlaySysTime() : -1;
-    return shown != -1 ? shown : m_tSwitchTime.load();
+    const int64_t played = SeekNow().isRendered ? GetPlayCtrl().GetGoOnTime() : -1;
+    return played != -1 ? played : m_tSwitchTime.load();
 }
 
 TimeRange CPlayerManager::SavedRange() const

@@ -124,20 +124,23 @@ TEST_P(EveryOrigin, TurnsAtEitherEndPlayToTheOtherOutOfThePool)
 }
 
 // Also where the screen draws fewer pictures than are played: the host hears of each, and a turn goes on from the
-// last that it heard of, drawn or not.
+// last that it heard of, drawn or not. The first turn comes from the GOP after that of the shown picture.
 TEST_P(EveryOrigin, TurnsInPlayGoOnFromTheNeighbouringFrame)
 {
-    constexpr int kFewDrawsPerSecond = 5;
+    constexpr int kFewDrawsPerSecond = 1;
+    constexpr int kGop = 10;
+    constexpr size_t kIntoTheNextGop = kGop + 2;
     for (const int drawRate : {0, kFewDrawsPerSecond})
     {
-        CPlayback playback(GetParam(), {.gop = 10, .frames = 200});
+        CPlayback playback(GetParam(), {.gop = kGop, .frames = 200});
         playback.Start();
         ASSERT_EQ(QV_SetDisplayLostFrames(playback.Handle(), 0, drawRate, drawRate != 0 ? 1 : 0), QV_OK);
         playback.HoldAt(4);
         QV_Normal(playback.Handle());
         for (int turn = 0; turn < 6; ++turn)
         {
-            ASSERT_TRUE(playback.player.WaitForMorePictures(2));
+            const size_t played = playback.player.Decoded().size() + (turn == 0 ? kIntoTheNextGop : 2);
+            ASSERT_TRUE(playback.player.WaitForDecodedCount(played));
             ASSERT_EQ(Turn(playback.player, turn % 2 == 0 ? QV_PLAY_MODE_BACKWARD : QV_PLAY_MODE_FORWARD), QV_OK);
         }
         QV_SetSpeed(playback.Handle(), kFast);

@@ -99,10 +99,18 @@ void CPlayback::StartWith(InputItem request)
 void CPlayback::GoOnFromShown(bool goesOn)
 {
     const CScopedLock lock(m_pipeline.mutex);
-    // A picture that was played while the screen was busy is not drawn, but the host has been told of it.
-    const std::optional<int64_t> shownMs = m_pipeline.shown ? std::optional(m_pipeline.shown->timeMs) : std::nullopt;
-    m_pipeline.gate.afterMs = goesOn ? (m_pipeline.toldMs ? m_pipeline.toldMs : shownMs) : std::nullopt;
+    m_pipeline.gate.afterMs = goesOn ? GoOnMs() : std::nullopt;
     m_pipeline.wakeup.Ring();
+}
+
+std::optional<int64_t> CPlayback::GoOnMs() const
+{
+    // A picture that was played while the screen was busy is not drawn, but the host has been told of it.
+    if (m_pipeline.toldMs)
+    {
+        return m_pipeline.toldMs;
+    }
+    return m_pipeline.shown ? std::optional(m_pipeline.shown->timeMs) : std::nullopt;
 }
 
 void CPlayback::SetDragging(bool isDragging)
@@ -192,6 +200,12 @@ std::optional<ShownPicture> CPlayback::Shown() const
 {
     const CScopedLock lock(m_pipeline.mutex);
     return m_pipeline.shown;
+}
+
+std::optional<int64_t> CPlayback::GoOnTime() const
+{
+    const CScopedLock lock(m_pipeline.mutex);
+    return GoOnMs();
 }
 
 bool CPlayback::IsSkippingFrames() const

@@ -78,6 +78,9 @@ public:
     int Speed() const;
     Direction GetDirection() const;
     std::optional<ShownPicture> Shown() const;
+    /// The time that play goes on from after a clear or a turn: that of the last picture played, drawn or not, or
+    /// else that of the shown picture.
+    std::optional<int64_t> GoOnTime() const;
     bool IsSkippingFrames() const;
     bool HasEnded() const;
 
@@ -96,6 +99,7 @@ public:
     void AwaitShownThrough(Clock::time_point deadline);
 
 private:
+    std::optional<int64_t> GoOnMs() const QV_REQUIRES(m_pipeline.mutex);
     void DropUnshown() QV_REQUIRES(m_pipeline.mutex);
     void DropPictures() QV_REQUIRES(m_pipeline.mutex);
     void BeginHold() QV_REQUIRES(m_pipeline.mutex);
