@@ -116,18 +116,27 @@ class Blocked : public testing::TestWithParam<Source>
 protected:
     void StartAndFillDecoder(const Wish& wish)
     {
+        const size_t starts = m_player.Count(QV_STATUS_STREAM_STARTED);
         ASSERT_EQ(GetParam().start(m_site, m_player, wish), QV_OK);
+        // The pictures may still be the last stream's. A pause before the source has connected finds no session to
+        // hold, and the source then sends into the paused decoder.
+        ASSERT_TRUE(!PausesTheSession() || m_player.WaitFor(QV_STATUS_STREAM_STARTED, starts + 1));
         ASSERT_TRUE(m_player.WaitForMorePictures());
         ASSERT_EQ(QV_Pause(m_player.Handle(), 1), QV_OK);
         ASSERT_TRUE(WaitUntil([&] { return IsHeld(); }));
     }
 
-    bool IsHeld()
+    bool PausesTheSession() const
     {
         const char* sdk = GetParam().sdk;
-        if (sdk != kCloud.sdk && sdk != kMqc.sdk)
+        return sdk != kCloud.sdk && sdk != kMqc.sdk;
+    }
+
+    bool IsHeld()
+    {
+        if (PausesTheSession())
         {
-            return m_site.Sdk(sdk)->HeldSessions().paused == 1;
+            return m_site.Sdk(GetParam().sdk)->HeldSessions().paused == 1;
         }
         // Nothing that a test can count shows the decoder's hold, only that no more blocks come.
         const size_t count = m_player.BlockCount();
