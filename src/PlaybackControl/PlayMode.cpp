@@ -136,7 +136,17 @@ int CPlayerManager::ChangeModeV20Ex(StreamOperateParam change, bool forStep)
     LOG_INFO(m_stLogInfo,
              "[ihandle=%d, bFrame=%d, seamless=%d] KeyNode_ChangeModeV20Ex: direction will change from %d to %d.",
              Handle(), forStep, seamless, m_bPlayReverseStatus.load(), reverse);
-    seamless ? ParkOutput() : DropBufferedVideo();
+    if (seamless)
+    {
+        ParkOutput();
+        // The decoder goes on from the last picture that the host was told of. Where the screen draws fewer pictures
+        // than are played, the shown one may lie a GOP behind it, and the pool must serve that picture's GOP.
+        m_tSwitchTime = GoOnTime();
+    }
+    else
+    {
+        DropBufferedVideo();
+    }
     // Once the old stream's block in hand is through: an end that it brings is told before, or not at all.
     if (m_iStreamID.exchange(change.iStreamID) != change.iStreamID)
     {

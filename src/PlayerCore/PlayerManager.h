@@ -411,9 +411,11 @@ private:
     [[nodiscard]] bool TimeAlignment(std::string& text) const;
     /// Adds the device's clock error, unless that leads out of the saved range.
     int64_t TimeCorrection(int64_t timeMs) const QV_REQUIRES(m_control);
-    /// The time that play goes on from: that of the last picture that the host was told of, drawn or not; before the
-    /// first picture of a start or a seek, the time that was asked for.
+    /// The shown picture's time; before the first picture of a start or a seek, the time that was asked for.
     int64_t PlayTime() const;
+    /// That of the last picture that the host was told of, drawn or not, which a turn goes on from; else as above.
+    int64_t GoOnTime() const;
+    int64_t DecoderTimeOrSwitchTime(int64_t (PlayModule::CPlayCtrl::*query)() const) const;
     /// The earlier or the later of two texts; 0 unless both can be read.
     int64_t GetMinOrMaxTime(bool greatest, const std::string& begin, const std::string& end) const;
 

@@ -72,8 +72,18 @@ int64_t CPlayerManager::TimeCorrection(int64_t timeMs) const
 
 int64_t CPlayerManager::PlayTime() const
 {
-    const int64_t played = SeekNow().isRendered ? GetPlayCtrl().GetGoOnTime() : -1;
-    return played != -1 ? played : m_tSwitchTime.load();
+    return DecoderTimeOrSwitchTime(&PlayModule::CPlayCtrl::GetCurPlaySysTime);
+}
+
+int64_t CPlayerManager::GoOnTime() const
+{
+    return DecoderTimeOrSwitchTime(&PlayModule::CPlayCtrl::GetGoOnTime);
+}
+
+int64_t CPlayerManager::DecoderTimeOrSwitchTime(int64_t (PlayModule::CPlayCtrl::*query)() const) const
+{
+    const int64_t time = SeekNow().isRendered ? (GetPlayCtrl().*query)() : -1;
+    return time != -1 ? time : m_tSwitchTime.load();
 }
 
 TimeRange CPlayerManager::SavedRange() const
