@@ -24,7 +24,11 @@ protected:
     /// Lets go at a whole second that is no key frame's, and expects play to go on from there in order.
     void ExpectPlayFromRelease(int frame, int direction = 1)
     {
+        m_player.Forget();
         ASSERT_EQ(Release(frame), QV_OK);
+        // The release takes the stream again. A source that opens it on a thread of its own has no session for a
+        // drag until it has started.
+        ASSERT_TRUE(m_player.WaitFor(QV_STATUS_STREAM_STARTED));
         ASSERT_TRUE(m_player.WaitForDecoded(frame + direction * 10));
         const std::vector<int> decoded = m_player.Decoded();
         const auto last = std::ranges::find(decoded.rbegin(), decoded.rend(), frame + direction * 10);
