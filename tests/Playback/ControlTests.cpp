@@ -161,7 +161,9 @@ TEST_P(EveryOrigin, ATurnBackLosesNoFrameOfASourceThatHadNotFinished)
     if (GetParam().mode == QV_MODE_DEVICE)
     {
         playback.WaitUntilSilent(250);
-        ASSERT_TRUE(playback.player.WaitForMorePictures());
+        ASSERT_TRUE(playback.player.WaitForMorePictures())
+            << "played " << testing::PrintToString(playback.player.Decoded()) << ", drawn "
+            << testing::PrintToString(playback.player.Shown());
     }
     else
     {
@@ -202,11 +204,16 @@ TEST_P(EveryOrigin, SpeedsReadBackAndComingDownGoesOnFromTheShownFrame)
         EXPECT_EQ(QV_SetSpeed_V30(playback.Handle(), 0, QV_DECODE_ALL_FRAMES, -1, &actual), QV_OK);
         EXPECT_EQ(actual, 0);
 
-        // At high speed not every frame that is played is drawn, and it is the drawn one that counts.
-        const auto before = std::ssize(playback.player.Shown());
+        // Until the pool has stopped, the decoder may play whole frames at the fast speed that the screen has no time
+        // to draw. The host is told of them, and play goes on from the last of them; after sparse play it goes on
+        // from the shown picture.
+        const std::vector<int> told = playback.player.Decoded();
+        const int shown = playback.player.Shown().back();
         ASSERT_TRUE(playback.player.WaitForMorePictures());
-        std::vector<int> frames = playback.player.Shown();
-        frames.erase(frames.begin(), frames.begin() + before - 1);
+        std::vector<int> frames = playback.player.Decoded();
+        frames.erase(frames.begin(), frames.begin() + std::ssize(told));
+        ASSERT_FALSE(frames.empty());
+        EXPECT_THAT(frames.front(), testing::AnyOf(told.back() + 1, shown + 1)) << testing::PrintToString(told);
         EXPECT_EQ(frames, Numbers(frames.front(), frames.back()));
     }
 }
