@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -179,12 +180,29 @@ Picture CWindow::GrabCorner(int width, int height) const
 
 bool CWindow::WaitForNumber(int number) const
 {
-    return WaitUntil([&] { return ShownNumber() == number; });
+    return WaitUntil([&] { return ShownNumber() == number; }) || KeepPicture("awaited " + std::to_string(number));
 }
 
 bool CWindow::WaitForAtLeast(int number) const
 {
-    return WaitUntil([&] { return ShownNumber() >= number; });
+    return WaitUntil([&] { return ShownNumber() >= number; }) ||
+           KeepPicture("awaited " + std::to_string(number) + " or later");
+}
+
+bool CWindow::KeepPicture(const std::string& why) const
+{
+    const char* const folder = std::getenv("QV_LOG_DIR");
+    const Picture picture = Grab();
+    const int shown = ReadLabel(picture).number;
+    std::string kept;
+    if (folder != nullptr && !picture.pixels.empty())
+    {
+        kept = std::string(folder) + "/window-" + std::to_string(m_uId) + ".png";
+        picture.Save(kept);
+    }
+    std::fprintf(stderr, "Window %u shows %d, %s. Its picture: %s\n", m_uId, shown, why.c_str(),
+                 kept.empty() ? "not kept" : kept.c_str());
+    return false;
 }
 
 bool CWindow::WaitForMark(int mark) const

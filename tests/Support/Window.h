@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct xcb_connection_t;
@@ -58,6 +59,9 @@ public:
     std::vector<int> WatchFrames(size_t count) const;
 
 private:
+    /// Says what the window shows, and keeps its picture beside the library's log: false, for a failed wait.
+    bool KeepPicture(const std::string& why) const;
+
     xcb_connection_t* m_pConnection; ///< Shared by the process's windows on that display.
     uint32_t m_uId = 0;              ///< 0 once it has been moved.
 };
