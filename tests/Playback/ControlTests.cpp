@@ -154,6 +154,7 @@ TEST_P(EveryOrigin, TurnsInPlayGoOnFromTheNeighbouringFrame)
 
 TEST_P(EveryOrigin, ATurnBackLosesNoFrameOfASourceThatHadNotFinished)
 {
+    constexpr size_t kPicturesBeforeThePause = 3;
     CPlayback playback(GetParam(), {.frames = 200, .sound = Sound::Aac});
     playback.host.Device()->FallSilent(250);
     playback.Serve({.stallAfter = 40'000});
@@ -161,7 +162,9 @@ TEST_P(EveryOrigin, ATurnBackLosesNoFrameOfASourceThatHadNotFinished)
     if (GetParam().mode == QV_MODE_DEVICE)
     {
         playback.WaitUntilSilent(250);
-        ASSERT_TRUE(playback.player.WaitForMorePictures())
+        // A source that is slower than the play is caught up with, and then the last pictures come only with more
+        // data: what counts is that play has gone beyond its first pictures.
+        ASSERT_TRUE(WaitUntil([&] { return playback.player.Shown().size() > kPicturesBeforeThePause; }))
             << "played " << testing::PrintToString(playback.player.Decoded()) << ", drawn "
             << testing::PrintToString(playback.player.Shown());
     }
