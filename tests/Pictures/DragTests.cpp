@@ -24,15 +24,18 @@ protected:
     /// Lets go at a whole second that is no key frame's, and expects play to go on from there in order.
     void ExpectPlayFromRelease(int frame, int direction = 1)
     {
-        m_player.Forget();
         ASSERT_EQ(Release(frame), QV_OK);
-        // The release takes the stream again. A source that opens it on a thread of its own has no session for a
-        // drag until it has started.
-        ASSERT_TRUE(m_player.WaitFor(QV_STATUS_STREAM_STARTED));
-        ASSERT_TRUE(m_player.WaitForDecoded(frame + direction * 10));
+        // Only what plays after the release counts: the stream that it ends may have played on up to it, and a source
+        // that opens the next one on a thread of its own has no session for a drag until that one plays.
+        const auto before = std::ssize(m_player.Decoded());
+        const int target = frame + direction * 10;
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::vector<int> decoded = m_player.Decoded();
+            return std::find(decoded.begin() + before, decoded.end(), target) != decoded.end();
+        }));
         const std::vector<int> decoded = m_player.Decoded();
-        const auto last = std::ranges::find(decoded.rbegin(), decoded.rend(), frame + direction * 10);
-        EXPECT_EQ(std::vector(last, last + 10), Numbers(frame + direction * 10, frame + direction));
+        const auto last = std::ranges::find(decoded.rbegin(), decoded.rend(), target);
+        EXPECT_EQ(std::vector(last, last + 10), Numbers(target, frame + direction));
         m_player.Forget();
     }
 };
