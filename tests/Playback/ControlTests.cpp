@@ -232,14 +232,18 @@ TEST_P(EveryOrigin, ComingDownFromKeyFramesThatWereNotDrawnGoesOnFromTheShownFra
     ASSERT_EQ(QV_SetDisplayLostFrames(playback.Handle(), 0, kFewDrawsPerSecond, 1), QV_OK);
     EXPECT_EQ(QV_SetSpeed_V20(playback.Handle(), 5, QV_DECODE_KEY_FRAMES, -1), 5);
     ASSERT_TRUE(playback.player.WaitForDecoded(200));
+    const auto before = std::ssize(playback.player.Decoded());
     ASSERT_EQ(QV_SetSpeed_V30(playback.Handle(), 0, QV_DECODE_ALL_FRAMES, -1, nullptr), QV_OK);
-
-    // The speed's clear has dropped what was decoded for the fast play.
-    const int shown = playback.player.Shown().back();
-    const size_t before = playback.player.Decoded().size();
     ASSERT_TRUE(playback.player.WaitForMorePictures());
-    EXPECT_EQ(playback.player.Decoded().at(before), shown + 1)
-        << "told " << testing::PrintToString(playback.player.Decoded());
+
+    // Key frames that the fast play still played may come first. The speed's clear drops the rest of what was decoded
+    // for it, and play goes on, a jump back, from the picture that was shown.
+    std::vector<int> told = playback.player.Decoded();
+    told.erase(told.begin(), told.begin() + before);
+    const auto jumpBack = std::ranges::adjacent_find(told, std::ranges::greater());
+    const auto goOn = jumpBack == told.end() ? told.begin() : std::next(jumpBack);
+    EXPECT_THAT(playback.player.Shown(), testing::Contains(*goOn - 1)) << "told " << testing::PrintToString(told);
+    EXPECT_EQ(std::vector(goOn, told.end()), Numbers(*goOn, told.back()));
 }
 
 TEST(Speed, StepsAlongItsScaleAndStopsAtItsEnds)
