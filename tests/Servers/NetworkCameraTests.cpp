@@ -175,7 +175,8 @@ TEST_P(NetworkCamera, ALostServerIsReportedOnceAndPlaysAgainWhenItIsBack)
                     ElementsAre(testing::FieldsAre(QV_STATUS_STREAM_ABNORMAL, testing::_, Not(0), testing::_)));
     };
 
-    CRtspServer first;
+    // On a port that no connection of any process is given while the camera is down, so that it can come back on it.
+    CRtspServer first({.port = FreePort()});
     startAndLose(first, &CRtspServer::Kill);
     // What was buffered plays out, and the decoder tells that its last picture has shown.
     EXPECT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED));
