@@ -240,6 +240,7 @@ TEST_P(EveryOrigin, ComingDownFromKeyFramesThatWereNotDrawnGoesOnFromTheShownFra
     // for it, and play goes on, a jump back, from the picture that was shown.
     std::vector<int> told = playback.player.Decoded();
     told.erase(told.begin(), told.begin() + before);
+    ASSERT_FALSE(told.empty());
     const auto jumpBack = std::ranges::adjacent_find(told, std::ranges::greater());
     const auto goOn = jumpBack == told.end() ? told.begin() : std::next(jumpBack);
     EXPECT_THAT(playback.player.Shown(), testing::Contains(*goOn - 1)) << "told " << testing::PrintToString(told);
