@@ -52,12 +52,19 @@ int CPlayerManager::Pause(bool external, bool pause)
     {
         return Conclude(FilePlayer().Pause(pause), "", kFileWording);
     }
-    if (external && !pause)
-    {
-        ChangeSeek(SeekEventKind::Resume); // A seek that is under way must not bring the pause back.
-    }
-
     const bool sourceFollows = SourceFollowsPause(pause);
+    if (!external || pause)
+    {
+        return PauseDecoder(pause, sourceFollows);
+    }
+    // A seek that is under way must not bring the pause back, nor one that has begun to bring it back.
+    const CScopedLock takingUp(m_mtxTakeUp);
+    ChangeSeek(SeekEventKind::Resume);
+    return PauseDecoder(pause, sourceFollows);
+}
+
+int CPlayerManager::PauseDecoder(bool pause, bool sourceFollows)
+{
     CPlayCtrl& control = GetPlayCtrl(QV_PLAY_BACK, device_type);
     // The call logs a refusal, and the pause answers for the request.
     static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchShowBeforePause, 0));

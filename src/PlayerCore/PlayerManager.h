@@ -455,6 +455,8 @@ private:
     void ClearStreamBuffers();
     /// Brings back what a seek or a picture fetch interrupted, as the event's actions say.
     void TakeUp(const SeekActions& actions);
+    /// Judges the event and does what it brings back in one step, so that no resume of the host's comes between.
+    void ChangeSeekAndTakeUp(const SeekEvent& event) QV_EXCLUDES(m_mtxTakeUp);
     void BringBack(PlayModule::CPlayCtrl& control, BeforeSeekState state);
     void RestoreStateFromBeforeSeek();
     /// The seek's one way to change: the event goes through JudgeSeek under the state's lock.
@@ -631,6 +633,7 @@ public:
 private:
     /// Answers whether the source has taken the pause.
     bool SourceFollowsPause(bool pause);
+    int PauseDecoder(bool pause, bool sourceFollows);
     [[nodiscard]] int StepSpeed(const char* name, int step);
     int SetSpeedInCallback(int speed, int decodeType, int throwFrame, int& error);
     /// The decode type to go with the speed, or none where the request is out of range.

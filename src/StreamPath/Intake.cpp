@@ -143,8 +143,7 @@ bool CPlayerManager::AdmitBlock(const Block& block)
 bool CPlayerManager::AdmitHead(const Block& block)
 {
     PrepareNewStream(m_bSeamlessSwitchClearBuffer && IsClearAwaited());
-    const SeekActions actions = ChangeSeek({.kind = SeekEventKind::Head, .second = m_tStarTime});
-    TakeUp(actions);
+    ChangeSeekAndTakeUp({.kind = SeekEventKind::Head, .second = m_tStarTime});
     BeginNewStream();
 
     // After a seamless switch the decoder goes on with the head that it has.
@@ -162,8 +161,7 @@ bool CPlayerManager::AdmitHead(const Block& block)
 void CPlayerManager::OnNewStreamMark()
 {
     PrepareNewStream(m_bSeamlessSwitchClearBuffer);
-    const SeekActions actions = ChangeSeek({.kind = SeekEventKind::NewStreamMark, .second = m_tStarTime});
-    TakeUp(actions);
+    ChangeSeekAndTakeUp({.kind = SeekEventKind::NewStreamMark, .second = m_tStarTime});
     BeginNewStream();
     LOG_INFO(m_stLogInfo,
              "[iHandle=%d, m_bSeamlessSwitchClearBuffer:%d] Get MessageInfo QV_STREAM_PLAYBACK_NEW_STREAM_MARK!",
@@ -272,7 +270,13 @@ SeekActions CPlayerManager::ChangeSeek(const SeekEvent& event)
 
 void CPlayerManager::RestoreStateFromBeforeSeek()
 {
-    TakeUp(ChangeSeek(SeekEventKind::TakeUp));
+    ChangeSeekAndTakeUp(SeekEvent{SeekEventKind::TakeUp});
+}
+
+void CPlayerManager::ChangeSeekAndTakeUp(const SeekEvent& event)
+{
+    const CScopedLock takingUp(m_mtxTakeUp);
+    TakeUp(ChangeSeek(event));
 }
 
 // A play that begins where a drag has ended goes on from the picture that is shown. A seek that was made in pause or in
