@@ -469,6 +469,8 @@ private:
     void KeepForReplay(const Block& block);
     void CalculateStreamRate(const Block& block) QV_REQUIRES(m_mtxData);
     void CheckDecoderBufferThread(const CCancelToken& token, int streamId);
+    /// Before the decoder is emptied without playing out, which the check would take for the stream's end.
+    void StopEndCheck();
 
     // The feeding's steps.
     void FeedEndOfStream(int streamId, std::span<const uint8_t> lastPacket);

@@ -138,7 +138,7 @@ void CPlayerManager::FeedHead(std::span<const uint8_t> bytes, int streamId)
     LOG_INFO(m_stLogInfo, "[ihandle=%d, m_iReStartDpErrType:%d] DoDecodeProgress is stream head.", Handle(),
              CVpConfig::m_iZvxDecode.load());
     m_bCheckDecoderBuffer = false;
-    m_thCheckDecoderBuffer.Cancel();
+    StopEndCheck();
 
     const bool mayKeepDecoder = MayKeepDecoder();
     if (mayKeepDecoder && bytes.data() != nullptr && m_szStreamHead.Load().BeginsWith(bytes))

@@ -241,6 +241,11 @@ void CPlayerManager::PrepareNewStream(bool clearBuffers)
 void CPlayerManager::BeginNewStream()
 {
     m_bCheckDecoderBuffer = false;
+    StopEndCheck();
+}
+
+void CPlayerManager::StopEndCheck()
+{
     m_thCheckDecoderBuffer.Cancel();
 }
 
@@ -412,7 +417,8 @@ void CPlayerManager::CheckDecoderBufferThread(const CCancelToken& token, int str
     LOG_INFO(m_stLogInfo, "[iHandle=%d] CheckDecoderBufferThread is Called.", Handle());
     while (token.Sleep(kDecoderBufferCheckPeriod) && m_bCheckDecoderBuffer)
     {
-        if (GetPlayCtrl().GetRemainBuffer() <= 0)
+        // Emptied by a clear, the decoder has not played out: the clear stops the check first.
+        if (GetPlayCtrl().GetRemainBuffer() <= 0 && !token.IsCancelled())
         {
             LOG_INFO(m_stLogInfo, "[iHandle=%d] DECODER_PLAYBACK_FINISH!", Handle());
             CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_DECODE_FINISHED, QV_OK, "Decoder PlayBack Finish!",

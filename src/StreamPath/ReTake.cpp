@@ -28,6 +28,7 @@ bool CPlayerManager::CanServeFromPool() const
 
 void CPlayerManager::ReleaseDelivery()
 {
+    StopEndCheck();
     // Left to run, the pool would pour all that it holds into the discarding decoder, and into a clip.
     m_memBufPool->HoldOutput();
     SetThrowErrStreamFlag(FRAMIX::kThrowInput);
@@ -45,6 +46,7 @@ void CPlayerManager::ParkOutput()
 
 void CPlayerManager::ServeFromShownPicture()
 {
+    m_bCheckDecoderBuffer = false; // The pool sends the stream's end again, and the decoder plays out again.
     m_memBufPool->ChangeMode(m_tSwitchTime, m_bPlayReverseStatus, m_iStreamID);
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
     m_memBufPool->SetResetStream();
@@ -88,7 +90,7 @@ void CPlayerManager::AwaitClear()
 
 void CPlayerManager::AwaitNewPosition(bool markMayStayAway)
 {
-    m_thCheckDecoderBuffer.Cancel();
+    StopEndCheck();
     m_bCheckDecoderBuffer = false;
     ChangeSeek({.kind = SeekEventKind::Reposition,
                 .markMayStayAway = markMayStayAway,

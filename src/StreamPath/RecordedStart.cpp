@@ -141,6 +141,7 @@ void CPlayerManager::SkipBufferedPart(RecordedStart& start)
 void CPlayerManager::CloseRunningSource(bool clearPool)
 {
     EndFrameBackReplay();
+    StopEndCheck();
 
     // Release the source first, wherever it is blocked: stopping it waits for its delivery.
     ChangeSeek(SeekEventKind::Cut);
@@ -165,7 +166,6 @@ void CPlayerManager::CloseRunningSource(bool clearPool)
     }
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
 
-    m_thCheckDecoderBuffer.Cancel();
     m_bCheckDecoderBuffer = false;
     m_bStreamPause = false;
     ChangeSeek(SeekEventKind::SourceClosed);
