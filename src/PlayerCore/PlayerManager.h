@@ -205,7 +205,8 @@ private:
     /// Lets the last picture's own status go out before the decoder's end does.
     void LetLastPictureGoFirst(int status);
     bool IsEndUntold(int streamId);
-    void EndBrokenStream(int streamId);
+    /// Tells the host of the break, and then lets what was buffered play out.
+    void EndBrokenStream(const Status& status);
     void MarkDecoderStarting();
     void MarkDecoderPlaying();
     void TellHost(const Status& status);

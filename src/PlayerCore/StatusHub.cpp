@@ -78,8 +78,8 @@ bool CPlayerManager::ReactTo(Status& status)
         LOG_INFO(m_stLogInfo, "[ihandle=%d] QVPlayControlStatus_StatePlayStreamFail called.", Handle());
         return true;
     case QV_STATUS_STREAM_ABNORMAL:
-        EndBrokenStream(status.streamId);
-        return true;
+        EndBrokenStream(status);
+        return false;
     case QV_STATUS_STREAM_FINISHED:
     case QV_STATUS_DECODE_FINISHED:
         return ReactToEnd(status);
@@ -143,14 +143,16 @@ bool CPlayerManager::IsEndUntold(int streamId)
     return m_iEndTold.exchange(end) != end;
 }
 
-// With an end mark behind it, what has been buffered still plays out.
-void CPlayerManager::EndBrokenStream(int streamId)
+// With an end mark behind it, what has been buffered still plays out. The host is told first: once the mark is in,
+// the decoder may finish, and the host would hear of the play-out before it heard of the break that caused it.
+void CPlayerManager::EndBrokenStream(const Status& status)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d] QVPlayControlStatus_StatePlayStreamAbnormal called.", Handle());
     m_bCheckDecoderBuffer = true;
-    if (m_memBufPool->InputData(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, m_bStreamReverse, streamId) != QV_OK)
+    TellHost(status);
+    if (m_memBufPool->InputData(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, m_bStreamReverse, status.streamId) != QV_OK)
     {
-        DoDecodeProgress(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, streamId);
+        DoDecodeProgress(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, status.streamId);
     }
 }
 
