@@ -81,7 +81,9 @@ void CScreen::Close()
 
 int CScreen::Show(const Picture& picture)
 {
+    ++m_nWaitingPictures;
     const CScopedLock lock(m_mtxScreen);
+    --m_nWaitingPictures;
     m_decoded = picture;
     m_vProcessed.clear();
     return DrawAll();
@@ -246,7 +248,7 @@ int CScreen::Redraw()
 {
     const CScopedLock lock(m_mtxScreen);
     m_vProcessed.clear();
-    return DrawAll();
+    return DrawSettings();
 }
 
 std::optional<Picture> CScreen::Shown(EffectStage stage)
@@ -366,10 +368,16 @@ int CScreen::DrawAll()
     return std::max(code, DrawZoom());
 }
 
+int CScreen::DrawSettings()
+{
+    // A picture that waits has not taken the lock yet, so it comes after this change.
+    return m_nWaitingPictures > 0 ? 0 : DrawAll();
+}
+
 void CScreen::DrawChange()
 {
     // A setting is kept whether or not the picture can be drawn with it now; the next picture is drawn with it.
-    static_cast<void>(DrawAll());
+    static_cast<void>(DrawSettings());
 }
 
 int CScreen::DrawRegion(int number, CView& view, const Look& look)

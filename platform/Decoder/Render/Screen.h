@@ -7,6 +7,7 @@
 #include "Runtime/Mutex.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,8 +20,9 @@ namespace FRAMIX
 
 /// The windows of one stream or file, and the picture that they show.
 ///
-/// Any thread may call it. A change is drawn before the call returns. An `int` result is 0 or an `ErrorCode`, and a
-/// refusal changes nothing. Between `Close` and `Open` it keeps its settings, and holds nothing of the display.
+/// Any thread may call it. A change is drawn before the call returns, unless a picture waits to be shown: that picture
+/// is drawn with it. An `int` result is 0 or an `ErrorCode`, and a refusal changes nothing. Between `Close` and `Open`
+/// it keeps its settings, and holds nothing of the display.
 class CScreen
 {
 public:
@@ -91,6 +93,8 @@ private:
     /// Gives a picture that was made smaller back its decoded size.
     void RestoreDecoded() QV_REQUIRES(m_mtxScreen);
     [[nodiscard]] int DrawAll() QV_REQUIRES(m_mtxScreen);
+    /// Draws the settings on the shown picture, unless a picture that waits will be drawn with them.
+    [[nodiscard]] int DrawSettings() QV_REQUIRES(m_mtxScreen);
     /// Draws a change that holds whatever the drawing answers: the next picture tells of a window that fails.
     void DrawChange() QV_REQUIRES(m_mtxScreen);
     [[nodiscard]] int DrawRegion(int number, CView& view, const Look& look) QV_REQUIRES(m_mtxScreen);
@@ -99,7 +103,7 @@ private:
     [[nodiscard]] int DrawFurtherView(CViewSource& source, CView& view) QV_REQUIRES(m_mtxScreen);
     void ForEachView(const std::function<void(CView&)>& visit) QV_REQUIRES(m_mtxScreen);
 
-    mutable CMutex m_mtxScreen{ELockRank::Screen}; ///< Guards all members.
+    mutable CMutex m_mtxScreen{ELockRank::Screen}; ///< Guards all members but `m_nWaitingPictures`.
     std::function<void()> m_onDamage;              ///< Empty while closed.
     CTextPainter m_text QV_GUARDED_BY(m_mtxScreen);
 
@@ -117,6 +121,10 @@ private:
     std::array<std::shared_ptr<CPictureEffect>, kStageCount> m_effects QV_GUARDED_BY(m_mtxScreen);
     std::vector<std::shared_ptr<COverlay>> m_vOverlays QV_GUARDED_BY(m_mtxScreen);
     std::map<std::shared_ptr<CViewSource>, CView> m_mapFurtherViews QV_GUARDED_BY(m_mtxScreen);
+
+    /// The calls of `Show` that wait for `m_mtxScreen`. A host that changes settings without pause would otherwise
+    /// keep the pictures from the screen, each change drawing all that a picture draws.
+    std::atomic<int> m_nWaitingPictures{0};
 };
 
 } // namespace FRAMIX
