@@ -21,7 +21,7 @@ std::string TemporaryPath(const std::string& target)
     return folder + Base::Format(".sealing-%d-%u", XRT_GetProcessId(), ++count);
 }
 
-[[nodiscard]] int Encrypt(const XRT_File& source, XRT_File& target, const CClipCipher& cipher)
+[[nodiscard]] int Seal(const XRT_File& source, XRT_File& target, const CClipCipher& cipher)
 {
     if (target.Write(cipher.Header().data(), cipher.Header().size()) != 0)
     {
@@ -62,13 +62,23 @@ int CVideoFormatTransfer::Translate(const std::string& source, const std::string
     {
         return kErrorKey;
     }
+    CClipKey clipKey;
+    if (const int code = clipKey.Create(key); code != 0)
+    {
+        return code;
+    }
+    return Encrypt(source, target, clipKey);
+}
+
+int CVideoFormatTransfer::Encrypt(const std::string& source, const std::string& target, const CClipKey& clipKey)
+{
     XRT_File clear;
     if (clear.OpenForReading(source) != 0 || clear.Size() < 0)
     {
         return kErrorOpenFile;
     }
     CClipCipher cipher;
-    if (const int code = cipher.Create(key); code != 0)
+    if (const int code = cipher.Create(clipKey); code != 0)
     {
         return code;
     }
@@ -79,7 +89,7 @@ int CVideoFormatTransfer::Translate(const std::string& source, const std::string
     {
         return kErrorWriteFile;
     }
-    int code = Encrypt(clear, sealed, cipher);
+    int code = Seal(clear, sealed, cipher);
     if (code == 0 && XRT_RenameFile(temporary, target) != 0)
     {
         code = kErrorWriteFile;

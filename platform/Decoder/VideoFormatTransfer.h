@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Decoder/File/ClipCipher.h"
+
 #include <string>
 
 namespace FRAMIX
@@ -15,6 +17,8 @@ public:
     /// Writes the new form of `source` to `target`, which may be the same file. `target` is replaced only by a complete
     /// file. Takes as long as reading and writing the file does. Answers 0 or the code.
     [[nodiscard]] int Translate(const std::string& source, const std::string& target, int mode, const std::string& key);
+    /// Encrypts as `Translate` does, with the key of a clip whose files share it, which spares each file its cost.
+    [[nodiscard]] int Encrypt(const std::string& source, const std::string& target, const CClipKey& clipKey);
 };
 
 } // namespace FRAMIX

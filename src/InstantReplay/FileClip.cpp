@@ -236,15 +236,22 @@ void CFileClip::CompleteFile(XRT_File& file, const std::string& path)
         ForgetRemovedPath();
         return;
     }
-    if (const std::string& key = m_ClipsParam.strEncryptKey; !key.empty())
+    if (!m_ClipsParam.strEncryptKey.empty())
     {
-        using FRAMIX::CVideoFormatTransfer;
-        if (const int result = CVideoFormatTransfer().Translate(path, path, CVideoFormatTransfer::kModeEncrypt, key))
+        if (const int result = Encrypt(path))
         {
             Fail(result, "EncryptClipFile failed!");
         }
     }
     m_strLastClipPath.Store(path);
+}
+
+/// The clip's key is made for the first file that is finished, off the stream, and serves the rest.
+int CFileClip::Encrypt(const std::string& path)
+{
+    std::call_once(m_sealingKeyMade, [this] { m_iSealingKeyError = m_sealingKey.Create(m_ClipsParam.strEncryptKey); });
+    return m_iSealingKeyError != 0 ? m_iSealingKeyError
+                                   : FRAMIX::CVideoFormatTransfer().Encrypt(path, path, m_sealingKey);
 }
 
 /// Ends the clip if the file has lost its name.

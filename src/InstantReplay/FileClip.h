@@ -2,20 +2,23 @@
 
 #include "Base/MessageLoop.h"
 #include "Common/Guarded.h"
+#include "Decoder/File/ClipCipher.h"
 #include "InstantReplay/Clip.h"
 #include "InstantReplay/FileNames.h"
 #include "InstantReplay/Mp4Converter.h"
 #include "InstantReplay/PacketReader.h"
 #include "Runtime/File.h"
 
+#include <mutex>
 #include <optional>
 
 namespace InstantReplay
 {
 
 /// A clip that goes to files, in the received format or as MP4. Each full file is flushed, closed and encrypted on a
-/// thread of the clip's own, so that the stream never waits for that. Any failure ends the clip, and keeps what it has;
-/// so does a file that loses its name, as it does when its folder is removed.
+/// thread of the clip's own, so that the stream never waits for that; the files share the costly part of their key, so
+/// that a clip that rolls over quickly does not leave its stop a queue of key derivations to wait for. Any failure ends
+/// the clip, and keeps what it has; so does a file that loses its name, as it does when its folder is removed.
 class CFileClip final : public CClip
 {
 public:
@@ -38,6 +41,7 @@ private:
     void CutOff(size_t unshown);
     void HandOverFile();
     void CompleteFile(XRT_File& file, const std::string& path);
+    [[nodiscard]] int Encrypt(const std::string& path);
     [[nodiscard]] bool KeepsItsName(const XRT_File& file);
     void ForgetRemovedPath();
     void Fail(int code, const char* what);
@@ -57,6 +61,9 @@ private:
 
     std::optional<CMp4Converter> m_converter;
     CPacketReader m_keyFrameSearch; ///< Open from the size limit until the next file begins.
+    std::once_flag m_sealingKeyMade;
+    FRAMIX::CClipKey m_sealingKey;
+    int m_iSealingKeyError = 0;
     Base::CMessageLoopBase m_completions{"qv-clip-file"};
 };
 

@@ -1,5 +1,6 @@
 // The file player, and the encryption of clips.
 
+#include "Decoder/File/ClipFile.h"
 #include "Decoder/PlayLocalFile.h"
 #include "Decoder/Recording.h"
 #include "Decoder/VideoFormatTransfer.h"
@@ -236,7 +237,7 @@ TEST_F(Files, AWrongKeyAsksForTheRightOneAndAChangedClipIsRefused)
         EXPECT_TRUE(WaitUntil([&] { return Count(kFileStateKeyNeeded) == asked + 1; }));
     }
 
-    constexpr int kHeader = 48;
+    constexpr int kHeader = 64;
     constexpr int kChunk = 65536 + 16;
     const Bytes sealed = ReadFile(path);
     Bytes changed = sealed;
@@ -249,6 +250,35 @@ TEST_F(Files, AWrongKeyAsksForTheRightOneAndAChangedClipIsRefused)
         EXPECT_FALSE(Start(Save(content), 0, kKey));
         EXPECT_EQ(player.GetLastError(), kErrorFileFormat);
     }
+}
+
+/// A clip of the first version, whose files each drew their key from the key text alone, as one was sealed.
+TEST_F(Files, AClipOfTheFirstVersionStillOpensWithItsKey)
+{
+    const std::string_view sealed =
+        "51565345414c454400000001000927c0cbce78770e14df94f633f38a49ee853fbd142fcb5bc158dbe17742bf536c2550"
+        "9ba3694ab1ea90ed3c9a8be9733946744e17a587177a8fadd80f5ff1ad58484fce409b27aa2ac770ce8712515c726f2c"
+        "3318cf85fdd3abc2a4d1f94b8ee81556c85c3909250799f888795de776269891f17f89d6d671dc265d5ba52191bfda8d"
+        "7d0e939a21ebfffa9a2fa31322deefb399720b55";
+    Bytes content;
+    for (size_t at = 0; at < sealed.size(); at += 2)
+    {
+        content.push_back(static_cast<uint8_t>(std::stoi(std::string(sealed.substr(at, 2)), nullptr, 16)));
+    }
+    const std::string path = Save(content);
+
+    CClipFile wrong;
+    EXPECT_EQ(wrong.Open(path, "wrong"), kErrorKey);
+    CClipFile file;
+    ASSERT_EQ(file.Open(path, kKey), 0);
+    Bytes clear(200);
+    clear.resize(file.Read(0, clear));
+    Bytes expected;
+    for (int i = 0; i < 100; ++i)
+    {
+        expected.push_back(static_cast<uint8_t>(i * 7 + 3));
+    }
+    EXPECT_TRUE(clear == expected);
 }
 
 TEST_F(Files, AFailedEncryptionLeavesTheClearClipAndNothingElse)

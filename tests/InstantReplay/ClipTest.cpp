@@ -23,7 +23,19 @@ constexpr char kKey[] = "correct horse";
 const std::string kKeyJson = std::string("\"") + kKey + '"';
 
 class Clips : public CReplayFixture
-{};
+{
+protected:
+    /// A clip of the live camera that rolls over every few frames.
+    void StartRollingOverClip()
+    {
+        m_host.Device()->CutBlocks(150);
+        QVClipsParam request = ClipRequest();
+        request.iMaxSize = 1500;
+        ASSERT_EQ(m_player.StartLive(kCamera), QV_OK);
+        ASSERT_TRUE(m_player.WaitFor(QV_STATUS_FIRST_PICTURE));
+        ASSERT_EQ(StartClip(request), QV_OK);
+    }
+};
 
 class ClipsInBothFormats : public CReplayFixture, public testing::WithParamInterface<bool>
 {
@@ -135,12 +147,7 @@ TEST_P(ClipsInBothFormats, EndAtTheirSizeInSaveMode1AndTheHostMayStartTheNextFro
 
 TEST_F(Clips, RollOverIntoFilesThatPlayAloneAndTogetherHoldEveryFrame)
 {
-    m_host.Device()->CutBlocks(150);
-    QVClipsParam request = ClipRequest();
-    request.iMaxSize = 1500;
-    ASSERT_EQ(m_player.StartLive(kCamera), QV_OK);
-    ASSERT_TRUE(m_player.WaitFor(QV_STATUS_FIRST_PICTURE));
-    ASSERT_EQ(StartClip(request), QV_OK);
+    ASSERT_NO_FATAL_FAILURE(StartRollingOverClip());
     const int first = Window().ShownNumber();
     ASSERT_TRUE(WaitUntil([&] { return Saved().size() >= 4; }));
     const int last = Window().ShownNumber();
@@ -156,6 +163,41 @@ TEST_F(Clips, RollOverIntoFilesThatPlayAloneAndTogetherHoldEveryFrame)
         all.insert(frames.begin(), frames.end());
     }
     EXPECT_TRUE(Covers({all.begin(), all.end()}, first, last));
+}
+
+/// Each file has a key of its own, drawn from the clip's, so that no file costs the stop a key derivation of its own.
+TEST_F(Clips, RollOverIntoEncryptedFilesThatShareTheClipsKeyAndEachPlaysAloneWithIt)
+{
+    constexpr size_t kClipHeadSize = 32;
+    constexpr size_t kFileSaltSize = 16;
+    Configure("SetRecordEncryptKey", kKeyJson);
+    ASSERT_NO_FATAL_FAILURE(StartRollingOverClip());
+    ASSERT_TRUE(WaitUntil([&] { return Saved().size() >= 4; }));
+    const std::string lastFile = StopClip();
+    ASSERT_EQ(QV_StopRealPlay(Handle()), QV_OK);
+
+    const std::vector<std::string> files = Saved();
+    ASSERT_GE(files.size(), 3U);
+    EXPECT_EQ(lastFile, files.back());
+    const Bytes clipHead = ReadFile(files.front());
+    std::set<Bytes> fileSalts;
+    int lastShown = -1;
+    for (const std::string& path : files)
+    {
+        SCOPED_TRACE(path);
+        const Bytes sealed = ReadFile(path);
+        ASSERT_GT(sealed.size(), kClipHeadSize + kFileSaltSize);
+        EXPECT_TRUE(std::equal(sealed.begin(), sealed.begin() + kClipHeadSize, clipHead.begin()));
+        fileSalts.emplace(sealed.begin() + kClipHeadSize, sealed.begin() + kClipHeadSize + kFileSaltSize);
+
+        m_player.Forget();
+        ASSERT_EQ(PlayFile(path, kKey), QV_OK);
+        ASSERT_TRUE(m_player.WaitFor(QV_STATUS_FILE_FINISHED));
+        EXPECT_GE(Window().ShownNumber(), lastShown);
+        lastShown = Window().ShownNumber();
+        ASSERT_EQ(QV_StopPlayFile(Handle()), QV_OK);
+    }
+    EXPECT_EQ(fileSalts.size(), files.size());
 }
 
 TEST_F(Clips, GoToTheCallbackAsReceivedEvenWithMp4OnAndMayBeStoppedFromThere)

@@ -19,9 +19,15 @@ int CClipFile::Open(const std::string& path, const std::string& key)
     }
     m_uSize = m_uFileSize = m_file.Size();
 
-    Container::Bytes header(CClipCipher::kHeaderSize);
+    Container::Bytes header(CClipCipher::kMaxHeaderSize);
     header.resize(Read(0, header));
-    return CClipCipher::IsEncrypted(header) ? OpenEncrypted(header, key) : m_iFailure;
+    if (!CClipCipher::IsEncrypted(header))
+    {
+        return m_iFailure;
+    }
+    // A head that is cut short, or of a version that is not known, is refused.
+    header.resize(std::min(header.size(), CClipCipher::HeaderSize(header)));
+    return OpenEncrypted(header, key);
 }
 
 int CClipFile::OpenEncrypted(Container::ByteView header, const std::string& key)
@@ -30,7 +36,8 @@ int CClipFile::OpenEncrypted(Container::ByteView header, const std::string& key)
     {
         return code;
     }
-    const uint64_t sealedSize = m_uFileSize - CClipCipher::kHeaderSize;
+    m_uHeaderSize = header.size();
+    const uint64_t sealedSize = m_uFileSize - m_uHeaderSize;
     m_uChunkCount = (sealedSize + kSealedChunkSize - 1) / kSealedChunkSize;
     // Only the last chunk tells a whole clip from one that has been cut.
     if (m_uChunkCount == 0 || !LoadChunk(m_uChunkCount - 1))
@@ -70,7 +77,7 @@ bool CClipFile::LoadChunk(uint64_t index)
     {
         return true;
     }
-    const uint64_t offset = CClipCipher::kHeaderSize + index * kSealedChunkSize;
+    const uint64_t offset = m_uHeaderSize + index * kSealedChunkSize;
     Container::Bytes sealed(std::min(kSealedChunkSize, m_uFileSize - offset));
     if (m_file.ReadAt(offset, sealed.data(), sealed.size()) != 0)
     {

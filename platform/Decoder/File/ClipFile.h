@@ -29,6 +29,7 @@ private:
     int m_iFailure = 0;
 
     std::optional<CClipCipher> m_cipher;
+    uint64_t m_uHeaderSize = 0;
     uint64_t m_uChunkCount = 0;
     std::optional<uint64_t> m_loadedChunk;
     Container::Bytes m_vChunk;
