@@ -9,6 +9,7 @@
 #include "quorvid/control.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <thread>
 
@@ -21,6 +22,10 @@ using PlayModule::CPlayCtrl;
 
 constexpr int kStepRounds = 20;
 constexpr std::chrono::milliseconds kStepRoundPause{20};
+/// No round of a checked step begins after this. The decoder's step waits for its picture, up to a second when no data
+/// comes, so twenty rounds that each wait in vain would keep the host for twenty of those waits, and every other step
+/// of the handle behind it; this leaves a stream that has just been taken again a few of them to bring its picture.
+constexpr std::chrono::seconds kCheckedStepTime{3};
 
 } // namespace
 
@@ -181,8 +186,11 @@ int CPlayerManager::StepUntilMoved()
 {
     CPlayCtrl& control = GetPlayCtrl();
     const int64_t before = control.GetCurPlaySysTime();
+    const auto giveUp = std::chrono::steady_clock::now() + kCheckedStepTime;
     int result = control.Frame();
-    for (int round = 1; round < kStepRounds && result == QV_OK && control.GetCurPlaySysTime() == before; ++round)
+    for (int round = 1; round < kStepRounds && result == QV_OK && control.GetCurPlaySysTime() == before &&
+                        std::chrono::steady_clock::now() < giveUp;
+         ++round)
     {
         std::this_thread::sleep_for(kStepRoundPause);
         result = control.Frame();
