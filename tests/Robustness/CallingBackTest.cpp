@@ -10,6 +10,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <future>
 #include <latch>
 
@@ -426,25 +427,36 @@ constexpr Leaving kLeavings[] = {
 class AnInterpreter : public testing::TestWithParam<Leaving>
 {};
 
+/// What the interpreter needs to load a library built with a sanitizer. The interpreter's own memory is no concern of
+/// ours, nor are the threads of a player that a host leaves unreleased on purpose: they are ended, but not joined.
+std::vector<std::string> InterpreterEnvironment()
+{
+    if (*SANITIZER_RUNTIME == '\0')
+    {
+        return {};
+    }
+    std::vector<std::string> environment{std::string("LD_PRELOAD=") + SANITIZER_RUNTIME};
+#if defined(__SANITIZE_THREAD__)
+    const char* options = std::getenv("TSAN_OPTIONS");
+    environment.push_back("TSAN_OPTIONS=" + (options ? std::string(options) + ":" : std::string()) +
+                          "report_thread_leaks=0");
+#else
+    environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+#endif
+    return environment;
+}
+
 // Once it has been finalised, it can be called back no more.
 TEST_P(AnInterpreter, ExitsWellAsItPlays)
 {
     constexpr int kRuns = 5; // A callback comes late in some runs only.
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "The interpreter crashes at once with ThreadSanitizer's run time preloaded; a thread that ends is "
-                    "tested above.";
-#endif
-    // The interpreter's own memory is no concern of ours.
-    const std::vector<std::string> environment =
-        *SANITIZER_RUNTIME != '\0'
-            ? std::vector<std::string>{std::string("LD_PRELOAD=") + SANITIZER_RUNTIME, "ASAN_OPTIONS=detect_leaks=0"}
-            : std::vector<std::string>{};
+    const std::vector<std::string> environment = InterpreterEnvironment();
     CMediaFolder media;
     media.AddCamera(kCamera);
     for (int run = 0; run < kRuns; ++run)
     {
         const RunResult host =
-            RunProgram({"python3", EXITING_HOST, GetParam().way, DistPath("libQuorvidPluginManager.so"),
+            RunProgram({PYTHON_INTERPRETER, EXITING_HOST, GetParam().way, DistPath("libQuorvidPluginManager.so"),
                         DistPath(kVantorSdk), std::to_string(kCamera)},
                        environment);
         ASSERT_EQ(host.exitCode, 0) << "run " << run << ": " << host.errors;
