@@ -138,7 +138,8 @@ int CPlayerManager::EnterDrag(bool pictureMode, bool exact)
     if (!IsDragging())
     {
         // What the drag drops, only the seek at its end brings back.
-        if (const int refusal = stream_play_status ? RefuseReTake("GetPictureDataV20", m_bReverseStatus) : QV_OK;
+        if (const int refusal =
+                stream_play_status ? RefuseReTake("GetPictureDataV20", ModeNow().m_bReverseStatus) : QV_OK;
             refusal != QV_OK)
         {
             return refusal;
@@ -171,7 +172,7 @@ void CPlayerManager::ParkForDrag()
     m_bFluidBeforeDrag = m_memBufPool->GetFluidControl();
     m_memBufPool->SetStopStream();
     m_memBufPool->SetFluidControl(false);
-    m_memBufPool->SetOutput(m_bReverseStatus);
+    m_memBufPool->SetOutput(ModeNow().m_bReverseStatus);
     ChangeSeek(SeekEventKind::DragBegins);
     m_picWindow.Store({});
     LiftHoldForSeek();

@@ -30,12 +30,12 @@ int CPlayerManager::StepFile(bool forward, int state)
 
 bool CPlayerManager::StepsBackByReplay() const
 {
-    return m_iFluidMode == kNoFluidControl && !m_bOptimize_mode && !m_bPlayReverseStatus;
+    return m_iFluidMode == kNoFluidControl && !m_bOptimize_mode && !ModeNow().m_bPlayReverseStatus;
 }
 
 int CPlayerManager::FrameBack(bool forward)
 {
-    if (const int result = m_bFrameBackReplay ? QV_OK : StartFrameBackReplay(); result != QV_OK)
+    if (const int result = ModeNow().m_bFrameBackReplay ? QV_OK : StartFrameBackReplay(); result != QV_OK)
     {
         return result;
     }
@@ -58,8 +58,7 @@ int CPlayerManager::StartFrameBackReplay()
         LOG_WARN(m_stLogInfo, error, "[ihandle=%d] Frame is Fails,GetCurPlaySysTime failed!", Handle());
         return error != QV_OK ? error : QV_ERR_DECODER_OTHER;
     }
-    m_bFrameBeforeSpeed = control.GetCurrentSpeed();
-    m_bFrameBeforeReverseStatus = false;
+    const int speedBefore = control.GetCurrentSpeed();
     LOG_INFO(m_stLogInfo, "[ihandle=%d] PauseTakeStream!", Handle());
     PauseSource(true);
     HoldForStep();
@@ -73,7 +72,7 @@ int CPlayerManager::StartFrameBackReplay()
     if (result == QV_OK)
     {
         playFile_status = PlayFileStatus::FrameReplay;
-        m_bFrameBackReplay = true;
+        ChangeModeState({.kind = ModeEventKind::FrameBackBegins, .speed = speedBefore});
     }
     else
     {
@@ -87,7 +86,7 @@ int CPlayerManager::StartFrameBackReplay()
 
 void CPlayerManager::EndFrameBackReplay()
 {
-    if (m_bFrameBackReplay.exchange(false))
+    if (ChangeModeState(ModeEvent{ModeEventKind::FrameBackEnds}).happened)
     {
         EndFilePlay();
         // The replay has ended either way.

@@ -27,6 +27,13 @@ constexpr std::chrono::milliseconds kStepRoundPause{20};
 /// of the handle behind it; this leaves a stream that has just been taken again a few of them to bring its picture.
 constexpr std::chrono::seconds kCheckedStepTime{3};
 
+constexpr StepExit ExitOf(int mode)
+{
+    return mode == QV_FRAME_EXIT_FORWARD    ? StepExit::Forward
+           : mode == QV_FRAME_EXIT_BACKWARD ? StepExit::Backward
+                                            : StepExit::AsBefore;
+}
+
 } // namespace
 
 int CPlayerManager::Frame(bool forward, int state, int mode)
@@ -73,8 +80,11 @@ int CPlayerManager::FrameEx(bool external, bool forward, int state, int mode)
         {
             return refusal;
         }
-        NoteStepRequest(external, true, mode);
-        if (m_bFrameBackReplay || (!forward && StepsBackByReplay()))
+        ChangeModeState({.kind = ModeEventKind::Step,
+                         .external = external,
+                         .inGroup = GetPlayCtrl().GetGroupIndex() != CPlayCtrl::kNoGroup,
+                         .exitMode = ExitOf(mode)});
+        if (ModeNow().m_bFrameBackReplay || (!forward && StepsBackByReplay()))
         {
             return FrameBack(forward);
         }
@@ -84,7 +94,7 @@ int CPlayerManager::FrameEx(bool external, bool forward, int state, int mode)
         }
     }
     // The picture may need an order of the flow control, so the lock is free while the step waits for it.
-    return rerouted && !m_bFrameMode ? StepUntilMoved() : GetPlayCtrl().Frame();
+    return rerouted && !ModeNow().m_bFrameMode ? StepUntilMoved() : GetPlayCtrl().Frame();
 }
 
 int CPlayerManager::RefuseStep(bool reverse)
@@ -101,7 +111,7 @@ int CPlayerManager::RefuseStep(bool reverse)
                  "[iHandle=%d] FrameEx failed: KWOMO/RVQ protocol does not support reverse frame.", Handle());
         return QV_ERR_UNSUPPORTED;
     }
-    if (reverse == m_bPlayReverseStatus || StepsBackByReplay())
+    if (reverse == ModeNow().m_bPlayReverseStatus || StepsBackByReplay())
     {
         return QV_OK;
     }
@@ -114,19 +124,6 @@ int CPlayerManager::RefuseStep(bool reverse)
     return RefuseTurn("FrameEx", reverse);
 }
 
-void CPlayerManager::NoteStepRequest(bool external, bool stepping, int mode)
-{
-    if (external && (!stepping || GetPlayCtrl().GetGroupIndex() != CPlayCtrl::kNoGroup))
-    {
-        m_bFrameMode = stepping;
-        m_PauseStatus = stepping;
-    }
-    if (mode == QV_FRAME_EXIT_FORWARD || mode == QV_FRAME_EXIT_BACKWARD)
-    {
-        m_bReverseStatus = mode == QV_FRAME_EXIT_BACKWARD;
-    }
-}
-
 // Sees to it that the decoder is given every frame next to the shown one, in the step's direction.
 int CPlayerManager::PrepareStep(bool reverse, bool& rerouted)
 {
@@ -134,8 +131,7 @@ int CPlayerManager::PrepareStep(bool reverse, bool& rerouted)
     const bool lacksFrames = enters && IsSkippingFrames();
     if (enters)
     {
-        m_bFrameBeforeSpeed = GetPlayCtrl().GetCurrentSpeed();
-        m_bFrameBeforeReverseStatus = m_bPlayReverseStatus.load();
+        ChangeModeState({.kind = ModeEventKind::Step, .enters = true, .speed = GetPlayCtrl().GetCurrentSpeed()});
         // The call logs a refusal, and the steps are taken with the present decode type.
         static_cast<void>(GetPlayCtrl().SetDecodeFrameType(kDecodeForSteps));
         ChoosePoolFrames(true);
@@ -144,7 +140,8 @@ int CPlayerManager::PrepareStep(bool reverse, bool& rerouted)
     {
         PauseSource(false);
     }
-    const bool turns = reverse != m_bPlayReverseStatus;
+    const ModeState mode = ModeNow();
+    const bool turns = reverse != mode.m_bPlayReverseStatus;
     rerouted = turns || lacksFrames;
     if (!rerouted)
     {
@@ -152,8 +149,8 @@ int CPlayerManager::PrepareStep(bool reverse, bool& rerouted)
     }
 
     const bool pooled = m_iFluidMode != kNoFluidControl;
-    const StreamOperateParam change = StepModeChange(PlayMode(reverse, false));
-    if (m_bOptimize_mode && (!pooled || (enters && SourceDropsFramesAt(m_bFrameBeforeSpeed))))
+    const StreamOperateParam change = StepModeChange(PlayMode(reverse, false), mode.m_bFrameBeforeSpeed);
+    if (m_bOptimize_mode && (!pooled || (enters && SourceDropsFramesAt(mode.m_bFrameBeforeSpeed))))
     {
         return SmootchSwitchChangeMode(change, pooled);
     }
@@ -166,10 +163,10 @@ int CPlayerManager::PrepareStep(bool reverse, bool& rerouted)
     return QV_OK;
 }
 
-StreamOperateParam CPlayerManager::StepModeChange(int playMode) const
+StreamOperateParam CPlayerManager::StepModeChange(int playMode, int speedBefore) const
 {
     return {.iMode = playMode,
-            .iSpeed = std::clamp(m_bFrameBeforeSpeed.load(), kSlowestSourceSpeed, kFastestSourceSpeed),
+            .iSpeed = std::clamp(speedBefore, kSlowestSourceSpeed, kFastestSourceSpeed),
             .iStreamID = m_iStreamID};
 }
 
@@ -203,63 +200,63 @@ int CPlayerManager::StepUntilMoved()
 int CPlayerManager::LeaveFrameMode(bool external, int mode)
 {
     EndFrameBackReplay();
-    if (!IsFrame())
+    const ModeEvent leave{
+        .kind = ModeEventKind::LeaveSteps, .external = external, .stepping = IsFrame(), .exitMode = ExitOf(mode)};
+    if (!leave.stepping)
     {
-        m_bFrameMode = m_bFrameMode && !external;
+        ChangeModeState(leave);
         return QV_OK;
     }
-    const bool reverse =
-        mode == QV_FRAME_EXIT_BACKWARD || (mode != QV_FRAME_EXIT_FORWARD && m_bFrameBeforeReverseStatus);
-    const bool turns = reverse != m_bPlayReverseStatus;
+    const ModeState before = ModeNow();
+    const ModeActions planned = JudgeMode(before, leave).actions;
     LOG_INFO(m_stLogInfo,
              "[iHandle=%d, m_bOptimize_mode:%d, m_bFrameBeforeSpeed:%d, m_bFrameBeforeReverseStatus:%d, "
              "m_bPlayReverseStatus:%d] FrameEx is quit.",
-             Handle(), m_bOptimize_mode.load(), m_bFrameBeforeSpeed.load(), m_bFrameBeforeReverseStatus.load(),
-             m_bPlayReverseStatus.load());
-    if (const int refusal = turns ? RefuseTurn("FrameEx", reverse) : QV_OK; refusal != QV_OK)
+             Handle(), m_bOptimize_mode.load(), before.m_bFrameBeforeSpeed, before.m_bFrameBeforeReverseStatus,
+             before.m_bPlayReverseStatus);
+    if (const int refusal = planned.turnsDecoder ? RefuseTurn("FrameEx", planned.reverse) : QV_OK; refusal != QV_OK)
     {
         return refusal;
     }
-    NoteStepRequest(external, false, mode);
-    ChangeSeek(SeekEventKind::Resume);
+    const ModeActions actions = ChangeModeState(leave);
     ChoosePoolFrames(false); // Before a turn, after which the pool fills the decoder at once.
 
-    const bool dropsFrames = SourceDropsFramesAt(m_bFrameBeforeSpeed);
-    const StreamOperateParam change = StepModeChange(PlayMode(reverse, dropsFrames));
+    const bool dropsFrames = SourceDropsFramesAt(actions.speedBefore);
+    const StreamOperateParam change = StepModeChange(PlayMode(actions.reverse, dropsFrames), actions.speedBefore);
     int result = QV_OK;
     if (m_bOptimize_mode && (m_iFluidMode == kNoFluidControl || dropsFrames))
     {
         result = SmootchSwitchChangeMode(change, false);
     }
-    else if (turns)
+    else if (actions.turnsDecoder)
     {
         result = ChangeModeV20Ex(change, true);
     }
-    const int resumed = ResumeFromSteps();
+    const int resumed = ResumeFromSteps(actions.speedBefore);
     return result != QV_OK ? result : resumed;
 }
 
-int CPlayerManager::ResumeFromSteps()
+int CPlayerManager::ResumeFromSteps(int speedBefore)
 {
     CPlayCtrl& control = GetPlayCtrl();
+    ForgetStateBeforeSteps();
     ChoosePoolFrames(false);
     // The direction's result is what the caller gets; these calls only restore, and log their refusals.
     static_cast<void>(control.SetDecodeFrameType(m_iDecodeType));
-    const int result = ReversePlay(false, m_bPlayReverseStatus);
+    const int result = ReversePlay(false, ModeNow().m_bPlayReverseStatus);
     if (m_uDecodeId.Load().starts_with("dahu"))
     {
         // That decoder forgets its speed. Like the calls above, this only restores, and logs a refusal.
-        static_cast<void>(control.SetSpeedTo(m_bFrameBeforeSpeed, m_iDecodeType, 0, nullptr));
+        static_cast<void>(control.SetSpeedTo(speedBefore, m_iDecodeType, 0, nullptr));
     }
-    ForgetStateBeforeSteps();
     return result;
 }
 
 void CPlayerManager::ForgetStateBeforeSteps()
 {
-    m_bFrameBeforeSpeed = QV_SPEED_NORMAL;
-    m_bFrameBeforeReverseStatus = false;
-    ChangeSeek(SeekEventKind::Resume);
+    ChangeModeState(ModeEvent{ModeEventKind::StepsForgotten});
+    const CScopedLock takingUp(m_mtxTakeUp);
+    ForgetHoldBeforeSeek();
 }
 
 } // namespace QuorvidPluginManager

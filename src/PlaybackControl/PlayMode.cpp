@@ -1,5 +1,5 @@
-// Turns. The direction lives in three places: m_bReverseStatus is the host's wish, m_bPlayReverseStatus the decoder's
-// and m_bStreamReverse the source's. A turn that the pool serves leaves the source to the flow control.
+// Turns. The direction lives in three places of the mode: m_bReverseStatus is the host's wish, m_bPlayReverseStatus the
+// decoder's and m_bStreamReverse the source's. A turn that the pool serves leaves the source to the flow control.
 
 #include "BufferPool/MemBufPool.h"
 #include "DecodeAdapter/PlayCtrl.h"
@@ -9,6 +9,7 @@
 #include "Runtime/BoundedCopy.h"
 #include "StreamPath/RecordedStart.h"
 #include "StreamPlayback/TakeStream.h"
+#include "quorvid/control.h"
 
 namespace QuorvidPluginManager
 {
@@ -89,10 +90,11 @@ bool CPlayerManager::SourceDropsFramesAt(int speed) const
 
 int CPlayerManager::ChangeModeV20(int mode, int speed)
 {
+    const ModeState before = ModeNow();
     LOG_INFO(m_stLogInfo,
              "[ihandle=%d, m_bReverseStatus=%d, m_bPlayReverseStatus:%d, m_StreamMode:%d, iMode:%d, iSpeed:%d] "
              "ChangeModeV20 is Called.",
-             Handle(), m_bReverseStatus.load(), m_bPlayReverseStatus.load(), m_StreamMode.load(), mode, speed);
+             Handle(), before.m_bReverseStatus, before.m_bPlayReverseStatus, m_StreamMode.load(), mode, speed);
     if (!IsValidChange(mode, speed))
     {
         LOG_WARN(
@@ -108,9 +110,10 @@ int CPlayerManager::ChangeModeV20(int mode, int speed)
         return QV_ERR_UNSUPPORTED;
     }
     const bool reverse = IsBackwardMode(mode);
-    const bool turns = reverse != m_bPlayReverseStatus;
+    const ModeEvent turn{.kind = ModeEventKind::Turn, .reverse = reverse, .stepping = IsFrame()};
+    const ModeActions planned = JudgeMode(ModeNow(), turn).actions;
     int result = RefuseMove("ChangeModeV20");
-    if (result == QV_OK && turns)
+    if (result == QV_OK && planned.turnsDecoder)
     {
         result = RefuseTurn("ChangeModeV20", reverse);
     }
@@ -119,10 +122,19 @@ int CPlayerManager::ChangeModeV20(int mode, int speed)
         return result;
     }
 
-    m_bReverseStatus = reverse;
-    if (turns)
+    if (planned.leavesSteps)
+    {
+        // The decoder may run either way after the last step; frame mode ends into the direction asked, from the
+        // shown frame, and turns the decoder only if it must. It refuses a turn as this would.
+        result = LeaveFrameMode(true, reverse ? QV_FRAME_EXIT_BACKWARD : QV_FRAME_EXIT_FORWARD);
+    }
+    else if (const ModeActions actions = ChangeModeState(turn); actions.turnsDecoder)
     {
         result = ChangeModeV20Ex({.iMode = mode, .iSpeed = speed, .iStreamID = m_iStreamID + 1}, false);
+    }
+    else if (actions.endsHold)
+    {
+        result = ReversePlay(true, reverse);
     }
     LOG_INFO(m_stLogInfo, "[ihandle=%d, iMode=%d,ReverseStatus=%d] KeyNode_ChangeModeV20 returned %d.", Handle(), mode,
              reverse, result);
@@ -135,7 +147,7 @@ int CPlayerManager::ChangeModeV20Ex(StreamOperateParam change, bool forStep)
     const bool seamless = PoolServesTurn();
     LOG_INFO(m_stLogInfo,
              "[ihandle=%d, bFrame=%d, seamless=%d] KeyNode_ChangeModeV20Ex: direction will change from %d to %d.",
-             Handle(), forStep, seamless, m_bPlayReverseStatus.load(), reverse);
+             Handle(), forStep, seamless, ModeNow().m_bPlayReverseStatus, reverse);
     if (seamless)
     {
         ParkOutput();
@@ -185,25 +197,31 @@ void CPlayerManager::TurnDecoder(bool reverse, bool precise, bool forStep)
     // The call logs a refused mode, and the turn goes on.
     static_cast<void>(GetPlayCtrl().SetStretchPlay(FRAMIX::kStretchSwitchMode,
                                                    precise ? FRAMIX::kSwitchPrecise : FRAMIX::kSwitchStartOver));
-    // The source has turned already; the decoder's answer cannot undo that.
-    static_cast<void>(ReversePlay(false, reverse));
-    m_memBufPool->SetOutput(reverse);
     if (forStep)
     {
+        TurnDecoderAndPool(reverse);
         HoldForStep();
         return;
     }
+    {
+        const CScopedLock takingUp(m_mtxTakeUp);
+        ForgetHoldBeforeSeek();
+    }
+    TurnDecoderAndPool(reverse);
     if (endsSteps)
     {
         // The turn's result is what the caller hears.
-        static_cast<void>(ResumeFromSteps());
+        static_cast<void>(ResumeFromSteps(ModeNow().m_bFrameBeforeSpeed));
     }
-    ChangeSeek(SeekEventKind::Resume);
-    if (GetPlayCtrl().GetGroupIndex() == PlayModule::CPlayCtrl::kNoGroup)
-    {
-        m_PauseStatus = false;
-        m_bFrameMode = false;
-    }
+    ChangeModeState({.kind = ModeEventKind::TurnEndsHold,
+                     .inGroup = GetPlayCtrl().GetGroupIndex() != PlayModule::CPlayCtrl::kNoGroup});
+}
+
+void CPlayerManager::TurnDecoderAndPool(bool reverse)
+{
+    // The source has turned already; the decoder's answer cannot undo that.
+    static_cast<void>(ReversePlay(false, reverse));
+    m_memBufPool->SetOutput(reverse);
 }
 
 int CPlayerManager::SmootchSwitchChangeMode(StreamOperateParam change, bool fluid)
@@ -248,7 +266,7 @@ int CPlayerManager::ChangeMode(StreamOperateParam change)
     const int result = SetSourceMode(change);
     if (result == QV_OK)
     {
-        m_bStreamPause = false; // A mode change ends the source's pause.
+        ChangeModeState({.kind = ModeEventKind::SourceHeld, .on = false}); // A mode change ends the source's pause.
         if (device_type == QVDeviceType_Dahua)
         {
             AcceptPresentStream();
@@ -268,20 +286,21 @@ int CPlayerManager::SetSourceMode(const StreamOperateParam& change)
         return result;
     }
     m_iStreamSpeed = change.iSpeed;
-    m_bStreamReverse = IsBackwardMode(change.iMode);
+    ChangeModeState({.kind = ModeEventKind::SourceTurned, .reverse = IsBackwardMode(change.iMode)});
     m_bFrameDrop = IsKeyFrameMode(change.iMode);
     LOG_INFO(m_stLogInfo,
              "[ihandle=%d, m_iStreamSpeed:%d, m_bStreamReverse:%d, m_bFrameDrop:%d] ChangeMode is Success.", Handle(),
-             change.iSpeed, m_bStreamReverse.load(), m_bFrameDrop.load());
+             change.iSpeed, IsBackwardMode(change.iMode), m_bFrameDrop.load());
     return QV_OK;
 }
 
 int CPlayerManager::ReversePlay(bool external, bool reverse)
 {
+    const ModeState before = ModeNow();
     LOG_INFO(
         m_stLogInfo,
         "[ihandle=%d, bExternal:%d, bReverse=%d, m_bReverseStatus:%d, m_bPlayReverseStatus:%d] ReversePlay is called.",
-        Handle(), external, reverse, m_bReverseStatus.load(), m_bPlayReverseStatus.load());
+        Handle(), external, reverse, before.m_bReverseStatus, before.m_bPlayReverseStatus);
     if (IsLive())
     {
         return RefuseLive("ReversePlay");
@@ -289,7 +308,7 @@ int CPlayerManager::ReversePlay(bool external, bool reverse)
     const CControlScope control(m_control);
     if (!control)
     {
-        return reverse == m_bPlayReverseStatus ? KeepDirectionInCallback(external) : QV_ERR_UNSUPPORTED;
+        return reverse == before.m_bPlayReverseStatus ? KeepDirectionInCallback(external) : QV_ERR_UNSUPPORTED;
     }
     EndFrameBackReplay();
     if (external)
@@ -307,25 +326,24 @@ int CPlayerManager::ReversePlay(bool external, bool reverse)
 // the frame mode. Without flow control the source follows, as it does the host's pause.
 int CPlayerManager::KeepDirectionInCallback(bool external)
 {
-    const bool reverse = m_bPlayReverseStatus;
+    const ModeState mode = ModeNow();
     EndFrameBackReplay();
     if (external)
     {
-        EndHostHold(reverse);
-        if (m_bStreamPause)
+        EndHostHold(mode.m_bPlayReverseStatus);
+        if (mode.m_bStreamPause)
         {
             static_cast<void>(SourceFollowsPause(false));
         }
     }
-    return TurnPlayCtrl(reverse);
+    return TurnPlayCtrl(mode.m_bPlayReverseStatus);
 }
 
 void CPlayerManager::EndHostHold(bool reverse)
 {
-    m_bReverseStatus = reverse;
-    m_PauseStatus = false;
-    m_bFrameMode = false;
-    ChangeSeek(SeekEventKind::Resume);
+    ChangeModeState({.kind = ModeEventKind::HostDirection, .reverse = reverse});
+    const CScopedLock takingUp(m_mtxTakeUp);
+    ForgetHoldBeforeSeek();
 }
 
 int CPlayerManager::TurnPlayCtrl(bool reverse)
@@ -335,7 +353,7 @@ int CPlayerManager::TurnPlayCtrl(bool reverse)
     const int result = GetPlayCtrl().ReversePlay(reverse, PlayWindow(), kTurnInPlace);
     if (result == QV_OK)
     {
-        m_bPlayReverseStatus = reverse;
+        ChangeModeState({.kind = ModeEventKind::DecoderTurned, .reverse = reverse});
         playctrl_param_object.Set(&PlayCtrlParam::bResverPlay, reverse);
     }
     return Conclude(result, reverse ? ",bReverse=1" : ",bReverse=0", kControlWording);

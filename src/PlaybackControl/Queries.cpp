@@ -57,12 +57,22 @@ bool CPlayerManager::FollowsGroup() const
 
 bool CPlayerManager::GetPauseStatus()
 {
-    return FollowsGroup() ? m_bPlay && m_PauseStatus : IsPause();
+    const bool inGroup = FollowsGroup();
+    return m_bPlay && AnswersPaused(ModeNow(), inGroup, !inGroup && IsPause(), !inGroup && IsFrame());
 }
 
 bool CPlayerManager::GetFrameStatus()
 {
-    return FollowsGroup() ? m_bPlay && m_bFrameMode : IsFrame();
+    return FollowsGroup() ? m_bPlay && ModeNow().m_bFrameMode : IsFrame();
+}
+
+ModeActions CPlayerManager::ChangeModeState(const ModeEvent& event)
+{
+    return m_mode.Update([&](ModeState& state) {
+        const ModeStep step = JudgeMode(state, event);
+        state = step.state;
+        return step.actions;
+    });
 }
 
 int CPlayerManager::GetRemainBuffer()

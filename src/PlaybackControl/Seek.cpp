@@ -59,7 +59,7 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
     {
         return QV_ERR_UNSUPPORTED;
     }
-    const bool reverse = m_bReverseStatus;
+    const bool reverse = ModeNow().m_bReverseStatus;
     int result = RefuseMove("SeekByTimeV40");
     result = result != QV_OK ? result : RefuseReTake("SeekByTimeV40", reverse);
     const int64_t position = GetUtcTimeT(time);
@@ -102,18 +102,18 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
 // The decoder runs, in the host's direction, until the new stream brings the hold back. To the host it stays held.
 void CPlayerManager::LiftHoldForSeek()
 {
-    const BeforeSeekState state = IsFrame() ? kWasStepping : IsPause() || m_PauseStatus ? kWasPaused : kWasPlaying;
-    if (state == kWasStepping || m_bPlayReverseStatus != m_bReverseStatus)
+    const ModeState mode = ModeNow();
+    const BeforeSeekState state = IsFrame() ? kWasStepping : IsPause() || mode.m_PauseStatus ? kWasPaused : kWasPlaying;
+    if (state == kWasStepping || mode.m_bPlayReverseStatus != mode.m_bReverseStatus)
     {
         // The seek goes on in the direction that the decoder plays.
-        static_cast<void>(ReversePlay(false, m_bReverseStatus));
+        static_cast<void>(ReversePlay(false, mode.m_bReverseStatus));
     }
     if (state == kWasStepping)
     {
         LOG_INFO(m_stLogInfo, "[ihandle=%d] SeekByTimeV40: currently in frame mode, exiting frame mode first.",
                  Handle());
         GetPlayCtrl().SetFrame(true);
-        m_bFrameMode = false;
     }
     else if (state == kWasPaused)
     {
@@ -122,8 +122,8 @@ void CPlayerManager::LiftHoldForSeek()
         // The seek goes on from a pause that does not end.
         static_cast<void>(Pause(false, false));
         GetPlayCtrl().SetPause(true);
-        m_PauseStatus = false;
     }
+    ChangeModeState({.kind = ModeEventKind::SeekLifts, .interrupted = state});
     ChangeSeek({.kind = SeekEventKind::Interrupt, .interrupted = state});
 }
 
@@ -150,7 +150,7 @@ int CPlayerManager::SeekByTimeEx(const std::string& time, int streamId)
         LOG_WARN(m_stLogInfo, result, "[iHandle=%d,BeginTime=%s] SeekByTime is Failed.", Handle(), time.c_str());
         return result;
     }
-    m_bStreamPause = false; // A seek ends the source's pause.
+    ChangeModeState({.kind = ModeEventKind::SourceHeld, .on = false}); // A seek ends the source's pause.
     LOG_INFO(m_stLogInfo, "[iHandle=%d,m_tStarTime=%" PRId64 "] SeekByTime is Success.", Handle(),
              position / kMsPerSecond);
 
@@ -191,25 +191,20 @@ int CPlayerManager::SeekByTime(const QVTime& begin, const QVTime* end)
         LOG_WARN(m_stLogInfo, error, "[iHandle=%d] PauseTakeStream is Fails.", Handle());
         return error;
     }
+    ChangeModeState({.kind = ModeEventKind::SourceHeld, .on = true});
 
     DropBufferedVideo();
     m_tSwitchTime = GetUtcTimeT(begin);
     m_tStarTime = 0;
     AwaitNewPosition(true);
-    const bool reverse = m_bOptimize_mode && m_bReverseStatus;
+    const bool reverse = m_bOptimize_mode && ModeNow().m_bReverseStatus;
     const int result = reverse ? m_pTakeStream->SeekReverseByTime(&begin, end) : m_pTakeStream->SeekByTime(&begin, end);
     if (result != QV_OK)
     {
         AcceptPresentStream();
     }
-    // The seek answers for itself. A resume that the source refuses is the flow control's to ask again.
-    m_bStreamPause = !m_pTakeStream->PauseTakeStream(false, true);
-    if (m_bStreamPause)
-    {
-        LOG_WARN(m_stLogInfo, PlaybackLogical::CTakeStream::GetLastErrorCode(),
-                 "[iHandle=%d] SeekByTime: the source stays paused until the flow control resumes it.", Handle());
-        m_hCheckBuffer.Set();
-    }
+    // The seek answers for itself. A resume that the source refuses is asked again.
+    PauseSource(false);
     return Conclude(result, "", kControlWording);
 }
 

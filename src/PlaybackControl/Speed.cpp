@@ -44,9 +44,12 @@ constexpr bool IsSpeed(int answer)
 int CPlayerManager::Pause(bool external, bool pause)
 {
     LOG_INFO(m_stLogInfo, "[iHandle=%d, bExternal:%d bPause=%d] Pause is Called.", Handle(), external, pause);
+    // Keeps a speed's look at the pause and its change together. A callback does not get the lock, and pauses all the
+    // same: nothing here needs it.
+    const CControlScope control(m_control);
     if (external)
     {
-        m_PauseStatus = pause;
+        ChangeModeState({.kind = ModeEventKind::Pause, .on = pause});
     }
     if (PlaysFile())
     {
@@ -59,7 +62,7 @@ int CPlayerManager::Pause(bool external, bool pause)
     }
     // A seek that is under way must not bring the pause back, nor one that has begun to bring it back.
     const CScopedLock takingUp(m_mtxTakeUp);
-    ChangeSeek(SeekEventKind::Resume);
+    ForgetHoldBeforeSeek();
     return PauseDecoder(pause, sourceFollows);
 }
 
@@ -79,7 +82,7 @@ bool CPlayerManager::SourceFollowsPause(bool pause)
     {
         return false;
     }
-    m_bStreamPause = pause;
+    ChangeModeState({.kind = ModeEventKind::SourceHeld, .on = pause});
     LOG_INFO(m_stLogInfo, "[iHandle=%d, bPause:%d] PauseTakeStream End.", Handle(), pause);
     return true;
 }
@@ -133,7 +136,7 @@ int CPlayerManager::Normal()
     {
         return QV_ERR_NOT_PLAYING;
     }
-    if (PlaysFile() && !m_bFrameBackReplay)
+    if (PlaysFile() && !ModeNow().m_bFrameBackReplay)
     {
         return Conclude(FilePlayer().Normal(), "", kControlWording);
     }
@@ -160,7 +163,7 @@ int CPlayerManager::Normal()
     }
     if (result == QV_OK)
     {
-        result = ReversePlay(true, m_bPlayReverseStatus);
+        result = ReversePlay(true, ModeNow().m_bPlayReverseStatus);
     }
     return Conclude(result, "", kControlWording);
 }
@@ -334,7 +337,7 @@ int CPlayerManager::ConcludeSpeed(int speed, int actual, int refusal, int& error
     // A speed that the decoder refuses is not the group's.
     if (refusal == QV_OK)
     {
-        m_bSyncGroupSpeed = speed;
+        ChangeModeState({.kind = ModeEventKind::SpeedSet, .speed = speed});
     }
     else
     {
@@ -362,12 +365,13 @@ bool CPlayerManager::ReTakesForSpeed(int current, int speed) const
 int CPlayerManager::ReTakeAtSpeed(int speed)
 {
     const bool keyFramesOnly = speed >= kKeyFrameSpeed;
+    const bool reverse = ModeNow().m_bPlayReverseStatus;
     if (m_iFluidMode != kNoFluidControl && device_type == QVDeviceType_Zvx)
     {
         m_memBufPool->SetFluidControl(!keyFramesOnly);
-        m_memBufPool->SetOutput(m_bPlayReverseStatus);
+        m_memBufPool->SetOutput(reverse);
     }
-    return RefetchStream({.iMode = PlayMode(m_bPlayReverseStatus, keyFramesOnly),
+    return RefetchStream({.iMode = PlayMode(reverse, keyFramesOnly),
                           .iSpeed = std::clamp(speed, kSlowestSourceSpeed, kFastestSourceSpeed),
                           .bIsClearBuf = true,
                           .pSeekTime = TimeText(m_tSwitchTime),
@@ -382,7 +386,7 @@ void CPlayerManager::SetSreamSpeed(int speed)
     {
         // These sources learn a speed through a mode change. One that refuses it plays on as it did.
         const int64_t position = bIsStartStream ? m_tStarTime * kMsPerSecond : PlayTime();
-        static_cast<void>(SetSourceMode({.iMode = PlayMode(m_bStreamReverse, false),
+        static_cast<void>(SetSourceMode({.iMode = PlayMode(ModeNow().m_bStreamReverse, false),
                                          .iSpeed = speed,
                                          .pSeekTime = TimeText(position),
                                          .iStreamID = m_iStreamID}));
@@ -441,7 +445,7 @@ int CPlayerManager::GetPlaySpeed()
         return FilePlayer().GetPlaySpeed();
     }
     const bool inGroup = GetPlayCtrl(QV_PLAY_BACK, device_type).GetGroupIndex() != CPlayCtrl::kNoGroup;
-    return inGroup ? m_bSyncGroupSpeed.load() : GetCurrentSpeed();
+    return inGroup ? ModeNow().m_bSyncGroupSpeed : GetCurrentSpeed();
 }
 
 int CPlayerManager::GetCurrentSpeed()

@@ -116,7 +116,7 @@ int CPlayerManager::Sync_FrameEx(int group, bool forward, int state, int mode)
 
     const bool steps = state == QV_FRAME_STEP;
     const auto stepsThatWay = [&](CPlayerManager* member) {
-        return member->IsFrame() && member->m_bPlayReverseStatus != forward;
+        return member->IsFrame() && member->ModeNow().m_bPlayReverseStatus != forward;
     };
     const bool decodersSuffice = steps && std::ranges::all_of(members, stepsThatWay);
     if (decodersSuffice)
@@ -145,10 +145,12 @@ int CPlayerManager::Sync_Pause(int group, bool pause)
     WaitForGroup(group);
     for (CPlayerManager* member : MembersOf(group))
     {
-        member->m_PauseStatus = pause;
+        member->ChangeModeState({.kind = ModeEventKind::Pause, .on = pause});
         if (!pause)
         {
-            member->ChangeSeek(SeekEventKind::Resume); // A seek that is under way must not bring the pause back.
+            // A seek that is under way must not bring the pause back, and one that has begun to is done first.
+            const CScopedLock takingUp(member->m_mtxTakeUp);
+            member->ForgetHoldBeforeSeek();
         }
     }
     const int result = CPlayCtrl::PauseGroup(group, pause, false);
@@ -170,7 +172,7 @@ int CPlayerManager::Sync_SetSpeed(int group, int speed, int decodeType, int thro
     int change = 0;
     for (CPlayerManager* member : MembersOf(group))
     {
-        change = speed - member->m_bSyncGroupSpeed.exchange(speed);
+        change = member->ChangeModeState({.kind = ModeEventKind::SpeedSet, .speed = speed}).speedChange;
     }
     PostToGroup(group, SyncGroupCommand::Speed,
                 [=](CPlayerManager& member) { return member.SetSpeedWithGroup(speed, decodeType); });

@@ -91,13 +91,13 @@ std::optional<CPlayerManager::GroupPace> CPlayerManager::PaceOfGroup(int group)
         return std::nullopt;
     }
     const CPlayerManager& first = *members.front();
-    const bool stepping = first.m_bFrameMode;
-    return GroupPace{.speed = stepping ? first.m_bFrameBeforeSpeed.load() : first.GroupCtrl().GetCurrentSpeed(),
+    const ModeState mode = first.ModeNow();
+    return GroupPace{.speed = mode.m_bFrameMode ? mode.m_bFrameBeforeSpeed : first.GroupCtrl().GetCurrentSpeed(),
                      .decodeType = first.m_iDecodeType,
-                     .paused = first.m_PauseStatus,
-                     .stepping = stepping,
-                     .reverse = first.m_bPlayReverseStatus,
-                     .reverseBeforeSteps = first.m_bFrameBeforeReverseStatus};
+                     .paused = mode.m_PauseStatus,
+                     .stepping = mode.m_bFrameMode,
+                     .reverse = mode.m_bPlayReverseStatus,
+                     .reverseBeforeSteps = mode.m_bFrameBeforeReverseStatus};
 }
 
 void CPlayerManager::TakeOverPace(const GroupPace& pace)
@@ -108,17 +108,16 @@ void CPlayerManager::TakeOverPace(const GroupPace& pace)
         static_cast<void>(GroupCtrl().SetSpeedTo(pace.speed, pace.decodeType, kAnyFrames, nullptr));
         m_iDecodeType = pace.decodeType;
     }
-    if (pace.paused || pace.stepping)
-    {
-        // The group's queries answer from the flag, so a member that cannot be held is not said to be.
-        m_PauseStatus = GroupCtrl().Pause(true) == QV_OK;
-    }
-    if (pace.stepping && FrameEx(false, !pace.reverse, QV_FRAME_STEP, QV_FRAME_EXIT_AS_BEFORE) == QV_OK)
-    {
-        m_bFrameBeforeReverseStatus = pace.reverseBeforeSteps;
-        m_bFrameMode = true;
-    }
-    m_bSyncGroupSpeed = pace.speed;
+    const bool holds = pace.paused || pace.stepping;
+    // The group's queries answer from the flag, so a member that cannot be held is not said to be.
+    const bool held = holds && GroupCtrl().Pause(true) == QV_OK;
+    const bool steps = pace.stepping && FrameEx(false, !pace.reverse, QV_FRAME_STEP, QV_FRAME_EXIT_AS_BEFORE) == QV_OK;
+    ChangeModeState({.kind = ModeEventKind::JoinsGroup,
+                     .reverse = pace.reverseBeforeSteps,
+                     .on = held,
+                     .enters = holds,
+                     .stepping = steps,
+                     .speed = pace.speed});
     LOG_INFO(m_stLogInfo, "[iHandle=%d, iSpeed:%d, bPause:%d, bFrame:%d] AddToSyncGroup is param.", Handle(),
              pace.speed, pace.paused, pace.stepping);
 }
@@ -148,9 +147,7 @@ int CPlayerManager::QuitSyncGroup()
         return refusal;
     }
     const int result = LeaveSyncGroup();
-    m_bSyncGroupSpeed = QV_SPEED_NORMAL;
-    m_PauseStatus = false;
-    m_bFrameMode = false;
+    ChangeModeState(ModeEvent{ModeEventKind::LeavesGroup});
     return Conclude(result, "", kMemberWording);
 }
 
@@ -236,7 +233,7 @@ int CPlayerManager::SetSpeedWithGroup(int speed, int decodeType)
     SetSpeed(speed, decodeType, kAnyFrames, error);
     if (error != QV_OK)
     {
-        m_bSyncGroupSpeed = GroupCtrl().GetCurrentSpeed();
+        ChangeModeState({.kind = ModeEventKind::SpeedSet, .speed = GroupCtrl().GetCurrentSpeed()});
     }
     return error;
 }

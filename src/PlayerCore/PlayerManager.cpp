@@ -68,7 +68,8 @@ void CPlayerManager::CloseAll()
     StopFlowControl();
     m_syncQueue.Close();
     m_syncQueue.Join();
-    for (CBackgroundTask* task : {&m_thWaitPlayHandle, &m_thCheckDecoderBuffer, &m_thCheckVkeyBuffer})
+    for (CBackgroundTask* task :
+         {&m_thWaitPlayHandle, &m_thCheckDecoderBuffer, &m_thCheckVkeyBuffer, &m_thResumeSource})
     {
         task->Join();
     }

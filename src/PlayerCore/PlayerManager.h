@@ -85,6 +85,7 @@ namespace QuorvidPluginManager
 {
 
 struct FlowOrder;
+struct FlowState;
 struct RecordedStart;
 struct TimeRange;
 
@@ -454,16 +455,23 @@ private:
     void BeginNewStream();
     void PrepareNewStream(bool clearBuffers);
     void ClearStreamBuffers();
-    /// Brings back what a seek or a picture fetch interrupted, as the event's actions say.
-    void TakeUp(const SeekActions& actions);
+    /// Brings back what a seek or a picture fetch interrupted, as the event's actions say. The take-up lock is held
+    /// from the judgement on, so that no resume comes between.
+    void TakeUp(const SeekActions& actions) QV_REQUIRES(m_mtxTakeUp);
     /// Judges the event and does what it brings back in one step, so that no resume of the host's comes between.
     void ChangeSeekAndTakeUp(const SeekEvent& event) QV_EXCLUDES(m_mtxTakeUp);
-    void BringBack(PlayModule::CPlayCtrl& control, BeforeSeekState state);
+    void BringBack(PlayModule::CPlayCtrl& control, BeforeSeekState state) QV_REQUIRES(m_mtxTakeUp);
+    /// The host plays on: nothing that a seek interrupted is to come back. The only judgement of a resume, under the
+    /// take-up lock, and before the decoder plays: a take-up decided before it is then done before that play.
+    void ForgetHoldBeforeSeek() QV_REQUIRES(m_mtxTakeUp);
     void RestoreStateFromBeforeSeek();
     /// The seek's one way to change: the event goes through JudgeSeek under the state's lock.
     SeekActions ChangeSeek(const SeekEvent& event);
     SeekActions ChangeSeek(SeekEventKind kind) { return ChangeSeek(SeekEvent{kind}); }
     SeekState SeekNow() const { return m_seek.Load(); }
+    /// The mode's one way to change: the event goes through JudgeMode under the state's lock.
+    ModeActions ChangeModeState(const ModeEvent& event);
+    ModeState ModeNow() const { return m_mode.Load(); }
     void NoteSourceAbilities(const CStreamHead& head, int streamId);
     void ChooseFluidControl(const CStreamHead& head);
     void RouteBlock(const Block& block);
@@ -502,11 +510,19 @@ private:
     /// Measures the device's clock error on a stream's first two key frames.
     void MemFirstIFrameTime(int64_t timeMs, int gopSeconds, bool deep);
     void RunFlowControl(const CCancelToken& token);
+    /// Asks a source that refused to go on again, until it does, or no longer has to, or the host is told that it
+    /// failed.
+    void AskAgainForResume(const CCancelToken& token);
 
     // All from here on needs the control lock.
     void CheckBuffer() QV_REQUIRES(m_control);
+    FlowState FlowNow() QV_REQUIRES(m_control);
     void SetTakeCheckBuffer(const FlowOrder& order) QV_REQUIRES(m_control);
+    /// A resume that the source refuses is asked again, on a thread of its own.
     void PauseSource(bool pause) QV_REQUIRES(m_control);
+    /// Answers whether the source has done so.
+    bool AskSourceToPause(bool pause) QV_REQUIRES(m_control);
+    bool SourceIsOwedPlay() QV_REQUIRES(m_control);
     /// Takes the stream again from the buffer's edge in the direction of play, or ends the play there.
     void TakeStream() QV_REQUIRES(m_control);
     /// Nothing when the buffer reaches as far as the source can give.
@@ -669,14 +685,14 @@ private:
 
     [[nodiscard]] int FrameEx(bool external, bool forward, int state, int mode);
     [[nodiscard]] int RefuseStep(bool reverse) QV_REQUIRES(m_control);
-    void NoteStepRequest(bool external, bool stepping, int mode) QV_REQUIRES(m_control);
     [[nodiscard]] int PrepareStep(bool reverse, bool& rerouted) QV_REQUIRES(m_control);
-    StreamOperateParam StepModeChange(int playMode) const QV_REQUIRES(m_control);
+    StreamOperateParam StepModeChange(int playMode, int speedBefore) const QV_REQUIRES(m_control);
     void HoldForStep() QV_REQUIRES(m_control);
     [[nodiscard]] int StepUntilMoved();
     [[nodiscard]] int LeaveFrameMode(bool external, int mode) QV_REQUIRES(m_control);
-    [[nodiscard]] int ResumeFromSteps() QV_REQUIRES(m_control);
-    void ForgetStateBeforeSteps() QV_REQUIRES(m_control);
+    /// Plays on from frame mode, at the speed from before it.
+    [[nodiscard]] int ResumeFromSteps(int speedBefore) QV_REQUIRES(m_control) QV_EXCLUDES(m_mtxTakeUp);
+    void ForgetStateBeforeSteps() QV_REQUIRES(m_control) QV_EXCLUDES(m_mtxTakeUp);
 
     [[nodiscard]] int StepFile(bool forward, int state);
     /// Whether nothing can turn the stream for a backward step, so that the instant buffer has to serve it.
@@ -691,7 +707,7 @@ private:
 public:
     bool GetPauseStatus();
     bool GetFrameStatus();
-    bool isReversePlay() const { return m_bReverseStatus; }
+    bool isReversePlay() const { return ModeNow().m_bReverseStatus; }
     /// The bytes that the decoder has not shown yet.
     int GetRemainBuffer();
     /// What the decoder answers, or a code.
@@ -740,7 +756,7 @@ private:
     [[nodiscard]] int RefuseTurn(const char* name, bool reverse) QV_REQUIRES(m_control);
     [[nodiscard]] int KeepDirectionInCallback(bool external);
     /// Ends the host's pause and frame mode, in the direction given.
-    void EndHostHold(bool reverse);
+    void EndHostHold(bool reverse) QV_EXCLUDES(m_mtxTakeUp);
     /// Has the decoder play in the direction, and answers for ReversePlay.
     [[nodiscard]] int TurnPlayCtrl(bool reverse);
 
@@ -752,6 +768,7 @@ private:
     /// The turn itself, after RefuseTurn: out of the pool if it can serve it, else by a re-take from the play time.
     [[nodiscard]] int ChangeModeV20Ex(StreamOperateParam change, bool forStep) QV_REQUIRES(m_control);
     void TurnDecoder(bool reverse, bool precise, bool forStep) QV_REQUIRES(m_control);
+    void TurnDecoderAndPool(bool reverse) QV_REQUIRES(m_control);
     /// Has an optimised source send other frames from the play time on, for steps or after them.
     [[nodiscard]] int SmootchSwitchChangeMode(StreamOperateParam change, bool fluid) QV_REQUIRES(m_control);
     /// Has the running source change its mode at a time, and awaits its new-stream mark.

@@ -70,7 +70,7 @@ bool CPlayerManager::ReactTo(Status& status)
     switch (status.status)
     {
     case QV_STATUS_STREAM_STARTED:
-        m_bStreamPause = false;
+        ChangeModeState({.kind = ModeEventKind::SourceHeld, .on = false});
         return true;
     case QV_STATUS_STREAM_FAILED:
         ChangeSeek(SeekEventKind::StreamEnds);
@@ -123,7 +123,7 @@ bool CPlayerManager::ReactToEnd(Status& status)
     {
         m_bCheckDecoderBuffer = false;
     }
-    if (const bool backward = m_bPlayReverseStatus; IsFrame() && decoded)
+    if (const bool backward = ModeNow().m_bPlayReverseStatus; IsFrame() && decoded)
     {
         status.status = backward ? QV_STATUS_STEP_BACK_DECODE_FINISHED : QV_STATUS_STEP_DECODE_FINISHED;
     }
@@ -139,7 +139,7 @@ bool CPlayerManager::ReactToEnd(Status& status)
 // The pool sends its end again after each change of mode, also where the decoder had shown the end already.
 bool CPlayerManager::IsEndUntold(int streamId)
 {
-    const int64_t end = int64_t{streamId} * 2 + (m_bPlayReverseStatus ? 1 : 0);
+    const int64_t end = int64_t{streamId} * 2 + (ModeNow().m_bPlayReverseStatus ? 1 : 0);
     return m_iEndTold.exchange(end) != end;
 }
 
@@ -150,7 +150,8 @@ void CPlayerManager::EndBrokenStream(const Status& status)
     LOG_INFO(m_stLogInfo, "[ihandle=%d] QVPlayControlStatus_StatePlayStreamAbnormal called.", Handle());
     m_bCheckDecoderBuffer = true;
     TellHost(status);
-    if (m_memBufPool->InputData(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, m_bStreamReverse, status.streamId) != QV_OK)
+    if (m_memBufPool->InputData(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, ModeNow().m_bStreamReverse, status.streamId) !=
+        QV_OK)
     {
         DoDecodeProgress(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, status.streamId);
     }

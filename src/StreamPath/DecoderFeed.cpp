@@ -111,7 +111,7 @@ void CPlayerManager::DoDecodeProgress(int dataType, const uint8_t* data, uint32_
 // that it holds, a step back or the pictures of a turn would wait for the source for nothing.
 void CPlayerManager::FeedPoolsLastGop()
 {
-    if (m_bPlayReverseStatus)
+    if (ModeNow().m_bPlayReverseStatus)
     {
         LOG_INFO(m_stLogInfo, "[ihandle=%d] The pool has sent all that it holds: the decoder plays its last GOP.",
                  Handle());
@@ -295,7 +295,7 @@ int CPlayerManager::StartDecoder(CPlayCtrl& control, const CStreamHead& head)
     const int result = control.StartPlay(param);
     if (result == QV_OK)
     {
-        m_bPlayReverseStatus = request.bResverPlay;
+        ChangeModeState({.kind = ModeEventKind::DecoderTurned, .reverse = request.bResverPlay});
     }
 
     if (param.keyType == kDefaultSecretKeyType || param.keyType == "256")

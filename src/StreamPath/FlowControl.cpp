@@ -24,6 +24,11 @@ namespace
 constexpr int kLeastClockError = 5;
 constexpr int kGreatestClockError = 3600;
 
+/// A resume that the source refuses is asked again this often, and this many times, before the host hears that the
+/// stream has failed: a source that cannot go on is no different to the host from one that could not begin.
+constexpr std::chrono::milliseconds kResumeRetryPeriod{250};
+constexpr int kResumeTries = 20;
+
 } // namespace
 
 void CPlayerManager::StartFlowControl()
@@ -87,26 +92,33 @@ void CPlayerManager::RunFlowControl(const CCancelToken& token)
 
 void CPlayerManager::CheckBuffer()
 {
-    // What is about to be cleared must not hold back the head that clears it.
-    const bool obsolete = IsClearAwaited();
-    const bool cut = SeekNow().intake == SourceIntake::Cut;
-    const FlowState state{.fullRules = m_iFluidMode == 0 || m_iFluidMode == 1,
-                          .level = obsolete ? BufferPool::kEmptyLevel : m_memBufPool->GetLevel(),
-                          .endBuffered = m_memBufPool->HasEnded(m_bPlayReverseStatus),
-                          .decoderSpeed = GetPlayCtrl().GetCurrentSpeed(),
-                          .sourceServesPlay = !cut && (obsolete || m_bStreamReverse == m_bPlayReverseStatus),
-                          .sourceEnded = cut || m_memBufPool->HasEnded(m_bStreamReverse),
-                          .sourcePaused = m_bStreamPause,
-                          .sourceSpeed = m_iStreamSpeed};
+    const FlowState state = FlowNow();
     if (const std::optional<FlowOrder> order = JudgeFlow(state))
     {
+        const ModeState mode = ModeNow();
         LOG_DEBUG(m_stLogInfo,
                   "[ihandle=%d, iPercent:%f, iSpeed:%d, m_iStreamSpeed:%d, m_bStreamPause=%d, m_bStreamReverse:%d, "
                   "m_bPlayReverseStatus:%d] CheckBuffer iPercent.",
                   Handle(), state.level, state.decoderSpeed, state.sourceSpeed, state.sourcePaused,
-                  m_bStreamReverse.load(), m_bPlayReverseStatus.load());
+                  mode.m_bStreamReverse, mode.m_bPlayReverseStatus);
         SetTakeCheckBuffer(*order);
     }
+}
+
+FlowState CPlayerManager::FlowNow()
+{
+    // What is about to be cleared must not hold back the head that clears it.
+    const bool obsolete = IsClearAwaited();
+    const bool cut = SeekNow().intake == SourceIntake::Cut;
+    const ModeState mode = ModeNow();
+    return FlowState{.fullRules = m_iFluidMode == 0 || m_iFluidMode == 1,
+                     .level = obsolete ? BufferPool::kEmptyLevel : m_memBufPool->GetLevel(),
+                     .endBuffered = m_memBufPool->HasEnded(mode.m_bPlayReverseStatus),
+                     .decoderSpeed = GetPlayCtrl().GetCurrentSpeed(),
+                     .sourceServesPlay = !cut && (obsolete || mode.m_bStreamReverse == mode.m_bPlayReverseStatus),
+                     .sourceEnded = cut || m_memBufPool->HasEnded(mode.m_bStreamReverse),
+                     .sourcePaused = mode.m_bStreamPause,
+                     .sourceSpeed = m_iStreamSpeed};
 }
 
 // What the source refuses is ordered again at the next level report.
@@ -116,7 +128,7 @@ void CPlayerManager::SetTakeCheckBuffer(const FlowOrder& order)
         m_stLogInfo,
         "[ihandle=%d, bPause:%d, iSpeed=%d, m_iStreamSpeed:%d, m_bStreamPause=%d, bTakeStream=%d] SetTakeCheckBuffer "
         "is called.",
-        Handle(), order.bPause, order.iSpeed, m_iStreamSpeed.load(), m_bStreamPause.load(), order.bTakeStream);
+        Handle(), order.bPause, order.iSpeed, m_iStreamSpeed.load(), ModeNow().m_bStreamPause, order.bTakeStream);
     PauseSource(order.bPause);
     if (order.iSpeed != m_iStreamSpeed && m_pTakeStream->SetTakeStreamSpeed(order.iSpeed, true))
     {
@@ -130,16 +142,68 @@ void CPlayerManager::SetTakeCheckBuffer(const FlowOrder& order)
 
 void CPlayerManager::PauseSource(bool pause)
 {
-    if (pause == m_bStreamPause)
+    if (pause != ModeNow().m_bStreamPause && !AskSourceToPause(pause) && !pause)
     {
-        return;
+        LOG_WARN(m_stLogInfo, PlaybackLogical::CTakeStream::GetLastErrorCode(),
+                 "[ihandle=%d] The source refused to go on, and is asked again.", Handle());
+        // Without a thread the flow control's next order is the only one that asks again.
+        static_cast<void>(m_thResumeSource.Start([this](const CCancelToken& token) { AskAgainForResume(token); }));
     }
+}
+
+bool CPlayerManager::AskSourceToPause(bool pause)
+{
     const bool done = m_pTakeStream->PauseTakeStream(pause, true);
     if (done)
     {
-        m_bStreamPause = pause;
+        ChangeModeState({.kind = ModeEventKind::SourceHeld, .on = pause});
     }
     LOG_INFO(m_stLogInfo, "[ihandle=%d] PauseTakeStream is %s.", Handle(), done ? "succeed" : "failed");
+    return done;
+}
+
+// Ends once the source plays, or no longer has to: the host, the flow control or a new stream has held or moved it.
+void CPlayerManager::AskAgainForResume(const CCancelToken& token)
+{
+    for (int tries = 1; token.Sleep(kResumeRetryPeriod); ++tries)
+    {
+        int error = QV_OK;
+        {
+            const CControlScope control(m_control);
+            if (!control || !stream_play_status || m_bIsClosing || !SourceIsOwedPlay())
+            {
+                return; // This thread runs in no callback, so it is never refused.
+            }
+            if (AskSourceToPause(false))
+            {
+                m_hCheckBuffer.Set();
+                return;
+            }
+            if (tries < kResumeTries)
+            {
+                continue;
+            }
+            error = PlaybackLogical::CTakeStream::GetLastErrorCode();
+        }
+        CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_FAILED, error, "Play Stream Fail", m_iStreamID);
+        return;
+    }
+}
+
+// The source that the host has paused stays paused, and so does one that the flow control holds for a full pool.
+bool CPlayerManager::SourceIsOwedPlay()
+{
+    const ModeState mode = ModeNow();
+    if (!mode.m_bStreamPause || mode.m_PauseStatus)
+    {
+        return false;
+    }
+    if (!m_memBufPool->GetFluidControl())
+    {
+        return true;
+    }
+    const std::optional<FlowOrder> order = JudgeFlow(FlowNow());
+    return !order || !order->bPause;
 }
 
 void CPlayerManager::TakeStream()
@@ -155,7 +219,7 @@ void CPlayerManager::TakeStream()
     static_cast<void>(
         GetPlayCtrl().SetStreamStartTime(FRAMIX::kStartEndTime, m_memBufPool->GetPlayEndtime(), m_strTimeZone.Load()));
 
-    const bool reverse = m_bPlayReverseStatus;
+    const bool reverse = ModeNow().m_bPlayReverseStatus;
     const std::optional<int64_t> position = PositionBeyondBuffer(reverse);
     if (position)
     {

@@ -170,11 +170,18 @@ void CPlayerManager::OnNewStreamMark()
 
 bool CPlayerManager::AdmitData(const Block& block)
 {
+    // What the data brings back is done before any resume that is judged after it.
+    CUniqueLock takingUp(m_mtxTakeUp);
     const SeekActions actions = ChangeSeek({.kind = SeekEventKind::Data, .nowMs = Tick()});
-    if (actions.clearsForLateMark)
+    if (!actions.clearsForLateMark)
+    {
+        takingUp.unlock();
+    }
+    else
     {
         ClearStreamBuffers();
         TakeUp(actions);
+        takingUp.unlock();
         BeginNewStream();
         LOG_INFO(m_stLogInfo, "[iHandle=%d] Wait New_stream_mark over 2s, generate a new_stream_mark later", Handle());
     }
@@ -273,6 +280,11 @@ SeekActions CPlayerManager::ChangeSeek(const SeekEvent& event)
     });
 }
 
+void CPlayerManager::ForgetHoldBeforeSeek()
+{
+    ChangeSeek(SeekEventKind::Resume);
+}
+
 void CPlayerManager::RestoreStateFromBeforeSeek()
 {
     ChangeSeekAndTakeUp(SeekEvent{SeekEventKind::TakeUp});
@@ -315,15 +327,15 @@ void CPlayerManager::BringBack(PlayModule::CPlayCtrl& control, BeforeSeekState s
     {
         // Restoring the pause is best effort, and the interface logs a refusal.
         static_cast<void>(PlayModule::CPlayCtrl::PauseGroup(group, true, true));
-        m_PauseStatus = true;
     }
     if (state == kWasStepping)
     {
-        m_bFrameBeforeSpeed = control.GetCurrentSpeed();
-        m_bFrameBeforeReverseStatus = m_bPlayReverseStatus.load();
         control.SetFrame(true);
-        m_bFrameMode = true;
     }
+    ChangeModeState({.kind = ModeEventKind::TakeUp,
+                     .inGroup = control.GetGroupIndex() != PlayModule::CPlayCtrl::kNoGroup,
+                     .interrupted = state,
+                     .speed = control.GetCurrentSpeed()});
 }
 
 void CPlayerManager::NoteSourceAbilities(const CStreamHead& head, int streamId)

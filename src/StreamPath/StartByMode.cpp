@@ -442,7 +442,7 @@ void CPlayerManager::OpenRecordedStream(const QVStreamParam& request)
     start.streamId = m_iStreamID;
 
     playctrl_param_object.Set(&PlayCtrlParam::streamMode, start.decoderMode);
-    m_bStreamReverse = start.reverse;
+    ChangeModeState({.kind = ModeEventKind::SourceTurned, .reverse = start.reverse});
     m_bOptimize_mode = false;
     OpenSourceByMode(start, general);
 }

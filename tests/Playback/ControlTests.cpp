@@ -109,6 +109,80 @@ TEST_P(EveryOrigin, EachStepMovesOneFrame)
     EXPECT_EQ(playback.PlayOut(), Numbers(2, 99));
 }
 
+/// Plays at normal speed, in that direction, from that second.
+void PlayFrom(CPlayback& playback, int second, bool backward)
+{
+    playback.HoldAt(second);
+    ASSERT_EQ(QV_Normal(playback.Handle()), QV_OK);
+    if (backward)
+    {
+        ASSERT_EQ(Turn(playback.player, QV_PLAY_MODE_BACKWARD), QV_OK);
+    }
+    ASSERT_TRUE(playback.player.WaitForMorePictures());
+}
+
+/// Whether the play has gone on from `frame`, one frame at a time in that direction.
+testing::AssertionResult GoesOnFrom(CPlayback& playback, int frame, bool backward)
+{
+    if (!playback.player.WaitForMorePictures())
+    {
+        return testing::AssertionFailure() << "no picture after " << frame;
+    }
+    const std::vector<int> frames = playback.player.Decoded();
+    const int step = backward ? -1 : 1;
+    for (size_t index = 0; index < frames.size(); ++index)
+    {
+        if (frames[index] != frame + step * static_cast<int>(index + 1))
+        {
+            return testing::AssertionFailure() << "from " << frame << ": " << testing::PrintToString(frames);
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// A step against the play turns the decoder and leaves the host's direction. A turn then ends the steps into the
+// direction that it asks for, whichever way the decoder runs, and the player says so.
+TEST_P(EveryOrigin, ATurnAfterAStepAgainstThePlayEndsFrameModeAndPlaysThatWay)
+{
+    for (const bool backward : {true, false})
+    {
+        CPlayback playback(GetParam(), {.frames = 750});
+        playback.Start();
+        PlayFrom(playback, 15, backward);
+        const int frame = playback.Step(!backward);
+        ASSERT_EQ(QV_IsFrame(playback.Handle()), 1);
+
+        playback.player.Forget();
+        ASSERT_EQ(Turn(playback.player, backward ? QV_PLAY_MODE_FORWARD : QV_PLAY_MODE_BACKWARD), QV_OK);
+        EXPECT_EQ(QV_IsReversePlay(playback.Handle()), backward ? 0 : 1);
+        EXPECT_EQ(QV_IsFrame(playback.Handle()), 0);
+        EXPECT_EQ(QV_IsPause(playback.Handle()), 0);
+        EXPECT_TRUE(GoesOnFrom(playback, frame, !backward)) << (backward ? "after backward play" : "after forward");
+
+        // Frame mode has ended, so leaving it again changes nothing.
+        ASSERT_EQ(QV_FrameEx(playback.Handle(), 0, QV_FRAME_LEAVE, QV_FRAME_EXIT_AS_BEFORE), QV_OK);
+        EXPECT_EQ(QV_IsReversePlay(playback.Handle()), backward ? 0 : 1);
+    }
+}
+
+// Frame mode holds the picture, whichever way the last step went and whichever way the play ran.
+TEST_P(EveryOrigin, FrameModeCountsAsAPauseAfterEveryStep)
+{
+    for (const bool backward : {false, true})
+    {
+        for (const bool against : {false, true})
+        {
+            CPlayback playback(GetParam(), {.frames = 750});
+            playback.Start();
+            PlayFrom(playback, 15, backward);
+            playback.Step(backward != against);
+            EXPECT_EQ(QV_IsFrame(playback.Handle()), 1);
+            EXPECT_EQ(QV_IsPause(playback.Handle()), 1)
+                << (backward ? "backward play, " : "forward play, ") << (against ? "a step against it" : "one with it");
+        }
+    }
+}
+
 TEST_P(EveryOrigin, TurnsAtEitherEndPlayToTheOtherOutOfThePool)
 {
     CPlayback playback(GetParam(), {.sound = Sound::ALaw});

@@ -348,5 +348,40 @@ TEST(KlsSeekByRecords, AsksAgainForTheResumeThatTheServerRefused)
     EXPECT_TRUE(player.WaitForDecoded(15 * kRate));
 }
 
+// Without the pool no level report comes to ask again. The player asks until the server lets the stream go on, and
+// tells the host of a stream that cannot go on as of one that failed.
+TEST(KlsSeekByRecords, AsksAgainWithoutThePoolUntilTheServerGoesOnOrTheHostIsTold)
+{
+    constexpr int kFewRefusals = 3;
+    constexpr int kEndlessRefusals = 1'000'000;
+    for (const int refusals : {kFewRefusals, kEndlessRefusals})
+    {
+        CServerHost host;
+        host.AddCamera(1, kClip);
+        CPlayer player(host, QV_PLAY_BACK);
+        ASSERT_EQ(QV_SetStreamLimitSpeed(player.Handle(), -1, 0), QV_OK);
+        host.Kls()->FallSilent(kBlocksBeforeSilence);
+        ASSERT_EQ(StartRecording(player, ForwardRequest(QV_MODE_KLS, kCameraUrl, 0, 19)), QV_OK);
+        ASSERT_TRUE(player.WaitFor(QV_STATUS_SEEK_RENDERED) && player.WaitForBlocks(kBlocksBeforeSilence));
+
+        host.Kls()->FailCall({.name = "KLSClient_Resume", .code = KLS_ERR_NETWORK, .times = refusals});
+        const QVTime position = TimeRecord(13);
+        ASSERT_EQ(QV_SeekByTime(player.Handle(), &position, nullptr), QV_OK);
+        host.Kls()->EndSilence();
+        if (refusals == kFewRefusals)
+        {
+            EXPECT_TRUE(player.WaitForDecoded(15 * kRate));
+            EXPECT_EQ(host.Kls()->Calls("KLSClient_Resume").size(), size_t{kFewRefusals} + 1);
+            EXPECT_EQ(player.Count(QV_STATUS_STREAM_FAILED), 0U);
+        }
+        else
+        {
+            const std::optional<Status> failed = player.WaitFor(QV_STATUS_STREAM_FAILED);
+            ASSERT_TRUE(failed);
+            EXPECT_NE(failed->errorCode, QV_OK);
+        }
+    }
+}
+
 } // namespace
 } // namespace Test

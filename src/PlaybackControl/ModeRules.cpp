@@ -1,0 +1,238 @@
+#include "PlayerCore/State/ModeState.h"
+
+#include <utility>
+
+namespace QuorvidPluginManager
+{
+namespace
+{
+
+void EndHold(ModeState& state)
+{
+    state.m_PauseStatus = false;
+    state.m_bFrameMode = false;
+}
+
+void Hold(ModeState& state)
+{
+    state.m_PauseStatus = true;
+    state.m_bFrameMode = true;
+}
+
+void KeepStateBeforeSteps(ModeState& state, int speed)
+{
+    state.m_bFrameBeforeSpeed = speed;
+    state.m_bFrameBeforeReverseStatus = state.m_bPlayReverseStatus;
+}
+
+/// An exit that names a direction is the host's direction from then on.
+void AskExitDirection(ModeState& state, StepExit exit)
+{
+    if (exit != StepExit::AsBefore)
+    {
+        state.m_bReverseStatus = exit == StepExit::Backward;
+    }
+}
+
+void Step(ModeState& state, const ModeEvent& event)
+{
+    if (event.enters)
+    {
+        KeepStateBeforeSteps(state, event.speed);
+    }
+    // Only a group's member keeps its frame mode here: the host's queries ask other players' decoders.
+    if (event.external && event.inGroup)
+    {
+        Hold(state);
+    }
+    AskExitDirection(state, event.exitMode);
+}
+
+ModeActions LeaveSteps(ModeState& state, const ModeEvent& event)
+{
+    if (!event.stepping)
+    {
+        state.m_bFrameMode = state.m_bFrameMode && !event.external;
+        return {};
+    }
+    const bool reverse = event.exitMode == StepExit::Backward ||
+                         (event.exitMode == StepExit::AsBefore && state.m_bFrameBeforeReverseStatus);
+    const ModeActions actions{.reverse = reverse,
+                              .turnsDecoder = reverse != state.m_bPlayReverseStatus,
+                              .speedBefore = state.m_bFrameBeforeSpeed};
+    if (event.external)
+    {
+        EndHold(state);
+    }
+    AskExitDirection(state, event.exitMode);
+    return actions;
+}
+
+// A turn is judged against the host's direction: in frame mode the decoder may run the other way after a step against
+// the play, and the turn then ends the steps, into the direction asked.
+ModeActions Turn(ModeState& state, const ModeEvent& event)
+{
+    ModeActions actions{.reverse = event.reverse};
+    const bool turnsForHost = event.reverse != state.m_bReverseStatus;
+    if (event.stepping)
+    {
+        actions.leavesSteps = turnsForHost;
+    }
+    else
+    {
+        actions.turnsDecoder = event.reverse != state.m_bPlayReverseStatus;
+        actions.endsHold = !actions.turnsDecoder && turnsForHost;
+    }
+    state.m_bReverseStatus = event.reverse;
+    return actions;
+}
+
+void TakeUp(ModeState& state, const ModeEvent& event)
+{
+    if (event.interrupted == kWasPlaying)
+    {
+        return;
+    }
+    if (event.inGroup)
+    {
+        state.m_PauseStatus = true;
+    }
+    if (event.interrupted == kWasStepping)
+    {
+        KeepStateBeforeSteps(state, event.speed);
+        state.m_bFrameMode = true;
+    }
+}
+
+void JoinGroup(ModeState& state, const ModeEvent& event)
+{
+    if (event.enters)
+    {
+        state.m_PauseStatus = event.on;
+    }
+    if (event.stepping)
+    {
+        state.m_bFrameBeforeReverseStatus = event.reverse;
+        state.m_bFrameMode = true;
+    }
+    state.m_bSyncGroupSpeed = event.speed;
+}
+
+/// The events that only say where the player, its decoder or its source stand.
+void Note(ModeState& state, const ModeEvent& event)
+{
+    switch (event.kind)
+    {
+    case ModeEventKind::Start:
+        state.m_bReverseStatus = event.reverse;
+        break;
+    case ModeEventKind::Reset:
+        EndHold(state);
+        state.m_bSyncGroupSpeed = 0;
+        state.m_bStreamReverse = false;
+        break;
+    case ModeEventKind::Stop:
+        state.m_bReverseStatus = false;
+        state.m_bPlayReverseStatus = false;
+        break;
+    case ModeEventKind::Pause:
+        state.m_PauseStatus = event.on;
+        break;
+    case ModeEventKind::SourceHeld:
+        state.m_bStreamPause = event.on;
+        break;
+    case ModeEventKind::SourceTurned:
+        state.m_bStreamReverse = event.reverse;
+        break;
+    case ModeEventKind::DecoderTurned:
+        state.m_bPlayReverseStatus = event.reverse;
+        break;
+    case ModeEventKind::StepsForgotten:
+        state.m_bFrameBeforeSpeed = 0;
+        state.m_bFrameBeforeReverseStatus = false;
+        break;
+    case ModeEventKind::FrameBackBegins:
+        state.m_bFrameBeforeSpeed = event.speed;
+        state.m_bFrameBeforeReverseStatus = false;
+        state.m_bFrameBackReplay = true;
+        break;
+    case ModeEventKind::HostDirection:
+        state.m_bReverseStatus = event.reverse;
+        EndHold(state);
+        break;
+    case ModeEventKind::TurnEndsHold:
+        if (!event.inGroup)
+        {
+            EndHold(state);
+        }
+        break;
+    case ModeEventKind::SeekLifts:
+        if (event.interrupted == kWasStepping)
+        {
+            state.m_bFrameMode = false;
+        }
+        else if (event.interrupted == kWasPaused)
+        {
+            state.m_PauseStatus = false;
+        }
+        break;
+    case ModeEventKind::LeavesGroup:
+        EndHold(state);
+        state.m_bSyncGroupSpeed = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+ModeStep JudgeMode(ModeState state, const ModeEvent& event)
+{
+    ModeStep step{.state = state};
+    ModeState& next = step.state;
+    switch (event.kind)
+    {
+    case ModeEventKind::DecoderStarted:
+        step.actions.happened = event.reverse != next.m_bPlayReverseStatus;
+        next.m_bPlayReverseStatus = event.reverse;
+        if (step.actions.happened || event.on)
+        {
+            next.m_PauseStatus = false;
+        }
+        break;
+    case ModeEventKind::Step:
+        Step(next, event);
+        break;
+    case ModeEventKind::LeaveSteps:
+        step.actions = LeaveSteps(next, event);
+        break;
+    case ModeEventKind::FrameBackEnds:
+        step.actions.happened = std::exchange(next.m_bFrameBackReplay, false);
+        break;
+    case ModeEventKind::Turn:
+        step.actions = Turn(next, event);
+        break;
+    case ModeEventKind::TakeUp:
+        TakeUp(next, event);
+        break;
+    case ModeEventKind::SpeedSet:
+        step.actions.speedChange = event.speed - next.m_bSyncGroupSpeed;
+        next.m_bSyncGroupSpeed = event.speed;
+        break;
+    case ModeEventKind::JoinsGroup:
+        JoinGroup(next, event);
+        break;
+    default:
+        Note(next, event);
+        break;
+    }
+    return step;
+}
+
+bool AnswersPaused(const ModeState& state, bool inGroup, bool decoderPaused, bool decoderStepping)
+{
+    return inGroup ? state.m_PauseStatus || state.m_bFrameMode : decoderPaused || decoderStepping;
+}
+
+} // namespace QuorvidPluginManager

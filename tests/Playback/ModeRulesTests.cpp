@@ -1,0 +1,346 @@
+#include "PlayerCore/State/ModeState.h"
+
+#include <gmock/gmock.h>
+
+#include <span>
+
+namespace QuorvidPluginManager
+{
+namespace
+{
+
+using Kind = ModeEventKind;
+
+constexpr int kFast = 4;
+
+struct Row
+{
+    const char* what;
+    ModeState before;
+    ModeEvent event;
+    ModeStep after;
+};
+
+ModeState With(ModeState state, const std::function<void(ModeState&)>& change)
+{
+    change(state);
+    return state;
+}
+
+void ExpectRows(std::span<const Row> rows)
+{
+    for (const Row& row : rows)
+    {
+        const ModeStep step = JudgeMode(row.before, row.event);
+        EXPECT_EQ(step.state, row.after.state) << row.what;
+        EXPECT_EQ(step.actions, row.after.actions) << row.what;
+    }
+}
+
+// The states from which the host acts: playing and paused, forward and backward, and stepping after a step with the
+// play or against it, which turns the decoder but not the host's direction.
+const ModeState kForward;
+const ModeState kBackward{.m_bReverseStatus = true, .m_bPlayReverseStatus = true, .m_bStreamReverse = true};
+const ModeState kPausedForward = With(kForward, [](ModeState& s) { s.m_PauseStatus = true; });
+const ModeState kPausedBackward = With(kBackward, [](ModeState& s) { s.m_PauseStatus = true; });
+const ModeState kSteppedForward = With(kForward, [](ModeState& s) { s.m_bFrameBeforeSpeed = kFast; });
+const ModeState kSteppedAgainstBackward = With(kBackward, [](ModeState& s) {
+    s.m_bFrameBeforeSpeed = kFast;
+    s.m_bFrameBeforeReverseStatus = true;
+    s.m_bPlayReverseStatus = false;
+});
+const ModeState kSteppedAgainstForward = With(kSteppedForward, [](ModeState& s) { s.m_bPlayReverseStatus = true; });
+/// A member of a sync group keeps its pause and frame mode for the host's queries.
+const ModeState kGroupStepping = With(kSteppedForward, [](ModeState& s) {
+    s.m_PauseStatus = true;
+    s.m_bFrameMode = true;
+    s.m_bSyncGroupSpeed = 2;
+});
+
+TEST(ModeRules, ATurnIsJudgedAgainstTheHostsDirection)
+{
+    const ModeEvent toForward{.kind = Kind::Turn};
+    const ModeEvent toBackward{.kind = Kind::Turn, .reverse = true};
+    const ModeEvent steppingToForward{.kind = Kind::Turn, .stepping = true};
+    const ModeEvent steppingToBackward{.kind = Kind::Turn, .reverse = true, .stepping = true};
+    const ModeActions none;
+    const ModeActions turnsForward{.turnsDecoder = true};
+    const ModeActions turnsBackward{.reverse = true, .turnsDecoder = true};
+    const auto asking = [](ModeState state, bool reverse) {
+        state.m_bReverseStatus = reverse;
+        return state;
+    };
+    const Row rows[] = {
+        {"playing forward, within its direction", kForward, toForward, {kForward, none}},
+        {"playing forward, a turn", kForward, toBackward, {asking(kForward, true), turnsBackward}},
+        {"playing backward, a turn", kBackward, toForward, {asking(kBackward, false), turnsForward}},
+        {"paused forward, a turn", kPausedForward, toBackward, {asking(kPausedForward, true), turnsBackward}},
+        {"paused backward, within its direction", kPausedBackward, toBackward, {kPausedBackward, {.reverse = true}}},
+        {"stepping with forward play, within its direction",
+         kSteppedForward,
+         steppingToForward,
+         {kSteppedForward, none}},
+        {"stepping with forward play, a turn",
+         kSteppedForward,
+         steppingToBackward,
+         {asking(kSteppedForward, true), {.reverse = true, .leavesSteps = true}}},
+        {"after a step forward in backward play, a turn forward",
+         kSteppedAgainstBackward,
+         steppingToForward,
+         {asking(kSteppedAgainstBackward, false), {.leavesSteps = true}}},
+        {"after a step back in forward play, a turn backward",
+         kSteppedAgainstForward,
+         steppingToBackward,
+         {asking(kSteppedAgainstForward, true), {.reverse = true, .leavesSteps = true}}},
+        {"after a step forward in backward play, backward again",
+         kSteppedAgainstBackward,
+         steppingToBackward,
+         {kSteppedAgainstBackward, {.reverse = true}}},
+        {"a decoder that runs the host's old way outside frame mode",
+         asking(kForward, true),
+         toForward,
+         {kForward, {.endsHold = true}}},
+    };
+    ExpectRows(rows);
+}
+
+TEST(ModeRules, StepsKeepWhatTheyLeaveAndLeavingGoesBackToIt)
+{
+    const auto leave = [](StepExit exit) {
+        return ModeEvent{.kind = Kind::LeaveSteps, .external = true, .stepping = true, .exitMode = exit};
+    };
+    const ModeState inGroupBackward = With(kBackward, [](ModeState& s) { s.m_bSyncGroupSpeed = 2; });
+    const Row rows[] = {
+        {"a first step from forward play",
+         kForward,
+         {.kind = Kind::Step, .enters = true, .speed = kFast},
+         {kSteppedForward, {}}},
+        {"a first step from backward play",
+         kPausedBackward,
+         {.kind = Kind::Step, .enters = true, .speed = -1},
+         {With(kPausedBackward,
+               [](ModeState& s) {
+                   s.m_bFrameBeforeSpeed = -1;
+                   s.m_bFrameBeforeReverseStatus = true;
+               }),
+          {}}},
+        {"the host's step outside a group", kForward, {.kind = Kind::Step, .external = true}, {kForward, {}}},
+        {"the host's step in a group",
+         inGroupBackward,
+         {.kind = Kind::Step, .external = true, .inGroup = true},
+         {With(inGroupBackward,
+               [](ModeState& s) {
+                   s.m_PauseStatus = true;
+                   s.m_bFrameMode = true;
+               }),
+          {}}},
+        {"a step whose exit names a direction",
+         kForward,
+         {.kind = Kind::Step, .external = true, .exitMode = StepExit::Backward},
+         {With(kForward, [](ModeState& s) { s.m_bReverseStatus = true; }), {}}},
+        {"leaving as before, after a step against backward play",
+         kSteppedAgainstBackward,
+         leave(StepExit::AsBefore),
+         {kSteppedAgainstBackward, {.reverse = true, .turnsDecoder = true, .speedBefore = kFast}}},
+        {"leaving forward, after a step against backward play",
+         kSteppedAgainstBackward,
+         leave(StepExit::Forward),
+         {With(kSteppedAgainstBackward, [](ModeState& s) { s.m_bReverseStatus = false; }), {.speedBefore = kFast}}},
+        {"leaving backward from forward steps",
+         kSteppedForward,
+         leave(StepExit::Backward),
+         {With(kSteppedForward, [](ModeState& s) { s.m_bReverseStatus = true; }),
+          {.reverse = true, .turnsDecoder = true, .speedBefore = kFast}}},
+        {"a group member leaves its steps",
+         kGroupStepping,
+         leave(StepExit::AsBefore),
+         {With(kGroupStepping,
+               [](ModeState& s) {
+                   s.m_PauseStatus = false;
+                   s.m_bFrameMode = false;
+               }),
+          {.speedBefore = kFast}}},
+        {"the host leaves frame mode that the decoder is not in",
+         kGroupStepping,
+         {.kind = Kind::LeaveSteps, .external = true},
+         {With(kGroupStepping, [](ModeState& s) { s.m_bFrameMode = false; }), {}}},
+        {"what the steps kept is spent",
+         kGroupStepping,
+         {.kind = Kind::StepsForgotten},
+         {With(kGroupStepping, [](ModeState& s) { s.m_bFrameBeforeSpeed = 0; }), {}}},
+        {"backward steps through the instant buffer",
+         kForward,
+         {.kind = Kind::FrameBackBegins, .speed = kFast},
+         {With(kSteppedForward, [](ModeState& s) { s.m_bFrameBackReplay = true; }), {}}},
+        {"and their end",
+         With(kForward, [](ModeState& s) { s.m_bFrameBackReplay = true; }),
+         {.kind = Kind::FrameBackEnds},
+         {kForward, {.happened = true}}},
+        {"an end without them", kForward, {.kind = Kind::FrameBackEnds}, {kForward, {}}},
+    };
+    ExpectRows(rows);
+}
+
+TEST(ModeRules, PausesSpeedsAndTheGroupsCommands)
+{
+    const Row rows[] = {
+        {"the host pauses forward play", kForward, {.kind = Kind::Pause, .on = true}, {kPausedForward, {}}},
+        {"and plays on backward", kPausedBackward, {.kind = Kind::Pause}, {kBackward, {}}},
+        {"a group pauses a stepping member",
+         kGroupStepping,
+         {.kind = Kind::Pause},
+         {With(kGroupStepping, [](ModeState& s) { s.m_PauseStatus = false; }), {}}},
+        {"the source is held",
+         kBackward,
+         {.kind = Kind::SourceHeld, .on = true},
+         {With(kBackward, [](ModeState& s) { s.m_bStreamPause = true; }), {}}},
+        {"a speed",
+         kGroupStepping,
+         {.kind = Kind::SpeedSet, .speed = -3},
+         {With(kGroupStepping, [](ModeState& s) { s.m_bSyncGroupSpeed = -3; }), {.speedChange = -5}}},
+        {"a member takes over a paused group's pace",
+         kForward,
+         {.kind = Kind::JoinsGroup, .on = true, .enters = true, .speed = 3},
+         {With(kPausedForward, [](ModeState& s) { s.m_bSyncGroupSpeed = 3; }), {}}},
+        {"one that could not be held", kPausedForward, {.kind = Kind::JoinsGroup, .enters = true}, {kForward, {}}},
+        {"one that takes over the steps",
+         kForward,
+         {.kind = Kind::JoinsGroup, .reverse = true, .on = true, .enters = true, .stepping = true},
+         {With(kPausedForward,
+               [](ModeState& s) {
+                   s.m_bFrameMode = true;
+                   s.m_bFrameBeforeReverseStatus = true;
+               }),
+          {}}},
+        {"a member leaves its group",
+         kGroupStepping,
+         {.kind = Kind::LeavesGroup},
+         {With(kSteppedForward, [](ModeState& s) { s.m_bSyncGroupSpeed = 0; }), {}}},
+        {"the host's direction ends the hold",
+         kGroupStepping,
+         {.kind = Kind::HostDirection, .reverse = true},
+         {With(kSteppedForward,
+               [](ModeState& s) {
+                   s.m_bReverseStatus = true;
+                   s.m_bSyncGroupSpeed = 2;
+               }),
+          {}}},
+        {"a turn ends the hold outside a group", kPausedBackward, {.kind = Kind::TurnEndsHold}, {kBackward, {}}},
+        {"but not in one", kGroupStepping, {.kind = Kind::TurnEndsHold, .inGroup = true}, {kGroupStepping, {}}},
+    };
+    ExpectRows(rows);
+}
+
+TEST(ModeRules, StartsStopsAndSeeksMoveTheDirectionsAndTheHold)
+{
+    const Row rows[] = {
+        {"a start backward",
+         kForward,
+         {.kind = Kind::Start, .reverse = true},
+         {With(kForward, [](ModeState& s) { s.m_bReverseStatus = true; }), {}}},
+        {"a decoder that starts the other way",
+         kPausedForward,
+         {.kind = Kind::DecoderStarted, .reverse = true},
+         {With(kForward, [](ModeState& s) { s.m_bPlayReverseStatus = true; }), {.happened = true}}},
+        {"one that starts the same way", kPausedForward, {.kind = Kind::DecoderStarted}, {kPausedForward, {}}},
+        {"one that starts in another window",
+         kPausedForward,
+         {.kind = Kind::DecoderStarted, .on = true},
+         {kForward, {}}},
+        {"the decoder turns",
+         kForward,
+         {.kind = Kind::DecoderTurned, .reverse = true},
+         {With(kForward, [](ModeState& s) { s.m_bPlayReverseStatus = true; }), {}}},
+        {"the source turns",
+         kBackward,
+         {.kind = Kind::SourceTurned},
+         {With(kBackward, [](ModeState& s) { s.m_bStreamReverse = false; }), {}}},
+        {"the decoder stops",
+         kBackward,
+         {.kind = Kind::Stop},
+         {With(kBackward,
+               [](ModeState& s) {
+                   s.m_bReverseStatus = false;
+                   s.m_bPlayReverseStatus = false;
+               }),
+          {}}},
+        {"the playback closes",
+         kGroupStepping,
+         {.kind = Kind::Reset},
+         {With(kSteppedForward, [](ModeState& s) { s.m_bStreamReverse = false; }), {}}},
+        {"a seek lifts a pause",
+         kPausedBackward,
+         {.kind = Kind::SeekLifts, .interrupted = kWasPaused},
+         {kBackward, {}}},
+        {"a seek lifts a group's steps",
+         kGroupStepping,
+         {.kind = Kind::SeekLifts, .interrupted = kWasStepping},
+         {With(kGroupStepping, [](ModeState& s) { s.m_bFrameMode = false; }), {}}},
+        {"the new stream brings steps back in a group",
+         With(kBackward, [](ModeState& s) { s.m_bSyncGroupSpeed = 1; }),
+         {.kind = Kind::TakeUp, .inGroup = true, .interrupted = kWasStepping, .speed = 1},
+         {With(kBackward,
+               [](ModeState& s) {
+                   s.m_bSyncGroupSpeed = 1;
+                   s.m_PauseStatus = true;
+                   s.m_bFrameMode = true;
+                   s.m_bFrameBeforeSpeed = 1;
+                   s.m_bFrameBeforeReverseStatus = true;
+               }),
+          {}}},
+        {"and a pause outside one", kForward, {.kind = Kind::TakeUp, .interrupted = kWasPaused}, {kForward, {}}},
+        {"nothing to bring back", kForward, {.kind = Kind::TakeUp, .inGroup = true}, {kForward, {}}},
+    };
+    ExpectRows(rows);
+}
+
+// The host's calls one after the other, as the player judges them.
+TEST(ModeRules, TwoCallsInARow)
+{
+    // Backward play, a step forward, which turns the decoder, and a turn forward: the steps end forward.
+    ModeState state = JudgeMode(kBackward, {.kind = Kind::Step, .external = true, .enters = true, .speed = 0}).state;
+    state = JudgeMode(state, {.kind = Kind::DecoderTurned}).state;
+    const ModeStep turned = JudgeMode(state, {.kind = Kind::Turn, .stepping = true});
+    EXPECT_TRUE(turned.actions.leavesSteps);
+    const ModeStep left = JudgeMode(
+        turned.state, {.kind = Kind::LeaveSteps, .external = true, .stepping = true, .exitMode = StepExit::Forward});
+    EXPECT_EQ(left.actions, (ModeActions{.speedBefore = 0}));
+    EXPECT_FALSE(left.state.m_bReverseStatus);
+
+    // A paused seek, and the new stream: the group's member is paused again, and stepping if it was.
+    state = JudgeMode(kGroupStepping, {.kind = Kind::SeekLifts, .interrupted = kWasStepping}).state;
+    state =
+        JudgeMode(state, {.kind = Kind::TakeUp, .inGroup = true, .interrupted = kWasStepping, .speed = kFast}).state;
+    EXPECT_EQ(state, kGroupStepping);
+
+    // A group's speed, and the host's speed after it.
+    state = JudgeMode(kForward, {.kind = Kind::SpeedSet, .speed = 3}).state;
+    EXPECT_EQ(JudgeMode(state, {.kind = Kind::SpeedSet, .speed = 1}).actions.speedChange, -2);
+}
+
+TEST(ModeRules, FrameModeAnswersAsAPause)
+{
+    struct Case
+    {
+        bool inGroup, decoderPaused, decoderStepping;
+        ModeState state;
+        bool answer;
+    };
+    const Case cases[] = {
+        {false, false, false, kForward, false},
+        {false, true, false, kForward, true},
+        {false, false, true, kForward, true},
+        {false, false, false, kPausedForward, false},
+        {true, true, true, kForward, false},
+        {true, false, false, kPausedBackward, true},
+        {true, false, false, With(kForward, [](ModeState& s) { s.m_bFrameMode = true; }), true},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(AnswersPaused(c.state, c.inGroup, c.decoderPaused, c.decoderStepping), c.answer)
+            << c.inGroup << c.decoderPaused << c.decoderStepping;
+    }
+}
+
+} // namespace
+} // namespace QuorvidPluginManager
