@@ -282,10 +282,6 @@ int CPlayerManager::ReversePlay(bool external, bool reverse)
         m_stLogInfo,
         "[ihandle=%d, bExternal:%d, bReverse=%d, m_bReverseStatus:%d, m_bPlayReverseStatus:%d] ReversePlay is called.",
         Handle(), external, reverse, m_bReverseStatus.load(), m_bPlayReverseStatus.load());
-    if (IsLive())
-    {
-        return RefuseLive("ReversePlay");
-    }
     const CControlScope control(m_control);
     if (!control)
     {
