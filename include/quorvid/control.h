@@ -158,7 +158,12 @@ QV_API int QV_IsReversePlay(int iHandle);
 /** Answers how long the decoder has played, in ms, or QV_ERR_NOT_PLAYING. For a Dahua stream it answers 0. */
 QV_API int QV_GetPlayedTimeEx(int iHandle);
 
-/** Answers the rate at which the stream arrives, in kilobits of 1024 bits a second. */
+/**
+ * Answers the rate at which the stream arrives, in kilobits of 1024 bits a second. It is measured over spans of
+ * "RateIntervalTime" seconds, 2 unless that setting says otherwise, each closed by a block that arrives: until the
+ * first span has closed it answers 0, and while nothing arrives the last rate. A recording that arrives whole within
+ * its first span leaves it at 0.
+ */
 QV_API float QV_GetStreamRate(int iHandle);
 
 /** Answers the bytes that the decoder has been given and has not shown yet. */
