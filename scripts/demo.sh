@@ -63,7 +63,7 @@ fi
 
 scripts/install-packages.sh
 cmake --preset release --log-level=WARNING >/dev/null
-cmake --build --preset release --target dist
+cmake --build --preset release --target dist -j "${QV_JOBS:-$(nproc)}"
 mkdir -p "$QV_MEDIA_DIR"
 [[ ${1:-} == *://* ]] || make_cameras
 

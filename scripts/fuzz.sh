@@ -11,7 +11,7 @@ targets=("${@:2}")
 
 scripts/install-packages.sh clang-16 libclang-rt-16-dev llvm-16
 cmake --preset fuzz --log-level=WARNING >/dev/null
-cmake --build --preset fuzz
+cmake --build --preset fuzz -j "${QV_JOBS:-$(nproc)}"
 
 export QV_LOG_DIR=build/fuzz/log QV_LOG_LEVEL=5
 declare -A runs

@@ -107,7 +107,7 @@ typedef int32_t QVResultCode;
  * the reason, as it does for a wrong login or path, a closed port, a camera that never answers or a URL that it cannot
  * read, reports QV_STATUS_STREAM_ABNORMAL in its place (live.h), and so does a Kwomo recording whose search the SDK
  * reports as failed, or whose token it refuses (playback.h). */
-#define QV_STATUS_STREAM_STARTED 0             /**< The source has connected. */
+#define QV_STATUS_STREAM_STARTED 0             /**< The source has connected, or a new stream of it has begun. */
 #define QV_STATUS_STREAM_FAILED 1              /**< It could not connect; the error code says why. */
 #define QV_STATUS_STREAM_STOPPED 2             /**< It has stopped. */
 #define QV_STATUS_STREAM_STOP_FAILED 3         /**< A stop found no open stream. */
@@ -133,17 +133,18 @@ typedef int32_t QVResultCode;
 #define QV_STATUS_GPU_DECODING 112       /**< Never comes: the decoder uses no GPU. */
 #define QV_STATUS_DECODE_START_ERROR 113 /**< The decoder refused the stream's head. */
 #define QV_STATUS_DECODE_EXCEPTION 114
-#define QV_STATUS_DECODER_NOTICE 115        /**< The text is the decoder's own. */
-#define QV_STATUS_FIRST_PICTURE 116         /**< The first picture is on the screen. */
-#define QV_STATUS_RECORD_FINISHED 117       /**< A clip has reached its greatest size. */
-#define QV_STATUS_FILE_FINISHED 119         /**< A file or an instant replay has played to its end. */
-#define QV_STATUS_QUALITY_INFO 125          /**< Goes into the play-quality report, not to the host. */
-#define QV_STATUS_KWOMO_MESSAGE 126         /**< A message of the Kwomo SDK, for a host that has asked for them. */
-#define QV_STATUS_SOFTWARE_DECODING 127     /**< The GPU was asked for, and software is used. */
-#define QV_STATUS_SYNC_WAITING 128          /**< The player has waited long for its group. */
-#define QV_STATUS_FIRST_SCREEN_INFO 130     /**< Goes into the first-screen report, not to the host. */
-#define QV_STATUS_DECODE_TIME_INFO 133      /**< Not passed to the host. */
-#define QV_STATUS_SEEK_RENDERED 134         /**< The first picture after a start, a clear or a seek. */
+#define QV_STATUS_DECODER_NOTICE 115    /**< The text is the decoder's own. */
+#define QV_STATUS_FIRST_PICTURE 116     /**< The first picture is on the screen. */
+#define QV_STATUS_RECORD_FINISHED 117   /**< A clip has reached its greatest size. */
+#define QV_STATUS_FILE_FINISHED 119     /**< A file or an instant replay has played to its end. */
+#define QV_STATUS_QUALITY_INFO 125      /**< Goes into the play-quality report, not to the host. */
+#define QV_STATUS_KWOMO_MESSAGE 126     /**< A message of the Kwomo SDK, for a host that has asked for them. */
+#define QV_STATUS_SOFTWARE_DECODING 127 /**< The GPU was asked for, and software is used. */
+#define QV_STATUS_SYNC_WAITING 128      /**< The player has waited long for its group. */
+#define QV_STATUS_FIRST_SCREEN_INFO 130 /**< Goes into the first-screen report, not to the host. */
+#define QV_STATUS_DECODE_TIME_INFO 133  /**< Not passed to the host. */
+/** The first picture after a start, a clear, a seek, a back step, a turn, or the end of frame mode. */
+#define QV_STATUS_SEEK_RENDERED 134
 #define QV_STATUS_NEXT_DECODE_TIME_INFO 135 /**< Not passed to the host. */
 #define QV_STATUS_SYNC_RESUMED 136          /**< The long wait is over. */
 

@@ -2,11 +2,13 @@
  * @file
  * Steering a playback: pause, speed, steps, seeks and turns; and what the player tells of its state.
  *
- * A call that is refused changes nothing, and what was playing goes on. Seeks, turns and steps answer
- * QV_ERR_UNSUPPORTED on a live player, and inside a callback that the handle's own source or flow control is making (a
- * block, or a status such as QV_STATUS_STREAM_FINISHED); from QV_STATUS_DECODE_FINISHED they work. Until the decoder
- * has started, a step answers QV_ERR_NOT_PLAYING first. A live player has a speed and steps only during an instant
- * replay or a local file; else its speed calls answer QV_ERR_NO_DECODER.
+ * A call that is refused changes nothing, and what was playing goes on; only the decode type of a speed call is set
+ * before the speed is checked. Turns and steps answer QV_ERR_UNSUPPORTED on a live player, and seeks
+ * QV_ERR_NO_SOURCE. Seeks, turns and steps answer QV_ERR_UNSUPPORTED inside a callback that the handle's own source or
+ * flow control is making (a block, or a status such as QV_STATUS_STREAM_FINISHED); from QV_STATUS_DECODE_FINISHED
+ * they work. Until the decoder has started, a step answers QV_ERR_NOT_PLAYING first. A live player has a speed and
+ * steps only during an instant replay or a local file; else its speed calls answer QV_ERR_NO_DECODER, and QV_Pause the
+ * decoder's 0x0E480002, since there is no recording to hold. QV_ReversePlay turns a live player's decoder too.
  *
  * The player buffers a recording in a file, and serves turns and steps from there without a jump. A seek, and a turn
  * that the buffer cannot serve, takes the stream anew and lands on a whole second. That needs the range which the start
@@ -40,9 +42,11 @@ QV_API int QV_Fast(int iHandle);
 QV_API int QV_Normal(int iHandle);
 
 /**
- * Sets the speed, and with it the decode type (a QV_DECODE_ value). iThrowFrame must be -1 or more; the decoder itself
- * chooses what to drop. pActualSpeed, unless null, gets the speed that took effect, and 0 when nothing changed.
- * QV_ERR_NOT_PLAYING before QV_STATUS_DECODE_STARTED.
+ * Sets the speed, and with it the decode type (a QV_DECODE_ value, or -1 to keep it). iThrowFrame must be -1 or more;
+ * the decoder itself chooses what to drop. pActualSpeed, unless null, gets the speed that took effect, and 0 when
+ * nothing changed. QV_ERR_NOT_PLAYING before QV_STATUS_DECODE_STARTED. The decode type is set before the speed is
+ * checked: a speed out of range answers QV_ERR_PARAMS with the new type in force, and a live player, whose answer is
+ * QV_ERR_NO_DECODER, takes the type all the same.
  */
 QV_API int QV_SetSpeed_V30(int iHandle, int speed, int iDecodeType, int iThrowFrame, int* pActualSpeed);
 
@@ -73,8 +77,9 @@ typedef enum QVFrameExit
 } QVFrameExit;
 
 /**
- * Enters frame mode and moves by one frame: backward if bReverse is 1. It returns when that frame shows. At the edge of
- * the range the picture stays, and the answer is QV_OK. In frame mode the ends are told as the QV_STATUS_STEP_ values.
+ * Enters frame mode and moves by one frame: backward if bReverse is 1. It returns once that frame shows, or once the
+ * step has found no picture to show: at the edge of the range, or where the next frames have not come yet. Then the
+ * picture stays, and the answer is QV_OK all the same. In frame mode the ends are told as the QV_STATUS_STEP_ values.
  */
 QV_API int QV_Frame(int iHandle, int bReverse);
 
@@ -92,7 +97,10 @@ QV_API int QV_FrameEx(int iHandle, int bReverse, int iState, int iMode);
  */
 QV_API int QV_SeekByTime_V20(int iHandle, const SeekTimeParam* pParam);
 
-/** The same. A pUrl that begins with "rtsp:", of at most 1023 bytes, replaces the start's from now on. */
+/**
+ * The same. A pUrl that begins with "rtsp:" replaces the start's from now on: its first iUrlLen bytes, up to its first
+ * zero and at most 1024. A negative iUrlLen reads none of it.
+ */
 QV_API int QV_SeekByTime_V40(int iHandle, const SeekTimeParam* pParam);
 
 /**
@@ -150,7 +158,12 @@ QV_API int QV_IsReversePlay(int iHandle);
 /** Answers how long the decoder has played, in ms, or QV_ERR_NOT_PLAYING. For a Dahua stream it answers 0. */
 QV_API int QV_GetPlayedTimeEx(int iHandle);
 
-/** Answers the rate at which the stream arrives, in kilobits of 1024 bits a second. */
+/**
+ * Answers the rate at which the stream arrives, in kilobits of 1024 bits a second. It is measured over spans of
+ * "RateIntervalTime" seconds, 2 unless that setting says otherwise, each closed by a block that arrives: until the
+ * first span has closed it answers 0, and while nothing arrives the last rate. A recording that arrives whole within
+ * its first span leaves it at 0.
+ */
 QV_API float QV_GetStreamRate(int iHandle);
 
 /** Answers the bytes that the decoder has been given and has not shown yet. */

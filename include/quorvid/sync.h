@@ -56,8 +56,9 @@ QV_API int QV_Sync_SeekByTime_V40(int iGroupIndex, const SeekTimeParam* pParam);
 QV_API int QV_Sync_ChangeModeV20(int iGroupIndex, const ChangeParamV20* pParam);
 
 /**
- * Drags all members, each with its own picture session. iDatatype must be QV_FETCH_AND_SHOW, and the three last
- * arguments are not used.
+ * Drags all members, each with its own picture session, with iDatatype QV_FETCH_AND_SHOW. The three last arguments are
+ * not used, so QV_FETCH_ONLY is QV_ERR_PARAMS; with any other iDatatype each member fetches a thumbnail for itself and
+ * shows nothing.
  */
 QV_API int QV_Sync_GetPictureDataV20(int iGroupIndex, const GetPictureParamV20* pParam, char* szBuffer,
                                      unsigned int iBufferSize, unsigned int* pDataSize);

@@ -4,6 +4,8 @@
 #include "PlaybackControl/ControlValues.h"
 #include "StreamPath/RecordedStart.h"
 
+#include <algorithm>
+
 using namespace QuorvidPluginManager;
 using Base::BoundedText;
 using Base::TextOrEmpty;
@@ -165,14 +167,11 @@ int QV_SeekByTime_V40(int iHandle, const SeekTimeParam* pParam)
     {
         return RefuseNullRecord(__func__, iHandle);
     }
-    const std::string url = TextWithin(pParam->pUrl, pParam->iUrlLen);
+    // The player keeps at most a buffer's worth of the URL, and reads none whose length is negative.
+    const std::string url = TextWithin(pParam->pUrl, std::min(pParam->iUrlLen, kUrlCapacity));
     LOG_INFO("[iHandle=%d, pUrl=%s, iUrlLen=%d, pBeginTime=%s, pEndTime=%s] QV_SeekByTime_V40 is called!", iHandle,
              url.c_str(), pParam->iUrlLen, BoundedText(pParam->pBeginTime).c_str(),
              BoundedText(pParam->pEndTime).c_str());
-    if (pParam->pUrl != nullptr && (pParam->iUrlLen < 0 || pParam->iUrlLen >= kUrlCapacity))
-    {
-        return QV_ERR_PARAMS;
-    }
     return Seek(__func__, iHandle, *pParam, url);
 }
 

@@ -78,7 +78,8 @@ int QV_Sync_GetPictureDataV20(int iGroupIndex, const GetPictureParamV20* pParam,
     }
     LOG_INFO("[iGroupIndex=%d,%s,szBuffer=%p,iBufferSize=%u,pDataSize=%p] QV_Sync_GetPictureDataV20 Called!",
              iGroupIndex, FetchForLog(*pParam).c_str(), Address(szBuffer), iBufferSize, Address(pDataSize));
-    if (pParam->iDatatype != QV_FETCH_AND_SHOW)
+    // Each member fetches into no buffer of the host's, so the one type that fills that buffer has no meaning here.
+    if (pParam->iDatatype == QV_FETCH_ONLY)
     {
         return QV_ERR_PARAMS;
     }

@@ -301,10 +301,6 @@ int CPlayerManager::ReversePlay(bool external, bool reverse)
         m_stLogInfo,
         "[ihandle=%d, bExternal:%d, bReverse=%d, m_bReverseStatus:%d, m_bPlayReverseStatus:%d] ReversePlay is called.",
         Handle(), external, reverse, before.m_bReverseStatus, before.m_bPlayReverseStatus);
-    if (IsLive())
-    {
-        return RefuseLive("ReversePlay");
-    }
     const CControlScope control(m_control);
     if (!control)
     {

@@ -34,6 +34,13 @@ constexpr bool SeeksInSession(DecodeStreamMode mode)
            mode == DecodeStreamMode::HttpOrCloud;
 }
 
+/// A live player has no recorded source to move.
+int RefuseLiveSeek(const LogContext& log, int handle, const char* name)
+{
+    LOG_WARN(log, QV_ERR_NO_SOURCE, "[iHandle=%d] %s failed: the player has no recorded source.", handle, name);
+    return QV_ERR_NO_SOURCE;
+}
+
 } // namespace
 
 int CPlayerManager::RefuseMove(const char* name)
@@ -60,7 +67,7 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
         return QV_ERR_UNSUPPORTED;
     }
     const bool reverse = ModeNow().m_bReverseStatus;
-    int result = RefuseMove("SeekByTimeV40");
+    int result = IsLive() ? RefuseLiveSeek(m_stLogInfo, Handle(), "SeekByTimeV40") : RefuseMove("SeekByTimeV40");
     result = result != QV_OK ? result : RefuseReTake("SeekByTimeV40", reverse);
     const int64_t position = GetUtcTimeT(time);
     if (result != QV_OK || position <= 0)
@@ -171,13 +178,17 @@ int CPlayerManager::SeekByTime(const QVTime& begin, const QVTime* end)
     {
         return QV_ERR_UNSUPPORTED;
     }
-    if (const int refusal = RefuseMove("SeekByTime"); refusal != QV_OK)
-    {
-        return refusal;
-    }
     if (!IsPlayingFor("SeekByTime") || begin.dwYear < kFirstYear || (end != nullptr && end->dwYear < kFirstYear))
     {
         return QV_ERR_NOT_PLAYING;
+    }
+    if (IsLive())
+    {
+        return RefuseLiveSeek(m_stLogInfo, Handle(), "SeekByTime");
+    }
+    if (const int refusal = RefuseMove("SeekByTime"); refusal != QV_OK)
+    {
+        return refusal;
     }
     if (!SeeksByRecords(m_StreamMode))
     {

@@ -182,8 +182,12 @@ int CPlayerManager::SetSpeed(int speed, int decodeType, int throwFrame, int& err
     }
     if (IsLive())
     {
-        // A live player has no speed to set, and its decoder keeps its decode type. The answer says why.
-        error = GetCurrentSpeed();
+        // A live player has no speed to set, but its decoder takes the decode type, before the range is checked as
+        // for a recording. The answer says why the speed stays.
+        if (DecodeTypeForSpeed(speed, decodeType, throwFrame, error))
+        {
+            error = GetCurrentSpeed();
+        }
         return 0;
     }
     const CControlScope control(m_control);

@@ -4,6 +4,7 @@
 #include "HostSupport/Watchdog.h"
 #include "Playback/PlaybackTest.h"
 
+#include <algorithm>
 #include <future>
 #include <random>
 #include <thread>
@@ -20,6 +21,9 @@ const Origin kHttp{QV_MODE_HTTP};
 
 /// The last second before 1970: a day that exists.
 constexpr QVTime kBefore1970{1969, 12, 31, 23, 59, 59};
+
+/// The decoder's answer to a call that needs a started stream.
+constexpr int kNotStarted = 0x0E480002;
 
 std::string SwitchMode(int value)
 {
@@ -603,14 +607,12 @@ TEST(Refusal, GivesItsCodeAndThePlaybackGoesOn)
         EXPECT_EQ(QV_FrameEx(handle, 0, 2, 0), QV_ERR_PARAMS);
         EXPECT_EQ(QV_ForceIFrame(handle), QV_ERR_NO_SOURCE);
 
-        SeekTimeParam seek{.pUrl = "rtsp://local/1"};
+        const SeekTimeParam seek{.pUrl = "rtsp://local/1"};
         EXPECT_EQ(QV_SeekByTime_V20(handle, &seek), QV_ERR_PARAMS);
-        SetText(seek.pBeginTime, TimeText(2));
         ReTakeStreamParam retake{.pBeginTime = "20240101T000000Z", .byID = "name"};
         for (const int length : {-1, 5000})
         {
-            seek.iUrlLen = retake.ibyIdLen = length;
-            EXPECT_EQ(QV_SeekByTime_V40(handle, &seek), QV_ERR_PARAMS);
+            retake.ibyIdLen = length;
             EXPECT_EQ(QV_SetReTakeStreamParam(handle, &retake, nullptr, 0), QV_ERR_PARAMS);
         }
         EXPECT_EQ(QV_IsFrame(handle), 0);
@@ -663,29 +665,76 @@ TEST(Refusal, OfATimeThatNamesNoInstantChangesNothing)
     EXPECT_EQ(playback.PlayOut(), Numbers(26, 99));
 }
 
-// The speed is a recording decoder's, which a live player does not have.
-TEST(Refusal, ALivePlayerHasNoSpeedSeekOrTurn)
+// A URL is kept up to the length of the buffer that holds it, and one of a negative length is not read: neither
+// stops the seek.
+TEST(Refusal, NoneOfASeekForTheLengthOfItsUrl)
+{
+    CPlayback playback;
+    playback.Start();
+    playback.HoldAt(1);
+    const std::string longUrl = "rtsp://local/" + std::string(2000, 'a');
+    const std::pair<const char*, int> urls[] = {{"rtsp://local/1", -1}, {longUrl.c_str(), 5000}};
+    int second = 2;
+    for (const auto& [url, length] : urls)
+    {
+        SeekTimeParam seek{.pUrl = url, .iUrlLen = length};
+        SetText(seek.pBeginTime, TimeText(second));
+        playback.player.Forget();
+        EXPECT_EQ(QV_SeekByTime_V40(playback.Handle(), &seek), QV_OK) << length;
+        EXPECT_TRUE(playback.player.WaitForDecoded(second * kRate)) << length;
+        ++second;
+    }
+}
+
+// The speed and the seeks are a recording's, which a live player does not have. Its decoder takes the decode type,
+// and turns as the host asks: the pictures still come.
+TEST(Refusal, ALivePlayerHasNoSpeedOrSeek)
 {
     CPlayback playback;
     CPlayer live(playback.host, QV_PLAY_LIVE);
     const int handle = live.Handle();
     ASSERT_EQ(live.StartLive(1), QV_OK);
     ASSERT_TRUE(live.WaitFor(QV_STATUS_FIRST_PICTURE));
-    for (const int result :
-         {Seek(live, 1), Turn(live, QV_PLAY_MODE_BACKWARD), QV_ReversePlay(handle, 1), QV_Frame(handle, 0)})
+    SeekTimeParam seek{};
+    SetText(seek.pBeginTime, TimeText(1));
+    const QVTime time = TimeRecord(1);
+    for (const int result : {Seek(live, 1), QV_SeekByTime_V40(handle, &seek), QV_SeekByTime(handle, &time, nullptr)})
     {
-        EXPECT_EQ(result, QV_ERR_UNSUPPORTED);
+        EXPECT_EQ(result, QV_ERR_NO_SOURCE);
     }
+    EXPECT_EQ(QV_SeekByTime(handle, &kBefore1970, nullptr), QV_ERR_NOT_PLAYING);
+    EXPECT_EQ(Turn(live, QV_PLAY_MODE_BACKWARD), QV_ERR_UNSUPPORTED);
+    EXPECT_EQ(QV_Frame(handle, 0), QV_ERR_UNSUPPORTED);
+    // The recording's decoder, which has no stream, answers for the pause.
+    EXPECT_EQ(QV_Pause(handle, 1), kNotStarted);
+    EXPECT_EQ(QV_IsPause(handle), 0);
+
     int speed = 1;
-    for (const int result :
-         {QV_Fast(handle), QV_Slow(handle), QV_SetSpeed_V30(handle, 1, QV_DECODE_KEY_FRAMES, -1, &speed),
-          QV_GetPlaySpeed(handle, &speed)})
+    for (const int result : {QV_Fast(handle), QV_Slow(handle), QV_SetSpeed_V30(handle, 1, -1, -1, &speed),
+                             QV_GetPlaySpeed(handle, &speed)})
     {
         EXPECT_EQ(result, QV_ERR_NO_DECODER);
     }
     EXPECT_EQ(speed, 0);
     EXPECT_EQ(QV_Normal(handle), QV_OK);
     EXPECT_EQ(QV_ForceIFrame(handle), QV_OK);
+
+    // Out of range, the speed is refused after the decode type has been set.
+    EXPECT_EQ(QV_SetSpeed_V30(handle, QV_SPEED_MAX + 1, QV_DECODE_KEY_FRAMES, -1, &speed), QV_ERR_PARAMS);
+    // From the first key frame on, the clip's key frames only.
+    const auto isKey = [](int number) { return number % kRate == 0; };
+    live.Forget();
+    ASSERT_TRUE(WaitUntil([&] { return std::ranges::count_if(live.Decoded(), isKey) >= 2; }));
+    const std::vector<int> decoded = live.Decoded();
+    EXPECT_TRUE(std::all_of(std::ranges::find_if(decoded, isKey), decoded.end(), isKey))
+        << testing::PrintToString(decoded);
+    EXPECT_EQ(QV_SetDecodeFrameType_V20(handle, QV_DECODE_ALL_FRAMES), 1);
+
+    ASSERT_EQ(QV_ReversePlay(handle, 1), QV_OK);
+    EXPECT_EQ(QV_IsReversePlay(handle), 1);
+    EXPECT_TRUE(live.WaitForMorePictures());
+    ASSERT_EQ(QV_ReversePlay(handle, 0), QV_OK);
+    EXPECT_EQ(QV_IsReversePlay(handle), 0);
     EXPECT_TRUE(live.WaitForMorePictures());
 }
 

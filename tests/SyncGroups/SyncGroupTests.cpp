@@ -242,8 +242,11 @@ TEST_F(SyncGroups, JoiningIsCheckedAndMayTakeOverTheGroupsPace)
     EXPECT_EQ(QV_Sync_SetSpeed_V20(kGroup, 1, -1, -2), QV_ERR_PARAMS);
     EXPECT_EQ(QV_Sync_SetSpeed_V20(kGroup, 1, -1, -1), 1);
     ASSERT_EQ(QV_Sync_Pause(kGroup, true), QV_OK);
+    // The members fetch into no buffer of the host's; any other type is theirs to answer.
     const GetPictureParamV20 thumbnail{.iDatatype = QV_FETCH_ONLY};
     EXPECT_EQ(QV_Sync_GetPictureDataV20(kGroup, &thumbnail, nullptr, 0, nullptr), QV_ERR_PARAMS);
+    const GetPictureParamV20 otherType{.iDatatype = QV_FETCH_AND_SHOW + 1, .iDrag = 1};
+    EXPECT_EQ(QV_Sync_GetPictureDataV20(kGroup, &otherType, nullptr, 0, nullptr), QV_OK);
     EXPECT_EQ(QV_AddToSyncGroup(CPlayer(m_host).Handle(), kGroup), QV_ERR_UNSUPPORTED);
 
     CPlayer late(m_host, QV_PLAY_BACK);
