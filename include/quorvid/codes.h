@@ -143,7 +143,7 @@ typedef int32_t QVResultCode;
 #define QV_STATUS_SYNC_WAITING 128      /**< The player has waited long for its group. */
 #define QV_STATUS_FIRST_SCREEN_INFO 130 /**< Goes into the first-screen report, not to the host. */
 #define QV_STATUS_DECODE_TIME_INFO 133  /**< Not passed to the host. */
-/** The first picture after a start, a clear, a seek, a back step, a turn, or the end of frame mode. */
+/** The first picture after a start, a clear or a seek; often also after a step, a turn or the end of frame mode. */
 #define QV_STATUS_SEEK_RENDERED 134
 #define QV_STATUS_NEXT_DECODE_TIME_INFO 135 /**< Not passed to the host. */
 #define QV_STATUS_SYNC_RESUMED 136          /**< The long wait is over. */
