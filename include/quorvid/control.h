@@ -112,8 +112,9 @@ QV_API int QV_SeekByTime(int iHandle, const QVTime* pBeginTime, const QVTime* pE
 
 /**
  * Turns the play to the direction of iMode, from the frame next to the shown one, and ends pause and frame mode. Within
- * the direction that the host asked for it does nothing, also in frame mode after a step against it. iSpeed, from -4 to 6, is for the source: the picture keeps its speed. pSeekTime must
- * be a time text that names an instant (see requests.h), and is not read further.
+ * the direction that the host asked for it does nothing, also in frame mode after a step against it. iSpeed, from -4 to
+ * 6, is for the source: the picture keeps its speed. pSeekTime must be a time text that names an instant (see
+ * requests.h), and is not read further.
  */
 QV_API int QV_ChangeModeV20(int iHandle, const ChangeParamV20* pParam);
 
