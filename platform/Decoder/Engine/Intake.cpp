@@ -1,4 +1,5 @@
 #include "Decoder/Engine/Intake.h"
+#include "Decoder/Probe.h"
 #include "Runtime/Mutex.h"
 
 namespace FRAMIX
@@ -10,6 +11,18 @@ namespace
 constexpr int64_t kMaxLiveBacklogMs = 3000;
 /// One that piles up more does not wait for a key frame to drop it.
 constexpr size_t kMaxLiveBacklogBytes = 32 << 20;
+
+std::optional<int64_t> FirstVideoTime(const InputBatch& batch)
+{
+    for (const auto& item : batch.items)
+    {
+        if (const auto* frame = std::get_if<CodedFrame>(&item); frame != nullptr && frame->IsVideo())
+        {
+            return frame->timeMs;
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -44,6 +57,10 @@ std::optional<CIntake::Ticket> CIntake::Admit(bool awaitsRoom)
 
 bool CIntake::Push(Ticket ticket, InputBatch batch)
 {
+    if (const std::optional<int64_t> videoMs = FirstVideoTime(batch))
+    {
+        Probe(kQuorvidFrameIn, *videoMs);
+    }
     CUniqueLock lock(m_pipeline.mutex);
     if (ticket != m_uTicket || m_pipeline.isStopping)
     {
