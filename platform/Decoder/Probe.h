@@ -18,9 +18,14 @@ extern "C" __attribute__((weak, visibility("default"))) void QuorvidDecoderProbe
 namespace FRAMIX
 {
 
+inline bool IsProbed()
+{
+    return QuorvidDecoderProbe != nullptr;
+}
+
 inline void Probe(QuorvidDecoderMoment moment, int64_t timeMs)
 {
-    if (QuorvidDecoderProbe != nullptr)
+    if (IsProbed())
     {
         QuorvidDecoderProbe(moment, timeMs);
     }

@@ -12,16 +12,19 @@ constexpr int64_t kMaxLiveBacklogMs = 3000;
 /// One that piles up more does not wait for a key frame to drop it.
 constexpr size_t kMaxLiveBacklogBytes = 32 << 20;
 
-std::optional<int64_t> FirstVideoTime(const InputBatch& batch)
+void ProbeVideoFrames(const InputBatch& batch)
 {
+    if (!IsProbed())
+    {
+        return;
+    }
     for (const auto& item : batch.items)
     {
         if (const auto* frame = std::get_if<CodedFrame>(&item); frame != nullptr && frame->IsVideo())
         {
-            return frame->timeMs;
+            Probe(kQuorvidFrameIn, frame->timeMs);
         }
     }
-    return std::nullopt;
 }
 
 } // namespace
@@ -57,10 +60,7 @@ std::optional<CIntake::Ticket> CIntake::Admit(bool awaitsRoom)
 
 bool CIntake::Push(Ticket ticket, InputBatch batch)
 {
-    if (const std::optional<int64_t> videoMs = FirstVideoTime(batch))
-    {
-        Probe(kQuorvidFrameIn, *videoMs);
-    }
+    ProbeVideoFrames(batch);
     CUniqueLock lock(m_pipeline.mutex);
     if (ticket != m_uTicket || m_pipeline.isStopping)
     {
