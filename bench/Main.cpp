@@ -5,6 +5,7 @@
 #include "bench/Floors.h"
 #include "bench/Measurements.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -64,12 +65,35 @@ void PrintDelays(const Scenario& scenario, const Floors& floors)
                InOwnProcess([&] { return MeasureLiveDelay(clip, scenario.liveSeconds); }), floors, "0.15");
 }
 
+void PrintSeekStages(const SeekTimes& seeks)
+{
+    constexpr std::array<const char*, kSeekStages> kStageNames{
+        "the call until the source is asked", "until its first block", "until the first frame reaches the decoder",
+        "until the seek's picture is decoded", "until the window shows it"};
+    double others = 0;
+    for (size_t stage = 0; stage < kSeekStages; ++stage)
+    {
+        const CTimes& times = seeks.stages[stage];
+        std::printf("| the same, %s: mean, worst | %.1f ms, %.1f ms | |\n", kStageNames[stage], times.Mean(),
+                    times.Worst());
+        if (stage == static_cast<size_t>(SeekStage::Fed))
+        {
+            std::printf(
+                "| the same, of the next: until the seek's own frame reaches the decoder | %.1f ms, %.1f ms | |\n",
+                seeks.seekFrameFed.Mean(), seeks.seekFrameFed.Worst());
+        }
+        others += stage == static_cast<size_t>(SeekStage::Decoded) ? 0 : times.Mean();
+    }
+    std::printf("| the same, all stages but decoding: mean | %.1f ms | 3 ms |\n", others);
+}
+
 void PrintScrubbing(const Scenario& scenario, const Floors& floors)
 {
     const Clip& clip = scenario.clip;
     const ScrubCost cost = InOwnProcess([&] { return MeasureScrubbing(clip, scenario.repeats); });
     PrintMeanAndWorst("seek to a random whole second while paused, device source", cost.seeks, floors,
                       "0.14 G, 0.22 G");
+    PrintSeekStages(cost.stages);
     PrintMeanAndWorst("one step backward, " + std::to_string(cost.stepsBack.Count()) +
                           " steps through two GOP boundaries",
                       cost.stepsBack, floors, "0.03 G, 0.25 G");

@@ -21,6 +21,9 @@ constexpr Clock::duration kStatusPollInterval = 20ms;
 constexpr Clock::duration kPauseBetweenSeeks = 200ms;
 /// So many GOPs long are the steps back.
 constexpr int kGopBoundariesStepped = 2;
+/// The time of a recording's first picture, in ms since 1970: it has no creation time, and begins at this midnight.
+constexpr int64_t kRecordingBeginMs = 1704067200000;
+constexpr int64_t kMsPerSecond = 1000;
 
 /// Live cameras, each in a window of its own.
 class CWall
@@ -182,6 +185,7 @@ CTimes MeasureLiveDelay(const Clip& clip, int seconds)
 ScrubCost MeasureScrubbing(const Clip& clip, int seeks)
 {
     OnePlayer host(QV_PLAY_BACK);
+    CSeekStages stages(host.player.Handle());
     const double memoryBefore = ResidentMemory();
     int second = 1;
     host.HoldAt(clip, second);
@@ -192,8 +196,11 @@ ScrubCost MeasureScrubbing(const Clip& clip, int seeks)
     {
         std::this_thread::sleep_for(kPauseBetweenSeeks);
         second = (second + std::uniform_int_distribution(1, clip.seconds - 1)(random)) % clip.seconds;
+        stages.Begin();
         cost.seeks.Add(TimeOf([&] { host.SeekAndAwait(second); }));
+        stages.End(kRecordingBeginMs + second * kMsPerSecond);
     }
+    cost.stages = stages.Times();
 
     // From a key frame, so that the turn and one more step each enter an earlier GOP.
     second = clip.seconds * 2 / 3;

@@ -2,6 +2,7 @@
 
 #include "bench/Meters.h"
 #include "bench/Scenario.h"
+#include "bench/Stages.h"
 
 // Each starts and ends the library's environment, and throws if the library does not do as it is asked.
 
@@ -27,6 +28,7 @@ CTimes MeasureLiveDelay(const Clip& clip, int seconds);
 struct ScrubCost
 {
     CTimes seeks;      ///< To random whole seconds, while paused.
+    SeekTimes stages;  ///< Of those seeks.
     CTimes stepsBack;  ///< Through two GOP boundaries, the turn included.
     double memory = 0; ///< The most that the player has added, in MiB.
 };

@@ -15,6 +15,7 @@ struct CallRecord
 {
     std::string name;
     std::vector<std::string> arguments;
+    std::chrono::steady_clock::time_point at; ///< When it was called.
 };
 
 /// An entry point that is to fail without doing anything.

@@ -42,7 +42,7 @@ Status CTestRig::NoteCall(std::string_view name, std::initializer_list<Argument>
     {
         return {};
     }
-    CallRecord call{std::string(name)};
+    CallRecord call{.name = std::string(name), .at = std::chrono::steady_clock::now()};
     std::ranges::transform(arguments, std::back_inserter(call.arguments), ToText);
 
     const CScopedLock lock(m_mtxState);

@@ -1,6 +1,7 @@
 #include "Decoder/Engine/DecodeLoop.h"
 
 #include "Decoder/Codes.h"
+#include "Decoder/Probe.h"
 #include "Decoder/Render/Painter.h"
 #include "Decoder/Render/Screen.h"
 #include "Runtime/Mutex.h"
@@ -487,6 +488,7 @@ CVideoDecoder::Use CDecodeLoop::PictureUse() const
 void CDecodeLoop::Deliver(DecodedPicture picture)
 {
     const size_t lookAhead = m_pipeline.IsLive() ? kLiveLookAhead : m_orders.settings.lookAhead;
+    Probe(kQuorvidPictureDecoded, picture.picture.timeMs);
     CUniqueLock lock(m_pipeline.mutex);
     // A picture whose work has become void meanwhile is dropped by the enqueue.
     static_cast<void>(AwaitRoom(lock, lookAhead - 1));

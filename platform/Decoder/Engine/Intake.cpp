@@ -1,4 +1,5 @@
 #include "Decoder/Engine/Intake.h"
+#include "Decoder/Probe.h"
 #include "Runtime/Mutex.h"
 
 namespace FRAMIX
@@ -10,6 +11,21 @@ namespace
 constexpr int64_t kMaxLiveBacklogMs = 3000;
 /// One that piles up more does not wait for a key frame to drop it.
 constexpr size_t kMaxLiveBacklogBytes = 32 << 20;
+
+void ProbeVideoFrames(const InputBatch& batch)
+{
+    if (!IsProbed())
+    {
+        return;
+    }
+    for (const auto& item : batch.items)
+    {
+        if (const auto* frame = std::get_if<CodedFrame>(&item); frame != nullptr && frame->IsVideo())
+        {
+            Probe(kQuorvidFrameIn, frame->timeMs);
+        }
+    }
+}
 
 } // namespace
 
@@ -44,6 +60,7 @@ std::optional<CIntake::Ticket> CIntake::Admit(bool awaitsRoom)
 
 bool CIntake::Push(Ticket ticket, InputBatch batch)
 {
+    ProbeVideoFrames(batch);
     CUniqueLock lock(m_pipeline.mutex);
     if (ticket != m_uTicket || m_pipeline.isStopping)
     {

@@ -76,7 +76,9 @@ void CPlayback::Clear()
 {
     CUniqueLock lock(m_pipeline.mutex);
     DropUnshown();
-    Settle(lock);
+    // What is left to show is dropped, so every round that begins from now on follows the clear, and only the one
+    // under way is waited for. A seek would otherwise wait at each of its clears for a sleeping presenter to wake.
+    AwaitRounds(lock, m_pipeline.roundsBegun);
 }
 
 void CPlayback::StartFrom(std::optional<int64_t> timeMs)
@@ -336,12 +338,16 @@ void CPlayback::EndHold()
 
 void CPlayback::Settle(CUniqueLock& lock)
 {
+    AwaitRounds(lock, m_pipeline.roundsBegun + 1);
+}
+
+void CPlayback::AwaitRounds(CUniqueLock& lock, uint64_t rounds)
+{
     m_pipeline.wakeup.Ring();
     if (!IsPresenting())
     {
-        const uint64_t nextRound = m_pipeline.roundsBegun + 1;
         m_pipeline.progress.wait_for(lock, kSettlePatience, [&]() QV_REQUIRES(m_pipeline.mutex) {
-            return m_pipeline.isStopping || m_pipeline.roundsDone >= nextRound;
+            return m_pipeline.isStopping || m_pipeline.roundsDone >= rounds;
         });
     }
 }

@@ -107,6 +107,8 @@ private:
     /// Waits until the presenter has followed what was just changed, or a callback keeps it for too long. `lock` holds
     /// the pipeline's lock, which the wait gives back for a while.
     void Settle(CUniqueLock& lock) QV_REQUIRES(m_pipeline.mutex);
+    /// The same, until the presenter has done so many rounds.
+    void AwaitRounds(CUniqueLock& lock, uint64_t rounds) QV_REQUIRES(m_pipeline.mutex);
 
     Pipeline m_pipeline;
     CIntake m_intake;
