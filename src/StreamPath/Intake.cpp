@@ -421,8 +421,7 @@ void CPlayerManager::CheckDecoderBufferThread(const CCancelToken& token, int str
         if (GetPlayCtrl().GetRemainBuffer() <= 0 && !token.IsCancelled())
         {
             LOG_INFO(m_stLogInfo, "[iHandle=%d] DECODER_PLAYBACK_FINISH!", Handle());
-            CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_DECODE_FINISHED, QV_OK, "Decoder PlayBack Finish!",
-                              streamId);
+            CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_DECODE_FINISHED, QV_OK, kPlayedOutText, streamId);
             break;
         }
     }

@@ -11,6 +11,7 @@ using Kind = SeekEventKind;
 
 constexpr uint64_t kAskedAt = 10'000;
 constexpr int64_t kStart = 1'700'000'000;
+constexpr int kStream = 3;
 
 struct Row
 {
@@ -136,6 +137,31 @@ TEST(SeekRules, EachEventChangesTheStateAndOrdersWhatItsRowSays)
          {with(open, [](SeekState& s) { s.isRendered = true; }), admits}},
         {"the buffers cleared",
          with(open, [](SeekState& s) { s.isRendered = true; }),
+         {.kind = Kind::Cleared},
+         {open, admits}},
+
+        {"a play-out seen before the seek's picture is told",
+         open,
+         {.kind = Kind::PlayedOut, .streamId = kStream},
+         {with(open, [](SeekState& s) { s.playOutAwaitingPicture = kStream; }), admits}},
+        {"the picture, and then the play-out",
+         with(open, [](SeekState& s) { s.playOutAwaitingPicture = kStream; }),
+         {.kind = Kind::Rendered},
+         {with(open, [](SeekState& s) { s.isRendered = true; }), {.tellsPlayOut = kStream}}},
+        {"a play-out after the picture",
+         with(open, [](SeekState& s) { s.isRendered = true; }),
+         {.kind = Kind::PlayedOut, .streamId = kStream},
+         {with(open, [](SeekState& s) { s.isRendered = true; }), {.tellsPlayOut = kStream}}},
+        {"a play-out of a stream that has brought no data",
+         begun,
+         {.kind = Kind::PlayedOut, .streamId = kStream},
+         {begun, {.tellsPlayOut = kStream}}},
+        {"a play-out while a new stream is awaited",
+         awaiting,
+         {.kind = Kind::PlayedOut, .streamId = kStream},
+         {awaiting, {.tellsPlayOut = kStream}}},
+        {"a clear that drops the play-out with its stream",
+         with(open, [](SeekState& s) { s.playOutAwaitingPicture = kStream; }),
          {.kind = Kind::Cleared},
          {open, admits}},
     };

@@ -294,6 +294,24 @@ TEST(KwomoRecording, WithoutAWindowIsPausedAtItsSource)
     EXPECT_EQ(sdk->Calls("LumaSDK_PlayBackPause").size(), 1U);
 }
 
+// This decoder does not say when it has played out, so a check outside it tells: never before the picture.
+TEST(DahuaRecording, TellsItsOnlyPictureBeforeItsPlayOut)
+{
+    CSite site({}, {.frames = 1});
+    CPlayer player(site, QV_PLAY_BACK);
+    ASSERT_EQ(kDahua.start(site, player, {}), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED)) << testing::PrintToString(player.Statuses());
+    std::vector<int> told;
+    for (const Status& status : player.Statuses())
+    {
+        if (status.status == QV_STATUS_SEEK_RENDERED || status.status == QV_STATUS_DECODE_FINISHED)
+        {
+            told.push_back(status.status);
+        }
+    }
+    EXPECT_EQ(told, (std::vector{QV_STATUS_SEEK_RENDERED, QV_STATUS_DECODE_FINISHED}));
+}
+
 TEST(KwomoRecording, RefusesABackwardStepWithoutThePoolToo)
 {
     CSite site(kWithoutPool);
