@@ -134,13 +134,19 @@ protected:
 
     bool IsHeld()
     {
+        CSdk& sdk = m_site.Sdk(GetParam().sdk);
         if (PausesTheSession())
         {
-            return m_site.Sdk(GetParam().sdk)->HeldSessions().paused == 1;
+            return sdk->HeldSessions().paused == 1;
         }
-        // Nothing that a test can count shows the decoder's hold, only that no more blocks come.
-        const size_t count = m_player.BlockCount();
-        return HoldsFor([&] { return m_player.BlockCount() == count; });
+        if (GetParam().sdk == kCloud.sdk)
+        {
+            // The cloud's reader pulls its blocks, and no count of the SDK's tells one that waits in the decoder from
+            // one between two reads: only that no more blocks come shows it.
+            const size_t count = m_player.BlockCount();
+            return HoldsFor([&] { return m_player.BlockCount() == count; });
+        }
+        return sdk->HeldSessions().delivering == 1; // The delivery that the decoder keeps.
     }
 
     CSite m_site{kWithoutPool, {.frames = kSeconds * kRate, .paddedFrameSize = 200'000}};
