@@ -114,12 +114,9 @@ bool CPlayerManager::IsUnwanted(const Block& block) const
     const SeekState seek = SeekNow();
     // The end of what the source was sending would shut out what it sends for the new position.
     const bool isMoving = seek.intake == SourceIntake::Repositioning || seek.isDragging;
-    // A source that tells its new position with a head or a mark stamps what it still sends of the old one with the
-    // old stream ID, its head and its mark too. Where the mark may stay away, the new ID is stamped at once, and only
-    // the wait tells the old position from the new.
-    const bool marksPosition = seek.intake == SourceIntake::Repositioning && seek.markAskedAtMs == 0;
-    const bool isOfOldPosition = marksPosition && block.streamId < m_iStreamID;
-    return seek.intake == SourceIntake::Cut || isOfOldPosition || (isMoving && block.type == QV_STREAM_PLAYBACK_FINISH);
+    // What a source still sends of the old position, its head and its mark too, would begin the new one.
+    return seek.intake == SourceIntake::Cut || IsOfOldPosition(seek, block.streamId, m_iStreamID) ||
+           (isMoving && block.type == QV_STREAM_PLAYBACK_FINISH);
 }
 
 bool CPlayerManager::AdmitBlock(const Block& block)

@@ -167,4 +167,11 @@ SeekStep JudgeSeek(SeekState state, const SeekEvent& event)
     return step;
 }
 
+// Where the mark may stay away, the new ID is stamped at once, and only the wait tells the old position from the new.
+bool IsOfOldPosition(const SeekState& state, int blockStreamId, int streamId)
+{
+    const bool marksPosition = state.intake == SourceIntake::Repositioning && state.markAskedAtMs == 0;
+    return marksPosition && blockStreamId < streamId;
+}
+
 } // namespace QuorvidPluginManager

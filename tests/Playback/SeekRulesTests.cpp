@@ -171,6 +171,31 @@ TEST(SeekRules, EachEventChangesTheStateAndOrdersWhatItsRowSays)
     }
 }
 
+TEST(SeekRules, TellsTheOldPositionsBlocksByTheirStreamIdOnlyWhereAMarkIsSureToCome)
+{
+    const SeekState marked{.intake = SourceIntake::Repositioning, .awaitsStream = true};
+    struct Case
+    {
+        const char* what;
+        SeekState state;
+        int blockStreamId;
+        bool isOld;
+    };
+    const Case cases[] = {
+        {"an older ID while a mark is awaited", marked, kStream - 1, true},
+        {"the new ID", marked, kStream, false},
+        {"an older ID where the mark may stay away",
+         {.intake = SourceIntake::Repositioning, .awaitsStream = true, .markAskedAtMs = kAskedAt},
+         kStream - 1,
+         false},
+        {"an older ID once the new stream has begun", SeekState{.reportsNewStream = true}, kStream - 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(IsOfOldPosition(c.state, c.blockStreamId, kStream), c.isOld) << c.what;
+    }
+}
+
 // The pause that a seek lifted comes back once, with its new stream, and not with the head that follows.
 TEST(SeekRules, APausedSeekBringsThePauseBackOnce)
 {

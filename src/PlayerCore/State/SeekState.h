@@ -106,4 +106,8 @@ inline constexpr uint64_t kNewStreamMarkWaitMs = 2000;
 /// The one way in which the state changes.
 SeekStep JudgeSeek(SeekState state, const SeekEvent& event);
 
+/// Whether a block of the source's, of `blockStreamId`, is of the position that it was asked to leave for the one of
+/// `streamId`. Only a source whose new position comes with a head or a mark stamps the old one's blocks apart.
+bool IsOfOldPosition(const SeekState& state, int blockStreamId, int streamId);
+
 } // namespace QuorvidPluginManager
