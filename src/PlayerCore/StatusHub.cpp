@@ -5,17 +5,9 @@
 #include "Runtime/Mutex.h"
 
 #include <optional>
-#include <thread>
 
 namespace QuorvidPluginManager
 {
-namespace
-{
-
-/// Lets the last picture's own status go out before the end does.
-constexpr std::chrono::milliseconds kLastPictureGrace{10};
-
-} // namespace
 
 struct CPlayerManager::Status
 {
@@ -37,19 +29,38 @@ void CPlayerManager::CallBackErrorInfo(int type, int status, int errorCode, std:
         return;
     }
     Status report{type, status, errorCode, std::move(text), streamId};
-    const auto reactAndTell = [&] {
-        if (ReactTo(report))
-        {
-            TellHost(report);
-        }
-    };
-    if (!IsEnd(report.status))
+    if (IsEnd(report.status))
     {
-        reactAndTell();
+        if (LetLastPictureGoFirst(report))
+        {
+            PassEnd(report);
+        }
         return;
     }
-    LetLastPictureGoFirst(report.status);
-    m_endGate.Pass(reactAndTell);
+    if (report.status == QV_STATUS_SEEK_RENDERED)
+    {
+        const std::optional<int> playOut = ChangeSeek(SeekEventKind::Rendered).tellsPlayOut;
+        TellHost(report);
+        if (playOut)
+        {
+            TellPlayOut(*playOut);
+        }
+        return;
+    }
+    if (ReactTo(report))
+    {
+        TellHost(report);
+    }
+}
+
+void CPlayerManager::PassEnd(Status& status)
+{
+    m_endGate.Pass([&] {
+        if (ReactTo(status))
+        {
+            TellHost(status);
+        }
+    });
 }
 
 bool CPlayerManager::IsEnd(int status)
@@ -57,12 +68,20 @@ bool CPlayerManager::IsEnd(int status)
     return status == QV_STATUS_STREAM_FINISHED || status == QV_STATUS_DECODE_FINISHED;
 }
 
-void CPlayerManager::LetLastPictureGoFirst(int status)
+bool CPlayerManager::LetLastPictureGoFirst(const Status& status)
 {
-    if (status == QV_STATUS_DECODE_FINISHED && !SeekNow().isRendered)
+    const bool isDecoders = status.type == QV_STATUS_TYPE_DECODER;
+    if (status.status != QV_STATUS_DECODE_FINISHED || isDecoders)
     {
-        std::this_thread::sleep_for(kLastPictureGrace);
+        return true;
     }
+    return ChangeSeek({.kind = SeekEventKind::PlayedOut, .streamId = status.streamId}).tellsPlayOut.has_value();
+}
+
+void CPlayerManager::TellPlayOut(int streamId)
+{
+    Status status{QV_STATUS_TYPE_STREAM, QV_STATUS_DECODE_FINISHED, QV_OK, kPlayedOutText, streamId};
+    PassEnd(status);
 }
 
 bool CPlayerManager::ReactTo(Status& status)
@@ -88,9 +107,6 @@ bool CPlayerManager::ReactTo(Status& status)
         return true;
     case QV_STATUS_DECODE_FAILED:
         m_bPlay = false;
-        return true;
-    case QV_STATUS_SEEK_RENDERED:
-        ChangeSeek(SeekEventKind::Rendered);
         return true;
     case QV_STATUS_DECODE_TIME_INFO:
         m_memBufPool->SetCheckStream();

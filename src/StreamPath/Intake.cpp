@@ -114,7 +114,9 @@ bool CPlayerManager::IsUnwanted(const Block& block) const
     const SeekState seek = SeekNow();
     // The end of what the source was sending would shut out what it sends for the new position.
     const bool isMoving = seek.intake == SourceIntake::Repositioning || seek.isDragging;
-    return seek.intake == SourceIntake::Cut || (isMoving && block.type == QV_STREAM_PLAYBACK_FINISH);
+    // What a source still sends of the old position, its head and its mark too, would begin the new one.
+    return seek.intake == SourceIntake::Cut || IsOfOldPosition(seek, block.streamId, m_iStreamID) ||
+           (isMoving && block.type == QV_STREAM_PLAYBACK_FINISH);
 }
 
 bool CPlayerManager::AdmitBlock(const Block& block)
@@ -433,8 +435,7 @@ void CPlayerManager::CheckDecoderBufferThread(const CCancelToken& token, int str
         if (GetPlayCtrl().GetRemainBuffer() <= 0 && !token.IsCancelled())
         {
             LOG_INFO(m_stLogInfo, "[iHandle=%d] DECODER_PLAYBACK_FINISH!", Handle());
-            CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_DECODE_FINISHED, QV_OK, "Decoder PlayBack Finish!",
-                              streamId);
+            CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_DECODE_FINISHED, QV_OK, kPlayedOutText, streamId);
             break;
         }
     }

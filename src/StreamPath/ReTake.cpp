@@ -95,6 +95,7 @@ void CPlayerManager::AwaitNewPosition(bool markMayStayAway)
     ChangeSeek({.kind = SeekEventKind::Reposition,
                 .markMayStayAway = markMayStayAway,
                 .nowMs = static_cast<uint64_t>(XRT_GetTimeTick64())});
+    m_pTakeStream->AwaitNewPosition(!markMayStayAway);
 }
 
 void CPlayerManager::AcceptPresentStream()

@@ -56,6 +56,22 @@ void TakeData(SeekStep& step, uint64_t nowMs)
     step.actions.reportsNewStream = std::exchange(state.reportsNewStream, false);
 }
 
+// The decoder tells the seek's picture in order with its own statuses, but not with a check that is made outside it.
+// A stream that has brought no data since its head owes no picture.
+void PlayOut(SeekStep& step, int streamId)
+{
+    SeekState& state = step.state;
+    const bool owesPicture = !state.isRendered && !state.awaitsStream && !state.reportsNewStream;
+    if (owesPicture)
+    {
+        state.playOutAwaitingPicture = streamId;
+    }
+    else
+    {
+        step.actions.tellsPlayOut = streamId;
+    }
+}
+
 /// The events that concern only what is taken from the source.
 void MoveIntake(SeekState& state, const SeekEvent& event)
 {
@@ -133,14 +149,29 @@ SeekStep JudgeSeek(SeekState state, const SeekEvent& event)
         TakeData(step, event.nowMs);
         break;
     case SeekEventKind::Cleared:
+        // What was played out is gone: a new stream follows, and with it the end of that.
+        next.isRendered = false;
+        next.playOutAwaitingPicture.reset();
+        break;
     case SeekEventKind::Rendered:
-        next.isRendered = event.kind == SeekEventKind::Rendered;
+        next.isRendered = true;
+        step.actions.tellsPlayOut = std::exchange(next.playOutAwaitingPicture, std::nullopt);
+        break;
+    case SeekEventKind::PlayedOut:
+        PlayOut(step, event.streamId);
         break;
     default:
         MoveIntake(next, event);
         break;
     }
     return step;
+}
+
+// Where the mark may stay away, the new ID is stamped at once, and only the wait tells the old position from the new.
+bool IsOfOldPosition(const SeekState& state, int blockStreamId, int streamId)
+{
+    const bool marksPosition = state.intake == SourceIntake::Repositioning && state.markAskedAtMs == 0;
+    return marksPosition && blockStreamId < streamId;
 }
 
 } // namespace QuorvidPluginManager

@@ -180,25 +180,41 @@ int CTakeStream::SeekReverseByTimeEx(const char* begin, const char* end)
     return WithSource(__func__, [&](auto& source) { return source.SeekReverseByTimeV20(begin, end); });
 }
 
+void CTakeStream::AwaitNewPosition(bool marked)
+{
+    m_bNewPositionMarked = marked;
+}
+
 int CTakeStream::SeekByTimeEx(const char* begin, const char* end, int streamId)
 {
-    return WithSource(__func__, [&](auto& source) {
-        source.ResetStreamID(streamId);
-        return source.SeekByTimeV20(begin, end);
-    });
+    return Reposition(__func__, streamId, [&](auto& source) { return source.SeekByTimeV20(begin, end); });
 }
 
 int CTakeStream::ChangeMode(ChangeParam& change, int streamId)
 {
-    return WithSource(__func__, [&](auto& source) {
-        source.ResetStreamID(streamId);
-        return source.ChangeMode(change);
+    return Reposition(__func__, streamId, [&](auto& source) { return source.ChangeMode(change); });
+}
+
+// Where no head or mark comes, nothing tells the old position's last blocks from the new one's first: the player then
+// waits for a while instead.
+int CTakeStream::Reposition(const char* name, int streamId, const std::function<int(CTakeStreamBaseImpl&)>& move)
+{
+    const bool marked = m_bNewPositionMarked.exchange(false);
+    return WithSource(name, [&](CTakeStreamBaseImpl& source) {
+        marked ? source.ResetStreamIDAtNewPosition(streamId) : source.ResetStreamID(streamId);
+        const int result = move(source);
+        if (result != QV_OK && marked)
+        {
+            source.ResetStreamID(streamId); // The present stream goes on, under the new ID.
+        }
+        return result;
     });
 }
 
 void CTakeStream::ResetStreamID(int streamId)
 {
     LogCall(__func__);
+    m_bNewPositionMarked = false;
     if (const Source source = m_pTakeStreamImpl.Load())
     {
         source->ResetStreamID(streamId);

@@ -57,7 +57,11 @@ public:
     [[nodiscard]] int SeekByTime(const QVTime* begin, const QVTime* end);
     [[nodiscard]] int SeekReverseByTime(const QVTime* begin, const QVTime* end);
     [[nodiscard]] int SeekReverseByTimeEx(const char* begin, const char* end);
-    /// These two stamp the blocks with `streamId` from before the change on. The source may rewrite `change.iSpeed`.
+    /// Whether the next seek or change of mode brings a head or a new-stream mark at its new position. Until the next
+    /// ResetStreamID, or the seek or change itself.
+    void AwaitNewPosition(bool marked);
+    /// These two stamp the blocks with `streamId`: from the new position's head or mark on where that comes, else from
+    /// before the change on, and from their answer on where they fail. The source may rewrite `change.iSpeed`.
     [[nodiscard]] int SeekByTimeEx(const char* begin, const char* end, int streamId);
     [[nodiscard]] int ChangeMode(ChangeParam& change, int streamId);
     void ResetStreamID(int streamId);
@@ -99,6 +103,8 @@ private:
     void LogCall(const char* name) const;
     /// Runs `control` on the stream source, alone. Without a source it answers "no source".
     [[nodiscard]] int WithSource(const char* name, const std::function<int(CTakeStreamBaseImpl&)>& control);
+    /// Moves the source to another position with `move`, and stamps what it sends of that with `streamId`.
+    [[nodiscard]] int Reposition(const char* name, int streamId, const std::function<int(CTakeStreamBaseImpl&)>& move);
     /// The same for a control that answers yes or no.
     [[nodiscard]] bool AskSource(const char* name, const std::function<bool(CTakeStreamBaseImpl&)>& control);
 
@@ -125,6 +131,8 @@ private:
     /// False while a fetch or drag is open to be ended. Atomic: a fetch sets it under no lock, and
     /// StopLastGetPictureData under the stream source's controls.
     std::atomic<bool> m_bIsStopLastGetPictureData = true;
+    /// Atomic: set and taken by the player's controls, which come one at a time, and read by no other thread.
+    std::atomic<bool> m_bNewPositionMarked = false;
 };
 
 } // namespace PlaybackLogical

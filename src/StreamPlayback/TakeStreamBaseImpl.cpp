@@ -92,9 +92,29 @@ void CTakeStreamBaseImpl::Close()
 
 void CTakeStreamBaseImpl::ResetStreamID(int streamId)
 {
+    m_iStreamIDAtNewPosition = kNoStreamIDAsked;
     const int old = m_iStreamID.exchange(streamId);
     LOG_INFO(m_stLogContext, "[iHandle=%d, iStreamID=%d, m_iStreamID:%d] ResetStreamID is called.",
              m_stLogContext.Handle(), streamId, old);
+}
+
+void CTakeStreamBaseImpl::ResetStreamIDAtNewPosition(int streamId)
+{
+    m_iStreamIDAtNewPosition = streamId;
+    LOG_INFO(m_stLogContext, "[iHandle=%d, iStreamID=%d, m_iStreamID:%d] The new position brings the stream ID.",
+             m_stLogContext.Handle(), streamId, m_iStreamID.load());
+}
+
+void CTakeStreamBaseImpl::StampNewPosition(int dataType)
+{
+    if (dataType != QV_STREAM_HEAD && dataType != QV_STREAM_PLAYBACK_NEW_STREAM_MARK)
+    {
+        return;
+    }
+    if (const int streamId = m_iStreamIDAtNewPosition.exchange(kNoStreamIDAsked); streamId != kNoStreamIDAsked)
+    {
+        m_iStreamID = streamId;
+    }
 }
 
 // The gate, at which blocks wait for the start's report and during a hold.
@@ -188,6 +208,7 @@ void CTakeStreamBaseImpl::SendDataLocked(int dataType, const std::uint8_t* data,
     {
         ++m_iHeadsSent;
     }
+    StampNewPosition(dataType);
     CallUp([&](CStreamDataCallback& owner) {
         owner.StreamData(m_eKind, dataType, data, length, m_bReverseStream, m_iStreamID);
     });

@@ -75,7 +75,11 @@ public:
     [[nodiscard]] virtual int SeekReverseByTime(const QVTime* begin, const QVTime* end);
     [[nodiscard]] virtual int SeekReverseByTimeV20(const char* begin, const char* end);
     [[nodiscard]] virtual int ChangeMode(ChangeParam& change);
+    /// Stamps all that the source sends with `streamId` from now on.
     void ResetStreamID(int streamId);
+    /// Stamps it from the next head or new-stream mark on, with which the source tells its new position: what it still
+    /// sends of the old one keeps the old ID. A later ResetStreamID stamps at once.
+    void ResetStreamIDAtNewPosition(int streamId);
 
     [[nodiscard]] virtual int StartPicture(std::int64_t loginId, const StartPictureParam& request,
                                            const std::string& userName, const std::string& password);
@@ -168,6 +172,8 @@ private:
     void SendStatus(SourceStatus status, int code);
     void SendDataLocked(int dataType, const std::uint8_t* data, std::uint32_t length) QV_REQUIRES(m_mutexDataCallBack);
     bool WaitAtGate(int dataType);
+    /// At the new position's head or mark, the ID that it brings.
+    void StampNewPosition(int dataType) QV_REQUIRES(m_mutexDataCallBack);
     void RunEndPoll(std::chrono::milliseconds period, const std::function<Progress()>& probe);
     void ReportEnd(const Progress& progress, int headsSent);
     [[nodiscard]] int Refuse(const char* operation, RefusedAsNoStream from) const;
@@ -184,6 +190,9 @@ private:
     std::vector<std::uint8_t> m_vMadeUpHead QV_GUARDED_BY(m_mutexDataCallBack);
     /// Changed under m_mutexDataCallBack. Atomic: the end poll reads it without, to learn whether to probe.
     std::atomic<int> m_iHeadsSent = 0;
+    static constexpr int kNoStreamIDAsked = -1;
+    /// The ID that the new position's head or mark brings. Atomic: the controls set it, and never wait for a delivery.
+    std::atomic<int> m_iStreamIDAtNewPosition = kNoStreamIDAsked;
 
     CMutex m_mutexGate{ELockRank::SourceGate};
     Gate m_eGate QV_GUARDED_BY(m_mutexGate) = Gate::Starting;

@@ -153,6 +153,12 @@ void CPlayback::WaitUntilSilent(size_t blocks)
     }));
 }
 
+void CPlayback::WaitUntilDecoderHolds()
+{
+    ASSERT_EQ(m_origin.mode, QV_MODE_DEVICE);
+    ASSERT_TRUE(WaitUntil([this] { return host.Device()->HeldSessions().delivering == 1; }));
+}
+
 void CPlayback::WaitForStandstill()
 {
     ASSERT_TRUE(WaitUntil(

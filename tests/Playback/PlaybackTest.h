@@ -63,7 +63,10 @@ public:
     void WaitUntilHeld();
     /// Waits until the device has sent the blocks that come before its silence, and the player has had them all.
     void WaitUntilSilent(size_t blocks);
-    /// Waits until no more blocks come.
+    /// Waits until the paused decoder keeps the device's delivery, which the device counts.
+    void WaitUntilDecoderHolds();
+    /// Waits until no more blocks come. For a web server only: it cannot tell a client that has stopped reading from
+    /// one that reads slowly, and the HTTP source is held only by what it delivers to.
     void WaitForStandstill();
 
     CHost host;

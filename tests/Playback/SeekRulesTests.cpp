@@ -11,6 +11,7 @@ using Kind = SeekEventKind;
 
 constexpr uint64_t kAskedAt = 10'000;
 constexpr int64_t kStart = 1'700'000'000;
+constexpr int kStream = 3;
 
 struct Row
 {
@@ -138,10 +139,60 @@ TEST(SeekRules, EachEventChangesTheStateAndOrdersWhatItsRowSays)
          with(open, [](SeekState& s) { s.isRendered = true; }),
          {.kind = Kind::Cleared},
          {open, admits}},
+
+        {"a play-out seen before the seek's picture is told",
+         open,
+         {.kind = Kind::PlayedOut, .streamId = kStream},
+         {with(open, [](SeekState& s) { s.playOutAwaitingPicture = kStream; }), admits}},
+        {"the picture, and then the play-out",
+         with(open, [](SeekState& s) { s.playOutAwaitingPicture = kStream; }),
+         {.kind = Kind::Rendered},
+         {with(open, [](SeekState& s) { s.isRendered = true; }), {.tellsPlayOut = kStream}}},
+        {"a play-out after the picture",
+         with(open, [](SeekState& s) { s.isRendered = true; }),
+         {.kind = Kind::PlayedOut, .streamId = kStream},
+         {with(open, [](SeekState& s) { s.isRendered = true; }), {.tellsPlayOut = kStream}}},
+        {"a play-out of a stream that has brought no data",
+         begun,
+         {.kind = Kind::PlayedOut, .streamId = kStream},
+         {begun, {.tellsPlayOut = kStream}}},
+        {"a play-out while a new stream is awaited",
+         awaiting,
+         {.kind = Kind::PlayedOut, .streamId = kStream},
+         {awaiting, {.tellsPlayOut = kStream}}},
+        {"a clear that drops the play-out with its stream",
+         with(open, [](SeekState& s) { s.playOutAwaitingPicture = kStream; }),
+         {.kind = Kind::Cleared},
+         {open, admits}},
     };
     for (const Row& row : rows)
     {
         EXPECT_EQ(JudgeSeek(row.before, row.event), row.after) << row.what;
+    }
+}
+
+TEST(SeekRules, TellsTheOldPositionsBlocksByTheirStreamIdOnlyWhereAMarkIsSureToCome)
+{
+    const SeekState marked{.intake = SourceIntake::Repositioning, .awaitsStream = true};
+    struct Case
+    {
+        const char* what;
+        SeekState state;
+        int blockStreamId;
+        bool isOld;
+    };
+    const Case cases[] = {
+        {"an older ID while a mark is awaited", marked, kStream - 1, true},
+        {"the new ID", marked, kStream, false},
+        {"an older ID where the mark may stay away",
+         {.intake = SourceIntake::Repositioning, .awaitsStream = true, .markAskedAtMs = kAskedAt},
+         kStream - 1,
+         false},
+        {"an older ID once the new stream has begun", SeekState{.reportsNewStream = true}, kStream - 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(IsOfOldPosition(c.state, c.blockStreamId, kStream), c.isOld) << c.what;
     }
 }
 

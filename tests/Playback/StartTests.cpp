@@ -432,7 +432,7 @@ TEST_P(AnyEnding, ReturnsInAPauseWithAFullPoolOrNone)
         }
         else
         {
-            playback.WaitForStandstill();
+            playback.WaitUntilDecoderHolds();
         }
         End(playback, GetParam());
     }

@@ -8,7 +8,10 @@
 #include "Support/Wait.h"
 #include "quorvid/types.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <atomic>
 
 namespace Test
 {
@@ -40,6 +43,14 @@ public:
         return WaitUntil([&] { return std::ranges::count(Blocks(), type, &Block::type) >= count; });
     }
 
+    /// The next data block stays in its delivery until Release, as in a decoder that takes no more.
+    void HoldNextData() { m_eHold = Hold::Asked; }
+    [[nodiscard]] bool WaitUntilHolding() const
+    {
+        return WaitUntil([&] { return m_eHold == Hold::Holding; });
+    }
+    void Release() { m_eHold = Hold::None; }
+
     /// The frames in the blocks, as the stock `ffmpeg` decodes them.
     std::vector<int> Frames() const
     {
@@ -70,6 +81,11 @@ private:
     void StreamData(Kind, int dataType, const uint8_t* data, uint32_t length, bool reverse, int streamId) override
     {
         m_blocks.Update([&](auto& blocks) { blocks.push_back({dataType, {data, data + length}, reverse, streamId}); });
+        Hold asked = Hold::Asked;
+        if (dataType == QV_STREAM_DATA && m_eHold.compare_exchange_strong(asked, Hold::Holding))
+        {
+            EXPECT_TRUE(WaitUntil([&] { return m_eHold == Hold::None; }));
+        }
     }
 
     int PictureData(Kind kind, int dataType, const uint8_t* data, uint32_t length) override
@@ -94,8 +110,16 @@ private:
         m_codes.Update([&](auto& codes) { codes.push_back(code); });
     }
 
+    enum class Hold
+    {
+        None,
+        Asked,
+        Holding,
+    };
+
     Guarded<std::vector<Block>> m_blocks;
     Guarded<std::vector<int>> m_codes;
+    std::atomic<Hold> m_eHold = Hold::None;
 };
 
 } // namespace Test

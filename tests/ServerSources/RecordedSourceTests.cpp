@@ -22,6 +22,7 @@ using testing::Field;
 
 constexpr char kUrl[] = "rtsp://local/1";
 constexpr std::string_view kToken = R"({"token":"t"})";
+constexpr size_t kOldBlockSize = 64;
 
 class RecordedServerSources : public testing::Test
 {
@@ -106,6 +107,26 @@ TEST_F(RecordedServerSources, KlsBlocksTurnAtTheMarkAndNotAfterARefusal)
 
     EXPECT_EQ(m_facade.SeekByTimeEx("20240101T000001", nullptr, 11), QV_OK);
     EXPECT_THAT(TakeFrames(), ElementsAre(25, 0));
+}
+
+// What the server still had to send of the old position when it was asked for another keeps the old stream ID.
+TEST_F(RecordedServerSources, KlsStampsTheNewStreamIdFromTheNewPositionsMarkOn)
+{
+    static_cast<void>(m_facade.TakeStreamFromKLSByTime(Record<KLSTakeStreamParam>()));
+    m_owner.HoldNextData();
+    ASSERT_TRUE(m_owner.WaitUntilHolding());
+    m_kls->SendBlock(QV_STREAM_DATA, Bytes(kOldBlockSize));
+    m_facade.AwaitNewPosition(true);
+    EXPECT_EQ(m_facade.SeekByTimeEx("20240101T000003", nullptr, 8), QV_OK);
+    m_owner.Forget();
+    m_owner.Release();
+
+    EXPECT_TRUE(m_owner.WaitForBlocks(QV_STREAM_PLAYBACK_FINISH));
+    std::vector<COwner::Block> blocks = m_owner.Blocks();
+    const auto mark = std::ranges::find(blocks, QV_STREAM_PLAYBACK_NEW_STREAM_MARK, &COwner::Block::type);
+    ASSERT_NE(mark, blocks.end());
+    EXPECT_THAT(std::vector(blocks.begin(), mark), ElementsAre(Field(&COwner::Block::streamId, 7)));
+    EXPECT_THAT(std::vector(mark, blocks.end()), Each(Field(&COwner::Block::streamId, 8)));
 }
 
 TEST_F(RecordedServerSources, KlsTakesThePlatformTypeFromAnyReferenceThatNamesIt)

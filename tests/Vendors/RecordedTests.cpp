@@ -134,13 +134,19 @@ protected:
 
     bool IsHeld()
     {
+        CSdk& sdk = m_site.Sdk(GetParam().sdk);
         if (PausesTheSession())
         {
-            return m_site.Sdk(GetParam().sdk)->HeldSessions().paused == 1;
+            return sdk->HeldSessions().paused == 1;
         }
-        // Nothing that a test can count shows the decoder's hold, only that no more blocks come.
-        const size_t count = m_player.BlockCount();
-        return HoldsFor([&] { return m_player.BlockCount() == count; });
+        if (GetParam().sdk == kCloud.sdk)
+        {
+            // The cloud's reader pulls its blocks, and no count of the SDK's tells one that waits in the decoder from
+            // one between two reads: only that no more blocks come shows it.
+            const size_t count = m_player.BlockCount();
+            return HoldsFor([&] { return m_player.BlockCount() == count; });
+        }
+        return sdk->HeldSessions().delivering == 1; // The delivery that the decoder keeps.
     }
 
     CSite m_site{kWithoutPool, {.frames = kSeconds * kRate, .paddedFrameSize = 200'000}};
@@ -292,6 +298,24 @@ TEST(KwomoRecording, WithoutAWindowIsPausedAtItsSource)
     ASSERT_TRUE(player.WaitForBlocks(2));
     EXPECT_EQ(QV_Pause(player.Handle(), 1), QV_OK);
     EXPECT_EQ(sdk->Calls("LumaSDK_PlayBackPause").size(), 1U);
+}
+
+// This decoder does not say when it has played out, so a check outside it tells: never before the picture.
+TEST(DahuaRecording, TellsItsOnlyPictureBeforeItsPlayOut)
+{
+    CSite site({}, {.frames = 1});
+    CPlayer player(site, QV_PLAY_BACK);
+    ASSERT_EQ(kDahua.start(site, player, {}), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED)) << testing::PrintToString(player.Statuses());
+    std::vector<int> told;
+    for (const Status& status : player.Statuses())
+    {
+        if (status.status == QV_STATUS_SEEK_RENDERED || status.status == QV_STATUS_DECODE_FINISHED)
+        {
+            told.push_back(status.status);
+        }
+    }
+    EXPECT_EQ(told, (std::vector{QV_STATUS_SEEK_RENDERED, QV_STATUS_DECODE_FINISHED}));
 }
 
 TEST(KwomoRecording, RefusesABackwardStepWithoutThePoolToo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace QuorvidPluginManager
 {
@@ -32,6 +33,8 @@ struct SeekState
     bool isDragging = false;
     int64_t fetchedSecond = 0; ///< The time of the last fetched picture; 0 if play is not to go on from it.
     bool isRendered = false;   ///< The first picture after a seek has been shown.
+    /// The stream whose play-out, told from outside the decoder, waits to be told after the seek's picture.
+    std::optional<int> playOutAwaitingPicture;
 
     bool operator==(const SeekState&) const = default;
 };
@@ -58,6 +61,9 @@ enum class SeekEventKind
     Data,
     Cleared,  ///< What was buffered is gone, and with it the picture of the seek.
     Rendered, ///< The first picture after a seek has been shown.
+    /// The decoder has played a stream out, as a check outside it has seen. Its statuses come on a thread of their own,
+    /// so the seek's picture, if it is owed, may not have been told yet.
+    PlayedOut,
 };
 
 struct SeekEvent
@@ -69,6 +75,7 @@ struct SeekEvent
     uint64_t nowMs = 0;                        ///< For Reposition and Data.
     /// For PictureFetched and FetchForgotten; the new stream's start for a mark or a head.
     int64_t second = 0;
+    int streamId = 0; ///< For PlayedOut.
 };
 
 /// What the player is to do once the state has changed.
@@ -80,6 +87,7 @@ struct SeekActions
     bool clearsForLateMark = false;       ///< The mark stayed away: the buffers are cleared as it would have.
     bool admitsData = true;
     bool reportsNewStream = false;
+    std::optional<int> tellsPlayOut; ///< The stream whose play-out is to be told now.
 
     bool operator==(const SeekActions&) const = default;
 };
@@ -97,5 +105,9 @@ inline constexpr uint64_t kNewStreamMarkWaitMs = 2000;
 
 /// The one way in which the state changes.
 SeekStep JudgeSeek(SeekState state, const SeekEvent& event);
+
+/// Whether a block of the source's, of `blockStreamId`, is of the position that it was asked to leave for the one of
+/// `streamId`. Only a source whose new position comes with a head or a mark stamps the old one's blocks apart.
+bool IsOfOldPosition(const SeekState& state, int blockStreamId, int streamId);
 
 } // namespace QuorvidPluginManager
