@@ -42,9 +42,16 @@ protected:
     /// Counts a call that begins with what is set now, and answers what its CPass is made with.
     std::uint64_t Begin() const QV_REQUIRES(m_mtxGate);
 
-    /// Makes `change` under the lock, and then waits for the calls that began before it on other threads. False, and
-    /// nothing changed, where that wait could never end.
-    [[nodiscard]] bool Change(const std::function<void()>& change);
+    /// What a change does where its wait could never end.
+    enum class EOnRefusal : bool
+    {
+        ChangeNothing,
+        ChangeWithoutWaiting, ///< For a setter that cannot answer: no call of the one before begins after it.
+    };
+
+    /// Makes `change` under the lock, and then waits for the calls that began before it on other threads. False where
+    /// that wait could never end, which is not made.
+    [[nodiscard]] bool Change(const std::function<void()>& change, EOnRefusal onRefusal = EOnRefusal::ChangeNothing);
 
     mutable CMutex m_mtxGate{ELockRank::HostCallbackCalls}; ///< Guards what is set, and the members below.
 
