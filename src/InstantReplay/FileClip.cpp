@@ -223,7 +223,7 @@ void CFileClip::HandOverFile()
 
 void CFileClip::CompleteFile(XRT_File& file, const std::string& path)
 {
-    const bool named = KeepsItsName(file);
+    bool complete = KeepsItsName(file);
     for (const int error : {file.Sync(), file.Close()})
     {
         if (error != 0)
@@ -231,18 +231,26 @@ void CFileClip::CompleteFile(XRT_File& file, const std::string& path)
             Fail(MapSystemErrorCode(error), "fclose failed!");
         }
     }
-    if (!named)
-    {
-        ForgetRemovedPath();
-        return;
-    }
-    if (!m_ClipsParam.strEncryptKey.empty())
+    if (complete && !m_ClipsParam.strEncryptKey.empty())
     {
         if (const int result = Encrypt(path))
         {
             Fail(result, "EncryptClipFile failed!");
+            complete = false;
         }
     }
+    // The folder may go while the file is finished; a removal after that is the host's own.
+    if (complete && !XRT_FileExists(path))
+    {
+        Fail(MapSystemErrorCode(ENOENT), "The clip's file has been removed.");
+        complete = false;
+    }
+    if (!complete)
+    {
+        ForgetPath(path);
+        return;
+    }
+    m_strLastFinishedPath = path;
     m_strLastClipPath.Store(path);
 }
 
@@ -265,13 +273,24 @@ bool CFileClip::KeepsItsName(const XRT_File& file)
     return false;
 }
 
-/// The last path names a file that exists: the last of this clip that was finished, or the one from before the clip.
-void CFileClip::ForgetRemovedPath()
+/// The last path names a finished file that exists: the last of this clip that was finished, or the one from before
+/// the clip.
+void CFileClip::ForgetPath(const std::string& path)
 {
-    if (!XRT_FileExists(m_strLastClipPath.Load()))
+    const std::string last = m_strLastClipPath.Load();
+    if (last != path && XRT_FileExists(last))
     {
-        m_strLastClipPath.Store(XRT_FileExists(m_strPathBefore) ? m_strPathBefore : std::string());
+        return;
     }
+    for (const std::string* finished : {&m_strLastFinishedPath, &m_strPathBefore})
+    {
+        if (!finished->empty() && XRT_FileExists(*finished))
+        {
+            m_strLastClipPath.Store(*finished);
+            return;
+        }
+    }
+    m_strLastClipPath.Store(std::string());
 }
 
 void CFileClip::Fail(int code, const char* what)

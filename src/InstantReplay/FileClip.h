@@ -43,12 +43,13 @@ private:
     void CompleteFile(XRT_File& file, const std::string& path);
     [[nodiscard]] int Encrypt(const std::string& path);
     [[nodiscard]] bool KeepsItsName(const XRT_File& file);
-    void ForgetRemovedPath();
+    void ForgetPath(const std::string& path);
     void Fail(int code, const char* what);
 
     const ClipsParam m_ClipsParam;
     Guarded<std::string>& m_strLastClipPath;
-    std::string m_strPathBefore; ///< The last path when the clip began.
+    std::string m_strPathBefore;       ///< The last path when the clip began.
+    std::string m_strLastFinishedPath; ///< Of this clip; only the thread that finishes files uses it.
     const LogContext& m_log;
     StreamHeads m_heads;
     CFileNames m_names;

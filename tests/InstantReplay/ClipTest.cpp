@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <set>
+#include <thread>
 
 namespace Test
 {
@@ -411,6 +412,47 @@ TEST_P(ClipsInBothFormats, EndWhenTheirFolderIsRemovedAndKeepThePathOfAFileThatE
         EXPECT_EQ(QV_IsClips(Handle()), 0);
         EXPECT_EQ(LastClipPath(), kept);
     }
+    EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
+// The folder goes while the stop seals the last file: the clip is told to have failed, and its path is not kept.
+TEST_P(ClipsInBothFormats, RemovedWhileTheStopFinishesTheirFileKeepThePathOfAFileThatExists)
+{
+    Configure("SetRecordEncryptKey", kKeyJson);
+    int frame = 4;
+    ASSERT_TRUE(RunUpTo(frame));
+    ASSERT_EQ(StartClip(), QV_OK);
+    ASSERT_TRUE(RunUpTo(frame += 10));
+    const std::string kept = StopClip();
+
+    Configure("SetRecordEncryptKey", kKeyJson);
+    QVClipsParam request = ClipRequest();
+    const std::string folder = m_folder.PathOf("retained");
+    SetText(request.szSystemCfgPath, folder);
+    ASSERT_EQ(StartClip(request), QV_OK);
+    ASSERT_TRUE(RunUpTo(frame += 10));
+    // Once the file is closed, the stop takes the clip's key, which takes a moment.
+    const auto isOpen = [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+        {
+            if (std::filesystem::read_symlink(entry.path(), error).string().starts_with(folder))
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(isOpen());
+    std::jthread stop([&] { QV_StopClips(Handle()); });
+    ASSERT_TRUE(WaitUntil([&] { return !isOpen(); }));
+    ASSERT_TRUE(std::filesystem::remove_all(folder) > 0);
+    stop.join();
+
+    const std::optional<Status> status = m_player.WaitFor(QV_STATUS_CLIP_EXCEPTION);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->errorCode, QV_ERR_CLIP_WRITE);
+    EXPECT_EQ(LastClipPath(), kept);
     EXPECT_TRUE(std::filesystem::exists(kept));
 }
 
