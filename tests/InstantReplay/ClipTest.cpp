@@ -415,7 +415,8 @@ TEST_P(ClipsInBothFormats, EndWhenTheirFolderIsRemovedAndKeepThePathOfAFileThatE
     EXPECT_TRUE(std::filesystem::exists(kept));
 }
 
-// The folder goes while the stop seals the last file: the clip is told to have failed, and its path is not kept.
+// The folder goes while the stop seals the last file, which waits for the clip's key, made as the clip begins: the
+// clip is told to have failed, and its path is not kept.
 TEST_P(ClipsInBothFormats, RemovedWhileTheStopFinishesTheirFileKeepThePathOfAFileThatExists)
 {
     Configure("SetRecordEncryptKey", kKeyJson);
@@ -430,22 +431,7 @@ TEST_P(ClipsInBothFormats, RemovedWhileTheStopFinishesTheirFileKeepThePathOfAFil
     const std::string folder = m_folder.PathOf("retained");
     SetText(request.szSystemCfgPath, folder);
     ASSERT_EQ(StartClip(request), QV_OK);
-    ASSERT_TRUE(RunUpTo(frame += 10));
-    // Once the file is closed, the stop takes the clip's key, which takes a moment.
-    const auto isOpen = [&] {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
-        {
-            if (std::filesystem::read_symlink(entry.path(), error).string().starts_with(folder))
-            {
-                return true;
-            }
-        }
-        return false;
-    };
-    ASSERT_TRUE(isOpen());
     std::jthread stop([&] { QV_StopClips(Handle()); });
-    ASSERT_TRUE(WaitUntil([&] { return !isOpen(); }));
     ASSERT_TRUE(std::filesystem::remove_all(folder) > 0);
     stop.join();
 
@@ -454,6 +440,40 @@ TEST_P(ClipsInBothFormats, RemovedWhileTheStopFinishesTheirFileKeepThePathOfAFil
     EXPECT_EQ(status->errorCode, QV_ERR_CLIP_WRITE);
     EXPECT_EQ(LastClipPath(), kept);
     EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
+// As a crash or a host that returns from main leaves it: what stands on the disk is sealed, and it does not play.
+TEST_P(ClipsInBothFormats, WithAKeyNeverStandInTheClearWhileTheyRecord)
+{
+    constexpr size_t kHeadSize = 64;
+    constexpr size_t kSealedChunk = (64 << 10) + 16;
+    Configure("SetRecordEncryptKey", kKeyJson);
+    ASSERT_TRUE(RunUpTo(4));
+    ASSERT_EQ(StartClip(), QV_OK);
+    const std::string path = LastClipPath();
+    const std::string left = m_folder.PathOf("left");
+    for (int frame = 4; ReadFile(path).size() < kHeadSize + kSealedChunk;)
+    {
+        ASSERT_TRUE(RunUpTo(frame += 50));
+    }
+    const Bytes onDisk = ReadFile(path);
+    WriteFile(left, onDisk);
+    const std::string text(onDisk.begin(), onDisk.end());
+    EXPECT_TRUE(text.starts_with("QVSEALED"));
+    EXPECT_EQ((onDisk.size() - kHeadSize) % kSealedChunk, 0U);
+    for (const std::string clear : {"ZQRB", "ftyp", "moof"})
+    {
+        EXPECT_EQ(text.find(clear), std::string::npos) << clear;
+    }
+    const std::string secret = StopClip();
+    ASSERT_EQ(secret, path);
+    ASSERT_EQ(QV_StopRealPlay(Handle()), QV_OK);
+
+    EXPECT_TRUE(PlayFile(left, kKey) != QV_OK || m_player.WaitFor(QV_STATUS_DECODE_EXCEPTION));
+    m_player.Forget();
+    Window().Expose();
+    ASSERT_EQ(PlayFile(secret, kKey), QV_OK);
+    ASSERT_TRUE(m_player.WaitFor(QV_STATUS_FILE_FINISHED));
 }
 
 TEST_P(ClipsInBothFormats, AreEncryptedWithTheKeyThatServesOneClip)
