@@ -14,7 +14,8 @@ namespace QuorvidPluginManager
 /// The safe point of one callback of the host. A change of the callback returns once no call of the one before runs
 /// on another thread, and none begins after it; the calls that this very thread is making are not waited for, so the
 /// callback may change itself. Where the wait could never end, since one of those calls waits for this thread
-/// (CWaitPermit), the change is refused. No lock of ours is held across a call, so a change waits for the host alone.
+/// (CWaitPermit), the change is refused, or made without the wait (EOnRefusal). No lock of ours is held across a call,
+/// so a change waits for the host alone.
 class CHostCallGate
 {
 public:
