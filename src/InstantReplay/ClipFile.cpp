@@ -58,7 +58,8 @@ int CClipFile::SealFullChunks()
         const FRAMIX::CClipKey* key = m_pKey->IfMade();
         if (key == nullptr)
         {
-            return 0;
+            // What comes waits no longer for a key that could not be made.
+            return m_pKey->HasFailed() ? EIO : 0;
         }
         if (const int error = BeginSealing(*key))
         {

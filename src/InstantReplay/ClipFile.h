@@ -26,6 +26,8 @@ public:
     const FRAMIX::CClipKey* IfMade() const;
     /// Once it has been made: 0, or why it could not be.
     int Error() const { return m_iError; }
+    /// Whether it has been made, and could not be.
+    bool HasFailed() const { return m_bMade.load(std::memory_order_acquire) && m_iError != 0; }
 
 private:
     const std::string m_strText;
