@@ -11,6 +11,13 @@
  * but not while it holds a lock that the callback takes, or while the callback waits for that thread. Where its wait
  * could never end, since a call that it would wait for waits for the very callback that the setter is made in (as
  * when the callbacks of two handles clear each other's at once), it changes nothing, and answers QV_ERR_UNSUPPORTED.
+ *
+ * QV_SetMsgInfoCallBack cannot answer. Where it meets such a circle it makes its change all the same, so that the
+ * callback it replaces is not called again, but returns without waiting for the calls of that callback that are under
+ * way on other threads. Only a setter made inside a callback can meet a circle; one made on a thread of the host
+ * outside every callback always returns at the safe point. So a host changes another handle's status callback, and
+ * frees what the old one used, on such a thread; inside a callback, it frees nothing that a status callback of
+ * another thread may be using.
  */
 #ifndef QUORVID_CALLBACKS_H
 #define QUORVID_CALLBACKS_H
@@ -23,7 +30,10 @@
 extern "C" {
 #endif
 
-/** Sets who is told the player's statuses, on the thread where each arises. Does nothing for a bad handle. */
+/**
+ * Sets who is told the player's statuses, on the thread where each arises. Does nothing for a bad handle. Inside a
+ * callback it may return before calls of the old callback on other threads have ended (above).
+ */
 QV_API void QV_SetMsgInfoCallBack(int iHandle, MsgInfoCallBack pFunc, void* pUserData);
 
 /**

@@ -9,15 +9,18 @@
  *
  * A file holds the stream as it was received: its head and an MPEG-2 program stream, which may begin and end in
  * mid-frame. With "SetConvertToMP4Format" (see configuration.h) it is an MP4 file, without a watermark. With
- * "SetRecordEncryptKey" the next clip's files are encrypted as each is finished, and QV_StartPlayFile plays them with
- * that key. A clip keeps the format, the key and the output that it began with.
+ * "SetRecordEncryptKey" the next clip's files are encrypted as they are written, so that none stands on the disk in
+ * the clear, and QV_StartPlayFile plays them with that key once they are finished; one that its process left
+ * unfinished does not play (docs/encrypted-clips.md). A clip keeps the format, the key and the output that it began
+ * with.
  *
  * Two statuses say that a clip has ended itself. Its files are complete by then. They come on a thread of their own,
  * from which every call works.
  * - QV_STATUS_RECORD_FINISHED: it has reached its size.
  * - QV_STATUS_CLIP_EXCEPTION, with QV_ERR_CLIP_WRITE: a file could not be made, written, closed or encrypted, or it
- *   was removed while it was written, alone or with its folder, which is seen within a second of stream. What was
- *   written is kept. This can also follow a stop.
+ *   was removed while it was written, alone or with its folder, which is seen within a second of stream or by the
+ *   stop. What was written is kept. This can also follow a stop, and QV_GetLastClipVideoFilePath then names the last
+ *   file that was finished and still exists.
  */
 #ifndef QUORVID_CLIPS_H
 #define QUORVID_CLIPS_H

@@ -2,7 +2,6 @@
 
 #include "Base/StringUtil.h"
 #include "Common/ErrorCodes.h"
-#include "Decoder/VideoFormatTransfer.h"
 #include "Runtime/Clock.h"
 
 #include <algorithm>
@@ -29,6 +28,10 @@ CFileClip::CFileClip(std::function<void()> onEnd, ClipsParam request, bool conve
     if (convertToMp4)
     {
         m_converter.emplace(log);
+    }
+    if (!m_ClipsParam.strEncryptKey.empty())
+    {
+        m_pSealingKey = std::make_shared<CSealingKey>(m_ClipsParam.strEncryptKey);
     }
 }
 
@@ -62,14 +65,25 @@ int CFileClip::Begin(const StreamHeads& heads)
     }
     // Only now, so that a refused clip leaves the path of the last file that exists.
     m_strLastClipPath.Store(m_strClipFilePath);
+    MakeSealingKey();
     return QV_OK;
+}
+
+/// The files share the key, which is made off the stream. Until it is, what they hold stays in memory; where the thread
+/// cannot make it, the first file that is finished does.
+void CFileClip::MakeSealingKey()
+{
+    if (m_pSealingKey && m_completions.Start())
+    {
+        static_cast<void>(m_completions.PostTask([key = m_pSealingKey] { key->Make(); }));
+    }
 }
 
 /// Takes the next name while one is taken.
 int CFileClip::CreateClipFile(std::string path)
 {
     int error = 0;
-    while ((error = m_clipFile.CreateNew(path)) == EEXIST)
+    while ((error = m_clipFile.CreateNew(path, m_pSealingKey)) == EEXIST)
     {
         path = m_names.NextPath();
     }
@@ -212,7 +226,7 @@ void CFileClip::CutOff(size_t unshown)
 
 void CFileClip::HandOverFile()
 {
-    const auto complete = [this, file = std::make_shared<XRT_File>(std::move(m_clipFile)), path = m_strClipFilePath] {
+    const auto complete = [this, file = std::make_shared<CClipFile>(std::move(m_clipFile)), path = m_strClipFilePath] {
         CompleteFile(*file, path);
     };
     if (!m_completions.Start() || !m_completions.PostTask(complete))
@@ -221,41 +235,34 @@ void CFileClip::HandOverFile()
     }
 }
 
-void CFileClip::CompleteFile(XRT_File& file, const std::string& path)
+void CFileClip::CompleteFile(CClipFile& file, const std::string& path)
 {
-    const bool named = KeepsItsName(file);
+    bool complete = KeepsItsName(file);
     for (const int error : {file.Sync(), file.Close()})
     {
         if (error != 0)
         {
             Fail(MapSystemErrorCode(error), "fclose failed!");
+            complete = false;
         }
     }
-    if (!named)
+    // The folder may go while the file is finished; a removal after that is the host's own.
+    if (complete && !XRT_FileExists(path))
     {
-        ForgetRemovedPath();
+        Fail(MapSystemErrorCode(ENOENT), "The clip's file has been removed.");
+        complete = false;
+    }
+    if (!complete)
+    {
+        ForgetPath(path);
         return;
     }
-    if (!m_ClipsParam.strEncryptKey.empty())
-    {
-        if (const int result = Encrypt(path))
-        {
-            Fail(result, "EncryptClipFile failed!");
-        }
-    }
+    m_strLastFinishedPath = path;
     m_strLastClipPath.Store(path);
 }
 
-/// The clip's key is made for the first file that is finished, off the stream, and serves the rest.
-int CFileClip::Encrypt(const std::string& path)
-{
-    std::call_once(m_sealingKeyMade, [this] { m_iSealingKeyError = m_sealingKey.Create(m_ClipsParam.strEncryptKey); });
-    return m_iSealingKeyError != 0 ? m_iSealingKeyError
-                                   : FRAMIX::CVideoFormatTransfer().Encrypt(path, path, m_sealingKey);
-}
-
 /// Ends the clip if the file has lost its name.
-bool CFileClip::KeepsItsName(const XRT_File& file)
+bool CFileClip::KeepsItsName(const CClipFile& file)
 {
     if (file.HasName())
     {
@@ -265,13 +272,24 @@ bool CFileClip::KeepsItsName(const XRT_File& file)
     return false;
 }
 
-/// The last path names a file that exists: the last of this clip that was finished, or the one from before the clip.
-void CFileClip::ForgetRemovedPath()
+/// The last path names a finished file that exists: the last of this clip that was finished, or the one from before
+/// the clip.
+void CFileClip::ForgetPath(const std::string& path)
 {
-    if (!XRT_FileExists(m_strLastClipPath.Load()))
+    const std::string last = m_strLastClipPath.Load();
+    if (last != path && XRT_FileExists(last))
     {
-        m_strLastClipPath.Store(XRT_FileExists(m_strPathBefore) ? m_strPathBefore : std::string());
+        return;
     }
+    for (const std::string* finished : {&m_strLastFinishedPath, &m_strPathBefore})
+    {
+        if (!finished->empty() && XRT_FileExists(*finished))
+        {
+            m_strLastClipPath.Store(*finished);
+            return;
+        }
+    }
+    m_strLastClipPath.Store(std::string());
 }
 
 void CFileClip::Fail(int code, const char* what)

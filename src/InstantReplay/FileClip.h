@@ -2,23 +2,23 @@
 
 #include "Base/MessageLoop.h"
 #include "Common/Guarded.h"
-#include "Decoder/File/ClipCipher.h"
 #include "InstantReplay/Clip.h"
+#include "InstantReplay/ClipFile.h"
 #include "InstantReplay/FileNames.h"
 #include "InstantReplay/Mp4Converter.h"
 #include "InstantReplay/PacketReader.h"
-#include "Runtime/File.h"
 
-#include <mutex>
+#include <memory>
 #include <optional>
 
 namespace InstantReplay
 {
 
-/// A clip that goes to files, in the received format or as MP4. Each full file is flushed, closed and encrypted on a
-/// thread of the clip's own, so that the stream never waits for that; the files share the costly part of their key, so
-/// that a clip that rolls over quickly does not leave its stop a queue of key derivations to wait for. Any failure ends
-/// the clip, and keeps what it has; so does a file that loses its name, as it does when its folder is removed.
+/// A clip that goes to files, in the received format or as MP4. With a key, each file is sealed as it is written
+/// (CClipFile). Each full file is sealed to its end, flushed and closed on a thread of the clip's own, so that the
+/// stream never waits for that; the files share the costly part of their key, which that thread makes once, as the clip
+/// begins. Any failure ends the clip, and keeps what it has; so does a file that loses its name, as it does when its
+/// folder is removed.
 class CFileClip final : public CClip
 {
 public:
@@ -33,6 +33,7 @@ public:
     void Finish(size_t unshown) override;
 
 private:
+    void MakeSealingKey();
     [[nodiscard]] int CreateClipFile(std::string path);
     void ClipsStream(ByteView bytes);
     void Append(ByteView bytes);
@@ -40,20 +41,21 @@ private:
     void BeginNextFile();
     void CutOff(size_t unshown);
     void HandOverFile();
-    void CompleteFile(XRT_File& file, const std::string& path);
-    [[nodiscard]] int Encrypt(const std::string& path);
-    [[nodiscard]] bool KeepsItsName(const XRT_File& file);
-    void ForgetRemovedPath();
+    void CompleteFile(CClipFile& file, const std::string& path);
+    [[nodiscard]] bool KeepsItsName(const CClipFile& file);
+    void ForgetPath(const std::string& path);
     void Fail(int code, const char* what);
 
     const ClipsParam m_ClipsParam;
     Guarded<std::string>& m_strLastClipPath;
-    std::string m_strPathBefore; ///< The last path when the clip began.
+    std::string m_strPathBefore;       ///< The last path when the clip began.
+    std::string m_strLastFinishedPath; ///< Of this clip; only the thread that finishes files uses it.
     const LogContext& m_log;
     StreamHeads m_heads;
     CFileNames m_names;
 
-    XRT_File m_clipFile;
+    std::shared_ptr<CSealingKey> m_pSealingKey; ///< With a key only.
+    CClipFile m_clipFile;
     std::string m_strClipFilePath;
     size_t m_uClipWritten = 0;
     int64_t m_tNameCheckedMs = 0;
@@ -61,9 +63,6 @@ private:
 
     std::optional<CMp4Converter> m_converter;
     CPacketReader m_keyFrameSearch; ///< Open from the size limit until the next file begins.
-    std::once_flag m_sealingKeyMade;
-    FRAMIX::CClipKey m_sealingKey;
-    int m_iSealingKeyError = 0;
     Base::CMessageLoopBase m_completions{"qv-clip-file"};
 };
 

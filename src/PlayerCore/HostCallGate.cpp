@@ -32,15 +32,20 @@ void CHostCallGate::End(std::uint64_t generation) const
     m_cvCallEnded.notify_all();
 }
 
-bool CHostCallGate::Change(const std::function<void()>& change)
+bool CHostCallGate::Change(const std::function<void()>& change, EOnRefusal onRefusal)
 {
     // The permit first: the wait graph's lock comes before this gate's.
     const CWaitPermit permit = CWaitPermit::ForCallsElsewhere(this);
+    CUniqueLock lock(m_mtxGate);
     if (!permit)
     {
+        if (onRefusal == EOnRefusal::ChangeWithoutWaiting)
+        {
+            change();
+            ++m_uGeneration;
+        }
         return false;
     }
-    CUniqueLock lock(m_mtxGate);
     change();
     const std::uint64_t generation = ++m_uGeneration;
     const int onThisThread = CCallScope::Depth(this);

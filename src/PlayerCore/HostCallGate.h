@@ -14,7 +14,8 @@ namespace QuorvidPluginManager
 /// The safe point of one callback of the host. A change of the callback returns once no call of the one before runs
 /// on another thread, and none begins after it; the calls that this very thread is making are not waited for, so the
 /// callback may change itself. Where the wait could never end, since one of those calls waits for this thread
-/// (CWaitPermit), the change is refused. No lock of ours is held across a call, so a change waits for the host alone.
+/// (CWaitPermit), the change is refused, or made without the wait (EOnRefusal). No lock of ours is held across a call,
+/// so a change waits for the host alone.
 class CHostCallGate
 {
 public:
@@ -42,9 +43,16 @@ protected:
     /// Counts a call that begins with what is set now, and answers what its CPass is made with.
     std::uint64_t Begin() const QV_REQUIRES(m_mtxGate);
 
-    /// Makes `change` under the lock, and then waits for the calls that began before it on other threads. False, and
-    /// nothing changed, where that wait could never end.
-    [[nodiscard]] bool Change(const std::function<void()>& change);
+    /// What a change does where its wait could never end.
+    enum class EOnRefusal : bool
+    {
+        ChangeNothing,
+        ChangeWithoutWaiting, ///< For a setter that cannot answer: no call of the one before begins after it.
+    };
+
+    /// Makes `change` under the lock, and then waits for the calls that began before it on other threads. False where
+    /// that wait could never end, which is not made.
+    [[nodiscard]] bool Change(const std::function<void()>& change, EOnRefusal onRefusal = EOnRefusal::ChangeNothing);
 
     mutable CMutex m_mtxGate{ELockRank::HostCallbackCalls}; ///< Guards what is set, and the members below.
 

@@ -39,9 +39,14 @@ bool CPlayerManager::RefusesCallBackChange() const
 void CPlayerManager::SetMsgInfoCallBack(int handle, MsgInfoCallBack function, void* user)
 {
     LOG_DEBUG(m_stLogInfo, "[ihandle=%d] QV_SetMsgInfoCallBack is called!", handle);
-    if (!m_msgCallBack.Replace({function, user, handle}))
+    // It cannot answer a refusal, so it makes the change all the same: the callback that it replaces is called no more.
+    if (!m_msgCallBack.Replace({function, user, handle}, decltype(m_msgCallBack)::EOnRefusal::ChangeWithoutWaiting))
     {
-        static_cast<void>(RefuseChange(__func__));
+        LOG_WARN(
+            m_stLogInfo, QV_ERR_UNSUPPORTED,
+            "[ihandle=%d] SetMsgInfoCallBack does not wait: a call of the callback that it replaces waits for this "
+            "thread.",
+            Handle());
     }
 }
 

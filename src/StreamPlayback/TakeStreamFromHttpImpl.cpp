@@ -130,7 +130,19 @@ void CTakeStreamFromHttpImpl::DownloadThread()
     const int code = ConvertCurlError(result);
     LOG_WARN(m_stLogContext, code, "[iHandle=%d,url=%s,res=%d] DownloadThread Failed! %s", m_stLogContext.Handle(),
              m_struParam.strURL.c_str(), result, curl_easy_strerror(result));
+    if (HasBegun())
+    {
+        // A recording that breaks off plays out what has come, as one from the cloud does.
+        SendData(QV_STREAM_PLAYBACK_EXCEPTION_END_MARK);
+        return;
+    }
     ReportFailed(code);
+}
+
+/// The head has gone up, so the player has taken the stream, and a failure is no longer one of the connect.
+bool CTakeStreamFromHttpImpl::HasBegun() const
+{
+    return m_llRecvBytes >= QV_STREAM_HEAD_SIZE;
 }
 
 /// Answers how the transfer went, in place of the code with which one of our callbacks has ended it.
@@ -145,7 +157,19 @@ CURLcode CTakeStreamFromHttpImpl::Transfer()
     {
         return CURLE_HTTP_RETURNED_ERROR;
     }
+    if (result == CURLE_OK && IsShortWithoutLength())
+    {
+        return CURLE_PARTIAL_FILE;
+    }
     return result == CURLE_ABORTED_BY_CALLBACK ? CURLE_OPERATION_TIMEDOUT : result;
+}
+
+/// A body without a length ends when the connection does: short of the size that the request tells, it was cut.
+bool CTakeStreamFromHttpImpl::IsShortWithoutLength() const
+{
+    curl_off_t length = -1;
+    curl_easy_getinfo(m_curl.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    return length < 0 && m_struParam.iFileSize > 0 && !HasAllBytes();
 }
 
 bool CTakeStreamFromHttpImpl::IsErrorAnswer() const

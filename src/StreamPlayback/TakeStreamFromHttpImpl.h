@@ -12,7 +12,8 @@ namespace PlaybackLogical
 {
 
 /// Downloads a recording that a server offers as one HTTP resource: its first 40 bytes are the head. The only control
-/// is the pause. The start is reported before the server is asked, so a failed transfer follows a good start.
+/// is the pause. The start is reported before the server is asked, so a failed transfer follows a good start; one that
+/// fails once the head has gone up ends the stream as broken off.
 class CTakeStreamFromHttpImpl final : public CTakeStreamBaseImpl
 {
 public:
@@ -33,6 +34,8 @@ private:
     CURLcode Transfer();
     bool IsErrorAnswer() const;
     bool HasAllBytes() const;
+    bool HasBegun() const;
+    bool IsShortWithoutLength() const;
     bool IsStalled() const;
     long Redirects() const;
     /// False ends the transfer.

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <set>
+#include <thread>
 
 namespace Test
 {
@@ -412,6 +413,67 @@ TEST_P(ClipsInBothFormats, EndWhenTheirFolderIsRemovedAndKeepThePathOfAFileThatE
         EXPECT_EQ(LastClipPath(), kept);
     }
     EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
+// The folder goes while the stop seals the last file, which waits for the clip's key, made as the clip begins: the
+// clip is told to have failed, and its path is not kept.
+TEST_P(ClipsInBothFormats, RemovedWhileTheStopFinishesTheirFileKeepThePathOfAFileThatExists)
+{
+    Configure("SetRecordEncryptKey", kKeyJson);
+    int frame = 4;
+    ASSERT_TRUE(RunUpTo(frame));
+    ASSERT_EQ(StartClip(), QV_OK);
+    ASSERT_TRUE(RunUpTo(frame += 10));
+    const std::string kept = StopClip();
+
+    Configure("SetRecordEncryptKey", kKeyJson);
+    QVClipsParam request = ClipRequest();
+    const std::string folder = m_folder.PathOf("retained");
+    SetText(request.szSystemCfgPath, folder);
+    ASSERT_EQ(StartClip(request), QV_OK);
+    std::jthread stop([&] { QV_StopClips(Handle()); });
+    ASSERT_TRUE(std::filesystem::remove_all(folder) > 0);
+    stop.join();
+
+    const std::optional<Status> status = m_player.WaitFor(QV_STATUS_CLIP_EXCEPTION);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->errorCode, QV_ERR_CLIP_WRITE);
+    EXPECT_EQ(LastClipPath(), kept);
+    EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
+// As a crash or a host that returns from main leaves it: what stands on the disk is sealed, and it does not play.
+TEST_P(ClipsInBothFormats, WithAKeyNeverStandInTheClearWhileTheyRecord)
+{
+    constexpr size_t kHeadSize = 64;
+    constexpr size_t kSealedChunk = (64 << 10) + 16;
+    Configure("SetRecordEncryptKey", kKeyJson);
+    ASSERT_TRUE(RunUpTo(4));
+    ASSERT_EQ(StartClip(), QV_OK);
+    const std::string path = LastClipPath();
+    const std::string left = m_folder.PathOf("left");
+    for (int frame = 4; ReadFile(path).size() < kHeadSize + kSealedChunk;)
+    {
+        ASSERT_TRUE(RunUpTo(frame += 50));
+    }
+    const Bytes onDisk = ReadFile(path);
+    WriteFile(left, onDisk);
+    const std::string text(onDisk.begin(), onDisk.end());
+    EXPECT_TRUE(text.starts_with("QVSEALED"));
+    EXPECT_EQ((onDisk.size() - kHeadSize) % kSealedChunk, 0U);
+    for (const std::string clear : {"ZQRB", "ftyp", "moof"})
+    {
+        EXPECT_EQ(text.find(clear), std::string::npos) << clear;
+    }
+    const std::string secret = StopClip();
+    ASSERT_EQ(secret, path);
+    ASSERT_EQ(QV_StopRealPlay(Handle()), QV_OK);
+
+    EXPECT_TRUE(PlayFile(left, kKey) != QV_OK || m_player.WaitFor(QV_STATUS_DECODE_EXCEPTION));
+    m_player.Forget();
+    Window().Expose();
+    ASSERT_EQ(PlayFile(secret, kKey), QV_OK);
+    ASSERT_TRUE(m_player.WaitFor(QV_STATUS_FILE_FINISHED));
 }
 
 TEST_P(ClipsInBothFormats, AreEncryptedWithTheKeyThatServesOneClip)

@@ -286,7 +286,7 @@ TEST(Start, PlaysWhatAwkwardServersSendAndLogsNoPassword)
 TEST(Start, TellsWhyAStreamFailed)
 {
     CPlayback playback(kHttp);
-    playback.Serve({.cutAfter = 1000});
+    playback.Serve({.cutAfter = QV_STREAM_HEAD_SIZE - 1});
     const auto failureOf = [&](const QVBackStreamParam& request) {
         playback.player.Forget();
         EXPECT_EQ(StartRecording(playback.player, request), QV_OK);
@@ -322,6 +322,23 @@ TEST(Start, WhatWasBufferedPlaysOutWhenTheStreamBreaks)
         ASSERT_TRUE(playback.player.WaitFor(QV_STATUS_DECODE_FINISHED));
         EXPECT_EQ(playback.player.Count(QV_STATUS_STREAM_ABNORMAL), 1U);
         EXPECT_EQ(playback.PlayOut(), Numbers(0, frames - 1));
+    }
+}
+
+TEST(Start, WhatCameOverHttpPlaysOutWhenTheServerBreaksOff)
+{
+    for (const HttpResource& resource : {HttpResource{.cutAfter = 20'000}, HttpResource{.stallAfter = 20'000}})
+    {
+        SCOPED_TRACE(resource.cutAfter ? "cut" : "stalled");
+        CPlayback playback(kHttp, {.frames = 400});
+        playback.Serve(resource);
+        playback.Start();
+        ASSERT_TRUE(playback.player.WaitFor(QV_STATUS_STREAM_ABNORMAL));
+        EXPECT_EQ(playback.player.Count(QV_STATUS_STREAM_FAILED), 0U);
+        const std::vector<int> frames = playback.PlayOut();
+        ASSERT_FALSE(frames.empty());
+        EXPECT_LT(frames.back(), playback.LastFrame());
+        EXPECT_EQ(frames, Numbers(0, frames.back()));
     }
 }
 

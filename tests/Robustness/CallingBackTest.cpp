@@ -577,6 +577,19 @@ TEST_P(AClear, OfEachOtherInACircleDoesNotDeadlock)
     }
     EXPECT_THAT(answered, testing::Each(AnyOf(QV_OK, QV_ERR_UNSUPPORTED)));
     EXPECT_LE(std::ranges::count(answered, QV_ERR_UNSUPPORTED), 1);
+    // A host frees the data of a callback that it has cleared, so one that was not refused is called no more. The
+    // status callback's setter answers nothing, and so is never refused.
+    for (size_t i = 0; i < kPlayers; ++i)
+    {
+        if (answered[i] == QV_OK)
+        {
+            CPlayer& cleared = players[(i + 1) % kPlayers];
+            const size_t calls = GetParam().calls(cleared);
+            EXPECT_TRUE(cleared.WaitForMorePictures());
+            EXPECT_EQ(Stop(cleared, QV_PLAY_LIVE), QV_OK); // Which is told.
+            EXPECT_EQ(GetParam().calls(cleared), calls) << "cleared by player " << i;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, AClear, testing::ValuesIn(kClearings),

@@ -105,13 +105,7 @@ TEST_F(HttpSource, EndsOnceWhateverSizeItIsTold)
 
 TEST_F(HttpSource, ReportsWhyATransferFailedAndPlaysNoErrorPage)
 {
-    struct Failure
-    {
-        std::string url;
-        CURLcode reason;
-        bool dataFirst = false;
-    };
-    const Failure failures[] = {
+    const std::pair<std::string, CURLcode> failures[] = {
         {m_server.Url("missing"), CURLE_HTTP_RETURNED_ERROR},
         {Serve({.status = 500}, "error"), CURLE_HTTP_RETURNED_ERROR},
         {Serve({.login = HttpLogin::Digest, .user = "operator", .password = "other"}, "locked"),
@@ -119,16 +113,30 @@ TEST_F(HttpSource, ReportsWhyATransferFailedAndPlaysNoErrorPage)
         {"http://127.0.0.1:" + std::to_string(FreePort()), CURLE_COULDNT_CONNECT},
         {"file://" + m_strFile, CURLE_UNSUPPORTED_PROTOCOL},
         {Serve({.redirectTo = "ftp://127.0.0.1/recording"}, "elsewhere"), CURLE_UNSUPPORTED_PROTOCOL},
-        {Serve({.cutAfter = 5000}, "cut"), CURLE_PARTIAL_FILE, true},
-        {Serve({.stallAfter = 5000}, "stalled"), CURLE_OPERATION_TIMEDOUT, true},
+        {Serve({.cutAfter = QV_STREAM_HEAD_SIZE - 1}, "early-cut"), CURLE_PARTIAL_FILE},
     };
-    for (const auto& [url, reason, dataFirst] : failures)
+    for (const auto& [url, reason] : failures)
     {
         SCOPED_TRACE(url);
         CRecorder player;
         const std::string failed = Failed(ConvertCurlError(reason));
         Download(Request(player, url), player, failed);
-        EXPECT_EQ(player.Seen(), (dataFirst ? Events{"started", "head", "data", failed} : Events{"started", failed}));
+        EXPECT_EQ(player.Seen(), (Events{"started", failed}));
+    }
+}
+
+TEST_F(HttpSource, EndsATransferThatBreaksOffAfterItsHeadAsBroken)
+{
+    const std::string broken = "type " + std::to_string(QV_STREAM_PLAYBACK_EXCEPTION_END_MARK);
+    for (const HttpResource& resource : {HttpResource{.cutAfter = 5000}, HttpResource{.stallAfter = 5000},
+                                         HttpResource{.withLength = false, .cutAfter = 5000}})
+    {
+        SCOPED_TRACE(resource.stallAfter ? "stalled" : resource.withLength ? "cut" : "cut without a length");
+        CRecorder player;
+        DeviceTakeStreamParam param = Request(player, Serve(resource));
+        param.iFileSize = kFileSize;
+        Download(param, player, broken);
+        EXPECT_EQ(player.Seen(), (Events{"started", "head", "data", broken}));
     }
 }
 

@@ -33,6 +33,8 @@ template <typename Function>
 class CHostCallbackSlot : private CHostCallGate
 {
 public:
+    using CHostCallGate::EOnRefusal;
+
     /// A call of the callback that was set when it began, if one was. While it lives, a change waits on other threads.
     class [[nodiscard]] CCall
     {
@@ -78,10 +80,11 @@ public:
     }
 
     /// Sets `callback` and returns at the safe point, with the callback that it has replaced; nothing when refused.
-    [[nodiscard]] std::optional<HostCallback<Function>> Replace(const HostCallback<Function>& callback)
+    [[nodiscard]] std::optional<HostCallback<Function>> Replace(const HostCallback<Function>& callback,
+                                                                EOnRefusal onRefusal = EOnRefusal::ChangeNothing)
     {
         std::optional<HostCallback<Function>> replaced;
-        if (!Change([&]() QV_REQUIRES(m_mtxGate) { replaced = std::exchange(m_callback, callback); }))
+        if (!Change([&]() QV_REQUIRES(m_mtxGate) { replaced = std::exchange(m_callback, callback); }, onRefusal))
         {
             return std::nullopt;
         }
