@@ -112,8 +112,9 @@ TEST_F(RecordedServerSources, KlsBlocksTurnAtTheMarkAndNotAfterARefusal)
 // What the server still had to send of the old position when it was asked for another keeps the old stream ID.
 TEST_F(RecordedServerSources, KlsStampsTheNewStreamIdFromTheNewPositionsMarkOn)
 {
-    static_cast<void>(m_facade.TakeStreamFromKLSByTime(Record<KLSTakeStreamParam>()));
+    // Asked before the start, so that a stream that comes all at once cannot pass before the hold.
     m_owner.HoldNextData();
+    static_cast<void>(m_facade.TakeStreamFromKLSByTime(Record<KLSTakeStreamParam>()));
     ASSERT_TRUE(m_owner.WaitUntilHolding());
     m_kls->SendBlock(QV_STREAM_DATA, Bytes(kOldBlockSize));
     m_facade.AwaitNewPosition(true);
