@@ -181,6 +181,22 @@ uint64_t CPlayStream::GetRemainBuffer() const
     return playback ? playback->Intake().UnplayedBytes() : 0;
 }
 
+std::optional<uint64_t> CPlayStream::GetPlayedOutStates() const
+{
+    const std::shared_ptr<CPlayback> playback = Engine().Playback();
+    if (playback && !playback->IsPlayedOut())
+    {
+        return std::nullopt;
+    }
+    // Counted after the look, so that it holds all that the played pictures have raised.
+    return m_pStates->Posted();
+}
+
+bool CPlayStream::HasRaisedStates(uint64_t count) const
+{
+    return m_pStates->HasSettled(count);
+}
+
 int CPlayStream::SetStreamStartTime(int type, int64_t time, const std::string& /*zone*/, bool repeatGop)
 {
     switch (type)

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace FRAMIX
@@ -62,6 +63,11 @@ public:
     void SetThrowErrStreamFlag(int flag);
     /// The bytes of input after the last pack whose picture has been shown.
     uint64_t GetRemainBuffer() const;
+    /// Once all input has been played, the count of states posted by then, the last picture's too; else nothing.
+    /// Without a start all is played.
+    std::optional<uint64_t> GetPlayedOutStates() const;
+    /// Whether the callback has returned from that many states, or they were dropped.
+    bool HasRaisedStates(uint64_t count) const;
     /// Takes a `StartTimeType`, and answers 1 if it was taken, else 0. With `repeatGop`, `kStartAtPicture` takes its
     /// picture from the last GOP and needs no new data.
     [[nodiscard]] int SetStreamStartTime(int type, int64_t time, const std::string& zone, bool repeatGop);

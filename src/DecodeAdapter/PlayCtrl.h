@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,9 @@ public:
     int64_t GetGoOnTime() const;
     /// The bytes not yet shown, or QV_ERR_NO_DECODER.
     int64_t GetRemainBuffer() const;
+    /// As the decoder's; without one, all is played and told.
+    std::optional<uint64_t> GetPlayedOutStates() const;
+    bool HasRaisedStates(uint64_t count) const;
     /// The code of the calling thread's last refusal.
     int GetLastError() const;
     [[nodiscard]] int SetSupplementaryTimeZone(int zone);

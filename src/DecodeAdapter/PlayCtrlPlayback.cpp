@@ -198,6 +198,18 @@ int64_t CPlayCtrl::GetRemainBuffer() const
     return call ? static_cast<int32_t>(call->GetRemainBuffer()) : QV_ERR_NO_DECODER;
 }
 
+std::optional<uint64_t> CPlayCtrl::GetPlayedOutStates() const
+{
+    const CDecoderCall call = Call();
+    return call ? call->GetPlayedOutStates() : 0;
+}
+
+bool CPlayCtrl::HasRaisedStates(uint64_t count) const
+{
+    const CDecoderCall call = Call();
+    return !call || call->HasRaisedStates(count);
+}
+
 int CPlayCtrl::GetLastError() const
 {
     const CDecoderCall call = Call();

@@ -203,14 +203,8 @@ private:
     bool ReactToEnd(Status& status);
     /// The statuses that ReactToEnd judges, which are told through the end gate.
     static bool IsEnd(int status);
-    /// Answers whether the end goes out now. A play-out that a check outside the decoder has seen waits for the
-    /// seek's picture, if that is owed: the decoder's own statuses are told in their order, but on a thread of their
-    /// own.
-    bool LetLastPictureGoFirst(const Status& status);
     /// Reacts to the end and tells it, through the end gate.
     void PassEnd(Status& status);
-    /// The play-out of the stream that waited for the seek's picture.
-    void TellPlayOut(int streamId);
     /// What the check of a decoder that does not say when it has played out tells.
     static constexpr const char* kPlayedOutText = "Decoder PlayBack Finish!";
     bool IsEndUntold(int streamId);

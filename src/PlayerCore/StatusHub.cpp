@@ -31,20 +31,7 @@ void CPlayerManager::CallBackErrorInfo(int type, int status, int errorCode, std:
     Status report{type, status, errorCode, std::move(text), streamId};
     if (IsEnd(report.status))
     {
-        if (LetLastPictureGoFirst(report))
-        {
-            PassEnd(report);
-        }
-        return;
-    }
-    if (report.status == QV_STATUS_SEEK_RENDERED)
-    {
-        const std::optional<int> playOut = ChangeSeek(SeekEventKind::Rendered).tellsPlayOut;
-        TellHost(report);
-        if (playOut)
-        {
-            TellPlayOut(*playOut);
-        }
+        PassEnd(report);
         return;
     }
     if (ReactTo(report))
@@ -66,22 +53,6 @@ void CPlayerManager::PassEnd(Status& status)
 bool CPlayerManager::IsEnd(int status)
 {
     return status == QV_STATUS_STREAM_FINISHED || status == QV_STATUS_DECODE_FINISHED;
-}
-
-bool CPlayerManager::LetLastPictureGoFirst(const Status& status)
-{
-    const bool isDecoders = status.type == QV_STATUS_TYPE_DECODER;
-    if (status.status != QV_STATUS_DECODE_FINISHED || isDecoders)
-    {
-        return true;
-    }
-    return ChangeSeek({.kind = SeekEventKind::PlayedOut, .streamId = status.streamId}).tellsPlayOut.has_value();
-}
-
-void CPlayerManager::TellPlayOut(int streamId)
-{
-    Status status{QV_STATUS_TYPE_STREAM, QV_STATUS_DECODE_FINISHED, QV_OK, kPlayedOutText, streamId};
-    PassEnd(status);
 }
 
 bool CPlayerManager::ReactTo(Status& status)
@@ -107,6 +78,9 @@ bool CPlayerManager::ReactTo(Status& status)
         return true;
     case QV_STATUS_DECODE_FAILED:
         m_bPlay = false;
+        return true;
+    case QV_STATUS_SEEK_RENDERED:
+        ChangeSeek(SeekEventKind::Rendered);
         return true;
     case QV_STATUS_DECODE_TIME_INFO:
         m_memBufPool->SetCheckStream();

@@ -429,10 +429,17 @@ void CPlayerManager::CalculateStreamRate(const Block& block)
 void CPlayerManager::CheckDecoderBufferThread(const CCancelToken& token, int streamId)
 {
     LOG_INFO(m_stLogInfo, "[iHandle=%d] CheckDecoderBufferThread is Called.", Handle());
+    // The decoder's statuses come on a thread of their own: the end waits until those of the last picture are told.
+    std::optional<uint64_t> statesBeforeEnd;
     while (token.Sleep(kDecoderBufferCheckPeriod) && m_bCheckDecoderBuffer)
     {
         // Emptied by a clear, the decoder has not played out: the clear stops the check first.
-        if (GetPlayCtrl().GetRemainBuffer() <= 0 && !token.IsCancelled())
+        const PlayModule::CPlayCtrl& control = GetPlayCtrl();
+        if (!statesBeforeEnd)
+        {
+            statesBeforeEnd = control.GetPlayedOutStates();
+        }
+        if (statesBeforeEnd && control.HasRaisedStates(*statesBeforeEnd) && !token.IsCancelled())
         {
             LOG_INFO(m_stLogInfo, "[iHandle=%d] DECODER_PLAYBACK_FINISH!", Handle());
             CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_DECODE_FINISHED, QV_OK, kPlayedOutText, streamId);

@@ -56,22 +56,6 @@ void TakeData(SeekStep& step, uint64_t nowMs)
     step.actions.reportsNewStream = std::exchange(state.reportsNewStream, false);
 }
 
-// The decoder tells the seek's picture in order with its own statuses, but not with a check that is made outside it.
-// A stream that has brought no data since its head owes no picture.
-void PlayOut(SeekStep& step, int streamId)
-{
-    SeekState& state = step.state;
-    const bool owesPicture = !state.isRendered && !state.awaitsStream && !state.reportsNewStream;
-    if (owesPicture)
-    {
-        state.playOutAwaitingPicture = streamId;
-    }
-    else
-    {
-        step.actions.tellsPlayOut = streamId;
-    }
-}
-
 /// The events that concern only what is taken from the source.
 void MoveIntake(SeekState& state, const SeekEvent& event)
 {
@@ -149,16 +133,8 @@ SeekStep JudgeSeek(SeekState state, const SeekEvent& event)
         TakeData(step, event.nowMs);
         break;
     case SeekEventKind::Cleared:
-        // What was played out is gone: a new stream follows, and with it the end of that.
-        next.isRendered = false;
-        next.playOutAwaitingPicture.reset();
-        break;
     case SeekEventKind::Rendered:
-        next.isRendered = true;
-        step.actions.tellsPlayOut = std::exchange(next.playOutAwaitingPicture, std::nullopt);
-        break;
-    case SeekEventKind::PlayedOut:
-        PlayOut(step, event.streamId);
+        next.isRendered = event.kind == SeekEventKind::Rendered;
         break;
     default:
         MoveIntake(next, event);

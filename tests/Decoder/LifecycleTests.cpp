@@ -106,6 +106,33 @@ TEST(Lifecycle, TheEndOfDeviceTypeOneIsPolled)
     EXPECT_EQ(viewer.Count(QV_STATUS_DECODE_FINISHED), 0);
 }
 
+// The poll that ends such a stream waits for the states of the pictures that were played: here for the first
+// picture's, which hold those after it, until the stop drops those.
+TEST(Lifecycle, ThePlayOutCountsTheStatesOfWhatWasPlayed)
+{
+    XRT_Event mayReturn;
+    CViewer viewer;
+    viewer.param.deviceType = 1;
+    viewer.onStatus = [&](int status) {
+        if (status == QV_STATUS_FIRST_PICTURE)
+        {
+            mayReturn.Wait();
+        }
+    };
+    viewer.StartAtOnce();
+    viewer.Feed(CRecording().Whole());
+    viewer.End();
+    std::optional<uint64_t> states;
+    ASSERT_TRUE(WaitUntil([&] { return (states = viewer.ctrl.GetPlayedOutStates()).has_value(); }));
+    EXPECT_TRUE(viewer.Holds(99));
+    EXPECT_FALSE(viewer.ctrl.HasRaisedStates(*states));
+
+    static_cast<void>(viewer.ctrl.StopPlay());
+    EXPECT_FALSE(viewer.ctrl.HasRaisedStates(*states));
+    mayReturn.Set();
+    EXPECT_TRUE(WaitUntil([&] { return viewer.ctrl.HasRaisedStates(*states); }));
+}
+
 TEST(Lifecycle, ControlsStopsAndDeletionMayRaceInputAndCallbacks)
 {
     const Bytes stream = CRecording({.bFrames = 2, .sound = Sound::ALaw}).Whole();

@@ -3,12 +3,54 @@
 #include "Support/Wait.h"
 #include "quorvid/sdk/kwomo.h"
 
+#include <array>
+#include <filesystem>
+
 namespace Test
 {
 namespace
 {
 
 const IniSettings kWithoutPool = {{"IsOpenStreamControl", -1}};
+
+uint32_t ReadBigEndian(const Bytes& bytes, size_t at)
+{
+    return uint32_t{bytes.at(at)} << 24 | uint32_t{bytes.at(at + 1)} << 16 | uint32_t{bytes.at(at + 2)} << 8 |
+           bytes.at(at + 3);
+}
+
+/// Makes the camera's recording undecodable: every slice of its MP4 file names a picture parameter set that it does
+/// not have. The file's samples, key frames and parameter sets stay as they were.
+void BreakSlices(CSite& site, const ClipRecipe& recipe)
+{
+    constexpr size_t kBoxHead = 8;
+    constexpr size_t kLength = 4;
+    constexpr uint8_t kTypeMask = 0x1F;
+    constexpr int kSlice = 1;
+    constexpr int kKeySlice = 5;
+    constexpr std::array<uint8_t, 4> kSliceHead = {0x88, 0x00, 0x80, 0x7F}; // An I slice of parameter set 255.
+    const std::string path = site.Media().PathOf(std::to_string(kCamera) + ".mp4");
+    std::filesystem::remove(path);
+    Bytes file = ReadFile(ClipPath(recipe));
+    size_t box = 0;
+    while (std::string(file.begin() + box + 4, file.begin() + box + kBoxHead) != "mdat")
+    {
+        box += ReadBigEndian(file, box);
+    }
+    const size_t end = box + ReadBigEndian(file, box);
+    // The samples hold units of video, each after its length.
+    for (size_t unit = box + kBoxHead; unit < end; unit += kLength + ReadBigEndian(file, unit))
+    {
+        const auto nal = file.begin() + static_cast<ptrdiff_t>(unit + kLength);
+        const int type = *nal & kTypeMask;
+        if (type == kSlice || type == kKeySlice)
+        {
+            std::fill(nal + 1, nal + ReadBigEndian(file, unit), 0xFF);
+            std::ranges::copy(kSliceHead, nal + 1);
+        }
+    }
+    WriteFile(path, file);
+}
 
 class Recorded : public testing::TestWithParam<Source>
 {
@@ -300,11 +342,18 @@ TEST(KwomoRecording, WithoutAWindowIsPausedAtItsSource)
     EXPECT_EQ(sdk->Calls("LumaSDK_PlayBackPause").size(), 1U);
 }
 
-// This decoder does not say when it has played out, so a check outside it tells: never before the picture.
+// This decoder does not say when it has played out, so a check outside it tells: never before the picture, however
+// long the host takes over that picture's statuses.
 TEST(DahuaRecording, TellsItsOnlyPictureBeforeItsPlayOut)
 {
     CSite site({}, {.frames = 1});
     CPlayer player(site, QV_PLAY_BACK);
+    player.OnStatus([&](const Status& status) {
+        if (status.status == QV_STATUS_FIRST_PICTURE)
+        {
+            EXPECT_TRUE(HoldsFor([&] { return player.Count(QV_STATUS_DECODE_FINISHED) == 0; }));
+        }
+    });
     ASSERT_EQ(kDahua.start(site, player, {}), QV_OK);
     ASSERT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED)) << testing::PrintToString(player.Statuses());
     std::vector<int> told;
@@ -316,6 +365,19 @@ TEST(DahuaRecording, TellsItsOnlyPictureBeforeItsPlayOut)
         }
     }
     EXPECT_EQ(told, (std::vector{QV_STATUS_SEEK_RENDERED, QV_STATUS_DECODE_FINISHED}));
+}
+
+// Pictures that cannot be decoded are none to wait for: the play-out of such a recording is told all the same.
+TEST(DahuaRecording, TellsThePlayOutOfARecordingThatShowsNoPicture)
+{
+    const ClipRecipe recipe{.frames = 2 * kRate};
+    CSite site({}, recipe);
+    BreakSlices(site, recipe);
+    CPlayer player(site, QV_PLAY_BACK);
+    ASSERT_EQ(kDahua.start(site, player, {}), QV_OK);
+    ASSERT_TRUE(player.WaitFor(QV_STATUS_DECODE_FINISHED)) << testing::PrintToString(player.Statuses());
+    EXPECT_EQ(player.Count(QV_STATUS_FIRST_PICTURE), 0U);
+    EXPECT_GE(player.Count(QV_STATUS_DECODE_EXCEPTION), 1U) << "the damage is told";
 }
 
 TEST(KwomoRecording, RefusesABackwardStepWithoutThePoolToo)

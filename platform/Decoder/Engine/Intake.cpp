@@ -165,6 +165,11 @@ void CIntake::SetStreamId(int streamId)
 uint64_t CIntake::UnplayedBytes() const
 {
     const CScopedLock lock(m_pipeline.mutex);
+    return UnplayedBytesNow();
+}
+
+uint64_t CIntake::UnplayedBytesNow() const
+{
     return m_uReceivedBytes - m_pipeline.playedBytes;
 }
 

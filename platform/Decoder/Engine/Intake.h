@@ -57,6 +57,7 @@ public:
     /// Names the stream that the coming end mark ends.
     void SetStreamId(int streamId);
     uint64_t UnplayedBytes() const;
+    uint64_t UnplayedBytesNow() const QV_REQUIRES(m_pipeline.mutex);
     StreamFormat Format() const;
 
     /// The pipeline's lock, which a caller that holds it under another name can assert.

@@ -227,6 +227,13 @@ bool CPlayback::HasEnded() const
     return m_pipeline.HasEnded();
 }
 
+bool CPlayback::IsPlayedOut() const
+{
+    const CScopedLock lock(m_pipeline.mutex);
+    m_intake.Lock().AssertHeld(); // It is our pipeline's.
+    return m_intake.UnplayedBytesNow() == 0 && m_pipeline.roundsBegun == m_pipeline.roundsDone;
+}
+
 void CPlayback::ExpectNewData()
 {
     m_intake.Release();

@@ -83,6 +83,8 @@ public:
     std::optional<int64_t> GoOnTime() const;
     bool IsSkippingFrames() const;
     bool HasEnded() const;
+    /// Every byte of input has been played or passed over, and the presenter is done with its pictures.
+    bool IsPlayedOut() const;
 
     // For the sync group and the file player. None of these touches the flags.
 

@@ -12,6 +12,7 @@ void CStateQueue::Post(int state, int code, std::string text)
         return;
     }
     m_states.push_back({state, code, std::move(text)});
+    ++m_uPosted;
     if (!m_bRaising)
     {
         m_bRaising = m_thread.Start("qv-states", [this] { RaiseAll(); });
@@ -21,7 +22,7 @@ void CStateQueue::Post(int state, int code, std::string text)
 void CStateQueue::Drop()
 {
     const CScopedLock lock(m_mtxStates);
-    m_states.clear();
+    DropWaiting();
 }
 
 void CStateQueue::Close()
@@ -29,9 +30,27 @@ void CStateQueue::Close()
     {
         const CScopedLock lock(m_mtxStates);
         m_bClosed = true;
-        m_states.clear();
+        DropWaiting();
     }
     m_thread.Join();
+}
+
+uint64_t CStateQueue::Posted() const
+{
+    const CScopedLock lock(m_mtxStates);
+    return m_uPosted;
+}
+
+bool CStateQueue::HasSettled(uint64_t count) const
+{
+    const CScopedLock lock(m_mtxStates);
+    return m_uSettled >= count;
+}
+
+void CStateQueue::DropWaiting()
+{
+    m_uSettled += m_states.size();
+    m_states.clear();
 }
 
 void CStateQueue::RaiseAll()
@@ -44,6 +63,7 @@ void CStateQueue::RaiseAll()
         lock.unlock();
         m_receiver(state.number, state.code, std::move(state.text));
         lock.lock();
+        ++m_uSettled;
     }
     m_bRaising = false;
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <string>
@@ -25,6 +26,10 @@ public:
     void Drop();
     /// Drops them and those to come, and waits for one that is being raised on another thread.
     void Close();
+    /// How many have been posted so far.
+    uint64_t Posted() const;
+    /// Whether that many have been raised or dropped: the receiver has returned from all of them that it gets.
+    bool HasSettled(uint64_t count) const;
 
 private:
     struct State
@@ -35,11 +40,14 @@ private:
     };
 
     void RaiseAll();
+    void DropWaiting() QV_REQUIRES(m_mtxStates);
 
     const Receiver m_receiver;
 
-    CMutex m_mtxStates{ELockRank::States}; ///< Guards the next three.
+    mutable CMutex m_mtxStates{ELockRank::States}; ///< Guards the next five.
     std::list<State> m_states QV_GUARDED_BY(m_mtxStates);
+    uint64_t m_uPosted QV_GUARDED_BY(m_mtxStates) = 0;
+    uint64_t m_uSettled QV_GUARDED_BY(m_mtxStates) = 0;
     bool m_bRaising QV_GUARDED_BY(m_mtxStates) = false;
     bool m_bClosed QV_GUARDED_BY(m_mtxStates) = false;
 

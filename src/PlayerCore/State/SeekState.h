@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 namespace QuorvidPluginManager
 {
@@ -33,8 +32,6 @@ struct SeekState
     bool isDragging = false;
     int64_t fetchedSecond = 0; ///< The time of the last fetched picture; 0 if play is not to go on from it.
     bool isRendered = false;   ///< The first picture after a seek has been shown.
-    /// The stream whose play-out, told from outside the decoder, waits to be told after the seek's picture.
-    std::optional<int> playOutAwaitingPicture;
 
     bool operator==(const SeekState&) const = default;
 };
@@ -61,9 +58,6 @@ enum class SeekEventKind
     Data,
     Cleared,  ///< What was buffered is gone, and with it the picture of the seek.
     Rendered, ///< The first picture after a seek has been shown.
-    /// The decoder has played a stream out, as a check outside it has seen. Its statuses come on a thread of their own,
-    /// so the seek's picture, if it is owed, may not have been told yet.
-    PlayedOut,
 };
 
 struct SeekEvent
@@ -75,7 +69,6 @@ struct SeekEvent
     uint64_t nowMs = 0;                        ///< For Reposition and Data.
     /// For PictureFetched and FetchForgotten; the new stream's start for a mark or a head.
     int64_t second = 0;
-    int streamId = 0; ///< For PlayedOut.
 };
 
 /// What the player is to do once the state has changed.
@@ -87,7 +80,6 @@ struct SeekActions
     bool clearsForLateMark = false;       ///< The mark stayed away: the buffers are cleared as it would have.
     bool admitsData = true;
     bool reportsNewStream = false;
-    std::optional<int> tellsPlayOut; ///< The stream whose play-out is to be told now.
 
     bool operator==(const SeekActions&) const = default;
 };
