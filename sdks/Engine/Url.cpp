@@ -2,17 +2,38 @@
 
 #include "Engine/CameraFolder.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <memory>
 
 namespace Engine
 {
 namespace
 {
 
-constexpr auto npos = std::string_view::npos;
-constexpr unsigned kMaxPort = 65535;
+constexpr std::string_view kSchemeEnd = "://";
+/// Which libcurl also takes for no host in a file URL.
+constexpr std::string_view kStandInHost = "localhost";
+
+/// Any scheme: the SDKs hand the URL to libavformat or keep it for themselves, and libcurl never fetches it.
+constexpr unsigned kReadFlags = CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS;
+
+struct UrlHandleDeleter
+{
+    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlHandleDeleter>;
+
+/// The part, or empty where the URL has none. `flags` may ask for its %XX decoded.
+std::string PartOf(CURLU* handle, CURLUPart part, unsigned flags = 0)
+{
+    char* text = nullptr;
+    std::string value = curl_url_get(handle, part, &text, flags) == CURLUE_OK ? text : "";
+    curl_free(text);
+    return value;
+}
 
 /// Takes all before the first `separator` off the front of `text`, and the separator too.
 std::string_view TakeUntil(std::string_view& text, char separator)
@@ -22,57 +43,19 @@ std::string_view TakeUntil(std::string_view& text, char separator)
     return front;
 }
 
-std::string Unescape(std::string_view text)
+/// libcurl ends the login at its first "@", and we at its last, as a password may hold one.
+std::string EscapeLoginAts(std::string_view text)
 {
-    constexpr size_t kDigits = 2;
-    std::string plain;
-    for (size_t at = 0; at < text.size(); ++at)
+    const size_t authorityBegin = text.find(kSchemeEnd) + kSchemeEnd.size();
+    const size_t authorityEnd = text.find_first_of("/?#", authorityBegin);
+    const size_t loginEnd = text.substr(0, authorityEnd).rfind('@');
+    std::string escaped(text.substr(0, authorityBegin));
+    for (size_t at = authorityBegin; at < text.size(); ++at)
     {
-        const char* digits = &text[at] + 1;
-        unsigned char code = 0;
-        const bool isEscape = text[at] == '%' && at + kDigits < text.size() &&
-                              std::from_chars(digits, digits + kDigits, code, 16).ptr == digits + kDigits;
-        plain += isEscape ? static_cast<char>(code) : text[at];
-        at += isEscape ? kDigits : 0;
-    }
-    return plain;
-}
-
-std::string Escape(std::string_view text)
-{
-    constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-    std::string escaped;
-    for (const unsigned char letter : text)
-    {
-        escaped += std::isalnum(letter) != 0 ? std::string(1, static_cast<char>(letter))
-                                             : std::string{'%', kHexDigits[letter >> 4], kHexDigits[letter & 0xF]};
+        const bool inLogin = loginEnd != std::string_view::npos && at < loginEnd;
+        escaped += inLogin && text[at] == '@' ? std::string("%40") : std::string(1, text[at]);
     }
     return escaped;
-}
-
-/// Empty, or a number that a port can have.
-bool IsPort(std::string_view text)
-{
-    unsigned port = 0;
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, port);
-    return text.empty() || (error == std::errc{} && stop == end && port <= kMaxPort);
-}
-
-/// False for one that names no host and port that a connection could go to.
-bool ReadAuthority(std::string_view authority, Url& url)
-{
-    if (const size_t at = authority.rfind('@'); at != npos)
-    {
-        std::string_view login = authority.substr(0, at);
-        url.account.user = Unescape(TakeUntil(login, ':'));
-        url.account.password = Unescape(login);
-        authority.remove_prefix(at + 1);
-    }
-    const size_t colon = authority.ends_with(']') ? npos : authority.rfind(':');
-    url.host = authority.substr(0, colon);
-    url.port = colon != npos ? authority.substr(colon + 1) : "";
-    return url.host.starts_with('[') == url.host.ends_with(']') && IsPort(url.port);
 }
 
 } // namespace
@@ -116,31 +99,46 @@ void Url::RemoveFlag(std::string_view name)
 
 std::string Url::Text() const
 {
-    const std::string login = account.user.empty() ? "" : Escape(account.user) + ':' + Escape(account.password) + '@';
-    return scheme + "://" + login + host + (port.empty() ? "" : ":") + port + path + (query.empty() ? "" : "?") + query;
+    const UrlHandle handle(curl_url());
+    const auto set = [&](CURLUPart part, const std::string& value, unsigned flags = 0) {
+        return value.empty() || curl_url_set(handle.get(), part, value.c_str(), kReadFlags | flags) == CURLUE_OK;
+    };
+    const bool made = handle && set(CURLUPART_SCHEME, scheme) && set(CURLUPART_HOST, host) &&
+                      set(CURLUPART_PORT, port) && set(CURLUPART_PATH, path.empty() ? "/" : path) &&
+                      set(CURLUPART_QUERY, query) &&
+                      (account.user.empty() || (set(CURLUPART_USER, account.user, CURLU_URLENCODE) &&
+                                                set(CURLUPART_PASSWORD, account.password, CURLU_URLENCODE)));
+    return made ? PartOf(handle.get(), CURLUPART_URL) : "";
 }
 
 std::optional<Url> ParseUrl(std::string_view text)
 {
     // A line break could end a request to the camera, and begin another.
     const bool hasControls = std::ranges::any_of(text, [](unsigned char letter) { return std::iscntrl(letter) != 0; });
-    Url url;
-    url.scheme = TakeUntil(text, ':');
-    if (hasControls || url.scheme.empty() || !text.starts_with("//"))
+    const size_t schemeEnd = text.find(kSchemeEnd);
+    const UrlHandle handle(curl_url());
+    if (hasControls || schemeEnd == std::string_view::npos || !handle)
     {
         return std::nullopt;
     }
-    std::ranges::transform(url.scheme, url.scheme.begin(), [](unsigned char letter) { return std::tolower(letter); });
-    text.remove_prefix(2);
-
-    const std::string_view authority = text.substr(0, text.find_first_of("/?"));
-    if (!ReadAuthority(authority, url))
+    const size_t authorityBegin = schemeEnd + kSchemeEnd.size();
+    const bool namesNoHost = text.find_first_of("/?#", authorityBegin) == authorityBegin || text.size() == authorityBegin;
+    // libcurl refuses a URL without a host, or takes the path's first segment for one. It reads it with a stand-in,
+    // and the caller, who knows whether the scheme needs a host, judges it.
+    const std::string readable = namesNoHost ? std::string(text.substr(0, authorityBegin)) + std::string(kStandInHost) +
+                                                   std::string(text.substr(authorityBegin))
+                                             : EscapeLoginAts(text);
+    if (curl_url_set(handle.get(), CURLUPART_URL, readable.c_str(), kReadFlags) != CURLUE_OK)
     {
         return std::nullopt;
     }
-    text.remove_prefix(authority.size());
-    url.path = TakeUntil(text, '?');
-    url.query = text;
+    Url url{.scheme = PartOf(handle.get(), CURLUPART_SCHEME),
+            .account = {PartOf(handle.get(), CURLUPART_USER, CURLU_URLDECODE),
+                        PartOf(handle.get(), CURLUPART_PASSWORD, CURLU_URLDECODE)},
+            .host = namesNoHost ? "" : PartOf(handle.get(), CURLUPART_HOST),
+            .port = PartOf(handle.get(), CURLUPART_PORT),
+            .path = PartOf(handle.get(), CURLUPART_PATH),
+            .query = PartOf(handle.get(), CURLUPART_QUERY)};
     return url;
 }
 
