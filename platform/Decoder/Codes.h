@@ -19,7 +19,7 @@ enum ErrorCode : int
     kErrorDecode = 0x0E48000C,        ///< A frame could not be decoded.
     kErrorNoPicture = 0x0E48000D,     ///< No picture has been shown yet.
     kErrorInputRefused = 0x0E48000E,  ///< The data was discarded.
-    kErrorNoNextPicture = 0x0E48001F, ///< A step found no picture to show.
+    kErrorNoNextPicture = 0x0E48001F, ///< No picture came in time for a step.
     kErrorEndOfFile = 0x0E410032,     ///< The file player's step found the file's end.
 };
 

@@ -15,10 +15,15 @@ namespace
 using namespace Engine;
 
 constexpr ErrorCode kCodes[] = {
-    {Error::NotInitialised, CLIENT_ERR_NOT_INITIALISED}, {Error::BadHandle, CLIENT_ERR_BAD_HANDLE},
-    {Error::NotLoggedIn, CLIENT_ERR_BAD_HANDLE},         {Error::BadArgument, CLIENT_ERR_PARAMS},
-    {Error::Unauthorized, CLIENT_ERR_LOGIN_REFUSED},     {Error::Unreachable, CLIENT_ERR_LOGIN_REFUSED},
-    {Error::UnknownCamera, CLIENT_ERR_NO_CAMERA},        {Error::NoVideo, CLIENT_ERR_NO_CAMERA},
+    {Error::NotInitialised, CLIENT_ERR_NOT_INITIALISED},
+    {Error::BadHandle, CLIENT_ERR_BAD_HANDLE},
+    {Error::NotLoggedIn, CLIENT_ERR_BAD_HANDLE},
+    {Error::BadArgument, CLIENT_ERR_PARAMS},
+    {Error::Unauthorized, CLIENT_ERR_LOGIN_REFUSED},
+    {Error::Unreachable, CLIENT_ERR_LOGIN_REFUSED},
+    {Error::UnknownCamera, CLIENT_ERR_NO_CAMERA},
+    {Error::NoCameraFolder, CLIENT_ERR_NO_CAMERA},
+    {Error::NoVideo, CLIENT_ERR_NO_CAMERA},
     {Error::NoRecording, CLIENT_ERR_NO_RECORDING},
 };
 

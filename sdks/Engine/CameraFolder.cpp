@@ -48,6 +48,12 @@ std::optional<std::string> FindCamera(const std::string& camera)
     return found;
 }
 
+Status MissingCamera()
+{
+    std::error_code error;
+    return std::filesystem::is_directory(Folder(), error) ? Error::UnknownCamera : Error::NoCameraFolder;
+}
+
 int CamerasZone()
 {
     CIniFile settings;

@@ -16,6 +16,9 @@ constexpr std::string_view kLocalAddress = "local";
 /// The path of the camera's file.
 std::optional<std::string> FindCamera(const std::string& camera);
 
+/// UnknownCamera for a camera that FindCamera does not find, or NoCameraFolder where the folder itself is missing.
+Status MissingCamera();
+
 /// The "zone" of sources.ini, in minutes east of UTC.
 int CamerasZone();
 

@@ -17,6 +17,7 @@ constexpr std::pair<Error, const char*> kTexts[] = {
     {Error::NotSupported, "This is not supported."},
     {Error::Unauthorized, "The login was refused."},
     {Error::UnknownCamera, "There is no such camera."},
+    {Error::NoCameraFolder, "There is no folder of cameras."},
     {Error::NoVideo, "The camera gives no H.264 or H.265 video."},
     {Error::NoRecording, "Nothing was recorded at that time."},
     {Error::Unreachable, "The camera cannot be reached."},

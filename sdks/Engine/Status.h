@@ -18,8 +18,9 @@ enum class Error
     NotSupported,
     Unauthorized,
     UnknownCamera,
-    NoVideo,     ///< The camera gives no H.264 or H.265.
-    NoRecording, ///< Nothing was recorded at that time.
+    NoCameraFolder, ///< The folder that the cameras would be in does not exist.
+    NoVideo,        ///< The camera gives no H.264 or H.265.
+    NoRecording,    ///< Nothing was recorded at that time.
     Unreachable,
     Timeout, ///< No answer to a connect, or a stream that fell silent.
     Broken,

@@ -14,11 +14,11 @@ using Engine::Status;
 using UrlClient::TimeText;
 
 constexpr Engine::ErrorCode kCodes[] = {
-    {Error::BadArgument, PXG_ERR_PARAMETER}, {Error::BadHandle, PXG_ERR_SESSION},
-    {Error::WrongState, PXG_ERR_ORDER},      {Error::NotSupported, PXG_ERR_UNSUPPORTED},
-    {Error::Unauthorized, PXG_ERR_LOGIN},    {Error::UnknownCamera, PXG_ERR_NO_CAMERA},
-    {Error::NoVideo, PXG_ERR_NO_VIDEO},      {Error::NoRecording, PXG_ERR_NO_RECORDING},
-    {Error::Timeout, PXG_ERR_TIMEOUT},
+    {Error::BadArgument, PXG_ERR_PARAMETER},    {Error::BadHandle, PXG_ERR_SESSION},
+    {Error::WrongState, PXG_ERR_ORDER},         {Error::NotSupported, PXG_ERR_UNSUPPORTED},
+    {Error::Unauthorized, PXG_ERR_LOGIN},       {Error::UnknownCamera, PXG_ERR_NO_CAMERA},
+    {Error::NoCameraFolder, PXG_ERR_NO_CAMERA}, {Error::NoVideo, PXG_ERR_NO_VIDEO},
+    {Error::NoRecording, PXG_ERR_NO_RECORDING}, {Error::Timeout, PXG_ERR_TIMEOUT},
 };
 
 [[nodiscard]] int32_t CodeOf(const Status& status)

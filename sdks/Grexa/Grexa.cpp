@@ -15,11 +15,9 @@ namespace
 using namespace Engine;
 
 constexpr ErrorCode kCodes[] = {
-    {Error::NotInitialised, MULTICAST_ERR_NOT_INITIALISED},
-    {Error::BadArgument, MULTICAST_ERR_PARAMS},
-    {Error::BadHandle, MULTICAST_ERR_BAD_HANDLE},
-    {Error::UnknownCamera, MULTICAST_ERR_NO_CAMERA},
-    {Error::NoVideo, MULTICAST_ERR_NO_CAMERA},
+    {Error::NotInitialised, MULTICAST_ERR_NOT_INITIALISED}, {Error::BadArgument, MULTICAST_ERR_PARAMS},
+    {Error::BadHandle, MULTICAST_ERR_BAD_HANDLE},           {Error::UnknownCamera, MULTICAST_ERR_NO_CAMERA},
+    {Error::NoCameraFolder, MULTICAST_ERR_NO_CAMERA},       {Error::NoVideo, MULTICAST_ERR_NO_CAMERA},
 };
 
 [[nodiscard]] int32_t Answer(const Status& status)

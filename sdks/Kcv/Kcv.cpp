@@ -15,11 +15,17 @@ using namespace Engine;
 using namespace Kcv;
 
 constexpr ErrorCode kCodes[] = {
-    {Error::NotInitialised, KCV_ERR_NOT_INITIALISED}, {Error::BadArgument, KCV_ERR_PARAMS},
-    {Error::NotLoggedIn, KCV_ERR_NO_LOGIN},           {Error::BadHandle, KCV_ERR_BAD_HANDLE},
-    {Error::UnknownCamera, KCV_ERR_NO_CAMERA},        {Error::NoVideo, KCV_ERR_NO_CAMERA},
-    {Error::NoRecording, KCV_ERR_NO_RECORDING},       {Error::BufferTooSmall, KCV_ERR_BUFFER_TOO_SMALL},
-    {Error::Unauthorized, KCV_ERR_LOGIN_REFUSED},     {Error::Unreachable, KCV_ERR_LOGIN_REFUSED},
+    {Error::NotInitialised, KCV_ERR_NOT_INITIALISED},
+    {Error::BadArgument, KCV_ERR_PARAMS},
+    {Error::NotLoggedIn, KCV_ERR_NO_LOGIN},
+    {Error::BadHandle, KCV_ERR_BAD_HANDLE},
+    {Error::UnknownCamera, KCV_ERR_NO_CAMERA},
+    {Error::NoCameraFolder, KCV_ERR_NO_CAMERA},
+    {Error::NoVideo, KCV_ERR_NO_CAMERA},
+    {Error::NoRecording, KCV_ERR_NO_RECORDING},
+    {Error::BufferTooSmall, KCV_ERR_BUFFER_TOO_SMALL},
+    {Error::Unauthorized, KCV_ERR_LOGIN_REFUSED},
+    {Error::Unreachable, KCV_ERR_LOGIN_REFUSED},
 };
 
 /// A playback, which has a reader, or a download.

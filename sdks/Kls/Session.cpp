@@ -17,9 +17,9 @@ constexpr Engine::ErrorCode kCodes[] = {
     {Error::BadArgument, KLS_ERR_PARAMETER},    {Error::BadHandle, KLS_ERR_SESSION},
     {Error::NotInitialised, KLS_ERR_ORDER},     {Error::WrongState, KLS_ERR_ORDER},
     {Error::NotSupported, KLS_ERR_UNSUPPORTED}, {Error::Unauthorized, KLS_ERR_LOGIN},
-    {Error::UnknownCamera, KLS_ERR_NO_CAMERA},  {Error::NoVideo, KLS_ERR_NO_VIDEO},
-    {Error::NoRecording, KLS_ERR_NO_RECORDING}, {Error::Timeout, KLS_ERR_TIMEOUT},
-    {Error::BufferTooSmall, KLS_ERR_BUFFER},
+    {Error::UnknownCamera, KLS_ERR_NO_CAMERA},  {Error::NoCameraFolder, KLS_ERR_NO_CAMERA},
+    {Error::NoVideo, KLS_ERR_NO_VIDEO},         {Error::NoRecording, KLS_ERR_NO_RECORDING},
+    {Error::Timeout, KLS_ERR_TIMEOUT},          {Error::BufferTooSmall, KLS_ERR_BUFFER},
 };
 
 } // namespace

@@ -19,6 +19,7 @@ constexpr Engine::ErrorCode kCodes[] = {
     {Error::WrongState, LUMA_ERR_NOT_PLAYING},
     {Error::Unauthorized, LUMA_ERR_ACCESS_TOKEN},
     {Error::UnknownCamera, LUMA_ERR_NO_CAMERA},
+    {Error::NoCameraFolder, LUMA_ERR_NO_CAMERA},
     {Error::NoVideo, LUMA_ERR_NO_CAMERA},
     {Error::NoRecording, LUMA_ERR_NO_RECORDING},
     {Error::Timeout, LUMA_ERR_TIMEOUT},

@@ -14,9 +14,9 @@ namespace
 using namespace Engine;
 
 constexpr ErrorCode kCodes[] = {
-    {Error::BadArgument, MQC_ERR_PARAMS},       {Error::BadHandle, MQC_ERR_BAD_HANDLE},
-    {Error::UnknownCamera, MQC_ERR_NO_CAMERA},  {Error::NoVideo, MQC_ERR_NO_CAMERA},
-    {Error::NoRecording, MQC_ERR_NO_RECORDING},
+    {Error::BadArgument, MQC_ERR_PARAMS},      {Error::BadHandle, MQC_ERR_BAD_HANDLE},
+    {Error::UnknownCamera, MQC_ERR_NO_CAMERA}, {Error::NoCameraFolder, MQC_ERR_NO_CAMERA},
+    {Error::NoVideo, MQC_ERR_NO_CAMERA},       {Error::NoRecording, MQC_ERR_NO_RECORDING},
 };
 
 [[nodiscard]] int32_t Answer(const Status& status)

@@ -22,8 +22,9 @@ constexpr Engine::ErrorCode kCodes[] = {
     {Error::BadArgument, RIVLET_ERR_PARAMETER},    {Error::BadHandle, RIVLET_ERR_SESSION},
     {Error::WrongState, RIVLET_ERR_ORDER},         {Error::NotInitialised, RIVLET_ERR_ORDER},
     {Error::NotSupported, RIVLET_ERR_UNSUPPORTED}, {Error::Unauthorized, RIVLET_ERR_LOGIN},
-    {Error::UnknownCamera, RIVLET_ERR_NO_CAMERA},  {Error::NoVideo, RIVLET_ERR_NO_VIDEO},
-    {Error::NoRecording, RIVLET_ERR_NO_RECORDING}, {Error::Timeout, RIVLET_ERR_TIMEOUT},
+    {Error::UnknownCamera, RIVLET_ERR_NO_CAMERA},  {Error::NoCameraFolder, RIVLET_ERR_NO_CAMERA},
+    {Error::NoVideo, RIVLET_ERR_NO_VIDEO},         {Error::NoRecording, RIVLET_ERR_NO_RECORDING},
+    {Error::Timeout, RIVLET_ERR_TIMEOUT},
 };
 
 constexpr std::pair<int32_t, const char*> kTexts[] = {

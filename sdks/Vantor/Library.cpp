@@ -14,6 +14,7 @@ constexpr Engine::ErrorCode kCodes[] = {
     {Error::NotSupported, LNK_DEV_ERR_NOT_SUPPORTED},
     {Error::Unauthorized, LNK_DEV_ERR_PASSWORD},
     {Error::UnknownCamera, LNK_DEV_ERR_NO_CAMERA},
+    {Error::NoCameraFolder, LNK_DEV_ERR_UNREACHABLE},
     {Error::NoVideo, LNK_DEV_ERR_NO_VIDEO},
     {Error::NoRecording, LNK_DEV_ERR_NO_RECORDING},
     {Error::Unreachable, LNK_DEV_ERR_UNREACHABLE},

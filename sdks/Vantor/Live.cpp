@@ -85,6 +85,6 @@ LNK_DEV_BOOL LNK_DEV_RemoteControl(int32_t iUserID, uint32_t dwCommand, const vo
             return dwCommand != LNK_DEV_MAKE_KEY_FRAME ? Error::NotSupported : Error::BadArgument;
         }
         // The camera's next key frame meets the request.
-        return Engine::FindCamera(std::to_string(request->lChannel)) ? Error::None : Error::UnknownCamera;
+        return Engine::FindCamera(std::to_string(request->lChannel)) ? Error::None : Engine::MissingCamera();
     });
 }

@@ -2,7 +2,9 @@
 
 #include "Base/StringUtil.h"
 #include "Base/TimeUtil.h"
+#include "StreamPath/RecordedStart.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace QuorvidPluginManager
@@ -101,6 +103,11 @@ std::string TimeForLog(const QVTime& time)
 std::string TextWithin(const char* text, int length)
 {
     return Base::BoundedText(text, static_cast<size_t>(std::max(length, 0)));
+}
+
+std::string SeekUrlOf(const SeekTimeParam& seek)
+{
+    return TextWithin(seek.pUrl, std::min(seek.iUrlLen, kUrlCapacity));
 }
 
 std::string ChangeForLog(const ChangeParamV20& change)

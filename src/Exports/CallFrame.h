@@ -122,6 +122,10 @@ bool IsDayRecord(const QVTime& time);
 /// A host's text, as far as its length says.
 std::string TextWithin(const char* text, int length);
 
+/// The URL of a seek, alone or in a group: a player keeps at most a buffer's worth of it, and reads none whose length
+/// is negative.
+std::string SeekUrlOf(const SeekTimeParam& seek);
+
 // Records as the entry lines give them.
 std::string TimeForLog(const QVTime& time);
 std::string ChangeForLog(const ChangeParamV20& change);

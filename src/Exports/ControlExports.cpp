@@ -2,9 +2,6 @@
 
 #include "Base/StringUtil.h"
 #include "PlaybackControl/ControlValues.h"
-#include "StreamPath/RecordedStart.h"
-
-#include <algorithm>
 
 using namespace QuorvidPluginManager;
 using Base::BoundedText;
@@ -167,8 +164,7 @@ int QV_SeekByTime_V40(int iHandle, const SeekTimeParam* pParam)
     {
         return RefuseNullRecord(__func__, iHandle);
     }
-    // The player keeps at most a buffer's worth of the URL, and reads none whose length is negative.
-    const std::string url = TextWithin(pParam->pUrl, std::min(pParam->iUrlLen, kUrlCapacity));
+    const std::string url = SeekUrlOf(*pParam);
     LOG_INFO("[iHandle=%d, pUrl=%s, iUrlLen=%d, pBeginTime=%s, pEndTime=%s] QV_SeekByTime_V40 is called!", iHandle,
              url.c_str(), pParam->iUrlLen, BoundedText(pParam->pBeginTime).c_str(),
              BoundedText(pParam->pEndTime).c_str());

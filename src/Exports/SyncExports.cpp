@@ -50,7 +50,7 @@ int QV_Sync_SeekByTime_V40(int iGroupIndex, const SeekTimeParam* pParam)
         return RefuseNullRecord(__func__, iGroupIndex);
     }
     return WithoutThrowing([&] {
-        const std::string url = TextWithin(pParam->pUrl, pParam->iUrlLen);
+        const std::string url = SeekUrlOf(*pParam);
         const std::string time = BoundedText(pParam->pBeginTime);
         LOG_INFO("[iGroupIndex:%d, pUrl=%s, iUrlLen=%d, pBeginTime=%s, pEndTime=%s] QV_Sync_SeekByTime_V40 is called!",
                  iGroupIndex, url.c_str(), pParam->iUrlLen, time.c_str(), BoundedText(pParam->pEndTime).c_str());

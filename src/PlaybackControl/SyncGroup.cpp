@@ -111,7 +111,8 @@ int CPlayerManager::Sync_FrameEx(int group, bool forward, int state, int mode)
     const std::vector<CPlayerManager*> members = MembersOf(group);
     if (members.empty())
     {
-        return QV_OK;
+        // A group that is none is refused, as the decoders refuse its pause.
+        return group >= 0 && group < QV_SYNC_GROUPS ? QV_OK : FRAMIX::kErrorParameter;
     }
 
     const bool steps = state == QV_FRAME_STEP;

@@ -406,6 +406,12 @@ void CPlayerManager::CalculateStreamRate(const Block& block)
     }
     m_uRateBytes += block.Bytes().size();
     const uint64_t now = Tick();
+    if (m_tRateTick == kNoRateSpan)
+    {
+        // The first block opens the first span: no rate is known before it closes.
+        m_tRateTick = now;
+        return;
+    }
     const uint64_t elapsedMs = now - m_tRateTick;
     const uint64_t intervalMs = m_iRateIntervalTime * kMsPerSecond;
     if (elapsedMs < intervalMs)

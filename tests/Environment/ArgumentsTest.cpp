@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -252,6 +253,21 @@ TEST(Arguments, ATextGivenWithItsLengthIsReadNoFurtherThanTheByteAfterIt)
         // Its terminator is the last byte that can be read: it is taken as anywhere else.
         EXPECT_EQ(make(page.Place(text + '\0'), length), make(text.c_str(), length)) << call;
     }
+}
+
+// A seek's URL may be a buffer of the player's size without a terminator, and a length that says more: a player keeps
+// no more of it, so neither alone nor in a group is more read.
+TEST(Arguments, ASeeksUrlIsReadNoFurtherThanAPlayerKeepsItAloneOrInAGroup)
+{
+    constexpr int kUrlCapacity = 1024;
+    CHost host;
+    CPlayer playback(host, QV_PLAY_BACK);
+    const std::string url = "rtsp://local/" + std::string(kUrlCapacity - std::strlen("rtsp://local/"), '1');
+    CPageEnd page;
+    SeekTimeParam seek{.pUrl = page.Place(url), .iUrlLen = 4 * kUrlCapacity};
+    SetText(seek.pBeginTime, "20240101T000000Z");
+    EXPECT_EQ(QV_SeekByTime_V40(playback.Handle(), &seek), QV_ERR_NOT_PLAYING);
+    EXPECT_EQ(QV_Sync_SeekByTime_V40(0, &seek), QV_OK);
 }
 
 TEST(Arguments, SecretsStayOutOfTheLog)

@@ -1,5 +1,7 @@
+#include "HostSupport/Recording.h"
 #include "LiveVideo/LiveFixture.h"
 #include "Support/ThisProcess.h"
+#include "quorvid/sdk/vantor.h"
 
 #include <gmock/gmock.h>
 
@@ -183,6 +185,22 @@ TEST_F(LiveView, AFailedConnectGivesItsCodeAndTheNextStartPlays)
     }
     EXPECT_EQ(m_player.Count(QV_STATUS_STREAM_STARTED), 0U);
     Play(kH264Camera);
+}
+
+// Without its folder the device "local" is not there: live and recorded starts say that it cannot be reached.
+TEST_F(LiveView, AStartWithoutTheFolderOfCamerasSaysThatItsDeviceCannotBeReached)
+{
+    constexpr int kUnreachable = QV_ERR_BASE + (QV_MODULE_DEVICE << 16) + LNK_DEV_ERR_UNREACHABLE;
+    const CScopedVariable noFolder("QV_MEDIA_DIR", m_host.Media().PathOf("missing"));
+    CPlayer playback(m_host, QV_PLAY_BACK);
+    ASSERT_EQ(m_player.StartLive(kH264Camera), QV_OK);
+    ASSERT_EQ(StartRecording(playback, RecordingRequest(m_host, kH264Camera, 0, 1)), QV_OK);
+    for (const CPlayer* player : {&m_player, &playback})
+    {
+        const std::optional<Status> failure = player->WaitFor(QV_STATUS_STREAM_FAILED);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->errorCode, kUnreachable) << *failure;
+    }
 }
 
 TEST_F(LiveView, ASilentCameraIsReportedOnceAndPlaysOnWhenItComesBack)

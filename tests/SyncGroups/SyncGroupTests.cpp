@@ -264,5 +264,21 @@ TEST_F(SyncGroups, JoiningIsCheckedAndMayTakeOverTheGroupsPace)
     EXPECT_TRUE(late.WaitForMorePictures());
 }
 
+// A group that is none has nothing to step, and the step refuses it as the pause does. A group of none is one still.
+TEST(SyncGroupIndex, AStepOfAGroupThatIsNoneIsRefusedAsItsPauseIs)
+{
+    CHost host;
+    for (const int group : {-1, QV_SYNC_GROUPS, 1000})
+    {
+        const int refusal = QV_Sync_Pause(group, false);
+        EXPECT_NE(refusal, QV_OK) << group;
+        for (const int state : {QV_FRAME_STEP, QV_FRAME_LEAVE})
+        {
+            EXPECT_EQ(QV_Sync_FrameEx(group, false, state, QV_FRAME_EXIT_AS_BEFORE), refusal) << group << ' ' << state;
+        }
+    }
+    EXPECT_EQ(QV_Sync_FrameEx(kGroup, true, QV_FRAME_STEP, QV_FRAME_EXIT_AS_BEFORE), QV_OK);
+}
+
 } // namespace
 } // namespace Test

@@ -26,7 +26,7 @@ enum
     LNK_DEV_ERR_PASSWORD = 1,        /**< No such user, or not with this password. */
     LNK_DEV_ERR_NOT_INITIALISED = 3, /**< LNK_DEV_Init has not been called. */
     LNK_DEV_ERR_NO_CAMERA = 4,       /**< The device has no such channel. */
-    LNK_DEV_ERR_UNREACHABLE = 7,     /**< No device has this address. */
+    LNK_DEV_ERR_UNREACHABLE = 7,     /**< No device has this address; for "local", the folder of cameras is missing. */
     LNK_DEV_ERR_STREAM_BROKEN = 9,
     LNK_DEV_ERR_NO_VIDEO = 11,  /**< The camera gives no H.264 or H.265. */
     LNK_DEV_ERR_ORDER = 12,     /**< The call does not fit the stream's state. */

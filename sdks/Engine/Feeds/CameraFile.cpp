@@ -31,7 +31,7 @@ Status CCameraFile::Open(const std::string& camera)
     const auto path = FindCamera(camera);
     if (!path)
     {
-        return Error::UnknownCamera;
+        return MissingCamera();
     }
     m_strPath = *path;
     return Rewind();

@@ -16,6 +16,8 @@ enum class BlockOrigin
     Player,
 };
 
+inline constexpr uint64_t kNoRateSpan = 0;
+
 /// No end of a recording has been told since the last seek.
 inline constexpr int64_t kNoEndTold = -1;
 
@@ -27,7 +29,8 @@ struct Intake
     CCallbackLock m_mtxData{ELockRank::Data};
 
     uint64_t m_uRateBytes QV_GUARDED_BY(m_mtxData) = 0;
-    uint64_t m_tRateTick QV_GUARDED_BY(m_mtxData) = 0;
+    /// When the present span of the stream rate began; kNoRateSpan before the first block.
+    uint64_t m_tRateTick QV_GUARDED_BY(m_mtxData) = kNoRateSpan;
 
     /// Changed only by JudgeSeek: by the operations, the intake, the feed and the status hub alike.
     Guarded<SeekState> m_seek;
