@@ -13,7 +13,7 @@ static void OnStatus(int handle, int status, int type, int code, const char* tex
 int main(int argc, char** argv)
 {
     xcb_connection_t* display = xcb_connect(NULL, NULL);
-    if (argc != 2 || xcb_connection_has_error(display) || QV_InitEnv(1) != QV_OK)
+    if (argc != 2 || xcb_connection_has_error(display) || QV_InitEnv(0) != QV_OK)
     {
         fputs("Usage, with a display: host rtsp://user:password@camera/stream\n", stderr);
         return 1;

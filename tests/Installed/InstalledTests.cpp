@@ -82,6 +82,15 @@ TEST_F(Installed, EveryHeaderStandsAloneAsStrictC)
         "$CC -std=c11 -Wall -Wextra -Wpedantic -Werror -Iprefix/include -fsyntax-only -xc -; done");
 }
 
+// The wall lives beside the plug-in, in the build as in an install, and an install puts it on the path.
+TEST_F(Installed, TheWallTellsItsKeysFromTheBuildAndFromThePath)
+{
+    const std::string keys = "The keys of a recording:";
+    EXPECT_THAT(Run("'" BUILD_FOLDER "/dist/wall' --help"), testing::HasSubstr(keys));
+    EXPECT_THAT(Run("PATH=\"$PWD/prefix/bin:$PATH\" wall --help"), testing::HasSubstr(keys));
+    EXPECT_EQ(Run("readlink -f prefix/bin/wall"), Run("readlink -f prefix/" LIBRARY_FOLDER "/quorvid/wall"));
+}
+
 TEST(Readme, ShowsTheHostThatIsBuilt)
 {
     EXPECT_THAT(ReadText(SOURCE_FOLDER "/README.md"), testing::HasSubstr(ReadText(kExample + "/Host.c")));
