@@ -122,7 +122,8 @@ std::optional<Url> ParseUrl(std::string_view text)
         return std::nullopt;
     }
     const size_t authorityBegin = schemeEnd + kSchemeEnd.size();
-    const bool namesNoHost = text.find_first_of("/?#", authorityBegin) == authorityBegin || text.size() == authorityBegin;
+    const bool namesNoHost =
+        text.find_first_of("/?#", authorityBegin) == authorityBegin || text.size() == authorityBegin;
     // libcurl refuses a URL without a host, or takes the path's first segment for one. It reads it with a stand-in,
     // and the caller, who knows whether the scheme needs a host, judges it.
     const std::string readable = namesNoHost ? std::string(text.substr(0, authorityBegin)) + std::string(kStandInHost) +

@@ -19,17 +19,17 @@
 #include <stdint.h>
 
 /* Error codes. They lie above the numbers of the messages, with which a receiver may mix them. */
-#define KLS_ERR_PARAMETER 101    /**< A bad argument. */
-#define KLS_ERR_SESSION 102      /**< No session has this handle. */
-#define KLS_ERR_ORDER 103        /**< The session has no stream for this call, or has one already. */
-#define KLS_ERR_UNSUPPORTED 104  /**< Not with this camera or stream. */
-#define KLS_ERR_LOGIN 105        /**< A wrong user or password. */
-#define KLS_ERR_NO_CAMERA 106    /**< The URL names no camera. */
-#define KLS_ERR_NO_VIDEO 107     /**< The camera has no H.264 or H.265 video. */
-#define KLS_ERR_NO_RECORDING 108 /**< Nothing was recorded at that time. */
-#define KLS_ERR_NETWORK 109      /**< The connection failed or broke. */
-#define KLS_ERR_TIMEOUT 110      /**< The server did not answer, or fell silent. */
-#define KLS_ERR_BUFFER 111       /**< The picture does not fit the buffer. */
+#define KLS_ERR_PARAMETER 0x65    /**< A bad argument. */
+#define KLS_ERR_SESSION 0x66      /**< No session has this handle. */
+#define KLS_ERR_ORDER 0x67        /**< The session has no stream for this call, or has one already. */
+#define KLS_ERR_UNSUPPORTED 0x68  /**< Not with this camera or stream. */
+#define KLS_ERR_LOGIN 0x69        /**< A wrong user or password. */
+#define KLS_ERR_NO_CAMERA 0x6a    /**< The URL names no camera. */
+#define KLS_ERR_NO_VIDEO 0x6b     /**< The camera has no H.264 or H.265 video. */
+#define KLS_ERR_NO_RECORDING 0x6c /**< Nothing was recorded at that time. */
+#define KLS_ERR_NETWORK 0x6d      /**< The connection failed or broke. */
+#define KLS_ERR_TIMEOUT 0x6e      /**< The server did not answer, or fell silent. */
+#define KLS_ERR_BUFFER 0x6f       /**< The picture does not fit the buffer. */
 
 /* Messages, with their first two parameters. A stream begins with 11, then 17 and 20, then 12. */
 #define KLS_MSGOPT_SEND_HEARTBEAT_FAIL 5  /**< The stream broke: an int32_t error code. */

@@ -22,20 +22,20 @@ typedef int32_t LNK_DEV_BOOL;
 /** The codes of LNK_DEV_GetLastError. */
 enum
 {
-    LNK_DEV_NO_ERROR = 0,
-    LNK_DEV_ERR_PASSWORD = 1,        /**< No such user, or not with this password. */
-    LNK_DEV_ERR_NOT_INITIALISED = 3, /**< LNK_DEV_Init has not been called. */
-    LNK_DEV_ERR_NO_CAMERA = 4,       /**< The device has no such channel. */
-    LNK_DEV_ERR_UNREACHABLE = 7,     /**< No device has this address; for "local", the folder of cameras is missing. */
-    LNK_DEV_ERR_STREAM_BROKEN = 9,
-    LNK_DEV_ERR_NO_VIDEO = 11,  /**< The camera gives no H.264 or H.265. */
-    LNK_DEV_ERR_ORDER = 12,     /**< The call does not fit the stream's state. */
-    LNK_DEV_ERR_PARAMETER = 17, /**< A null or malformed argument. */
-    LNK_DEV_ERR_HANDLE = 19,    /**< No open stream or request of this kind. */
-    LNK_DEV_ERR_NOT_SUPPORTED = 23,
-    LNK_DEV_ERR_NO_RECORDING = 33, /**< Nothing was recorded in that range. */
-    LNK_DEV_ERR_RESOURCES = 41,    /**< Memory, threads or temporary space are short. */
-    LNK_DEV_ERR_LOGIN = 47         /**< No such login. */
+    LNK_DEV_NO_ERROR = 0x00,
+    LNK_DEV_ERR_PASSWORD = 0x01,        /**< No such user, or not with this password. */
+    LNK_DEV_ERR_NOT_INITIALISED = 0x03, /**< LNK_DEV_Init has not been called. */
+    LNK_DEV_ERR_NO_CAMERA = 0x04,       /**< The device has no such channel. */
+    LNK_DEV_ERR_UNREACHABLE = 0x07, /**< No device has this address; for "local", the folder of cameras is missing. */
+    LNK_DEV_ERR_STREAM_BROKEN = 0x09,
+    LNK_DEV_ERR_NO_VIDEO = 0x0b,  /**< The camera gives no H.264 or H.265. */
+    LNK_DEV_ERR_ORDER = 0x0c,     /**< The call does not fit the stream's state. */
+    LNK_DEV_ERR_PARAMETER = 0x11, /**< A null or malformed argument. */
+    LNK_DEV_ERR_HANDLE = 0x13,    /**< No open stream or request of this kind. */
+    LNK_DEV_ERR_NOT_SUPPORTED = 0x17,
+    LNK_DEV_ERR_NO_RECORDING = 0x21, /**< Nothing was recorded in that range. */
+    LNK_DEV_ERR_RESOURCES = 0x29,    /**< Memory, threads or temporary space are short. */
+    LNK_DEV_ERR_LOGIN = 0x2f         /**< No such login. */
 };
 
 /** A wall-clock time, in the zone of the request that opened the stream. */
