@@ -1,6 +1,29 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# An interpreter loads a sanitizer's run time only when it is preloaded, before all else.
+set(QUORVID_SANITIZER_RUNTIME "")
+if(QUORVID_SANITIZE MATCHES "address")
+    set(sanitizer_runtime_name libasan.so)
+elseif(QUORVID_SANITIZE MATCHES "thread")
+    set(sanitizer_runtime_name libtsan.so)
+endif()
+if(DEFINED sanitizer_runtime_name)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${sanitizer_runtime_name}
+                    OUTPUT_VARIABLE QUORVID_SANITIZER_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+# The interpreter's own executable: the python3 on PATH can be a version manager's shell script, and a shell does not
+# run with the thread sanitizer's run time preloaded.
+set(QUORVID_PYTHON python3)
+find_program(python_on_path python3)
+if(python_on_path)
+    execute_process(COMMAND ${python_on_path} -c "import sys; print(sys.executable)" OUTPUT_VARIABLE python_executable
+                    OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE python_result)
+    if(python_result EQUAL 0 AND python_executable)
+        set(QUORVID_PYTHON ${python_executable})
+    endif()
+endif()
+
 # quorvid_test(<name> [NEEDS <targets>...] PRIVATE <libraries>...)
 # A GoogleTest program made of the present folder. NEEDS names what it loads or starts at run time.
 # CTest runs each case in a process of its own, as "<name>.<suite>.<case>".
@@ -16,4 +39,14 @@ function(quorvid_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
     gtest_discover_tests(${name} TEST_PREFIX ${name}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT 300)
+endfunction()
+
+# Lets a test install the build and compile hosts against it as a newcomer does, with the build's own sanitizer.
+function(quorvid_test_builds_hosts name)
+    if(QUORVID_SANITIZE)
+        set(host_flags -fsanitize=${QUORVID_SANITIZE})
+    endif()
+    target_compile_definitions(${name} PRIVATE
+        SOURCE_FOLDER="${PROJECT_SOURCE_DIR}" BUILD_FOLDER="${CMAKE_BINARY_DIR}" LIBRARY_FOLDER="${CMAKE_INSTALL_LIBDIR}"
+        C_COMPILER="${CMAKE_C_COMPILER}" C_FLAGS="${host_flags}")
 endfunction()

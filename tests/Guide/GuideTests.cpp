@@ -28,6 +28,22 @@ constexpr char kLibrary[] = "$(pkg-config --cflags --libs quorvid xcb)";
 /// The host's input ends, and so does the host, once it has told of its first picture.
 constexpr char kUntilFirstPicture[] = "touch statuses; until grep -q 'status 116' statuses; do sleep 0.05; done | ";
 
+/// The interpreter, with what it needs to load a library built with a sanitizer: that run time first. The
+/// interpreter's own memory is no concern of ours.
+std::string Interpreter()
+{
+    if (*SANITIZER_RUNTIME == '\0')
+    {
+        return "'" PYTHON_INTERPRETER "'";
+    }
+#if defined(__SANITIZE_THREAD__)
+    const std::string options = "TSAN_OPTIONS=\"${TSAN_OPTIONS:+$TSAN_OPTIONS:}report_thread_leaks=0\"";
+#else
+    const std::string options = "ASAN_OPTIONS=detect_leaks=0";
+#endif
+    return "env LD_PRELOAD='" SANITIZER_RUNTIME "' " + options + " '" PYTHON_INTERPRETER "'";
+}
+
 /// The fenced code blocks of a page, by the language that each names.
 std::map<std::string, std::vector<std::string>> SnippetsOf(const std::string& page)
 {
@@ -114,7 +130,7 @@ TEST_F(Guide, TheRecordingOfThePagePlaysToItsEnd)
 TEST_F(Guide, ThePythonHostPlaysTheRecordingAndExitsZero)
 {
     Write("host.py", SnippetsOf(kHostsPage).at("python").at(0));
-    EXPECT_THAT(Run("python3 host.py"), HasSubstr("played to the end"));
+    EXPECT_THAT(Run(Interpreter() + " host.py"), HasSubstr("played to the end"));
 }
 
 // The README's build is the release preset's, so only that preset's tests run it: it installs into the test's home,
