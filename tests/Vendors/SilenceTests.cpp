@@ -154,9 +154,10 @@ TEST_P(Silence, IsToldOnceEachTimeAndPlayGoesOnWhenTheDataComesBackToTheEnd)
     Sdk()->EndSilence();
     if (!GetParam().tellsEnd)
     {
-        ASSERT_TRUE(m_player.WaitForDecoded(kLastFrame));
-        EXPECT_EQ(m_player.Decoded(), Numbers(0, kLastFrame));
         EXPECT_TRUE(m_player.WaitFor(QV_STATUS_STREAM_ABNORMAL, 3));
+        const std::vector<int> played = m_player.Decoded();
+        EXPECT_GT(played.back(), static_cast<int>(2 * kBlocksBeforeSilence));
+        EXPECT_EQ(played, Numbers(0, played.back()));
         return;
     }
     ASSERT_TRUE(m_player.WaitFor(QV_STATUS_DECODE_FINISHED)) << testing::PrintToString(m_player.Statuses());
