@@ -69,7 +69,7 @@ void CPlayerManager::CloseAll()
     m_syncQueue.Close();
     m_syncQueue.Join();
     for (CBackgroundTask* task :
-         {&m_thWaitPlayHandle, &m_thCheckDecoderBuffer, &m_thCheckVkeyBuffer, &m_thResumeSource})
+         {&m_thWaitPlayHandle, &m_thCheckDecoderBuffer, &m_thCheckVkeyBuffer, &m_thResumeSource, &m_thSilenceWatch})
     {
         task->Join();
     }

@@ -21,6 +21,7 @@
 #include "PlayerCore/State/SessionFlags.h"
 #include "PlayerCore/State/Settings.h"
 #include "PlayerCore/State/SourceFlow.h"
+#include "PlayerCore/State/SourceSilence.h"
 #include "PlayerCore/State/StreamKeys.h"
 #include "PlayerCore/State/SyncWorker.h"
 #include "PlayerCore/State/View.h"
@@ -109,6 +110,7 @@ class CPlayerManager final : public PreviewLogical::CRealStreamObserver,
                              private DecoderFeed,
                              private StreamKeys,
                              private SourceFlow,
+                             private SourceSilence,
                              private PlayState,
                              private Capabilities,
                              private SyncWorker,
@@ -499,6 +501,19 @@ private:
 public:
     /// Starts decoding again after the decode process was restarted.
     void DelPlayStreamBase();
+
+    // ---- StreamPath: a recording's silence ----
+private:
+    /// What a recording's silence is told with.
+    static constexpr int kSilentSourceCode = QV_ERR_DEVICE_TIMEOUT;
+    /// Each block of a recorded source, on its way in. It starts the watch of a take that has none.
+    void NoteSourceBlock();
+    /// For the stops, once the source delivers no more. A job that is telling the host ends after it.
+    void EndSilenceWatch();
+    void WatchSourceSilence(const CCancelToken& token, std::chrono::milliseconds period);
+    bool SourceOwesData();
+    /// Whether a status 5 tells a recording's silence, after which play may go on.
+    bool IsSilenceOfRecording(int errorCode) const;
 
     // ---- StreamPath: flow control and re-takes ----
 public:

@@ -34,6 +34,8 @@ void CPlayerManager::OnStreamData(const uint8_t* data, uint32_t length, int data
 void CPlayerManager::StreamData(TakeStreamSourceKind, int dataType, const uint8_t* data, uint32_t length, bool reverse,
                                 int streamId)
 {
+    const CStreamActivity::CDelivery delivery(m_sourceActivity);
+    NoteSourceBlock();
     TakeBlock(dataType, data, length, reverse, streamId);
 }
 

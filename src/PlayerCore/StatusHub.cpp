@@ -68,6 +68,10 @@ bool CPlayerManager::ReactTo(Status& status)
         LOG_INFO(m_stLogInfo, "[ihandle=%d] QVPlayControlStatus_StatePlayStreamFail called.", Handle());
         return true;
     case QV_STATUS_STREAM_ABNORMAL:
+        if (IsSilenceOfRecording(status.errorCode))
+        {
+            return true;
+        }
         EndBrokenStream(status);
         return false;
     case QV_STATUS_STREAM_FINISHED:

@@ -17,7 +17,6 @@ void CSilenceWatch::Start(std::chrono::milliseconds period, std::function<void()
     {
         return;
     }
-    m_bBlockCame = false;
     if (!m_thread.Start("qv-silence", [this, period, report = std::move(report)] { Watch(period, report); }))
     {
         LOG_WARN("No thread for the silence watch: a silent stream will not be reported.");
@@ -31,9 +30,10 @@ void CSilenceWatch::Stop()
 
 void CSilenceWatch::Watch(std::chrono::milliseconds period, const std::function<void()>& report)
 {
-    while (!m_hStopEvent.Wait(period))
+    CSilenceJudge judge(m_activity, period);
+    while (!m_hStopEvent.Wait(judge.LookInterval()))
     {
-        if (!m_bBlockCame.exchange(false))
+        if (judge.Look(true))
         {
             report();
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Silence.h"
 #include "Runtime/Event.h"
 #include "Runtime/Thread.h"
 
@@ -18,15 +19,14 @@ public:
 
     /// `report` runs on the watch's own thread. Only the first call starts anything.
     void Start(std::chrono::milliseconds period, std::function<void()> report);
-    void NoteBlock() { m_bBlockCame = true; }
+    void NoteBlock() { m_activity.NoteBlock(); }
     /// Ends the watch for good, without waiting for a report in progress.
     void Stop();
 
 private:
     void Watch(std::chrono::milliseconds period, const std::function<void()>& report);
 
-    // Atomic, as the watch has no lock: blocks note themselves on the source's thread, the watch reads on its own.
-    std::atomic<bool> m_bBlockCame = false;
+    CStreamActivity m_activity;
     std::atomic<bool> m_bStarted = false;
     XRT_Event m_hStopEvent;
     XRT_Thread m_thread;

@@ -9,7 +9,6 @@ namespace PreviewLogical
 namespace
 {
 
-constexpr std::chrono::seconds kSilencePeriod{10};
 constexpr int kNoLogin = -1;
 constexpr int kMainStream = 0;
 constexpr int kLastKeyFrameStreamType = 3;

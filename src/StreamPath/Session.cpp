@@ -63,6 +63,7 @@ void CPlayerManager::StopPlayStream()
     else
     {
         m_pTakeStream->StopTakeStream();
+        EndSilenceWatch();
     }
     // Only now can no block start the key thread, a conversion or a dump file again.
     m_thCheckVkeyBuffer.Join();
