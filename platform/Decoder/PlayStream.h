@@ -18,8 +18,8 @@ class CSyncGroup;
 class CPlayStateCallBack
 {
 public:
-    /// Gets each `PlayState`, on a thread of the layer and with no lock held.
-    virtual void PlayStateCallBack(int state, int code, std::string text) = 0;
+    /// Gets each `PlayState`, on a thread of the layer and with no lock held, and how play went when it was raised.
+    virtual void PlayStateCallBack(int state, int code, std::string text, StateMode mode) = 0;
 
 protected:
     ~CPlayStateCallBack() = default;

@@ -3,6 +3,7 @@
 #include "Common/DecoderOperation.h"
 #include "Common/Guarded.h"
 #include "Common/LogContext.h"
+#include "Common/PlayCtrlOwner.h"
 #include "Decoder/PlayStream.h"
 #include "Runtime/Event.h"
 #include "Runtime/Mutex.h"
@@ -14,8 +15,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-class CPlayCtrlOwner;
 
 namespace PlayModule
 {
@@ -195,8 +194,11 @@ private:
         std::string head;
     };
 
-    void PlayStateCallBack(int state, int code, std::string text) override;
+    void PlayStateCallBack(int state, int code, std::string text, FRAMIX::StateMode mode) override;
     void CallBackErrorInfo(int type, int status, int errorCode, std::string text, int streamId);
+    /// An end goes with the mode in which the decoder met it.
+    void CallBackEnd(int status, std::string text, int streamId, EndMode mode);
+    void LogTold(int status, int errorCode) const;
 
     /// Begins a call of the decoder in the name of the operation that asks.
     CDecoderCall Call(const char* operation = __builtin_FUNCTION(), int line = __builtin_LINE()) const;

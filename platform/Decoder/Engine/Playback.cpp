@@ -167,6 +167,7 @@ bool CPlayback::ShowNext()
     CUniqueLock lock(m_pipeline.mutex);
     m_pipeline.staleUntil.reset();
     m_pipeline.owed.step = true;
+    m_pipeline.isStepping = true;
     BeginHold();
 
     const uint64_t stepsBefore = m_pipeline.stepsDone;
@@ -336,6 +337,7 @@ void CPlayback::BeginHold()
 void CPlayback::EndHold()
 {
     m_pipeline.owed.firstPicture = false;
+    m_pipeline.isStepping = false;
     if (std::exchange(m_pipeline.isHeld, false))
     {
         m_pipeline.clock->Resume();
