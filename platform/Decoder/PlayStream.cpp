@@ -258,6 +258,15 @@ bool CPlayStream::Frame()
            (hasMoved || Refuse(kErrorNoNextPicture));
 }
 
+bool CPlayStream::AwaitPicture(int64_t shownMs, std::chrono::steady_clock::time_point deadline) const
+{
+    bool isReady = false;
+    WithPlaybackIfAny([&](CPlayback& playback) {
+        isReady = playback.AwaitPicture(shownMs == kNoTime ? std::nullopt : std::optional(shownMs), deadline);
+    });
+    return isReady;
+}
+
 void CPlayStream::SetPause(bool pause)
 {
     WithPlaybackIfAny([&](CPlayback& playback) { playback.SetPauseFlag(pause); });

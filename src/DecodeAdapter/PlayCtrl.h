@@ -11,6 +11,7 @@
 #include "quorvid/types.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,9 @@ public:
     void SetPause(bool pause);
     /// QV_OK also when no next picture came: the play time tells whether it moved.
     [[nodiscard]] int Frame();
+    /// Waits until a picture is ready to show, or one other than that of `shownMs` shows. False at the end of the data,
+    /// at the deadline, or without a decoder.
+    [[nodiscard]] bool AwaitPicture(int64_t shownMs, std::chrono::steady_clock::time_point deadline) const;
     /// True without a decoder.
     bool IsFrame() const;
     void SetFrame(bool frame);

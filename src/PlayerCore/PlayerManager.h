@@ -709,6 +709,8 @@ private:
     /// One step of that replay, which the first step starts.
     [[nodiscard]] int FrameBack(bool forward) QV_REQUIRES(m_control);
     [[nodiscard]] int StartFrameBackReplay() QV_REQUIRES(m_control);
+    /// Tells the end that a step back has met at the first picture of the replay.
+    void TellReplayBegin();
     /// Gives the window back to the stream, which is then in frame mode. Does nothing without such a replay.
     void EndFrameBackReplay();
 

@@ -162,5 +162,49 @@ TEST_P(StepToTheEdge, TellsTheStepsEndAlsoWhenFrameModeEndsAtOnce)
     }
 }
 
+// A step that finds no picture beyond the edge answers QV_OK and holds the picture, and the end that the steps met is
+// told once. Without the pool the steps back are the file player's, which tells no end of its own.
+TEST_P(StepToTheEdge, AStepPastItHoldsThePictureAndTellsTheEndOnce)
+{
+    constexpr int kStepsPast = 3;
+    const auto [backward, pooled] = GetParam();
+    CPlayback playback;
+    CEnds ends(playback.player);
+    if (!pooled)
+    {
+        ASSERT_EQ(QV_SetStreamLimitSpeed(playback.Handle(), kNoPool, 0), QV_OK);
+    }
+    ASSERT_EQ(QV_SetDecoderBuffer(playback.Handle(), kLargestDecoderBuffer), QV_OK);
+    playback.Start();
+    ASSERT_TRUE(ends.TakeSourcesEnd());
+    const int edge = backward ? 0 : playback.LastFrame();
+    playback.HoldAt(backward ? 0 : playback.Seconds() - 1);
+    ASSERT_TRUE(ends.TakeSourcesEnd());
+
+    for (int frame = playback.player.Window().ShownNumber(); frame != edge;)
+    {
+        ASSERT_EQ(playback.Step(kForward), ++frame);
+    }
+    for (int step = 0; step < kStepsPast; ++step)
+    {
+        ASSERT_EQ(QV_Frame(playback.Handle(), backward), QV_OK) << "step " << step;
+        EXPECT_EQ(playback.player.Window().ShownNumber(), edge);
+    }
+    // With the pool a step back takes the stream backward, which ends at once.
+    const std::vector<int> expected =
+        !backward ? std::vector{QV_STATUS_STEP_DECODE_FINISHED}
+        : pooled  ? std::vector{QV_STATUS_STEP_BACK_STREAM_FINISHED, QV_STATUS_STEP_BACK_DECODE_FINISHED}
+                  : std::vector{QV_STATUS_STEP_BACK_DECODE_FINISHED};
+    std::vector<int> told;
+    EXPECT_TRUE(WaitUntil([&] {
+        told = Joined(told, ends.Take());
+        return told.size() >= expected.size();
+    }));
+    EXPECT_TRUE(HoldsFor([&] { return ends.Take().empty(); }));
+    EXPECT_THAT(told, testing::UnorderedElementsAreArray(expected));
+    EXPECT_EQ(QV_IsFrame(playback.Handle()), 1);
+    EXPECT_TRUE(HoldsFor([&] { return playback.player.Window().ShownNumber() == edge; }));
+}
+
 } // namespace
 } // namespace Test

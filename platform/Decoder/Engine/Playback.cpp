@@ -187,6 +187,20 @@ bool CPlayback::ShowNext()
     return !std::exchange(m_pipeline.owed.step, false);
 }
 
+bool CPlayback::AwaitPicture(std::optional<int64_t> shownMs, Clock::time_point deadline)
+{
+    CUniqueLock lock(m_pipeline.mutex);
+    const auto isReady = [&]() QV_REQUIRES(m_pipeline.mutex) {
+        const std::optional<int64_t> shownNow =
+            m_pipeline.shown ? std::optional(m_pipeline.shown->timeMs) : std::nullopt;
+        return m_pipeline.NextPicture() != nullptr || shownNow != shownMs;
+    };
+    m_pipeline.progress.wait_until(lock, deadline, [&]() QV_REQUIRES(m_pipeline.mutex) {
+        return m_pipeline.isStopping || m_pipeline.HasEnded() || isReady();
+    });
+    return !m_pipeline.isStopping && isReady();
+}
+
 int CPlayback::Speed() const
 {
     const CScopedLock lock(m_pipeline.mutex);
