@@ -97,6 +97,20 @@ testing::Matcher<std::vector<int>> StepEndsOf(bool backward)
                           testing::ElementsAre(stream, decoded), testing::ElementsAre(decoded, stream));
 }
 
+/// Holds the first frame, or one a second before the end, once the source has ended: its end is no step's.
+void HoldBesideTheEdge(CPlayback& playback, CEnds& ends, const Edge& edge)
+{
+    if (!edge.pooled)
+    {
+        ASSERT_EQ(QV_SetStreamLimitSpeed(playback.Handle(), kNoPool, 0), QV_OK);
+    }
+    ASSERT_EQ(QV_SetDecoderBuffer(playback.Handle(), kLargestDecoderBuffer), QV_OK);
+    playback.Start();
+    ASSERT_TRUE(ends.TakeSourcesEnd());
+    playback.HoldAt(edge.backward ? 0 : playback.Seconds() - 1);
+    ASSERT_TRUE(ends.TakeSourcesEnd());
+}
+
 using StepToTheEdge = testing::TestWithParam<Edge>;
 INSTANTIATE_TEST_SUITE_P(, StepToTheEdge,
                          testing::Values(Edge{.backward = true, .pooled = true},
@@ -118,17 +132,8 @@ TEST_P(StepToTheEdge, TellsTheStepsEndAlsoWhenFrameModeEndsAtOnce)
     {
         CPlayback playback;
         CEnds ends(playback.player);
-        if (!pooled)
-        {
-            ASSERT_EQ(QV_SetStreamLimitSpeed(playback.Handle(), kNoPool, 0), QV_OK);
-        }
-        // The source ends before the steps begin: its end is no step's.
-        ASSERT_EQ(QV_SetDecoderBuffer(playback.Handle(), kLargestDecoderBuffer), QV_OK);
-        playback.Start();
-        ASSERT_TRUE(ends.TakeSourcesEnd());
+        ASSERT_NO_FATAL_FAILURE(HoldBesideTheEdge(playback, ends, GetParam()));
         const int edge = backward ? 0 : playback.LastFrame();
-        playback.HoldAt(backward ? 0 : playback.Seconds() - 1);
-        ASSERT_TRUE(ends.TakeSourcesEnd());
 
         int frame = playback.player.Window().ShownNumber();
         for (int step = 0; step < kSteps && backward; ++step)
@@ -170,16 +175,8 @@ TEST_P(StepToTheEdge, AStepPastItHoldsThePictureAndTellsTheEndOnce)
     const auto [backward, pooled] = GetParam();
     CPlayback playback;
     CEnds ends(playback.player);
-    if (!pooled)
-    {
-        ASSERT_EQ(QV_SetStreamLimitSpeed(playback.Handle(), kNoPool, 0), QV_OK);
-    }
-    ASSERT_EQ(QV_SetDecoderBuffer(playback.Handle(), kLargestDecoderBuffer), QV_OK);
-    playback.Start();
-    ASSERT_TRUE(ends.TakeSourcesEnd());
+    ASSERT_NO_FATAL_FAILURE(HoldBesideTheEdge(playback, ends, GetParam()));
     const int edge = backward ? 0 : playback.LastFrame();
-    playback.HoldAt(backward ? 0 : playback.Seconds() - 1);
-    ASSERT_TRUE(ends.TakeSourcesEnd());
 
     for (int frame = playback.player.Window().ShownNumber(); frame != edge;)
     {
