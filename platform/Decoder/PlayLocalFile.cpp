@@ -32,16 +32,17 @@ void PostFileState(CStateQueue& states, int state, int code)
 
 PlaySetup FileSetup(const LOGINFO& logInfo, CStateQueue& states)
 {
-    return {.inputCapacity = kInputCapacity,
-            .ending = Ending::RaisedInPlay,
-            .logInfo = logInfo,
-            .raise = [&states](int state, int code, const std::string&) { PostFileState(states, state, code); }};
+    return {
+        .inputCapacity = kInputCapacity,
+        .ending = Ending::RaisedInPlay,
+        .logInfo = logInfo,
+        .raise = [&states](int state, int code, const std::string&, StateMode) { PostFileState(states, state, code); }};
 }
 
 } // namespace
 
 CPlayLocalFile::CPlayLocalFile(CLocalFilePlayStateCallBack* callback)
-    : m_pStates(std::make_unique<CStateQueue>([callback](int state, int code, std::string text) {
+    : m_pStates(std::make_unique<CStateQueue>([callback](int state, int code, std::string text, StateMode) {
           callback->UpdateLocalFilePlayState(state, code, std::move(text));
       }))
 {

@@ -42,7 +42,9 @@ PlaySetup ToSetup(const PlayStreamParam& param, CStateQueue& states)
             .decodeThreads = param.decodeThreads,
             .ending = param.deviceType == kDahuaDeviceType ? Ending::Silent : Ending::Raised,
             .logInfo = param.logInfo,
-            .raise = [&states](int state, int code, std::string text) { states.Post(state, code, std::move(text)); }};
+            .raise = [&states](int state, int code, std::string text, StateMode mode) {
+                states.Post(state, code, std::move(text), mode);
+            }};
 }
 
 /// Answers false for a setting or a value that is not known.
@@ -83,8 +85,8 @@ PlaySetup ToSetup(const PlayStreamParam& param, CStateQueue& states)
 } // namespace
 
 CPlayStream::CPlayStream(CPlayStateCallBack* callback, bool raiseStates)
-    : m_pStates(std::make_unique<CStateQueue>([callback](int state, int code, std::string text) {
-          callback->PlayStateCallBack(state, code, std::move(text));
+    : m_pStates(std::make_unique<CStateQueue>([callback](int state, int code, std::string text, StateMode mode) {
+          callback->PlayStateCallBack(state, code, std::move(text), mode);
       }))
 {
     if (callback == nullptr || !raiseStates)
@@ -254,6 +256,15 @@ bool CPlayStream::Frame()
     SetFrame(true);
     return WithPlayback([&](CPlayback& playback) { hasMoved = playback.ShowNext(); }) &&
            (hasMoved || Refuse(kErrorNoNextPicture));
+}
+
+bool CPlayStream::AwaitPicture(int64_t shownMs, std::chrono::steady_clock::time_point deadline) const
+{
+    bool isReady = false;
+    WithPlaybackIfAny([&](CPlayback& playback) {
+        isReady = playback.AwaitPicture(shownMs == kNoTime ? std::nullopt : std::optional(shownMs), deadline);
+    });
+    return isReady;
 }
 
 void CPlayStream::SetPause(bool pause)

@@ -4,6 +4,7 @@
 #include "Runtime/Mutex.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +19,8 @@ class CSyncGroup;
 class CPlayStateCallBack
 {
 public:
-    /// Gets each `PlayState`, on a thread of the layer and with no lock held.
-    virtual void PlayStateCallBack(int state, int code, std::string text) = 0;
+    /// Gets each `PlayState`, on a thread of the layer and with no lock held, and how play went when it was raised.
+    virtual void PlayStateCallBack(int state, int code, std::string text, StateMode mode) = 0;
 
 protected:
     ~CPlayStateCallBack() = default;
@@ -86,6 +87,9 @@ public:
     [[nodiscard]] bool Pause(bool pause);
     /// Enters frame mode, and returns once the next picture shows. `kErrorNoNextPicture` if none comes soon.
     [[nodiscard]] bool Frame();
+    /// Waits until a picture is ready to show, or one other than that of `shownMs` (`kNoTime` for none) shows. False
+    /// at the end of the data, at the deadline, or without a start.
+    [[nodiscard]] bool AwaitPicture(int64_t shownMs, std::chrono::steady_clock::time_point deadline) const;
     /// Changes only what `IsPause` answers.
     void SetPause(bool pause);
     /// Changes only what `IsFrame` answers.

@@ -30,6 +30,13 @@ inline constexpr uint32_t kShowAtOnce = 0xFFFFFFFD;
 
 inline constexpr int kSyncGroupCount = 4;
 
+/// How play went when a state was raised. A state is told later, when play may have changed.
+struct StateMode
+{
+    bool isStepping = false; ///< Held by a step, from the step until play goes on.
+    bool isBackward = false;
+};
+
 /// Whose lines the layer writes to the log.
 struct LOGINFO
 {

@@ -3,6 +3,7 @@
 #include "Common/DecoderOperation.h"
 #include "Common/Guarded.h"
 #include "Common/LogContext.h"
+#include "Common/PlayCtrlOwner.h"
 #include "Decoder/PlayStream.h"
 #include "Runtime/Event.h"
 #include "Runtime/Mutex.h"
@@ -10,12 +11,11 @@
 #include "quorvid/types.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-class CPlayCtrlOwner;
 
 namespace PlayModule
 {
@@ -90,6 +90,9 @@ public:
     void SetPause(bool pause);
     /// QV_OK also when no next picture came: the play time tells whether it moved.
     [[nodiscard]] int Frame();
+    /// Waits until a picture is ready to show, or one other than that of `shownMs` shows. False at the end of the data,
+    /// at the deadline, or without a decoder.
+    [[nodiscard]] bool AwaitPicture(int64_t shownMs, std::chrono::steady_clock::time_point deadline) const;
     /// True without a decoder.
     bool IsFrame() const;
     void SetFrame(bool frame);
@@ -195,8 +198,11 @@ private:
         std::string head;
     };
 
-    void PlayStateCallBack(int state, int code, std::string text) override;
+    void PlayStateCallBack(int state, int code, std::string text, FRAMIX::StateMode mode) override;
     void CallBackErrorInfo(int type, int status, int errorCode, std::string text, int streamId);
+    /// An end goes with the mode in which the decoder met it.
+    void CallBackEnd(int status, std::string text, int streamId, EndMode mode);
+    void LogTold(int status, int errorCode) const;
 
     /// Begins a call of the decoder in the name of the operation that asks.
     CDecoderCall Call(const char* operation = __builtin_FUNCTION(), int line = __builtin_LINE()) const;

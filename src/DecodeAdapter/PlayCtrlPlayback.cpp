@@ -105,6 +105,12 @@ int CPlayCtrl::Frame()
     return std::ranges::count(kNoNextPictureCodes, result) != 0 ? QV_OK : result;
 }
 
+bool CPlayCtrl::AwaitPicture(int64_t shownMs, std::chrono::steady_clock::time_point deadline) const
+{
+    const CDecoderCall call = Call();
+    return call && call->AwaitPicture(shownMs, deadline);
+}
+
 bool CPlayCtrl::IsFrame() const
 {
     const CDecoderCall call = Call();

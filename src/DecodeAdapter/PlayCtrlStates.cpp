@@ -49,7 +49,7 @@ constexpr auto kStateReports = std::to_array<StateReport>({
 
 } // namespace
 
-void CPlayCtrl::PlayStateCallBack(int state, int code, std::string text)
+void CPlayCtrl::PlayStateCallBack(int state, int code, std::string text, FRAMIX::StateMode mode)
 {
     LOG_INFO("[enumStateType=%d, iErrorCodeIn:%d, str_picPath:%s] PlayStateCallBack is Success!", state, code,
              text.c_str());
@@ -58,9 +58,13 @@ void CPlayCtrl::PlayStateCallBack(int state, int code, std::string text)
     {
         return;
     }
-    const bool codeIsStreamId = state == FRAMIX::kStateFinished;
-    CallBackErrorInfo(QV_STATUS_TYPE_DECODER, report->status, codeIsStreamId ? QV_OK : code,
-                      report->text ? report->text : std::move(text), codeIsStreamId ? code : 0);
+    if (state == FRAMIX::kStateFinished)
+    {
+        // The code is the stream's ID.
+        CallBackEnd(report->status, report->text, code, {.stepping = mode.isStepping, .backward = mode.isBackward});
+        return;
+    }
+    CallBackErrorInfo(QV_STATUS_TYPE_DECODER, report->status, code, report->text ? report->text : std::move(text), 0);
 }
 
 void CPlayCtrl::CallBackErrorInfo(int type, int status, int errorCode, std::string text, int streamId)
@@ -68,8 +72,22 @@ void CPlayCtrl::CallBackErrorInfo(int type, int status, int errorCode, std::stri
     if (CPlayCtrlOwner* owner = m_pOwner)
     {
         owner->CallBackErrorInfo(type, status, errorCode, std::move(text), streamId);
-        LOG_INFO(m_stLogInfo, "[ihandle=%d,Status=%d,ErrorCode=%d] CallBackErrorInfo!", Handle(), status, errorCode);
+        LogTold(status, errorCode);
     }
+}
+
+void CPlayCtrl::CallBackEnd(int status, std::string text, int streamId, EndMode mode)
+{
+    if (CPlayCtrlOwner* owner = m_pOwner)
+    {
+        owner->CallBackEnd(QV_STATUS_TYPE_DECODER, status, std::move(text), streamId, mode);
+        LogTold(status, QV_OK);
+    }
+}
+
+void CPlayCtrl::LogTold(int status, int errorCode) const
+{
+    LOG_INFO(m_stLogInfo, "[ihandle=%d,Status=%d,ErrorCode=%d] CallBackErrorInfo!", Handle(), status, errorCode);
 }
 
 } // namespace PlayModule

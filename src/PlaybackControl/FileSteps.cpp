@@ -39,13 +39,36 @@ int CPlayerManager::FrameBack(bool forward)
     {
         return result;
     }
-    if (const int result = FilePlayer().Frame(forward); result != QV_ERR_END_OF_FILE)
+    const int result = FilePlayer().Frame(forward);
+    if (result == QV_ERR_STEP_TIMEOUT)
+    {
+        // The replay holds all that the steps may show, so this is its first picture: the edge of the range, where
+        // the picture stays.
+        TellReplayBegin();
+        return QV_OK;
+    }
+    if (result != QV_ERR_END_OF_FILE)
     {
         return result;
     }
     EndFrameBackReplay();
     ForgetStateBeforeSteps();
     return GetPlayCtrl().Normal(false);
+}
+
+// The replay's player tells no end, so the end check tells the one that the step has met, as the pool's steps tell
+// theirs. The host hears of it once.
+void CPlayerManager::TellReplayBegin()
+{
+    const auto tell = [this, streamId = m_iStreamID.load()](const CCancelToken& token) {
+        if (!token.IsCancelled())
+        {
+            CallBackEnd(QV_STATUS_TYPE_STREAM, QV_STATUS_DECODE_FINISHED, kPlayedOutText, streamId,
+                        {.stepping = true, .backward = true});
+        }
+    };
+    // Without a thread, the end goes untold; the step has its answer all the same.
+    static_cast<void>(m_thCheckDecoderBuffer.Start(tell));
 }
 
 // The stream's decoder holds its picture meanwhile, and goes on from there afterwards.

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
-#include <thread>
 
 namespace QuorvidPluginManager
 {
@@ -21,7 +20,6 @@ namespace
 using PlayModule::CPlayCtrl;
 
 constexpr int kStepRounds = 20;
-constexpr std::chrono::milliseconds kStepRoundPause{20};
 /// No round of a checked step begins after this. The decoder's step waits for its picture, up to a second when no data
 /// comes, so twenty rounds that each wait in vain would keep the host for twenty of those waits, and every other step
 /// of the handle behind it; this leaves a stream that has just been taken again a few of them to bring its picture.
@@ -177,8 +175,8 @@ void CPlayerManager::HoldForStep()
     GetPlayCtrl().SetFrame(true);
 }
 
-// A stream that was taken again may begin with the picture that is shown, or be slow to come. At the edge of the range
-// no picture comes, which is no failure.
+// A stream that was taken again may begin with the picture that is shown, or be slow to come: the next round begins
+// once the decoder has a picture for it. At the edge of the range no picture comes, which is no failure.
 int CPlayerManager::StepUntilMoved()
 {
     CPlayCtrl& control = GetPlayCtrl();
@@ -186,10 +184,9 @@ int CPlayerManager::StepUntilMoved()
     const auto giveUp = std::chrono::steady_clock::now() + kCheckedStepTime;
     int result = control.Frame();
     for (int round = 1; round < kStepRounds && result == QV_OK && control.GetCurPlaySysTime() == before &&
-                        std::chrono::steady_clock::now() < giveUp;
+                        control.AwaitPicture(before, giveUp);
          ++round)
     {
-        std::this_thread::sleep_for(kStepRoundPause);
         result = control.Frame();
     }
     LOG_INFO(m_stLogInfo, "[iHandle=%d, iResult=%d, time_st:%" PRId64 ", time_ed:%" PRId64 "] Frame is end.", Handle(),

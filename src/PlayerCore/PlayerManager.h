@@ -197,9 +197,15 @@ public:
     /// Every status comes here: the player reacts, and then tells the host, on the caller's thread.
     /// Status 5 goes on to the pool and the decoder, so it is never raised under their locks.
     void CallBackErrorInfo(int type, int status, int errorCode, std::string text, int streamId) override;
+    /// An end is told as the mode in which it was met asks, whatever has happened since.
+    void CallBackEnd(int type, int status, std::string text, int streamId, EndMode mode) override;
 
 private:
     struct Status;
+    /// Logs the status, and answers whether it may come through while the decode process restarts.
+    bool Admits(const Status& status) const;
+    /// That of an end that is met now.
+    EndMode EndModeNow();
     /// Answers whether the host is to be told, perhaps of another status.
     bool ReactTo(Status& status);
     bool ReactToEnd(Status& status);
@@ -209,7 +215,8 @@ private:
     void PassEnd(Status& status);
     /// What the check of a decoder that does not say when it has played out tells.
     static constexpr const char* kPlayedOutText = "Decoder PlayBack Finish!";
-    bool IsEndUntold(int streamId);
+    /// Whether the end of this stream, in this direction, is yet to be told.
+    bool IsEndUntold(int streamId, bool backward);
     /// Tells the host of the break, and then lets what was buffered play out.
     void EndBrokenStream(const Status& status);
     void MarkDecoderStarting();
@@ -717,6 +724,8 @@ private:
     /// One step of that replay, which the first step starts.
     [[nodiscard]] int FrameBack(bool forward) QV_REQUIRES(m_control);
     [[nodiscard]] int StartFrameBackReplay() QV_REQUIRES(m_control);
+    /// Tells the end that a step back has met at the first picture of the replay.
+    void TellReplayBegin();
     /// Gives the window back to the stream, which is then in frame mode. Does nothing without such a replay.
     void EndFrameBackReplay();
 

@@ -16,21 +16,20 @@ struct CPlayerManager::Status
     int errorCode;
     std::string text;
     int streamId;
+    EndMode endMode; ///< Of an end.
 };
 
 void CPlayerManager::CallBackErrorInfo(int type, int status, int errorCode, std::string text, int streamId)
 {
-    LOG_INFO(
-        m_stLogInfo,
-        "[ihandle=%d, status=%d, type=%d ,ErrorCode=0x%08x, ErrorInfo=%s, iStreamID:%d] CallBackErrorInfo is Call.",
-        Handle(), status, type, errorCode, text.c_str(), streamId);
-    if (CEnvironment::Instance().IsRestarting(device_type) && status != QV_STATUS_PROCESS_RESTARTED)
+    Status report{type, status, errorCode, std::move(text), streamId};
+    if (!Admits(report))
     {
         return;
     }
-    Status report{type, status, errorCode, std::move(text), streamId};
     if (IsEnd(report.status))
     {
+        // The reporters of these have met the end just now.
+        report.endMode = EndModeNow();
         PassEnd(report);
         return;
     }
@@ -38,6 +37,29 @@ void CPlayerManager::CallBackErrorInfo(int type, int status, int errorCode, std:
     {
         TellHost(report);
     }
+}
+
+void CPlayerManager::CallBackEnd(int type, int status, std::string text, int streamId, EndMode mode)
+{
+    Status report{type, status, QV_OK, std::move(text), streamId, mode};
+    if (Admits(report))
+    {
+        PassEnd(report);
+    }
+}
+
+bool CPlayerManager::Admits(const Status& status) const
+{
+    LOG_INFO(
+        m_stLogInfo,
+        "[ihandle=%d, status=%d, type=%d ,ErrorCode=0x%08x, ErrorInfo=%s, iStreamID:%d] CallBackErrorInfo is Call.",
+        Handle(), status.status, status.type, status.errorCode, status.text.c_str(), status.streamId);
+    return !CEnvironment::Instance().IsRestarting(device_type) || status.status == QV_STATUS_PROCESS_RESTARTED;
+}
+
+EndMode CPlayerManager::EndModeNow()
+{
+    return {.stepping = IsFrame(), .backward = ModeNow().m_bPlayReverseStatus};
 }
 
 void CPlayerManager::PassEnd(Status& status)
@@ -109,7 +131,8 @@ bool CPlayerManager::ReactTo(Status& status)
     }
 }
 
-// The end of a stream that a seek or a change of mode has replaced is of no interest to the host.
+// The end of a stream that a seek or a change of mode has replaced is of no interest to the host. An end that a step
+// met is the step's, also where the host has left frame mode or turned before it is told.
 bool CPlayerManager::ReactToEnd(Status& status)
 {
     const bool decoded = status.status == QV_STATUS_DECODE_FINISHED;
@@ -117,23 +140,23 @@ bool CPlayerManager::ReactToEnd(Status& status)
     {
         m_bCheckDecoderBuffer = false;
     }
-    if (const bool backward = ModeNow().m_bPlayReverseStatus; IsFrame() && decoded)
+    if (const auto [stepping, backward] = status.endMode; stepping && decoded)
     {
         status.status = backward ? QV_STATUS_STEP_BACK_DECODE_FINISHED : QV_STATUS_STEP_DECODE_FINISHED;
     }
-    else if (IsFrame())
+    else if (stepping)
     {
         status.status = backward ? QV_STATUS_STEP_BACK_STREAM_FINISHED : QV_STATUS_STEP_STREAM_FINISHED;
         status.text = backward ? "Stream PlayBack FrameBack Finish!" : "Stream PlayBack Frame Finish!";
     }
     status.errorCode = QV_OK;
-    return status.streamId == m_iStreamID && (!decoded || IsEndUntold(status.streamId));
+    return status.streamId == m_iStreamID && (!decoded || IsEndUntold(status.streamId, status.endMode.backward));
 }
 
 // The pool sends its end again after each change of mode, also where the decoder had shown the end already.
-bool CPlayerManager::IsEndUntold(int streamId)
+bool CPlayerManager::IsEndUntold(int streamId, bool backward)
 {
-    const int64_t end = int64_t{streamId} * 2 + (ModeNow().m_bPlayReverseStatus ? 1 : 0);
+    const int64_t end = int64_t{streamId} * 2 + (backward ? 1 : 0);
     return m_iEndTold.exchange(end) != end;
 }
 

@@ -131,12 +131,22 @@ bool CViewer::Holds(int number) const
 
 void CViewer::CallBackErrorInfo(int /*type*/, int status, int errorCode, std::string text, int streamId)
 {
+    Record({status, errorCode, std::move(text), streamId});
+}
+
+void CViewer::CallBackEnd(int /*type*/, int status, std::string text, int streamId, EndMode mode)
+{
+    Record({status, QV_OK, std::move(text), streamId, mode});
+}
+
+void CViewer::Record(Status status)
+{
     if (onStatus)
     {
-        onStatus(status);
+        onStatus(status.status);
     }
     const std::lock_guard lock(m_mtxRecord);
-    m_vStatuses.push_back({status, errorCode, std::move(text), streamId});
+    m_vStatuses.push_back(std::move(status));
 }
 
 void CViewer::OnPlayed(const char* data, int size, FRAME_INFO* info, void* user)

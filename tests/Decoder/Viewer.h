@@ -31,6 +31,7 @@ public:
         int code = 0;
         std::string text;
         int streamId = 0;
+        EndMode endMode; ///< Of an end.
     };
 
     CViewer();
@@ -78,6 +79,8 @@ public:
 private:
     void GetLogInfo(LogContext& /*context*/) const override {}
     void CallBackErrorInfo(int type, int status, int errorCode, std::string text, int streamId) override;
+    void CallBackEnd(int type, int status, std::string text, int streamId, EndMode mode) override;
+    void Record(Status status);
     static void OnPlayed(const char* data, int size, FRAME_INFO* info, void* user);
     static void OnShown(DISPLAY_INFO_YUV* info);
 

@@ -10,7 +10,7 @@ Pipeline::Pipeline(PlaySetup playSetup, CScreen& playScreen, const CAudience& pl
       direction(setup.direction), gate(setup.gate)
 {}
 
-void Pipeline::Raise(int state, int code, std::string text)
+void Pipeline::RaiseIn(StateMode mode, int state, int code, std::string text)
 {
     if (isStopping)
     {
@@ -22,7 +22,7 @@ void Pipeline::Raise(int state, int code, std::string text)
         context.SetPrefix(setup.logInfo.prefix);
         LOG_WARN(context, code, "[ihandle=%d] A picture could not be decoded or drawn.", setup.logInfo.handle);
     }
-    setup.raise(state, code, std::move(text));
+    setup.raise(state, code, std::move(text), mode);
 }
 
 void Pipeline::RaiseQualityReportIfDue()

@@ -79,8 +79,17 @@ struct Pipeline
 {
     Pipeline(PlaySetup playSetup, CScreen& playScreen, const CAudience& playAudience);
 
-    /// Does nothing once it is stopping.
-    void Raise(int state, int code = 0, std::string text = {}) QV_REQUIRES(mutex);
+    /// Does nothing once it is stopping. The state carries the present mode of play.
+    void Raise(int state, int code = 0, std::string text = {}) QV_REQUIRES(mutex)
+    {
+        RaiseIn(Mode(), state, code, std::move(text));
+    }
+    /// The same, for a state that came about in that mode.
+    void RaiseIn(StateMode mode, int state, int code = 0, std::string text = {}) QV_REQUIRES(mutex);
+    StateMode Mode() const QV_REQUIRES(mutex)
+    {
+        return {.isStepping = isStepping, .isBackward = direction == Direction::Backward};
+    }
     void RaiseQualityReportIfDue() QV_REQUIRES(mutex);
     /// Lets all who wait look again.
     void WakeAll() QV_REQUIRES(mutex);
@@ -125,6 +134,7 @@ struct Pipeline
     StartGate gate QV_GUARDED_BY(mutex);
     int speed QV_GUARDED_BY(mutex) = QV_SPEED_NORMAL;
     bool isHeld QV_GUARDED_BY(mutex) = false;
+    bool isStepping QV_GUARDED_BY(mutex) = false; ///< From a step until play goes on.
     bool isDragging QV_GUARDED_BY(mutex) = false;
     OwedPictures owed QV_GUARDED_BY(mutex);
     /// Until then the queued pictures wait, since the sync group has announced new data.

@@ -167,6 +167,7 @@ bool CPlayback::ShowNext()
     CUniqueLock lock(m_pipeline.mutex);
     m_pipeline.staleUntil.reset();
     m_pipeline.owed.step = true;
+    m_pipeline.isStepping = true;
     BeginHold();
 
     const uint64_t stepsBefore = m_pipeline.stepsDone;
@@ -184,6 +185,20 @@ bool CPlayback::ShowNext()
     }
     // A step that is left standing would move the picture after its caller has given up, or has repeated it.
     return !std::exchange(m_pipeline.owed.step, false);
+}
+
+bool CPlayback::AwaitPicture(std::optional<int64_t> shownMs, Clock::time_point deadline)
+{
+    CUniqueLock lock(m_pipeline.mutex);
+    const auto isReady = [&]() QV_REQUIRES(m_pipeline.mutex) {
+        const std::optional<int64_t> shownNow =
+            m_pipeline.shown ? std::optional(m_pipeline.shown->timeMs) : std::nullopt;
+        return m_pipeline.NextPicture() != nullptr || shownNow != shownMs;
+    };
+    m_pipeline.progress.wait_until(lock, deadline, [&]() QV_REQUIRES(m_pipeline.mutex) {
+        return m_pipeline.isStopping || m_pipeline.HasEnded() || isReady();
+    });
+    return !m_pipeline.isStopping && isReady();
 }
 
 int CPlayback::Speed() const
@@ -336,6 +351,7 @@ void CPlayback::BeginHold()
 void CPlayback::EndHold()
 {
     m_pipeline.owed.firstPicture = false;
+    m_pipeline.isStepping = false;
     if (std::exchange(m_pipeline.isHeld, false))
     {
         m_pipeline.clock->Resume();

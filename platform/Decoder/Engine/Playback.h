@@ -67,6 +67,9 @@ public:
     /// Holds play, and returns when the next picture shows. False if none comes soon.
     [[nodiscard]] bool ShowNext();
     void ShowBeforePause(bool shows) { m_bShowsBeforePause = shows; }
+    /// Waits until a picture is ready to show, or one other than that of `shownMs` shows. False at the end of the
+    /// data, at the stop, or at the deadline.
+    [[nodiscard]] bool AwaitPicture(std::optional<int64_t> shownMs, Clock::time_point deadline);
 
     // What the callers are told. These two flags have no effect of their own.
 

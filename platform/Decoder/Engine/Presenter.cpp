@@ -115,7 +115,8 @@ void CPresenter::PassEndMark(const EndMark& mark)
         m_pipeline.finishedStream != mark.streamId)
     {
         m_pipeline.finishedStream = mark.streamId;
-        m_pipeline.Raise(kStateFinished, mark.streamId);
+        // A step that shows the last picture has met the end, even where play goes on before it is passed.
+        m_pipeline.RaiseIn(m_pipeline.lastPlayedMs ? m_playedIn : m_pipeline.Mode(), kStateFinished, mark.streamId);
     }
 }
 
@@ -239,6 +240,7 @@ void CPresenter::Play(Round& round, bool isOwed)
 
     round.played = decoded.picture;
     m_pipeline.lastPlayedMs = timeMs;
+    m_playedIn = m_pipeline.Mode();
     // Past a picture of sparse play lie frames that were never played, drawn or not.
     m_pipeline.toldMs = decoded.isSparse ? std::nullopt : std::optional(timeMs);
     m_pipeline.gate = {};

@@ -63,6 +63,7 @@ private:
     int m_iFrameRate = 0;
     std::optional<Clock::time_point> m_longWaitAt; ///< When waiting for the sync group becomes worth a state.
     bool m_bRaisedGroupWait = false;
+    StateMode m_playedIn; ///< The mode in which the last picture played: a stream's end, met after it, is of that.
 };
 
 } // namespace FRAMIX

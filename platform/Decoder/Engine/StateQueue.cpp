@@ -4,14 +4,14 @@
 namespace FRAMIX
 {
 
-void CStateQueue::Post(int state, int code, std::string text)
+void CStateQueue::Post(int state, int code, std::string text, StateMode mode)
 {
     const CScopedLock lock(m_mtxStates);
     if (m_bClosed)
     {
         return;
     }
-    m_states.push_back({state, code, std::move(text)});
+    m_states.push_back({state, code, std::move(text), mode});
     ++m_uPosted;
     if (!m_bRaising)
     {
@@ -61,7 +61,7 @@ void CStateQueue::RaiseAll()
         State state = std::move(m_states.front());
         m_states.pop_front();
         lock.unlock();
-        m_receiver(state.number, state.code, std::move(state.text));
+        m_receiver(state.number, state.code, std::move(state.text), state.mode);
         lock.lock();
         ++m_uSettled;
     }

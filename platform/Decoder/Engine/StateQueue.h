@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Decoder/Types.h"
 #include "Runtime/Mutex.h"
 #include "Runtime/Thread.h"
 
@@ -15,13 +16,13 @@ namespace FRAMIX
 class CStateQueue
 {
 public:
-    using Receiver = std::function<void(int state, int code, std::string text)>;
+    using Receiver = std::function<void(int state, int code, std::string text, StateMode mode)>;
 
     explicit CStateQueue(Receiver receiver) : m_receiver(std::move(receiver)) {}
     ~CStateQueue() { Close(); }
 
     /// Never waits for the receiver, so it may be called under any lock.
-    void Post(int state, int code = 0, std::string text = {});
+    void Post(int state, int code = 0, std::string text = {}, StateMode mode = {});
     /// Drops the states that wait.
     void Drop();
     /// Drops them and those to come, and waits for one that is being raised on another thread.
@@ -37,6 +38,7 @@ private:
         int number = 0;
         int code = 0;
         std::string text;
+        StateMode mode;
     };
 
     void RaiseAll();
