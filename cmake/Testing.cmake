@@ -24,11 +24,12 @@ if(python_on_path)
     endif()
 endif()
 
-# quorvid_test(<name> [NEEDS <targets>...] PRIVATE <libraries>...)
-# A GoogleTest program made of the present folder. NEEDS names what it loads or starts at run time.
+# quorvid_test(<name> [SERIAL] [NEEDS <targets>...] PRIVATE <libraries>...)
+# A GoogleTest program made of the present folder. NEEDS names what it loads or starts at run time; SERIAL runs its
+# cases while no other test runs, for cases that may rebuild what the others load.
 # CTest runs each case in a process of its own, as "<name>.<suite>.<case>".
 function(quorvid_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "NEEDS;PRIVATE")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL" "" "NEEDS;PRIVATE")
     add_executable(${name})
     quorvid_take_folder(${name} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${arg_PRIVATE} GTest::gmock GTest::gtest_main)
@@ -38,7 +39,7 @@ function(quorvid_test name)
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
     gtest_discover_tests(${name} TEST_PREFIX ${name}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT 300)
+                         PROPERTIES TIMEOUT 300 RUN_SERIAL ${arg_SERIAL})
 endfunction()
 
 # Lets a test install the build and compile hosts against it as a newcomer does, with the build's own sanitizer.
