@@ -199,6 +199,8 @@ public:
     void CallBackErrorInfo(int type, int status, int errorCode, std::string text, int streamId) override;
     /// An end is told as the mode in which it was met asks, whatever has happened since.
     void CallBackEnd(int type, int status, std::string text, int streamId, EndMode mode) override;
+    /// Tells the host of a status to which the player has nothing to add, such as a silence that ends nothing.
+    void TellOnly(int type, int status, int errorCode, std::string text, int streamId);
 
 private:
     struct Status;
@@ -519,8 +521,6 @@ private:
     void EndSilenceWatch();
     void WatchSourceSilence(const CCancelToken& token, std::chrono::milliseconds period);
     bool SourceOwesData();
-    /// Whether a status 5 tells a recording's silence, after which play may go on.
-    bool IsSilenceOfRecording(int errorCode) const;
 
     // ---- StreamPath: flow control and re-takes ----
 public:

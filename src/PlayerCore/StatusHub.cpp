@@ -48,6 +48,15 @@ void CPlayerManager::CallBackEnd(int type, int status, std::string text, int str
     }
 }
 
+void CPlayerManager::TellOnly(int type, int status, int errorCode, std::string text, int streamId)
+{
+    const Status report{type, status, errorCode, std::move(text), streamId};
+    if (Admits(report))
+    {
+        TellHost(report);
+    }
+}
+
 bool CPlayerManager::Admits(const Status& status) const
 {
     LOG_INFO(
@@ -90,10 +99,6 @@ bool CPlayerManager::ReactTo(Status& status)
         LOG_INFO(m_stLogInfo, "[ihandle=%d] QVPlayControlStatus_StatePlayStreamFail called.", Handle());
         return true;
     case QV_STATUS_STREAM_ABNORMAL:
-        if (IsSilenceOfRecording(status.errorCode))
-        {
-            return true;
-        }
         EndBrokenStream(status);
         return false;
     case QV_STATUS_STREAM_FINISHED:

@@ -45,8 +45,9 @@ void CPlayerManager::WatchSourceSilence(const CCancelToken& token, std::chrono::
         {
             LOG_INFO(m_stLogInfo, "[ihandle=%d, period=%lldms] The source has fallen silent.", Handle(),
                      static_cast<long long>(period.count()));
-            CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_ABNORMAL, kSilentSourceCode, kSilentSourceText,
-                              m_iStreamID);
+            // A silence ends nothing: a break, which sources tell with the same code, lets what was buffered play out.
+            TellOnly(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_ABNORMAL, kSilentSourceCode, kSilentSourceText,
+                     m_iStreamID);
         }
     }
 }
@@ -66,12 +67,6 @@ bool CPlayerManager::SourceOwesData()
         return seek.intake == SourceIntake::Repositioning;
     }
     return !seek.awaitsStream && !m_bCheckDecoderBuffer;
-}
-
-// Only a break ends a recording: a silent source may go on.
-bool CPlayerManager::IsSilenceOfRecording(int errorCode) const
-{
-    return !IsLive() && errorCode == kSilentSourceCode;
 }
 
 } // namespace QuorvidPluginManager
