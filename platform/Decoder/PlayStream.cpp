@@ -161,7 +161,7 @@ bool CPlayStream::OfferStreamData(const unsigned char* data, uint32_t size)
 
 void CPlayStream::ClearBuf(int /*type*/)
 {
-    WithPlaybackIfAny(&CPlayback::Clear);
+    WithPlaybackIfAny(&CPlayback::ClearAndPreRoll);
 }
 
 void CPlayStream::RefusedInput(bool refuse)
@@ -239,8 +239,13 @@ bool CPlayStream::Normal(bool /*flag*/)
 
 bool CPlayStream::ReversePlay(bool backward, WindowId /*window*/, int /*mode*/)
 {
+    return Turn(backward) && Pause(false);
+}
+
+bool CPlayStream::Turn(bool backward)
+{
     const Direction direction = backward ? Direction::Backward : Direction::Forward;
-    return WithPlayback([&](CPlayback& playback) { playback.Turn(direction); }) && Pause(false);
+    return WithPlayback([&](CPlayback& playback) { playback.Turn(direction); });
 }
 
 bool CPlayStream::Pause(bool pause)
@@ -248,22 +253,16 @@ bool CPlayStream::Pause(bool pause)
     return WithPlayback(pause ? &CPlayback::Pause : &CPlayback::Resume);
 }
 
+bool CPlayStream::HoldForSteps()
+{
+    return WithPlayback(&CPlayback::HoldForSteps);
+}
+
 bool CPlayStream::Frame()
 {
     bool hasMoved = false;
-    SetFrame(true);
-    return WithPlayback([&](CPlayback& playback) { hasMoved = playback.ShowNext(); }) &&
+    return WithPlayback([&](CPlayback& playback) { hasMoved = playback.Step(); }) &&
            (hasMoved || Refuse(kErrorNoNextPicture));
-}
-
-void CPlayStream::SetPause(bool pause)
-{
-    WithPlaybackIfAny([&](CPlayback& playback) { playback.SetPauseFlag(pause); });
-}
-
-void CPlayStream::SetFrame(bool frame)
-{
-    WithPlaybackIfAny([&](CPlayback& playback) { playback.SetFrameFlag(frame); });
 }
 
 int CPlayStream::SetStretchPlay(int setting, int value, int& answer)

@@ -85,14 +85,16 @@ public:
     int GetCurrentSpeed() const;
     [[nodiscard]] int Normal(bool flag);
     [[nodiscard]] int ReversePlay(bool reverse, QVWindow window, int mode);
+    /// Turns, and keeps pause and frame mode.
+    [[nodiscard]] int Turn(bool reverse);
     [[nodiscard]] int Pause(bool pause);
     bool IsPause() const;
-    void SetPause(bool pause);
     /// QV_OK also when no next picture came: the play time tells whether it moved.
     [[nodiscard]] int Frame();
     /// True without a decoder.
     bool IsFrame() const;
-    void SetFrame(bool frame);
+    /// Enters frame mode, and holds the picture, without a step.
+    [[nodiscard]] int HoldForSteps();
     [[nodiscard]] int SetStretchPlay(int setting, int value);
     /// At 32 times the normal speed and above, `FRAMIX::kStretchQuerySkipping` always gives 1.
     [[nodiscard]] int SetStretchPlay(int setting, int value, int& answer);
@@ -196,6 +198,8 @@ private:
     };
 
     void PlayStateCallBack(int state, int code, std::string text) override;
+    /// Records the direction that a turn has set, and answers its result.
+    int Turned(int result, bool reverse);
     void CallBackErrorInfo(int type, int status, int errorCode, std::string text, int streamId);
 
     /// Begins a call of the decoder in the name of the operation that asks.

@@ -136,10 +136,7 @@ int CPlayerManager::PrepareStep(bool reverse, bool& rerouted)
         static_cast<void>(GetPlayCtrl().SetDecodeFrameType(kDecodeForSteps));
         ChoosePoolFrames(true);
     }
-    if (!m_memBufPool->GetFluidControl())
-    {
-        PauseSource(false);
-    }
+    static_cast<void>(SourceFollowsPause(false));
     const ModeState mode = ModeNow();
     const bool turns = reverse != mode.m_bPlayReverseStatus;
     rerouted = turns || lacksFrames;
@@ -172,9 +169,8 @@ StreamOperateParam CPlayerManager::StepModeChange(int playMode, int speedBefore)
 
 void CPlayerManager::HoldForStep()
 {
-    // The call logs a refused pause, and the step is tried regardless.
-    static_cast<void>(GetPlayCtrl().Pause(true));
-    GetPlayCtrl().SetFrame(true);
+    // The call logs a refusal, and the step is tried regardless.
+    static_cast<void>(GetPlayCtrl().HoldForSteps());
 }
 
 // A stream that was taken again may begin with the picture that is shown, or be slow to come. At the edge of the range
@@ -255,8 +251,6 @@ int CPlayerManager::ResumeFromSteps(int speedBefore)
 void CPlayerManager::ForgetStateBeforeSteps()
 {
     ChangeModeState(ModeEvent{ModeEventKind::StepsForgotten});
-    const CScopedLock takingUp(m_mtxTakeUp);
-    ForgetHoldBeforeSeek();
 }
 
 } // namespace QuorvidPluginManager
