@@ -68,11 +68,11 @@ void CPlayerManager::CloseAll()
     StopFlowControl();
     m_syncQueue.Close();
     m_syncQueue.Join();
-    for (CBackgroundTask* task :
-         {&m_thWaitPlayHandle, &m_thCheckDecoderBuffer, &m_thCheckVkeyBuffer, &m_thResumeSource})
+    for (CBackgroundTask* task : {&m_thWaitPlayHandle, &m_thCheckDecoderBuffer, &m_thCheckVkeyBuffer})
     {
         task->Join();
     }
+    m_hold.Join();
     m_memBufPool->UnInit();
     playfile_manager->Close();
     CloseStreamDump();
