@@ -29,7 +29,9 @@ extern "C" {
  * buffer may send key frames only. It outlives seeks and turns. In pause it cannot be changed: that answers
  * QV_ERR_BUSY. */
 
-/** Holds the picture, or with 0 lets it go on. With no recording or file to hold, it answers the decoder's code. */
+/** Holds the picture, or with 0 lets it go on. With no recording or file to hold, it answers the decoder's code. A
+ * source that refuses to go on is asked again; one that never does is told as QV_STATUS_STREAM_FAILED with its code,
+ * once, and what came before plays out to QV_STATUS_DECODE_FINISHED. The same holds for every way back to play. */
 QV_API int QV_Pause(int iHandle, int bPause);
 
 /** Halves the speed, down to QV_SPEED_MIN. QV_ERR_NOT_PLAYING before QV_STATUS_DECODE_STARTED. */

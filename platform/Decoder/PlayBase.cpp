@@ -32,13 +32,13 @@ int CPlayBase::GetLastError() const
 bool CPlayBase::IsPause() const
 {
     const std::shared_ptr<CPlayback> playback = Engine().Playback();
-    return playback && playback->PauseFlag();
+    return playback && playback->IsPaused();
 }
 
 bool CPlayBase::IsFrame() const
 {
     const std::shared_ptr<CPlayback> playback = Engine().Playback();
-    return playback && playback->FrameFlag();
+    return playback && playback->IsStepping();
 }
 
 int CPlayBase::GetPlaySpeed() const

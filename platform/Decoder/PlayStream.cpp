@@ -163,7 +163,7 @@ bool CPlayStream::OfferStreamData(const unsigned char* data, uint32_t size)
 
 void CPlayStream::ClearBuf(int /*type*/)
 {
-    WithPlaybackIfAny(&CPlayback::Clear);
+    WithPlaybackIfAny(&CPlayback::ClearAndPreRoll);
 }
 
 void CPlayStream::RefusedInput(bool refuse)
@@ -241,8 +241,13 @@ bool CPlayStream::Normal(bool /*flag*/)
 
 bool CPlayStream::ReversePlay(bool backward, WindowId /*window*/, int /*mode*/)
 {
+    return Turn(backward) && Pause(false);
+}
+
+bool CPlayStream::Turn(bool backward)
+{
     const Direction direction = backward ? Direction::Backward : Direction::Forward;
-    return WithPlayback([&](CPlayback& playback) { playback.Turn(direction); }) && Pause(false);
+    return WithPlayback([&](CPlayback& playback) { playback.Turn(direction); });
 }
 
 bool CPlayStream::Pause(bool pause)
@@ -250,11 +255,15 @@ bool CPlayStream::Pause(bool pause)
     return WithPlayback(pause ? &CPlayback::Pause : &CPlayback::Resume);
 }
 
+bool CPlayStream::HoldForSteps()
+{
+    return WithPlayback(&CPlayback::HoldForSteps);
+}
+
 bool CPlayStream::Frame()
 {
     bool hasMoved = false;
-    SetFrame(true);
-    return WithPlayback([&](CPlayback& playback) { hasMoved = playback.ShowNext(); }) &&
+    return WithPlayback([&](CPlayback& playback) { hasMoved = playback.Step(); }) &&
            (hasMoved || Refuse(kErrorNoNextPicture));
 }
 
@@ -265,16 +274,6 @@ bool CPlayStream::AwaitPicture(int64_t shownMs, std::chrono::steady_clock::time_
         isReady = playback.AwaitPicture(shownMs == kNoTime ? std::nullopt : std::optional(shownMs), deadline);
     });
     return isReady;
-}
-
-void CPlayStream::SetPause(bool pause)
-{
-    WithPlaybackIfAny([&](CPlayback& playback) { playback.SetPauseFlag(pause); });
-}
-
-void CPlayStream::SetFrame(bool frame)
-{
-    WithPlaybackIfAny([&](CPlayback& playback) { playback.SetFrameFlag(frame); });
 }
 
 int CPlayStream::SetStretchPlay(int setting, int value, int& answer)

@@ -55,8 +55,9 @@ public:
     [[nodiscard]] bool InputStreamData(const unsigned char* data, uint32_t size);
     /// The same for bytes that are discarded when the buffer is full. It never blocks.
     [[nodiscard]] bool OfferStreamData(const unsigned char* data, uint32_t size);
-    /// Drops all that has not been shown, and releases blocked input. The shown picture, the speed, the direction and
-    /// the pause stay. All types do the same.
+    /// Drops all that has not been shown, and releases blocked input. The shown picture, the speed, the direction, the
+    /// pause and frame mode stay; in a pause or in frame mode the first picture of the new data then shows and holds.
+    /// All types do the same.
     void ClearBuf(int type);
     /// Input is discarded while it is refused, and blocked input is released.
     void RefusedInput(bool refuse);
@@ -83,6 +84,9 @@ public:
     /// Sets the direction, and ends pause and frame mode. Backward, GOPs must come newest first. The picture stays in
     /// its windows.
     [[nodiscard]] bool ReversePlay(bool backward, WindowId window, int mode);
+    /// Sets the direction, and keeps pause and frame mode: a seek in a hold turns so, and its clear then shows the
+    /// first picture of the new data.
+    [[nodiscard]] bool Turn(bool backward);
     /// Holds the picture; or plays on, which also ends frame mode.
     [[nodiscard]] bool Pause(bool pause);
     /// Enters frame mode, and returns once the next picture shows. `kErrorNoNextPicture` if none comes soon.
@@ -90,10 +94,8 @@ public:
     /// Waits until a picture is ready to show, or one other than that of `shownMs` (`kNoTime` for none) shows. False
     /// at the end of the data, at the deadline, or without a start.
     [[nodiscard]] bool AwaitPicture(int64_t shownMs, std::chrono::steady_clock::time_point deadline) const;
-    /// Changes only what `IsPause` answers.
-    void SetPause(bool pause);
-    /// Changes only what `IsFrame` answers.
-    void SetFrame(bool frame);
+    /// Enters frame mode, and holds the picture as a pause does, without a step.
+    [[nodiscard]] bool HoldForSteps();
     /// Takes a `StretchSetting`, whose answer goes to `answer` if it has one. Answers 0 or the code.
     [[nodiscard]] int SetStretchPlay(int setting, int value, int& answer);
     /// Takes one of the `QV_DECODE_` values, which holds until the next stop.

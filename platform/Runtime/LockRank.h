@@ -45,7 +45,6 @@
     /* A block on its way in: the watermark, the intake, the pool, the feed, the instant replay. */ \
     RANK(Watermark)                                                                                 \
     RANK(Data)                                                                                      \
-    RANK(SeekTakeUp)                                                                                \
     RANK(DecoderGroupPause)                                                                         \
     RANK(HostMessageCallback)                                                                       \
     RANK(Clip)                                                                                      \

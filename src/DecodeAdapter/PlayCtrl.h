@@ -85,9 +85,10 @@ public:
     int GetCurrentSpeed() const;
     [[nodiscard]] int Normal(bool flag);
     [[nodiscard]] int ReversePlay(bool reverse, QVWindow window, int mode);
+    /// Turns, and keeps pause and frame mode.
+    [[nodiscard]] int Turn(bool reverse);
     [[nodiscard]] int Pause(bool pause);
     bool IsPause() const;
-    void SetPause(bool pause);
     /// QV_OK also when no next picture came: the play time tells whether it moved.
     [[nodiscard]] int Frame();
     /// Waits until a picture is ready to show, or one other than that of `shownMs` shows. False at the end of the data,
@@ -95,7 +96,8 @@ public:
     [[nodiscard]] bool AwaitPicture(int64_t shownMs, std::chrono::steady_clock::time_point deadline) const;
     /// True without a decoder.
     bool IsFrame() const;
-    void SetFrame(bool frame);
+    /// Enters frame mode, and holds the picture, without a step.
+    [[nodiscard]] int HoldForSteps();
     [[nodiscard]] int SetStretchPlay(int setting, int value);
     /// At 32 times the normal speed and above, `FRAMIX::kStretchQuerySkipping` always gives 1.
     [[nodiscard]] int SetStretchPlay(int setting, int value, int& answer);
@@ -199,6 +201,8 @@ private:
     };
 
     void PlayStateCallBack(int state, int code, std::string text, FRAMIX::StateMode mode) override;
+    /// Records the direction that a turn has set, and answers its result.
+    int Turned(int result, bool reverse);
     void CallBackErrorInfo(int type, int status, int errorCode, std::string text, int streamId);
     /// An end goes with the mode in which the decoder met it.
     void CallBackEnd(int status, std::string text, int streamId, EndMode mode);

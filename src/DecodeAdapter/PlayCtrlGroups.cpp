@@ -79,18 +79,6 @@ int CPlayCtrl::stGeneralInterface(int command, int group, int value)
     const int result = CPlayStream::stGeneralInterface(command, group, value);
     LOG_AT(result == QV_OK ? Base::LogLevel::Info : Base::LogLevel::Warn, "[ihandle=%d] GeneralInterface is %s.", group,
            result == QV_OK ? "Success" : "Fails");
-    if (result == QV_OK && command == FRAMIX::kCommandPause)
-    {
-        // The lock keeps the members from being destroyed, and SetPause waits for nothing.
-        const CScopedLock lock(m_mtxPlayCtrl);
-        for (CPlayCtrl* control : m_vPlayCtrl)
-        {
-            if (control->m_iGroupIndex == group)
-            {
-                control->SetPause(value != 0);
-            }
-        }
-    }
     LOG_INFO("[ihandle=%d] GeneralInterface is end.", group);
     return result;
 }

@@ -68,7 +68,17 @@ int CPlayCtrl::Normal(bool flag)
 
 int CPlayCtrl::ReversePlay(bool reverse, QVWindow window, int mode)
 {
-    if (const int result = Call().Forward(kNoLines, &CPlayStream::ReversePlay, reverse, window, mode); result != QV_OK)
+    return Turned(Call().Forward(kNoLines, &CPlayStream::ReversePlay, reverse, window, mode), reverse);
+}
+
+int CPlayCtrl::Turn(bool reverse)
+{
+    return Turned(Call().Forward(kNoLines, &CPlayStream::Turn, reverse), reverse);
+}
+
+int CPlayCtrl::Turned(int result, bool reverse)
+{
+    if (result != QV_OK)
     {
         LOG_WARN(m_stLogInfo, result, "[ihandle=%d, isReverse:%d] ReversePlay is failed!", Handle(), reverse);
         return result;
@@ -89,14 +99,6 @@ bool CPlayCtrl::IsPause() const
     return call && call->IsPause();
 }
 
-void CPlayCtrl::SetPause(bool pause)
-{
-    if (const CDecoderCall call = Call())
-    {
-        call->SetPause(pause);
-    }
-}
-
 int CPlayCtrl::Frame()
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d] Frame is Called.", Handle());
@@ -111,18 +113,15 @@ bool CPlayCtrl::AwaitPicture(int64_t shownMs, std::chrono::steady_clock::time_po
     return call && call->AwaitPicture(shownMs, deadline);
 }
 
+int CPlayCtrl::HoldForSteps()
+{
+    return Call().Forward(kInfoLines, &CPlayStream::HoldForSteps);
+}
+
 bool CPlayCtrl::IsFrame() const
 {
     const CDecoderCall call = Call();
     return !call || call->IsFrame();
-}
-
-void CPlayCtrl::SetFrame(bool frame)
-{
-    if (const CDecoderCall call = Call())
-    {
-        call->SetFrame(frame);
-    }
 }
 
 int CPlayCtrl::SetStretchPlay(int setting, int value)

@@ -175,7 +175,7 @@ void CPlayerManager::ParkForDrag()
     m_memBufPool->SetOutput(ModeNow().m_bReverseStatus);
     ChangeSeek(SeekEventKind::DragBegins);
     m_picWindow.Store({});
-    LiftHoldForSeek();
+    SeekInHostsDirection();
 
     PlayModule::CPlayCtrl& control = GetPlayCtrl();
     // Each call logs its refusal, and the drag goes on without that setting.
@@ -266,7 +266,6 @@ void CPlayerManager::AbandonDrag()
     if (IsDragging())
     {
         EndDrag();
-        RestoreStateFromBeforeSeek();
         AcceptPresentStream();
     }
 }

@@ -134,10 +134,7 @@ int CPlayerManager::PrepareStep(bool reverse, bool& rerouted)
         static_cast<void>(GetPlayCtrl().SetDecodeFrameType(kDecodeForSteps));
         ChoosePoolFrames(true);
     }
-    if (!m_memBufPool->GetFluidControl())
-    {
-        PauseSource(false);
-    }
+    static_cast<void>(SourceFollowsPause(false));
     const ModeState mode = ModeNow();
     const bool turns = reverse != mode.m_bPlayReverseStatus;
     rerouted = turns || lacksFrames;
@@ -170,9 +167,8 @@ StreamOperateParam CPlayerManager::StepModeChange(int playMode, int speedBefore)
 
 void CPlayerManager::HoldForStep()
 {
-    // The call logs a refused pause, and the step is tried regardless.
-    static_cast<void>(GetPlayCtrl().Pause(true));
-    GetPlayCtrl().SetFrame(true);
+    // The call logs a refusal, and the step is tried regardless.
+    static_cast<void>(GetPlayCtrl().HoldForSteps());
 }
 
 // A stream that was taken again may begin with the picture that is shown, or be slow to come: the next round begins
@@ -252,8 +248,6 @@ int CPlayerManager::ResumeFromSteps(int speedBefore)
 void CPlayerManager::ForgetStateBeforeSteps()
 {
     ChangeModeState(ModeEvent{ModeEventKind::StepsForgotten});
-    const CScopedLock takingUp(m_mtxTakeUp);
-    ForgetHoldBeforeSeek();
 }
 
 } // namespace QuorvidPluginManager

@@ -203,10 +203,6 @@ void CPlayerManager::TurnDecoder(bool reverse, bool precise, bool forStep)
         HoldForStep();
         return;
     }
-    {
-        const CScopedLock takingUp(m_mtxTakeUp);
-        ForgetHoldBeforeSeek();
-    }
     TurnDecoderAndPool(reverse);
     if (endsSteps)
     {
@@ -310,10 +306,7 @@ int CPlayerManager::ReversePlay(bool external, bool reverse)
     if (external)
     {
         EndHostHold(reverse);
-        if (!m_memBufPool->GetFluidControl())
-        {
-            PauseSource(false);
-        }
+        static_cast<void>(SourceFollowsPause(false));
     }
     return TurnPlayCtrl(reverse);
 }
@@ -327,10 +320,7 @@ int CPlayerManager::KeepDirectionInCallback(bool external)
     if (external)
     {
         EndHostHold(mode.m_bPlayReverseStatus);
-        if (mode.m_bStreamPause)
-        {
-            static_cast<void>(SourceFollowsPause(false));
-        }
+        static_cast<void>(SourceFollowsPause(false));
     }
     return TurnPlayCtrl(mode.m_bPlayReverseStatus);
 }
@@ -338,8 +328,6 @@ int CPlayerManager::KeepDirectionInCallback(bool external)
 void CPlayerManager::EndHostHold(bool reverse)
 {
     ChangeModeState({.kind = ModeEventKind::HostDirection, .reverse = reverse});
-    const CScopedLock takingUp(m_mtxTakeUp);
-    ForgetHoldBeforeSeek();
 }
 
 int CPlayerManager::TurnPlayCtrl(bool reverse)

@@ -68,11 +68,7 @@ bool CPlayerManager::GetFrameStatus()
 
 ModeActions CPlayerManager::ChangeModeState(const ModeEvent& event)
 {
-    return m_mode.Update([&](ModeState& state) {
-        const ModeStep step = JudgeMode(state, event);
-        state = step.state;
-        return step.actions;
-    });
+    return m_hold.Change(event);
 }
 
 int CPlayerManager::GetRemainBuffer()

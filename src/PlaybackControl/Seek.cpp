@@ -87,7 +87,7 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
     m_memBufPool->SetOutput(reverse);
     if (external)
     {
-        LiftHoldForSeek();
+        SeekInHostsDirection();
     }
     if (url.starts_with("rtsp:"))
     {
@@ -106,32 +106,27 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
     return result;
 }
 
-// The decoder runs, in the host's direction, until the new stream brings the hold back. To the host it stays held.
-void CPlayerManager::LiftHoldForSeek()
+// After a step against the play the decoder runs the other way. A pause or frame mode stays: the decoder shows the new
+// position's first picture, and holds it.
+void CPlayerManager::SeekInHostsDirection()
 {
     const ModeState mode = ModeNow();
-    const BeforeSeekState state = IsFrame() ? kWasStepping : IsPause() || mode.m_PauseStatus ? kWasPaused : kWasPlaying;
-    if (state == kWasStepping || mode.m_bPlayReverseStatus != mode.m_bReverseStatus)
-    {
-        // The seek goes on in the direction that the decoder plays.
-        static_cast<void>(ReversePlay(false, mode.m_bReverseStatus));
-    }
-    if (state == kWasStepping)
+    if (IsFrame())
     {
         LOG_INFO(m_stLogInfo, "[ihandle=%d] SeekByTimeV40: currently in frame mode, exiting frame mode first.",
                  Handle());
-        GetPlayCtrl().SetFrame(true);
     }
-    else if (state == kWasPaused)
+    else if (IsPause())
     {
         LOG_INFO(m_stLogInfo, "[ihandle=%d] SeekByTimeV40: currently in pause mode, exiting pause mode first.",
                  Handle());
-        // The seek goes on from a pause that does not end.
-        static_cast<void>(Pause(false, false));
-        GetPlayCtrl().SetPause(true);
     }
-    ChangeModeState({.kind = ModeEventKind::SeekLifts, .interrupted = state});
-    ChangeSeek({.kind = SeekEventKind::Interrupt, .interrupted = state});
+    if (mode.m_bPlayReverseStatus != mode.m_bReverseStatus &&
+        GetPlayCtrl().Turn(mode.m_bReverseStatus) == QV_OK) // The call logs a refusal.
+    {
+        ChangeModeState({.kind = ModeEventKind::DecoderTurned, .reverse = mode.m_bReverseStatus});
+        playctrl_param_object.Set(&PlayCtrlParam::bResverPlay, mode.m_bReverseStatus);
+    }
 }
 
 int CPlayerManager::SeekByTimeEx(const std::string& time, int streamId)

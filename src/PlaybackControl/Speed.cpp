@@ -55,15 +55,7 @@ int CPlayerManager::Pause(bool external, bool pause)
     {
         return Conclude(FilePlayer().Pause(pause), "", kFileWording);
     }
-    const bool sourceFollows = SourceFollowsPause(pause);
-    if (!external || pause)
-    {
-        return PauseDecoder(pause, sourceFollows);
-    }
-    // A seek that is under way must not bring the pause back, nor one that has begun to bring it back.
-    const CScopedLock takingUp(m_mtxTakeUp);
-    ForgetHoldBeforeSeek();
-    return PauseDecoder(pause, sourceFollows);
+    return PauseDecoder(pause, SourceFollowsPause(pause));
 }
 
 int CPlayerManager::PauseDecoder(bool pause, bool sourceFollows)
@@ -75,10 +67,20 @@ int CPlayerManager::PauseDecoder(bool pause, bool sourceFollows)
     return Conclude(result, "", {"is succeed.", "failed."});
 }
 
-// With the pool, the source goes on until the flow control holds it.
+// With the pool, the source goes on until the flow control holds it. A resume that the source refuses is asked again.
 bool CPlayerManager::SourceFollowsPause(bool pause)
 {
-    if (IsLive() || m_memBufPool->GetFluidControl() || !m_pTakeStream->PauseTakeStream(pause, true))
+    if (IsLive() || m_memBufPool->GetFluidControl())
+    {
+        return false;
+    }
+    if (!pause)
+    {
+        ResumeSource();
+        return true;
+    }
+    m_hold.StopAsking();
+    if (!m_pTakeStream->PauseTakeStream(pause, true))
     {
         return false;
     }

@@ -147,12 +147,6 @@ int CPlayerManager::Sync_Pause(int group, bool pause)
     for (CPlayerManager* member : MembersOf(group))
     {
         member->ChangeModeState({.kind = ModeEventKind::Pause, .on = pause});
-        if (!pause)
-        {
-            // A seek that is under way must not bring the pause back, and one that has begun to is done first.
-            const CScopedLock takingUp(member->m_mtxTakeUp);
-            member->ForgetHoldBeforeSeek();
-        }
     }
     const int result = CPlayCtrl::PauseGroup(group, pause, false);
     LOG_INFO("[iResult:%d] Pause is End.", result);

@@ -69,10 +69,11 @@ void CPlayerManager::CloseAll()
     m_syncQueue.Close();
     m_syncQueue.Join();
     for (CBackgroundTask* task :
-         {&m_thWaitPlayHandle, &m_thCheckDecoderBuffer, &m_thCheckVkeyBuffer, &m_thResumeSource, &m_thSilenceWatch})
+         {&m_thWaitPlayHandle, &m_thCheckDecoderBuffer, &m_thCheckVkeyBuffer, &m_thSilenceWatch})
     {
         task->Join();
     }
+    m_hold.Join();
     m_memBufPool->UnInit();
     playfile_manager->Close();
     CloseStreamDump();

@@ -101,6 +101,7 @@ class CPlayerManager final : public PreviewLogical::CRealStreamObserver,
                              public PlaybackLogical::CStreamDataCallback,
                              public CPlayCtrlOwner,
                              public CLqmReceiver,
+                             private IResumingPlayer,
                              private virtual ControlState,
                              private HostCallbacks,
                              private Settings,
@@ -221,6 +222,8 @@ private:
     bool IsEndUntold(int streamId, bool backward);
     /// Tells the host of the break, and then lets what was buffered play out.
     void EndBrokenStream(const Status& status);
+    /// An end mark follows what has come of that stream.
+    void PlayOutWhatCame(int streamId);
     void MarkDecoderStarting();
     void MarkDecoderPlaying();
     void TellHost(const Status& status);
@@ -468,23 +471,15 @@ private:
     void BeginNewStream();
     void PrepareNewStream(bool clearBuffers);
     void ClearStreamBuffers();
-    /// Brings back what a seek or a picture fetch interrupted, as the event's actions say. The take-up lock is held
-    /// from the judgement on, so that no resume comes between.
-    void TakeUp(const SeekActions& actions) QV_REQUIRES(m_mtxTakeUp);
-    /// Judges the event and does what it brings back in one step, so that no resume of the host's comes between.
-    void ChangeSeekAndTakeUp(const SeekEvent& event) QV_EXCLUDES(m_mtxTakeUp);
-    void BringBack(PlayModule::CPlayCtrl& control, BeforeSeekState state) QV_REQUIRES(m_mtxTakeUp);
-    /// The host plays on: nothing that a seek interrupted is to come back. The only judgement of a resume, under the
-    /// take-up lock, and before the decoder plays: a take-up decided before it is then done before that play.
-    void ForgetHoldBeforeSeek() QV_REQUIRES(m_mtxTakeUp);
-    void RestoreStateFromBeforeSeek();
+    /// Has the decoder go on from the fetched picture, where the event's actions say so.
+    void GoOnFromFetched(const SeekActions& actions);
     /// The seek's one way to change: the event goes through JudgeSeek under the state's lock.
     SeekActions ChangeSeek(const SeekEvent& event);
     SeekActions ChangeSeek(SeekEventKind kind) { return ChangeSeek(SeekEvent{kind}); }
     SeekState SeekNow() const { return m_seek.Load(); }
     /// The mode's one way to change: the event goes through JudgeMode under the state's lock.
     ModeActions ChangeModeState(const ModeEvent& event);
-    ModeState ModeNow() const { return m_mode.Load(); }
+    ModeState ModeNow() const { return m_hold.Now(); }
     void NoteSourceAbilities(const CStreamHead& head, int streamId);
     void ChooseFluidControl(const CStreamHead& head);
     void RouteBlock(const Block& block);
@@ -534,9 +529,10 @@ private:
     /// Measures the device's clock error on a stream's first two key frames.
     void MemFirstIFrameTime(int64_t timeMs, int gopSeconds, bool deep);
     void RunFlowControl(const CCancelToken& token);
-    /// Asks a source that refused to go on again, until it does, or no longer has to, or the host is told that it
-    /// failed.
-    void AskAgainForResume(const CCancelToken& token);
+    /// Every way back to play asks a held source to go on through this, which returns at once (CHold::ResumeSource).
+    void ResumeSource();
+    Try TryToResumeSource(int& error) override;
+    void GiveUpSource(int error) override;
 
     // All from here on needs the control lock.
     void CheckBuffer() QV_REQUIRES(m_control);
@@ -715,8 +711,8 @@ private:
     [[nodiscard]] int StepUntilMoved();
     [[nodiscard]] int LeaveFrameMode(bool external, int mode) QV_REQUIRES(m_control);
     /// Plays on from frame mode, at the speed from before it.
-    [[nodiscard]] int ResumeFromSteps(int speedBefore) QV_REQUIRES(m_control) QV_EXCLUDES(m_mtxTakeUp);
-    void ForgetStateBeforeSteps() QV_REQUIRES(m_control) QV_EXCLUDES(m_mtxTakeUp);
+    [[nodiscard]] int ResumeFromSteps(int speedBefore) QV_REQUIRES(m_control);
+    void ForgetStateBeforeSteps() QV_REQUIRES(m_control);
 
     [[nodiscard]] int StepFile(bool forward, int state);
     /// Whether nothing can turn the stream for a backward step, so that the instant buffer has to serve it.
@@ -782,12 +778,13 @@ private:
     [[nodiscard]] int RefuseTurn(const char* name, bool reverse) QV_REQUIRES(m_control);
     [[nodiscard]] int KeepDirectionInCallback(bool external);
     /// Ends the host's pause and frame mode, in the direction given.
-    void EndHostHold(bool reverse) QV_EXCLUDES(m_mtxTakeUp);
+    void EndHostHold(bool reverse);
     /// Has the decoder play in the direction, and answers for ReversePlay.
     [[nodiscard]] int TurnPlayCtrl(bool reverse);
 
     // These need the control lock.
-    void LiftHoldForSeek() QV_REQUIRES(m_control);
+    /// A seek goes on in the host's direction, and in the hold that there is.
+    void SeekInHostsDirection() QV_REQUIRES(m_control);
     [[nodiscard]] int SeekByTimeEx(const std::string& time, int streamId) QV_REQUIRES(m_control);
     bool PoolServesTurn() const QV_REQUIRES(m_control);
     bool SourceDropsFramesAt(int speed) const QV_REQUIRES(m_control);

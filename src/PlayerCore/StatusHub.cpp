@@ -172,10 +172,14 @@ void CPlayerManager::EndBrokenStream(const Status& status)
     LOG_INFO(m_stLogInfo, "[ihandle=%d] QVPlayControlStatus_StatePlayStreamAbnormal called.", Handle());
     m_bCheckDecoderBuffer = true;
     TellHost(status);
-    if (m_memBufPool->InputData(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, ModeNow().m_bStreamReverse, status.streamId) !=
-        QV_OK)
+    PlayOutWhatCame(status.streamId);
+}
+
+void CPlayerManager::PlayOutWhatCame(int streamId)
+{
+    if (m_memBufPool->InputData(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, ModeNow().m_bStreamReverse, streamId) != QV_OK)
     {
-        DoDecodeProgress(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, status.streamId);
+        DoDecodeProgress(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, streamId);
     }
 }
 

@@ -62,7 +62,6 @@ void CPlayerManager::DoDecodeProgress(int dataType, const uint8_t* data, uint32_
     if (dataType == QV_STREAM_HEAD)
     {
         FeedHead(std::span(data, data != nullptr ? size : 0), streamId);
-        RestoreStateFromBeforeSeek();
         return;
     }
     const CScopedLock lock(m_mtxFeed);

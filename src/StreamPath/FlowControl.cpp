@@ -14,6 +14,7 @@
 
 #include <cinttypes>
 #include <cstdlib>
+#include <utility>
 
 namespace QuorvidPluginManager
 {
@@ -23,11 +24,6 @@ namespace
 // An offset of the first key frame counts as the device's clock error only between these, in seconds.
 constexpr int kLeastClockError = 5;
 constexpr int kGreatestClockError = 3600;
-
-/// A resume that the source refuses is asked again this often, and this many times, before the host hears that the
-/// stream has failed: a source that cannot go on is no different to the host from one that could not begin.
-constexpr std::chrono::milliseconds kResumeRetryPeriod{250};
-constexpr int kResumeTries = 20;
 
 } // namespace
 
@@ -142,12 +138,23 @@ void CPlayerManager::SetTakeCheckBuffer(const FlowOrder& order)
 
 void CPlayerManager::PauseSource(bool pause)
 {
-    if (pause != ModeNow().m_bStreamPause && !AskSourceToPause(pause) && !pause)
+    if (!pause)
     {
-        LOG_WARN(m_stLogInfo, PlaybackLogical::CTakeStream::GetLastErrorCode(),
-                 "[ihandle=%d] The source refused to go on, and is asked again.", Handle());
-        // Without a thread the flow control's next order is the only one that asks again.
-        static_cast<void>(m_thResumeSource.Start([this](const CCancelToken& token) { AskAgainForResume(token); }));
+        ResumeSource();
+        return;
+    }
+    m_hold.StopAsking();
+    if (!ModeNow().m_bStreamPause)
+    {
+        static_cast<void>(AskSourceToPause(true));
+    }
+}
+
+void CPlayerManager::ResumeSource()
+{
+    if (!m_hold.ResumeSource(*this))
+    {
+        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d] The source could not be asked to go on.", Handle());
     }
 }
 
@@ -162,39 +169,37 @@ bool CPlayerManager::AskSourceToPause(bool pause)
     return done;
 }
 
-// Ends once the source plays, or no longer has to: the host, the flow control or a new stream has held or moved it.
-void CPlayerManager::AskAgainForResume(const CCancelToken& token)
+IResumingPlayer::Try CPlayerManager::TryToResumeSource(int& error)
 {
-    for (int tries = 1; token.Sleep(kResumeRetryPeriod); ++tries)
+    const CControlScope control(m_control);
+    if (!control || !stream_play_status || m_bIsClosing || !SourceIsOwedPlay())
     {
-        int error = QV_OK;
-        {
-            const CControlScope control(m_control);
-            if (!control || !stream_play_status || m_bIsClosing || !SourceIsOwedPlay())
-            {
-                return; // This thread runs in no callback, so it is never refused.
-            }
-            if (AskSourceToPause(false))
-            {
-                m_hCheckBuffer.Set();
-                return;
-            }
-            if (tries < kResumeTries)
-            {
-                continue;
-            }
-            error = PlaybackLogical::CTakeStream::GetLastErrorCode();
-        }
-        CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_FAILED, error, "Play Stream Fail", m_iStreamID);
-        return;
+        return Try::NotOwed; // The resume thread runs in no callback, so it is never refused.
     }
+    if (AskSourceToPause(false))
+    {
+        m_hCheckBuffer.Set();
+        return Try::Resumed;
+    }
+    if (std::exchange(error, PlaybackLogical::CTakeStream::GetLastErrorCode()) == QV_OK)
+    {
+        LOG_WARN(m_stLogInfo, error, "[ihandle=%d] The source refused to go on, and is asked again.", Handle());
+    }
+    return Try::Refused;
 }
 
-// The source that the host has paused stays paused, and so does one that the flow control holds for a full pool.
+// The host hears why, once, and what came before plays out, as after a break.
+void CPlayerManager::GiveUpSource(int error)
+{
+    const int streamId = m_iStreamID;
+    CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_FAILED, error, "Play Stream Fail", streamId);
+    PlayOutWhatCame(streamId);
+}
+
+// A pause of the host's or of the flow control's ends the asking. One that the flow control would order now does too.
 bool CPlayerManager::SourceIsOwedPlay()
 {
-    const ModeState mode = ModeNow();
-    if (!mode.m_bStreamPause || mode.m_PauseStatus)
+    if (!ModeNow().m_bStreamPause)
     {
         return false;
     }

@@ -145,7 +145,7 @@ bool CPlayerManager::AdmitBlock(const Block& block)
 bool CPlayerManager::AdmitHead(const Block& block)
 {
     PrepareNewStream(m_bSeamlessSwitchClearBuffer && IsClearAwaited());
-    ChangeSeekAndTakeUp({.kind = SeekEventKind::Head, .second = m_tStarTime});
+    GoOnFromFetched(ChangeSeek({.kind = SeekEventKind::Head, .second = m_tStarTime}));
     BeginNewStream();
 
     // After a seamless switch the decoder goes on with the head that it has.
@@ -163,7 +163,7 @@ bool CPlayerManager::AdmitHead(const Block& block)
 void CPlayerManager::OnNewStreamMark()
 {
     PrepareNewStream(m_bSeamlessSwitchClearBuffer);
-    ChangeSeekAndTakeUp({.kind = SeekEventKind::NewStreamMark, .second = m_tStarTime});
+    GoOnFromFetched(ChangeSeek({.kind = SeekEventKind::NewStreamMark, .second = m_tStarTime}));
     BeginNewStream();
     LOG_INFO(m_stLogInfo,
              "[iHandle=%d, m_bSeamlessSwitchClearBuffer:%d] Get MessageInfo QV_STREAM_PLAYBACK_NEW_STREAM_MARK!",
@@ -172,18 +172,10 @@ void CPlayerManager::OnNewStreamMark()
 
 bool CPlayerManager::AdmitData(const Block& block)
 {
-    // What the data brings back is done before any resume that is judged after it.
-    CUniqueLock takingUp(m_mtxTakeUp);
     const SeekActions actions = ChangeSeek({.kind = SeekEventKind::Data, .nowMs = Tick()});
-    if (!actions.clearsForLateMark)
-    {
-        takingUp.unlock();
-    }
-    else
+    if (actions.clearsForLateMark)
     {
         ClearStreamBuffers();
-        TakeUp(actions);
-        takingUp.unlock();
         BeginNewStream();
         LOG_INFO(m_stLogInfo, "[iHandle=%d] Wait New_stream_mark over 2s, generate a new_stream_mark later", Handle());
     }
@@ -282,62 +274,16 @@ SeekActions CPlayerManager::ChangeSeek(const SeekEvent& event)
     });
 }
 
-void CPlayerManager::ForgetHoldBeforeSeek()
-{
-    ChangeSeek(SeekEventKind::Resume);
-}
-
-void CPlayerManager::RestoreStateFromBeforeSeek()
-{
-    ChangeSeekAndTakeUp(SeekEvent{SeekEventKind::TakeUp});
-}
-
-void CPlayerManager::ChangeSeekAndTakeUp(const SeekEvent& event)
-{
-    const CScopedLock takingUp(m_mtxTakeUp);
-    TakeUp(ChangeSeek(event));
-}
-
-// A play that begins where a drag has ended goes on from the picture that is shown. A seek that was made in pause or in
-// frame mode shows one picture of the new stream, and holds it.
-void CPlayerManager::TakeUp(const SeekActions& actions)
+// A play that begins where a drag has ended goes on from the picture that is shown.
+void CPlayerManager::GoOnFromFetched(const SeekActions& actions)
 {
     PlayModule::CPlayCtrl& control = GetPlayCtrl();
-    if (actions.takeUp != kWasPlaying)
-    {
-        LOG_INFO(m_stLogInfo, "[iHandle=%d, state:%d] The new stream brings back what the seek interrupted.", Handle(),
-                 static_cast<int>(actions.takeUp));
-        BringBack(control, actions.takeUp);
-    }
     if (actions.goesOnFromFetched)
     {
         // Each call logs its refusal, and the decoder plays on in its present mode.
         static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchSwitchMode, FRAMIX::kSwitchPrecise));
         static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchPlayFromCurrent, 0));
     }
-}
-
-void CPlayerManager::BringBack(PlayModule::CPlayCtrl& control, BeforeSeekState state)
-{
-    if (const int group = control.GetGroupIndex(); group == PlayModule::CPlayCtrl::kNoGroup)
-    {
-        // Restoring the pause is best effort, and each call logs its refusal.
-        static_cast<void>(control.SetStretchPlay(FRAMIX::kStretchShowBeforePause, 1));
-        static_cast<void>(control.Pause(true));
-    }
-    else
-    {
-        // Restoring the pause is best effort, and the interface logs a refusal.
-        static_cast<void>(PlayModule::CPlayCtrl::PauseGroup(group, true, true));
-    }
-    if (state == kWasStepping)
-    {
-        control.SetFrame(true);
-    }
-    ChangeModeState({.kind = ModeEventKind::TakeUp,
-                     .inGroup = control.GetGroupIndex() != PlayModule::CPlayCtrl::kNoGroup,
-                     .interrupted = state,
-                     .speed = control.GetCurrentSpeed()});
 }
 
 void CPlayerManager::NoteSourceAbilities(const CStreamHead& head, int streamId)

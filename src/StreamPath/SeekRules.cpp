@@ -20,15 +20,6 @@ void BeginStream(SeekStep& step)
     step.actions.beginsStream = true;
 }
 
-// During a drag, what it interrupted waits for its end.
-void TakeUpInterrupted(SeekStep& step)
-{
-    if (!step.state.isDragging)
-    {
-        step.actions.takeUp = std::exchange(step.state.interrupted, kWasPlaying);
-    }
-}
-
 void GoOnFromFetched(SeekStep& step, int64_t startSecond)
 {
     if (!step.state.isDragging)
@@ -46,8 +37,8 @@ void TakeData(SeekStep& step, uint64_t nowMs)
         step.actions.admitsData = false;
         if (state.markAskedAtMs != 0 && nowMs - state.markAskedAtMs > kNewStreamMarkWaitMs)
         {
-            // The data that comes in the mark's place plays, so a pause or frame mode comes back as at a mark.
-            TakeUpInterrupted(step);
+            // The data that comes in the mark's place plays. A pause or frame mode holds on, and shows its first
+            // picture.
             BeginStream(step);
             step.actions.clearsForLateMark = true;
         }
@@ -101,12 +92,6 @@ SeekStep JudgeSeek(SeekState state, const SeekEvent& event)
     SeekState& next = step.state;
     switch (event.kind)
     {
-    case SeekEventKind::Interrupt:
-        next.interrupted = event.interrupted;
-        break;
-    case SeekEventKind::Resume:
-        next.interrupted = kWasPlaying;
-        break;
     case SeekEventKind::DragBegins:
     case SeekEventKind::DragEnds:
         next.isDragging = event.kind == SeekEventKind::DragBegins;
@@ -118,16 +103,9 @@ SeekStep JudgeSeek(SeekState state, const SeekEvent& event)
         next.fetchedSecond = next.fetchedSecond == event.second ? next.fetchedSecond : 0;
         break;
     case SeekEventKind::NewStreamMark:
-        TakeUpInterrupted(step);
-        GoOnFromFetched(step, event.second);
-        BeginStream(step);
-        break;
     case SeekEventKind::Head:
         GoOnFromFetched(step, event.second);
         BeginStream(step);
-        break;
-    case SeekEventKind::TakeUp:
-        TakeUpInterrupted(step);
         break;
     case SeekEventKind::Data:
         TakeData(step, event.nowMs);

@@ -1,4 +1,4 @@
-#include "PlayerCore/State/ModeState.h"
+#include "PlayerCore/Hold/ModeState.h"
 
 #include <gmock/gmock.h>
 
@@ -186,10 +186,15 @@ TEST(ModeRules, PausesSpeedsAndTheGroupsCommands)
     const Row rows[] = {
         {"the host pauses forward play", kForward, {.kind = Kind::Pause, .on = true}, {kPausedForward, {}}},
         {"and plays on backward", kPausedBackward, {.kind = Kind::Pause}, {kBackward, {}}},
-        {"a group pauses a stepping member",
+        {"a group's resume ends a member's steps",
          kGroupStepping,
          {.kind = Kind::Pause},
-         {With(kGroupStepping, [](ModeState& s) { s.m_PauseStatus = false; }), {}}},
+         {With(kGroupStepping,
+               [](ModeState& s) {
+                   s.m_PauseStatus = false;
+                   s.m_bFrameMode = false;
+               }),
+          {}}},
         {"the source is held",
          kBackward,
          {.kind = Kind::SourceHeld, .on = true},
@@ -268,28 +273,14 @@ TEST(ModeRules, StartsStopsAndSeeksMoveTheDirectionsAndTheHold)
          kGroupStepping,
          {.kind = Kind::Reset},
          {With(kSteppedForward, [](ModeState& s) { s.m_bStreamReverse = false; }), {}}},
-        {"a seek lifts a pause",
-         kPausedBackward,
-         {.kind = Kind::SeekLifts, .interrupted = kWasPaused},
-         {kBackward, {}}},
-        {"a seek lifts a group's steps",
-         kGroupStepping,
-         {.kind = Kind::SeekLifts, .interrupted = kWasStepping},
-         {With(kGroupStepping, [](ModeState& s) { s.m_bFrameMode = false; }), {}}},
-        {"the new stream brings steps back in a group",
-         With(kBackward, [](ModeState& s) { s.m_bSyncGroupSpeed = 1; }),
-         {.kind = Kind::TakeUp, .inGroup = true, .interrupted = kWasStepping, .speed = 1},
-         {With(kBackward,
-               [](ModeState& s) {
-                   s.m_bSyncGroupSpeed = 1;
-                   s.m_PauseStatus = true;
-                   s.m_bFrameMode = true;
-                   s.m_bFrameBeforeSpeed = 1;
-                   s.m_bFrameBeforeReverseStatus = true;
-               }),
-          {}}},
-        {"and a pause outside one", kForward, {.kind = Kind::TakeUp, .interrupted = kWasPaused}, {kForward, {}}},
-        {"nothing to bring back", kForward, {.kind = Kind::TakeUp, .inGroup = true}, {kForward, {}}},
+        {"a paused seek's decoder turns to the host's direction",
+         With(kPausedForward, [](ModeState& s) { s.m_bPlayReverseStatus = true; }),
+         {.kind = Kind::DecoderTurned},
+         {kPausedForward, {}}},
+        {"and a group's stepping one",
+         With(kGroupStepping, [](ModeState& s) { s.m_bPlayReverseStatus = true; }),
+         {.kind = Kind::DecoderTurned},
+         {kGroupStepping, {}}},
     };
     ExpectRows(rows);
 }
@@ -307,11 +298,12 @@ TEST(ModeRules, TwoCallsInARow)
     EXPECT_EQ(left.actions, (ModeActions{.speedBefore = 0}));
     EXPECT_FALSE(left.state.m_bReverseStatus);
 
-    // A paused seek, and the new stream: the group's member is paused again, and stepping if it was.
-    state = JudgeMode(kGroupStepping, {.kind = Kind::SeekLifts, .interrupted = kWasStepping}).state;
-    state =
-        JudgeMode(state, {.kind = Kind::TakeUp, .inGroup = true, .interrupted = kWasStepping, .speed = kFast}).state;
+    // A seek of a group's member in frame mode, whose source goes on from its new position: it stays paused and
+    // stepping, and leaving goes back to the speed from before the steps.
+    state = JudgeMode(kGroupStepping, {.kind = Kind::SourceHeld}).state;
     EXPECT_EQ(state, kGroupStepping);
+    EXPECT_EQ(JudgeMode(state, {.kind = Kind::LeaveSteps, .external = true, .stepping = true}).actions.speedBefore,
+              kFast);
 
     // A group's speed, and the host's speed after it.
     state = JudgeMode(kForward, {.kind = Kind::SpeedSet, .speed = 3}).state;

@@ -26,7 +26,7 @@ TEST(SeekRules, EachEventChangesTheStateAndOrdersWhatItsRowSays)
     const SeekState open;
     const SeekState awaiting{.intake = SourceIntake::Repositioning, .awaitsStream = true, .markAskedAtMs = kAskedAt};
     const SeekState begun{.reportsNewStream = true};
-    const SeekState paused{.intake = SourceIntake::Repositioning, .awaitsStream = true, .interrupted = kWasPaused};
+    const SeekState repositioning{.intake = SourceIntake::Repositioning, .awaitsStream = true};
     const SeekActions admits;
     const SeekActions drops{.admitsData = false};
     const SeekActions begins{.beginsStream = true};
@@ -52,10 +52,6 @@ TEST(SeekRules, EachEventChangesTheStateAndOrdersWhatItsRowSays)
          awaiting,
          {.kind = Kind::Data, .nowMs = kAskedAt + kNewStreamMarkWaitMs + 1},
          {begun, {.beginsStream = true, .clearsForLateMark = true, .admitsData = false}}},
-        {"data once the mark of a paused seek has stayed away",
-         with(awaiting, [](SeekState& s) { s.interrupted = kWasPaused; }),
-         {.kind = Kind::Data, .nowMs = kAskedAt + kNewStreamMarkWaitMs + 1},
-         {begun, {.takeUp = kWasPaused, .beginsStream = true, .clearsForLateMark = true, .admitsData = false}}},
         {"data for a mark that is sure to come",
          with(awaiting, [](SeekState& s) { s.markAskedAtMs = 0; }),
          {.kind = Kind::Data, .nowMs = kAskedAt * 10},
@@ -63,22 +59,12 @@ TEST(SeekRules, EachEventChangesTheStateAndOrdersWhatItsRowSays)
         {"the new stream's first data", begun, {.kind = Kind::Data}, {open, {.reportsNewStream = true}}},
         {"its next", open, {.kind = Kind::Data}, {open, admits}},
 
-        {"a mark after a paused seek",
-         paused,
+        {"a mark after a seek", repositioning, {.kind = Kind::NewStreamMark, .second = kStart}, {begun, begins}},
+        {"a head after it", repositioning, {.kind = Kind::Head, .second = kStart}, {begun, begins}},
+        {"a mark at the fetched picture during a drag",
+         with(repositioning, [](SeekState& s) { s.isDragging = true, s.fetchedSecond = kStart; }),
          {.kind = Kind::NewStreamMark, .second = kStart},
-         {begun, {.takeUp = kWasPaused, .beginsStream = true}}},
-        {"a head after it",
-         paused,
-         {.kind = Kind::Head, .second = kStart},
-         {with(begun, [](SeekState& s) { s.interrupted = kWasPaused; }), begins}},
-        {"the decoder's head",
-         with(open, [](SeekState& s) { s.interrupted = kWasStepping; }),
-         {.kind = Kind::TakeUp},
-         {open, {.takeUp = kWasStepping}}},
-        {"a mark during a drag",
-         with(paused, [](SeekState& s) { s.isDragging = true; }),
-         {.kind = Kind::NewStreamMark, .second = kStart},
-         {with(begun, [](SeekState& s) { s.interrupted = kWasPaused, s.isDragging = true; }), begins}},
+         {with(begun, [](SeekState& s) { s.isDragging = true, s.fetchedSecond = kStart; }), begins}},
         {"a mark while the source is cut",
          with(awaiting, [](SeekState& s) { s.intake = SourceIntake::Cut; }),
          {.kind = Kind::NewStreamMark},
@@ -92,14 +78,6 @@ TEST(SeekRules, EachEventChangesTheStateAndOrdersWhatItsRowSays)
          {.kind = Kind::Head, .second = kStart + 1},
          {begun, begins}},
 
-        {"the host plays on",
-         paused,
-         {.kind = Kind::Resume},
-         {with(paused, [](SeekState& s) { s.interrupted = kWasPlaying; }), admits}},
-        {"a seek from frame mode",
-         open,
-         {.kind = Kind::Interrupt, .interrupted = kWasStepping},
-         {with(open, [](SeekState& s) { s.interrupted = kWasStepping; }), admits}},
         {"a cut",
          awaiting,
          {.kind = Kind::Cut},
@@ -169,24 +147,6 @@ TEST(SeekRules, TellsTheOldPositionsBlocksByTheirStreamIdOnlyWhereAMarkIsSureToC
     {
         EXPECT_EQ(IsOfOldPosition(c.state, c.blockStreamId, kStream), c.isOld) << c.what;
     }
-}
-
-// The pause that a seek lifted comes back once, with its new stream, and not with the head that follows.
-TEST(SeekRules, APausedSeekBringsThePauseBackOnce)
-{
-    SeekState state;
-    const auto apply = [&](SeekEvent event) {
-        const SeekStep step = JudgeSeek(state, event);
-        state = step.state;
-        return step.actions.takeUp;
-    };
-    EXPECT_EQ(apply({.kind = Kind::Cut}), kWasPlaying);
-    EXPECT_EQ(apply({.kind = Kind::Interrupt, .interrupted = kWasPaused}), kWasPlaying);
-    EXPECT_EQ(apply({.kind = Kind::Reposition}), kWasPlaying);
-    EXPECT_EQ(apply({.kind = Kind::NewStreamMark}), kWasPaused);
-    EXPECT_EQ(apply({.kind = Kind::Head}), kWasPlaying);
-    EXPECT_EQ(apply({.kind = Kind::TakeUp}), kWasPlaying);
-    EXPECT_EQ(state.intake, SourceIntake::Open);
 }
 
 } // namespace

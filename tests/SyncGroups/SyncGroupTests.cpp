@@ -150,6 +150,16 @@ TEST_F(SyncGroups, APausedGroupSeeksAndStepsEitherWay)
     ASSERT_EQ(QV_Sync_FrameEx(kGroup, false, QV_FRAME_LEAVE, QV_FRAME_EXIT_BACKWARD), QV_OK);
     ASSERT_TRUE(AllDecode(frame - 10));
     PauseInStep();
+
+    // The group's resume ends frame mode as well: play goes on, and the host is told so.
+    ASSERT_EQ(QV_Sync_FrameEx(kGroup, true, QV_FRAME_STEP, QV_FRAME_EXIT_AS_BEFORE), QV_OK);
+    EXPECT_EQ(QV_IsFrame(m_players[1].Handle()), 1);
+    ASSERT_EQ(QV_Sync_Pause(kGroup, false), QV_OK);
+    for (CPlayer& player : m_players)
+    {
+        EXPECT_EQ(QV_IsPause(player.Handle()), 0);
+        EXPECT_EQ(QV_IsFrame(player.Handle()), 0);
+    }
 }
 
 TEST_F(SyncGroups, CommandsInARowAreAllCarriedOut)

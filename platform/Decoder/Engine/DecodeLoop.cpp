@@ -142,8 +142,8 @@ std::optional<InputItem> CDecodeLoop::TakeItem()
                         .gate = m_pipeline.gate,
                         .settings = m_pipeline.settings,
                         .isDragging = m_pipeline.isDragging,
-                        .isBehind =
-                            m_pipeline.IsLive() && !m_pipeline.isHeld && m_pipeline.input.BacklogMs() > kLiveBacklogMs};
+                        .isBehind = m_pipeline.IsLive() && !m_pipeline.hold.IsHeld() &&
+                                    m_pipeline.input.BacklogMs() > kLiveBacklogMs};
     InputItem item = m_pipeline.input.Pop();
     lock.unlock();
 

@@ -38,7 +38,7 @@ bool CIntake::HasRoom() const
 std::optional<CIntake::Ticket> CIntake::Admit(bool awaitsRoom)
 {
     CUniqueLock lock(m_pipeline.mutex);
-    m_pipeline.reports.NoteInput(!m_pipeline.IsAtWork() && !m_pipeline.isHeld && !m_pipeline.inputHasEnded &&
+    m_pipeline.reports.NoteInput(!m_pipeline.IsAtWork() && !m_pipeline.hold.IsHeld() && !m_pipeline.inputHasEnded &&
                                  m_pipeline.lastPlayedMs);
 
     const Ticket ticket = m_uTicket;

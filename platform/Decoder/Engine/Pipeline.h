@@ -69,6 +69,19 @@ struct OwedPictures
     bool step = false;
 };
 
+/// Why play is held: the layer's one record of its pause and frame mode, which only the callers' pause, step, turn and
+/// group commands change. A clear or a seek lets none of it go.
+struct HoldState
+{
+    bool paused = false;   ///< By `Pause`, or by the group's pause: what `IsPause` answers.
+    bool stepping = false; ///< Frame mode: what `IsFrame` answers.
+    bool byGroup = false;  ///< A group or the file player holds play for a while, without a pause of its own.
+
+    bool IsHeld() const { return paused || stepping || byGroup; }
+    /// The first picture after a clear shows and holds.
+    bool PreRolls() const { return paused || stepping; }
+};
+
 /// All that the callers, the decode loop and the presenter of one start share.
 ///
 ///     callers --> input --> decode loop --> output --> presenter --> screen, audience
@@ -88,7 +101,7 @@ struct Pipeline
     void RaiseIn(StateMode mode, int state, int code = 0, std::string text = {}) QV_REQUIRES(mutex);
     StateMode Mode() const QV_REQUIRES(mutex)
     {
-        return {.isStepping = isStepping, .isBackward = direction == Direction::Backward};
+        return {.isStepping = hold.stepping, .isBackward = direction == Direction::Backward};
     }
     void RaiseQualityReportIfDue() QV_REQUIRES(mutex);
     /// Lets all who wait look again.
@@ -133,8 +146,7 @@ struct Pipeline
     Direction direction QV_GUARDED_BY(mutex);
     StartGate gate QV_GUARDED_BY(mutex);
     int speed QV_GUARDED_BY(mutex) = QV_SPEED_NORMAL;
-    bool isHeld QV_GUARDED_BY(mutex) = false;
-    bool isStepping QV_GUARDED_BY(mutex) = false; ///< From a step until play goes on.
+    HoldState hold QV_GUARDED_BY(mutex);
     bool isDragging QV_GUARDED_BY(mutex) = false;
     OwedPictures owed QV_GUARDED_BY(mutex);
     /// Until then the queued pictures wait, since the sync group has announced new data.

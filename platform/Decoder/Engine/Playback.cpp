@@ -74,8 +74,19 @@ void CPlayback::Raise(int state, int code)
 
 void CPlayback::Clear()
 {
+    Clear(false);
+}
+
+void CPlayback::ClearAndPreRoll()
+{
+    Clear(true);
+}
+
+void CPlayback::Clear(bool preRolls)
+{
     CUniqueLock lock(m_pipeline.mutex);
     DropUnshown();
+    m_pipeline.owed.firstPicture |= preRolls && m_pipeline.hold.PreRolls();
     // What is left to show is dropped, so every round that begins from now on follows the clear, and only the one
     // under way is waited for. A seek would otherwise wait at each of its clears for a sleeping presenter to wake.
     AwaitRounds(lock, m_pipeline.roundsBegun);
@@ -148,27 +159,43 @@ void CPlayback::Turn(Direction direction)
 void CPlayback::Pause()
 {
     CUniqueLock lock(m_pipeline.mutex);
-    m_bPauseFlag = true;
     m_pipeline.owed.firstPicture |= m_bShowsBeforePause.exchange(false);
-    BeginHold();
+    BeginHold(&HoldState::paused);
+    Settle(lock);
+}
+
+void CPlayback::HoldForSteps()
+{
+    CUniqueLock lock(m_pipeline.mutex);
+    BeginHold(&HoldState::stepping);
     Settle(lock);
 }
 
 void CPlayback::Resume()
 {
     const CScopedLock lock(m_pipeline.mutex);
-    m_bPauseFlag = m_bFrameFlag = false;
     EndHold();
+}
+
+bool CPlayback::Step()
+{
+    return ShowNext(&HoldState::stepping);
 }
 
 bool CPlayback::ShowNext()
 {
+    return ShowNext(&HoldState::byGroup);
+}
+
+bool CPlayback::ShowNext(bool HoldState::*reason)
+{
     const CScopedLock oneAtATime(m_mtxStep);
     CUniqueLock lock(m_pipeline.mutex);
     m_pipeline.staleUntil.reset();
+    // The first picture of new data is the one that the step shows.
+    m_pipeline.owed.firstPicture = false;
     m_pipeline.owed.step = true;
-    m_pipeline.isStepping = true;
-    BeginHold();
+    BeginHold(reason);
 
     const uint64_t stepsBefore = m_pipeline.stepsDone;
     const auto isOver = [&]() QV_REQUIRES(m_pipeline.mutex) {
@@ -265,15 +292,40 @@ bool CPlayback::ExpectsNewData() const
 
 void CPlayback::Hold(bool showsFirstNew)
 {
+    Hold(showsFirstNew, &HoldState::byGroup);
+}
+
+void CPlayback::HoldAsPause(bool showsFirstNew)
+{
+    Hold(showsFirstNew, &HoldState::paused);
+}
+
+void CPlayback::Hold(bool showsFirstNew, bool HoldState::*reason)
+{
     const CScopedLock lock(m_pipeline.mutex);
     m_pipeline.owed.firstPicture |= showsFirstNew && (m_pipeline.staleUntil || !m_pipeline.lastPlayedMs);
-    BeginHold();
+    BeginHold(reason);
 }
 
 void CPlayback::Release()
 {
     const CScopedLock lock(m_pipeline.mutex);
-    EndHold();
+    if (std::exchange(m_pipeline.hold.byGroup, false) && !m_pipeline.hold.IsHeld())
+    {
+        GoOn();
+    }
+}
+
+bool CPlayback::IsPaused() const
+{
+    const CScopedLock lock(m_pipeline.mutex);
+    return m_pipeline.hold.paused;
+}
+
+bool CPlayback::IsStepping() const
+{
+    const CScopedLock lock(m_pipeline.mutex);
+    return m_pipeline.hold.stepping;
 }
 
 std::optional<CPlayback::Position> CPlayback::AwaitPosition(Clock::time_point deadline)
@@ -342,21 +394,26 @@ void CPlayback::DropPictures()
     m_pipeline.WakeAll();
 }
 
-void CPlayback::BeginHold()
+void CPlayback::BeginHold(bool HoldState::*reason)
 {
-    m_pipeline.wantsSilence |= !std::exchange(m_pipeline.isHeld, true);
+    m_pipeline.wantsSilence |= !m_pipeline.hold.IsHeld();
+    m_pipeline.hold.*reason = true;
     m_pipeline.wakeup.Ring();
 }
 
 void CPlayback::EndHold()
 {
-    m_pipeline.owed.firstPicture = false;
-    m_pipeline.isStepping = false;
-    if (std::exchange(m_pipeline.isHeld, false))
+    if (std::exchange(m_pipeline.hold, {}).IsHeld())
     {
-        m_pipeline.clock->Resume();
-        m_pipeline.wakeup.Ring();
+        GoOn();
     }
+}
+
+void CPlayback::GoOn()
+{
+    m_pipeline.owed.firstPicture = false;
+    m_pipeline.clock->Resume();
+    m_pipeline.wakeup.Ring();
 }
 
 void CPlayback::Settle(CUniqueLock& lock)

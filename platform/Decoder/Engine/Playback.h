@@ -46,6 +46,8 @@ public:
     CIntake& Intake() { return m_intake; }
     /// Drops all that has not been shown.
     void Clear();
+    /// The same; in a pause or in frame mode the first picture of the new data then shows and holds.
+    void ClearAndPreRoll();
     /// Play begins at or beyond this time; without one, with the first picture.
     void StartFrom(std::optional<int64_t> timeMs);
     /// Play begins with the picture that the request names. It takes its place in the input.
@@ -62,21 +64,18 @@ public:
     void Turn(Direction direction);
     /// Once it returns, the picture changes no more but for one that `ShowBeforePause` has asked for.
     void Pause();
-    /// Ends the pause and frame mode.
+    /// Ends the pause and frame mode, and any other hold.
     void Resume();
-    /// Holds play, and returns when the next picture shows. False if none comes soon.
-    [[nodiscard]] bool ShowNext();
+    /// Enters frame mode, and returns when the next picture shows. False if none comes soon.
+    [[nodiscard]] bool Step();
+    /// Enters frame mode as `Pause` holds, with no step.
+    void HoldForSteps();
     void ShowBeforePause(bool shows) { m_bShowsBeforePause = shows; }
     /// Waits until a picture is ready to show, or one other than that of `shownMs` shows. False at the end of the
     /// data, at the stop, or at the deadline.
     [[nodiscard]] bool AwaitPicture(std::optional<int64_t> shownMs, Clock::time_point deadline);
-
-    // What the callers are told. These two flags have no effect of their own.
-
-    void SetPauseFlag(bool pause) { m_bPauseFlag = pause; }
-    void SetFrameFlag(bool frame) { m_bFrameFlag = frame; }
-    bool PauseFlag() const { return m_bPauseFlag; }
-    bool FrameFlag() const { return m_bFrameFlag; }
+    bool IsPaused() const;
+    bool IsStepping() const;
 
     int Speed() const;
     Direction GetDirection() const;
@@ -89,14 +88,19 @@ public:
     /// Every byte of input has been played or passed over, and the presenter is done with its pictures.
     bool IsPlayedOut() const;
 
-    // For the sync group and the file player. None of these touches the flags.
+    // For the sync group and the file player. Only the group's pause is a pause.
 
     /// What is queued waits, and the other members with it, until this one has been cleared or told to go on.
     void ExpectNewData();
     bool ExpectsNewData() const;
     /// With `showsFirstNew`, a member that has shown nothing since its data was renewed still shows one picture.
     void Hold(bool showsFirstNew);
+    /// The same, as a pause: the group's, or one in which the file player begins.
+    void HoldAsPause(bool showsFirstNew);
+    /// Ends what `Hold` began. A pause or frame mode holds on.
     void Release();
+    /// Holds play as `Hold` does, and returns when the next picture shows. False if none comes soon.
+    [[nodiscard]] bool ShowNext();
     /// Waits for the next picture. Nothing if none comes, or none has been played.
     std::optional<Position> AwaitPosition(Clock::time_point deadline);
     /// Shows the pictures up to that time, although it is held.
@@ -107,8 +111,12 @@ private:
     std::optional<int64_t> GoOnMs() const QV_REQUIRES(m_pipeline.mutex);
     void DropUnshown() QV_REQUIRES(m_pipeline.mutex);
     void DropPictures() QV_REQUIRES(m_pipeline.mutex);
-    void BeginHold() QV_REQUIRES(m_pipeline.mutex);
+    void Clear(bool preRolls);
+    void Hold(bool showsFirstNew, bool HoldState::*reason);
+    bool ShowNext(bool HoldState::*reason);
+    void BeginHold(bool HoldState::*reason) QV_REQUIRES(m_pipeline.mutex);
     void EndHold() QV_REQUIRES(m_pipeline.mutex);
+    void GoOn() QV_REQUIRES(m_pipeline.mutex);
     /// Waits until the presenter has followed what was just changed, or a callback keeps it for too long. `lock` holds
     /// the pipeline's lock, which the wait gives back for a while.
     void Settle(CUniqueLock& lock) QV_REQUIRES(m_pipeline.mutex);
@@ -119,10 +127,8 @@ private:
     CIntake m_intake;
 
     CMutex m_mtxStep{ELockRank::Step}; ///< One step at a time. Comes before the pipeline's lock.
-    // Set and read without a lock by the callers, whose flags these are; a pause takes the first under the pipeline's.
+    // Set without a lock by the callers; a pause takes it under the pipeline's.
     std::atomic<bool> m_bShowsBeforePause = false;
-    std::atomic<bool> m_bPauseFlag = false;
-    std::atomic<bool> m_bFrameFlag = false;
 
     XRT_Thread m_decoder;
     XRT_Thread m_presenter;

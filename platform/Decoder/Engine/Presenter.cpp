@@ -57,7 +57,7 @@ void CPresenter::Run()
 
 CPresenter::Round CPresenter::Plan()
 {
-    Round round{.isAudible = m_pipeline.speed == QV_SPEED_NORMAL && !m_pipeline.isHeld && !m_pipeline.isDragging,
+    Round round{.isAudible = m_pipeline.speed == QV_SPEED_NORMAL && !m_pipeline.hold.IsHeld() && !m_pipeline.isDragging,
                 .silences = std::exchange(m_pipeline.wantsSilence, false),
                 .clears = m_pipeline.clears};
     PassMarksAndHiddenPictures();
@@ -65,7 +65,7 @@ CPresenter::Round CPresenter::Plan()
     const bool isStale = IsStale(round);
     const DecodedPicture* const next = isStale ? nullptr : m_pipeline.NextPicture();
     const bool isOwed = next != nullptr && TakeIfOwed(*next, round);
-    if (!isOwed && (next == nullptr || m_pipeline.isHeld))
+    if (!isOwed && (next == nullptr || m_pipeline.hold.IsHeld()))
     {
         TellClockOfNoPicture(isStale);
     }
@@ -74,7 +74,7 @@ CPresenter::Round CPresenter::Plan()
         Play(round, isOwed);
     }
 
-    PlanDrawing(round, isOwed || m_pipeline.isHeld || m_pipeline.IsAtEndMark());
+    PlanDrawing(round, isOwed || m_pipeline.hold.IsHeld() || m_pipeline.IsAtEndMark());
     if (m_pipeline.IsLive())
     {
         round.sound = m_pipeline.sound.Take(kAllTimes);
@@ -94,7 +94,7 @@ void CPresenter::PassMarksAndHiddenPictures()
                 return;
             }
         }
-        else if (m_pipeline.undrawn || (m_pipeline.isHeld && m_pipeline.setup.ending == Ending::RaisedInPlay))
+        else if (m_pipeline.undrawn || (m_pipeline.hold.IsHeld() && m_pipeline.setup.ending == Ending::RaisedInPlay))
         {
             return; // The last picture shows before its stream ends.
         }
@@ -200,7 +200,7 @@ void CPresenter::TellClockOfNoPicture(bool isStale)
     {
         m_pipeline.clock->NoteStarved(&m_pipeline.wakeup, std::nullopt, m_pipeline.direction);
     }
-    else if (m_pipeline.isHeld || m_pipeline.isDragging || m_pipeline.HasEnded())
+    else if (m_pipeline.hold.IsHeld() || m_pipeline.isDragging || m_pipeline.HasEnded())
     {
         m_pipeline.clock->NoteAbsent(&m_pipeline.wakeup);
     }

@@ -114,8 +114,7 @@ void CSyncGroup::Pause()
     const Playbacks members = Playing();
     for (const auto& member : members)
     {
-        member->Hold(showsFirstNew);
-        member->SetPauseFlag(true);
+        member->HoldAsPause(showsFirstNew);
     }
     // The first new pictures are not waited for: our caller may be the one who is to deliver them.
     if (!showsFirstNew)
@@ -129,8 +128,7 @@ void CSyncGroup::Resume()
     const CScopedLock lock(m_mtxGroup);
     for (const auto& member : Playing())
     {
-        member->SetPauseFlag(false);
-        member->Release();
+        member->Resume();
     }
 }
 

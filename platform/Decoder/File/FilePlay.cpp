@@ -14,7 +14,10 @@ bool CFilePlay::Attach(std::shared_ptr<CPlayback> playback)
 
 void CFilePlay::Begin(std::optional<int64_t> heldMs)
 {
-    m_pPlayback->SetPauseFlag(heldMs.has_value());
+    if (heldMs)
+    {
+        m_pPlayback->HoldAsPause(false);
+    }
     Seek(heldMs ? Index().FromRecorded(*heldMs) : Index().FirstMs());
 }
 
@@ -29,15 +32,14 @@ void CFilePlay::Seek(int64_t timeMs)
     });
     // A seek answers nothing: a picture that comes too late for it is left to play.
     static_cast<void>(m_pPlayback->ShowNext());
-    ReleaseUnlessPaused();
+    m_pPlayback->Release(); // A pause or frame mode holds on.
 }
 
 int CFilePlay::Step(Direction direction)
 {
     const CScopedLock lock(m_mtxControl);
-    m_pPlayback->SetFrameFlag(true);
     Turn(direction);
-    if (m_pPlayback->ShowNext())
+    if (m_pPlayback->Step())
     {
         return 0;
     }
@@ -56,7 +58,7 @@ void CFilePlay::SetDirection(Direction direction)
     const CScopedLock lock(m_mtxControl);
     m_direction = direction;
     Turn(direction);
-    ReleaseUnlessPaused();
+    m_pPlayback->Release(); // A pause or frame mode holds on.
 }
 
 void CFilePlay::Turn(Direction direction)
@@ -72,14 +74,6 @@ void CFilePlay::Turn(Direction direction)
         m_pPlayback->GoOnFromShown(true);
         m_pPlayback->Turn(direction);
     });
-}
-
-void CFilePlay::ReleaseUnlessPaused()
-{
-    if (!m_pPlayback->PauseFlag() && !m_pPlayback->FrameFlag())
-    {
-        m_pPlayback->Release();
-    }
 }
 
 } // namespace FRAMIX

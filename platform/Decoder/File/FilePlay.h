@@ -38,7 +38,6 @@ public:
 
 private:
     void Turn(Direction direction) QV_REQUIRES(m_mtxControl);
-    void ReleaseUnlessPaused() QV_REQUIRES(m_mtxControl);
 
     const int m_iDeviceType;
     std::shared_ptr<CPlayback> m_pPlayback;

@@ -34,10 +34,6 @@ struct Intake
 
     /// Changed only by JudgeSeek: by the operations, the intake, the feed and the status hub alike.
     Guarded<SeekState> m_seek;
-    /// Held from the judgement that brings back what a seek interrupted until it is back, and around the judgement of
-    /// every resume (ForgetHoldBeforeSeek), which comes before the decoder plays: a take-up decided before a resume is
-    /// done before it, never after.
-    CMutex m_mtxTakeUp{ELockRank::SeekTakeUp};
     std::atomic<int> m_iStreamID = 0;                      ///< Counts the takes of a recorded stream.
     std::atomic<bool> m_bCheckDecoderBuffer = false;       ///< The present stream's end has been handled.
     std::atomic<int64_t> m_iEndTold = kNoEndTold;          ///< The take and direction whose end the host heard.

@@ -5,14 +5,6 @@
 namespace QuorvidPluginManager
 {
 
-/// What a seek or a picture fetch interrupted, and the new stream is to take up again.
-enum BeforeSeekState : int
-{
-    kWasPlaying = 0,
-    kWasPaused = 1,
-    kWasStepping = 2,
-};
-
 /// What is taken from a recorded stream's source.
 enum class SourceIntake
 {
@@ -28,7 +20,6 @@ struct SeekState
     bool awaitsStream = false;     ///< Data is dropped until a head or a new-stream mark.
     uint64_t markAskedAtMs = 0;    ///< When a mark that may stay away was asked for; 0 if none is due.
     bool reportsNewStream = false; ///< The new stream's first data is yet to be reported.
-    BeforeSeekState interrupted = kWasPlaying;
     bool isDragging = false;
     int64_t fetchedSecond = 0; ///< The time of the last fetched picture; 0 if play is not to go on from it.
     bool isRendered = false;   ///< The first picture after a seek has been shown.
@@ -46,15 +37,12 @@ enum class SeekEventKind
     RestartRefused, ///< It does not: the intake is as it was.
     Accept,         ///< The present stream goes on, as when a seek is refused.
     SourceClosed,   ///< The source is gone, and the next one is taken in.
-    Interrupt,      ///< A seek lifts a pause or frame mode, which its new stream is to bring back.
-    Resume,         ///< The host plays on, turns or steps: nothing is to be brought back.
     DragBegins,
     DragEnds,
     PictureFetched, ///< A fetch has shown the picture of a second, from which play may go on.
     FetchForgotten, ///< Play is not to go on from the fetched picture, unless it is of the event's second.
     NewStreamMark,
     Head,
-    TakeUp, ///< A head has reached the decoder, or a drag is abandoned: what was interrupted comes back.
     Data,
     Cleared,  ///< What was buffered is gone, and with it the picture of the seek.
     Rendered, ///< The first picture after a seek has been shown.
@@ -63,10 +51,9 @@ enum class SeekEventKind
 struct SeekEvent
 {
     SeekEventKind kind;
-    BeforeSeekState interrupted = kWasPlaying; ///< For Interrupt.
-    bool markMayStayAway = false;              ///< For Reposition.
-    SourceIntake intake = SourceIntake::Open;  ///< For RestartRefused.
-    uint64_t nowMs = 0;                        ///< For Reposition and Data.
+    bool markMayStayAway = false;             ///< For Reposition.
+    SourceIntake intake = SourceIntake::Open; ///< For RestartRefused.
+    uint64_t nowMs = 0;                       ///< For Reposition and Data.
     /// For PictureFetched and FetchForgotten; the new stream's start for a mark or a head.
     int64_t second = 0;
 };
@@ -74,10 +61,9 @@ struct SeekEvent
 /// What the player is to do once the state has changed.
 struct SeekActions
 {
-    BeforeSeekState takeUp = kWasPlaying; ///< The pause or frame mode to bring back, with one picture shown first.
-    bool goesOnFromFetched = false;       ///< The decoder goes on from the fetched picture that it shows.
-    bool beginsStream = false;            ///< A new stream begins, and what was ended of the last no longer counts.
-    bool clearsForLateMark = false;       ///< The mark stayed away: the buffers are cleared as it would have.
+    bool goesOnFromFetched = false; ///< The decoder goes on from the fetched picture that it shows.
+    bool beginsStream = false;      ///< A new stream begins, and what was ended of the last no longer counts.
+    bool clearsForLateMark = false; ///< The mark stayed away: the buffers are cleared as it would have.
     bool admitsData = true;
     bool reportsNewStream = false;
 

@@ -22,7 +22,6 @@ struct SourceFlow
 
     XRT_Event m_hCheckBuffer; ///< Asks the flow-control thread to judge the pool's level.
     CBackgroundTask m_thTakeCheckBuffer{"qv-flow"};
-    CBackgroundTask m_thResumeSource{"qv-resume"}; ///< Asks again for a resume that the source refused.
 };
 
 } // namespace QuorvidPluginManager

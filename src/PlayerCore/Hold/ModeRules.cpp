@@ -1,4 +1,4 @@
-#include "PlayerCore/State/ModeState.h"
+#include "PlayerCore/Hold/ModeState.h"
 
 #include <utility>
 
@@ -87,23 +87,6 @@ ModeActions Turn(ModeState& state, const ModeEvent& event)
     return actions;
 }
 
-void TakeUp(ModeState& state, const ModeEvent& event)
-{
-    if (event.interrupted == kWasPlaying)
-    {
-        return;
-    }
-    if (event.inGroup)
-    {
-        state.m_PauseStatus = true;
-    }
-    if (event.interrupted == kWasStepping)
-    {
-        KeepStateBeforeSteps(state, event.speed);
-        state.m_bFrameMode = true;
-    }
-}
-
 void JoinGroup(ModeState& state, const ModeEvent& event)
 {
     if (event.enters)
@@ -136,7 +119,14 @@ void Note(ModeState& state, const ModeEvent& event)
         state.m_bPlayReverseStatus = false;
         break;
     case ModeEventKind::Pause:
-        state.m_PauseStatus = event.on;
+        if (event.on)
+        {
+            state.m_PauseStatus = true;
+        }
+        else
+        {
+            EndHold(state); // Play that goes on ends frame mode too, as it does in the decoder.
+        }
         break;
     case ModeEventKind::SourceHeld:
         state.m_bStreamPause = event.on;
@@ -164,16 +154,6 @@ void Note(ModeState& state, const ModeEvent& event)
         if (!event.inGroup)
         {
             EndHold(state);
-        }
-        break;
-    case ModeEventKind::SeekLifts:
-        if (event.interrupted == kWasStepping)
-        {
-            state.m_bFrameMode = false;
-        }
-        else if (event.interrupted == kWasPaused)
-        {
-            state.m_PauseStatus = false;
         }
         break;
     case ModeEventKind::LeavesGroup:
@@ -212,9 +192,6 @@ ModeStep JudgeMode(ModeState state, const ModeEvent& event)
         break;
     case ModeEventKind::Turn:
         step.actions = Turn(next, event);
-        break;
-    case ModeEventKind::TakeUp:
-        TakeUp(next, event);
         break;
     case ModeEventKind::SpeedSet:
         step.actions.speedChange = event.speed - next.m_bSyncGroupSpeed;

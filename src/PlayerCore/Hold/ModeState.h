@@ -43,8 +43,6 @@ enum class ModeEventKind
     Turn,          ///< The host asks for `reverse`; `stepping` if the decoder is in frame mode.
     HostDirection, ///< The host's direction is `reverse`, in which the decoder plays on: pause and frame mode end.
     TurnEndsHold,  ///< A turn that is no step has ended pause and frame mode, outside a group (`inGroup`).
-    SeekLifts,     ///< A seek lifts the hold `interrupted`, which its new stream brings back.
-    TakeUp,        ///< The new stream brings back the hold `interrupted`, at the decoder's `speed`.
     SpeedSet,      ///< `speed` is the host's, or the group's.
     JoinsGroup,    ///< The player has taken over its group's pace: paused `on`, stepping `stepping`.
     LeavesGroup,
@@ -65,12 +63,11 @@ struct ModeEvent
                            ///< group's direction from before its steps.
     bool on = false;       ///< Pause, SourceHeld, JoinsGroup.
     bool external = false; ///< Step, LeaveSteps: the host's own call.
-    bool inGroup = false;  ///< Step, TurnEndsHold, TakeUp.
+    bool inGroup = false;  ///< Step, TurnEndsHold.
     bool enters = false;   ///< Step.
     bool stepping = false; ///< LeaveSteps, Turn, JoinsGroup.
-    StepExit exitMode = StepExit::AsBefore;    ///< Step, LeaveSteps.
-    BeforeSeekState interrupted = kWasPlaying; ///< SeekLifts, TakeUp.
-    int speed = 0;                             ///< Step, FrameBackBegins, TakeUp, SpeedSet, JoinsGroup.
+    StepExit exitMode = StepExit::AsBefore; ///< Step, LeaveSteps.
+    int speed = 0;                          ///< Step, FrameBackBegins, SpeedSet, JoinsGroup.
 };
 
 /// What the player is to do once the state has changed.
