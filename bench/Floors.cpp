@@ -2,9 +2,8 @@
 
 #include "Container/Media/Demuxer.h"
 #include "Container/Media/FFmpeg.h"
-#include "bench/Meters.h"
-#include "bench/Scenario.h"
 
+#include <span>
 #include <stdexcept>
 #include <thread>
 
@@ -16,16 +15,50 @@ namespace
 using Container::AvPtr;
 using Packets = std::vector<AvPtr<AVPacket>>;
 
-/// Answers the CPU time.
-double Decode(const Packets& packets, Clock::duration interval)
+struct Recording
 {
-    const AvPtr<AVCodecContext> decoder = Container::MakeDecoder(AV_CODEC_ID_H264);
-    const AvPtr<AVFrame> picture = Container::MakeFrame();
-    if (!decoder || avcodec_open2(decoder.get(), nullptr, nullptr) < 0)
+    Packets packets;
+    int gops = 0;
+};
+
+Recording Read(const std::string& clipPath)
+{
+    Container::CDemuxer demuxer;
+    if (demuxer.OpenFile(clipPath) != Container::DemuxStatus::Ok)
+    {
+        throw std::runtime_error("The clip cannot be read.");
+    }
+    Recording recording;
+    while (const std::optional<Container::Frame> frame = demuxer.Read())
+    {
+        recording.packets.push_back(Container::MakePacket(frame->data));
+        recording.gops += frame->IsKey() ? 1 : 0;
+    }
+    return recording;
+}
+
+/// On frame threads, as the library's decoder is opened.
+AvPtr<AVCodecContext> OpenDecoder(int threads)
+{
+    AvPtr<AVCodecContext> decoder = Container::MakeDecoder(AV_CODEC_ID_H264);
+    if (!decoder)
     {
         throw std::runtime_error("There is no H.264 decoder.");
     }
+    decoder->thread_count = threads;
+    decoder->thread_type = FF_THREAD_FRAME;
+    if (avcodec_open2(decoder.get(), nullptr, nullptr) < 0)
+    {
+        throw std::runtime_error("The H.264 decoder does not open.");
+    }
+    return decoder;
+}
 
+/// Answers the CPU time.
+double DecodePaced(const Packets& packets, Clock::duration interval)
+{
+    const AvPtr<AVCodecContext> decoder = OpenDecoder(1);
+    const AvPtr<AVFrame> picture = Container::MakeFrame();
     const double before = CpuMs();
     Clock::time_point due = Clock::now();
     for (const AvPtr<AVPacket>& packet : packets)
@@ -40,26 +73,74 @@ double Decode(const Packets& packets, Clock::duration interval)
     return CpuMs() - before;
 }
 
+/// Decodes the frames at full speed and drains the decoder, as the library's decoder does at the end of a part of a
+/// GOP; it is flushed after, as for a seek.
+void DecodeWhole(AVCodecContext& decoder, std::span<const AvPtr<AVPacket>> packets)
+{
+    const AvPtr<AVFrame> picture = Container::MakeFrame();
+    size_t decoded = 0;
+    const auto receive = [&] {
+        while (avcodec_receive_frame(&decoder, picture.get()) == 0)
+        {
+            ++decoded;
+        }
+    };
+    for (const AvPtr<AVPacket>& packet : packets)
+    {
+        if (avcodec_send_packet(&decoder, packet.get()) < 0)
+        {
+            throw std::runtime_error("The clip does not decode.");
+        }
+        receive();
+    }
+    avcodec_send_packet(&decoder, nullptr);
+    receive();
+    avcodec_flush_buffers(&decoder);
+    if (decoded != packets.size())
+    {
+        throw std::runtime_error("The clip does not decode whole.");
+    }
+}
+
+/// From the key frame before the second's first frame to that frame.
+std::span<const AvPtr<AVPacket>> SeeksFrames(const Packets& packets, const Clip& clip, int second)
+{
+    const size_t target = static_cast<size_t>(second) * kFrameRate;
+    const size_t key = target / clip.gop * clip.gop;
+    return std::span(packets).subspan(key, target - key + 1);
+}
+
 } // namespace
 
 Floors MeasureFloors(const std::string& clipPath)
 {
-    Container::CDemuxer demuxer;
-    if (demuxer.OpenFile(clipPath) != Container::DemuxStatus::Ok)
-    {
-        throw std::runtime_error("The clip cannot be read.");
-    }
-    Packets packets;
-    int gops = 0;
-    while (const std::optional<Container::Frame> frame = demuxer.Read())
-    {
-        packets.push_back(Container::MakePacket(frame->data));
-        gops += frame->IsKey() ? 1 : 0;
-    }
-
+    const Recording recording = Read(clipPath);
+    const Packets& packets = recording.packets;
     const double seconds = static_cast<double>(packets.size()) / kFrameRate;
-    return {.paced = Decode(packets, Clock::duration(std::chrono::seconds(1)) / kFrameRate) / seconds,
-            .gop = Decode(packets, {}) / gops};
+    return {.paced = DecodePaced(packets, Clock::duration(std::chrono::seconds(1)) / kFrameRate) / seconds,
+            .gop = DecodePaced(packets, {}) / recording.gops};
+}
+
+ThreadedDecodes MeasureThreadedDecodes(const std::string& clipPath, const Clip& clip, int seeks)
+{
+    const Recording recording = Read(clipPath);
+    ThreadedDecodes decodes;
+    for (size_t count = 0; count < kFrameThreads.size(); ++count)
+    {
+        const AvPtr<AVCodecContext> decoder = OpenDecoder(kFrameThreads[count]);
+        for (const int second : SeekSeconds(clip, seeks))
+        {
+            const Clock::time_point begin = Clock::now();
+            DecodeWhole(*decoder, SeeksFrames(recording.packets, clip, second));
+            decodes.seeks[count].Add(Clock::now() - begin);
+        }
+        const double cpuBefore = CpuMs();
+        const Clock::time_point begin = Clock::now();
+        DecodeWhole(*decoder, recording.packets);
+        decodes.gop[count] = ToMs(Clock::now() - begin) / recording.gops;
+        decodes.gopCpu[count] = (CpuMs() - cpuBefore) / recording.gops;
+    }
+    return decodes;
 }
 
 } // namespace Bench

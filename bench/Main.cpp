@@ -19,6 +19,7 @@ namespace
 {
 
 constexpr double kPercent = 100;
+constexpr size_t kFigureSize = 32;
 
 void PrintTimes(const char* work, const CTimes& times, const Floors& floors, const char* goal)
 {
@@ -87,13 +88,45 @@ void PrintSeekStages(const SeekTimes& seeks)
     std::printf("| the same, all stages but decoding: mean | %.1f ms | 3 ms |\n", others);
 }
 
-void PrintScrubbing(const Scenario& scenario, const Floors& floors)
+/// One figure for each count of frame threads, as "a, b, c".
+template <typename Figure>
+std::string ForEachThreadCount(const Figure& figure)
+{
+    std::string text;
+    for (size_t count = 0; count < kFrameThreads.size(); ++count)
+    {
+        std::array<char, kFigureSize> number{};
+        std::snprintf(number.data(), number.size(), count == 0 ? "%.1f" : ", %.1f", figure(count));
+        text += number.data();
+    }
+    return text;
+}
+
+// What the decoder's frame threads cost a seek, which waits for its last frame, against what they give a play.
+void PrintThreadedDecodes(const ThreadedDecodes& decodes)
+{
+    std::string threads;
+    for (const int count : kFrameThreads)
+    {
+        threads += (threads.empty() ? "" : ", ") + std::to_string(count);
+    }
+    std::printf("| libavcodec alone, the same seeks' frames from their key frames, on %s frame threads: mean, worst "
+                "| %s ms; %s ms | |\n",
+                threads.c_str(), ForEachThreadCount([&](size_t count) { return decodes.seeks[count].Mean(); }).c_str(),
+                ForEachThreadCount([&](size_t count) { return decodes.seeks[count].Worst(); }).c_str());
+    std::printf("| libavcodec alone, a GOP at full speed on %s frame threads: time, CPU | %s ms; %s ms | |\n",
+                threads.c_str(), ForEachThreadCount([&](size_t count) { return decodes.gop[count]; }).c_str(),
+                ForEachThreadCount([&](size_t count) { return decodes.gopCpu[count]; }).c_str());
+}
+
+void PrintScrubbing(const Scenario& scenario, const Floors& floors, const std::string& clipPath)
 {
     const Clip& clip = scenario.clip;
     const ScrubCost cost = InOwnProcess([&] { return MeasureScrubbing(clip, scenario.repeats); });
     PrintMeanAndWorst("seek to a random whole second while paused, device source", cost.seeks, floors,
                       "0.14 G, 0.22 G");
     PrintSeekStages(cost.stages);
+    PrintThreadedDecodes(InOwnProcess([&] { return MeasureThreadedDecodes(clipPath, clip, scenario.repeats); }));
     PrintMeanAndWorst("one step backward, " + std::to_string(cost.stepsBack.Count()) +
                           " steps through two GOP boundaries",
                       cost.stepsBack, floors, "0.03 G, 0.25 G");
@@ -136,7 +169,7 @@ void Run(const Scenario& scenario)
     PrintWall(scenario, floors);
     PrintScaling(scenario);
     PrintDelays(scenario, floors);
-    PrintScrubbing(scenario, floors);
+    PrintScrubbing(scenario, floors, clipPath);
     PrintBackwardPlay(scenario.clip);
     PrintIdleHandles(scenario.idleHandles);
 }

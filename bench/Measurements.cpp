@@ -5,7 +5,6 @@
 #include "bench/Host.h"
 
 #include <deque>
-#include <random>
 #include <thread>
 
 namespace Bench
@@ -187,15 +186,12 @@ ScrubCost MeasureScrubbing(const Clip& clip, int seeks)
     OnePlayer host(QV_PLAY_BACK);
     CSeekStages stages(host.player.Handle());
     const double memoryBefore = ResidentMemory();
-    int second = 1;
-    host.HoldAt(clip, second);
+    host.HoldAt(clip, kFirstSeekSecond);
 
     ScrubCost cost;
-    std::minstd_rand random;
-    for (int count = 0; count < seeks; ++count)
+    for (const int second : SeekSeconds(clip, seeks))
     {
         std::this_thread::sleep_for(kPauseBetweenSeeks);
-        second = (second + std::uniform_int_distribution(1, clip.seconds - 1)(random)) % clip.seconds;
         stages.Begin();
         cost.seeks.Add(TimeOf([&] { host.SeekAndAwait(second); }));
         stages.End(kRecordingBeginMs + second * kMsPerSecond);
@@ -203,7 +199,7 @@ ScrubCost MeasureScrubbing(const Clip& clip, int seeks)
     cost.stages = stages.Times();
 
     // From a key frame, so that the turn and one more step each enter an earlier GOP.
-    second = clip.seconds * 2 / 3;
+    const int second = clip.seconds * 2 / 3;
     std::this_thread::sleep_for(kPauseBetweenSeeks);
     host.SeekAndAwait(second);
     for (int step = 1; step <= kGopBoundariesStepped * clip.gop; ++step)

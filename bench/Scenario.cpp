@@ -4,6 +4,10 @@
 #include "Support/Files.h"
 #include "Support/FrameLabel.h"
 
+#include <algorithm>
+#include <iterator>
+#include <random>
+
 namespace Bench
 {
 namespace
@@ -29,6 +33,17 @@ std::string Labels(int count)
 }
 
 } // namespace
+
+std::vector<int> SeekSeconds(const Clip& clip, int count)
+{
+    std::vector<int> seconds;
+    std::minstd_rand random;
+    int second = kFirstSeekSecond;
+    std::generate_n(std::back_inserter(seconds), count, [&] {
+        return second = (second + std::uniform_int_distribution(1, clip.seconds - 1)(random)) % clip.seconds;
+    });
+    return seconds;
+}
 
 std::string MakeClip(const Clip& clip, const std::string& folder)
 {

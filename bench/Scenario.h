@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Bench
 {
@@ -51,6 +52,10 @@ inline constexpr Scenario kBriefScenario{.clip = {1, 320, 180, 200, 10, 3},
                                          .liveSeconds = 1,
                                          .repeats = 2,
                                          .idleHandles = 20};
+
+/// The whole seconds to which a paused player seeks, one after the other; it is held at `kFirstSeekSecond` before.
+inline constexpr int kFirstSeekSecond = 1;
+std::vector<int> SeekSeconds(const Clip& clip, int count);
 
 /// Makes the clip in `folder` with the stock `ffmpeg`, and answers its path.
 std::string MakeClip(const Clip& clip, const std::string& folder);
