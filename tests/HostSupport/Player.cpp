@@ -88,7 +88,8 @@ public:
     {
         auto& self = *static_cast<CRecorder*>(user);
         const bool keep = self.m_bKeepBytes && data != nullptr && type <= QV_STREAM_OTHER_DATA;
-        self.Add(&Record::blocks, &Hooks::onBlock, Block{type, keep ? Bytes(data, data + size) : Bytes()});
+        self.Add(&Record::blocks, &Hooks::onBlock,
+                 Block{type, keep ? Bytes(data, data + size) : Bytes(), std::chrono::steady_clock::now()});
     }
 
     static void OnDecoded(const char* planes, int, FRAME_INFO* info, void* user)

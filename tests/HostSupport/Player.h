@@ -6,6 +6,7 @@
 #include "Support/Window.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -26,6 +27,7 @@ struct Block
 {
     int type = 0;
     Bytes bytes;
+    std::chrono::steady_clock::time_point arrived; ///< When the callback was given it.
 };
 
 /// A picture that a callback of the decoder was given.

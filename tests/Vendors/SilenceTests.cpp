@@ -103,18 +103,22 @@ protected:
         ASSERT_TRUE(m_player.WaitForMorePictures(1));
     }
 
-    size_t DataBlocks() const
+    std::vector<Block> DataBlocks() const
     {
-        const std::vector<Block> blocks = m_player.Blocks();
-        return static_cast<size_t>(
-            std::ranges::count_if(blocks, [](const Block& block) { return block.type == QV_STREAM_DATA; }));
+        std::vector<Block> blocks = m_player.Blocks();
+        std::erase_if(blocks, [](const Block& block) { return block.type != QV_STREAM_DATA; });
+        return blocks;
     }
 
-    /// Waits for the source's last block before its silence, and answers when it had come by, or `notBefore`.
+    /// Waits for the source's last block before its silence, and answers when it came, or `notBefore` if later.
     Clock::time_point WaitForSilence(size_t blocksBefore = 0, Clock::time_point notBefore = {})
     {
-        EXPECT_TRUE(WaitUntil([&] { return DataBlocks() >= blocksBefore + kBlocksBeforeSilence; }));
-        return std::max(Clock::now(), notBefore);
+        std::vector<Block> blocks;
+        EXPECT_TRUE(WaitUntil([&] {
+            blocks = DataBlocks();
+            return blocks.size() >= blocksBefore + kBlocksBeforeSilence;
+        }));
+        return blocks.empty() ? notBefore : std::max(blocks.back().arrived, notBefore);
     }
 
     /// The silence since `since` is told once, a whole period after it and within one and a half.
@@ -147,7 +151,7 @@ TEST_P(Silence, IsToldOnceEachTimeAndPlayGoesOnWhenTheDataComesBackToTheEnd)
     ASSERT_NO_FATAL_FAILURE(StartAndLetFallSilent());
     ExpectToldOnce(WaitForSilence());
 
-    const size_t before = DataBlocks();
+    const size_t before = DataBlocks().size();
     Sdk()->FallSilent(kBlocksBeforeSilence);
     ExpectToldOnce(WaitForSilence(before), 1);
 
