@@ -60,7 +60,7 @@ int CPlayerManager::FrameBack(bool forward)
 // theirs. The host hears of it once.
 void CPlayerManager::TellReplayBegin()
 {
-    const auto tell = [this, streamId = m_iStreamID.load()](const CCancelToken& token) {
+    const auto tell = [this, streamId = m_taken.Id()](const CCancelToken& token) {
         if (!token.IsCancelled())
         {
             CallBackEnd(QV_STATUS_TYPE_STREAM, QV_STATUS_DECODE_FINISHED, kPlayedOutText, streamId,

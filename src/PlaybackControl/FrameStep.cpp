@@ -162,7 +162,7 @@ StreamOperateParam CPlayerManager::StepModeChange(int playMode, int speedBefore)
 {
     return {.iMode = playMode,
             .iSpeed = std::clamp(speedBefore, kSlowestSourceSpeed, kFastestSourceSpeed),
-            .iStreamID = m_iStreamID};
+            .iStreamID = m_taken.Id()};
 }
 
 void CPlayerManager::HoldForStep()

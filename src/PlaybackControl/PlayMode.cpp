@@ -130,7 +130,7 @@ int CPlayerManager::ChangeModeV20(int mode, int speed)
     }
     else if (const ModeActions actions = ChangeModeState(turn); actions.turnsDecoder)
     {
-        result = ChangeModeV20Ex({.iMode = mode, .iSpeed = speed, .iStreamID = m_iStreamID + 1}, false);
+        result = ChangeModeV20Ex({.iMode = mode, .iSpeed = speed, .iStreamID = m_taken.Id() + 1}, false);
     }
     else if (actions.endsHold)
     {
@@ -160,7 +160,7 @@ int CPlayerManager::ChangeModeV20Ex(StreamOperateParam change, bool forStep)
         DropBufferedVideo();
     }
     // Once the old stream's block in hand is through: an end that it brings is told before, or not at all.
-    if (m_iStreamID.exchange(change.iStreamID) != change.iStreamID)
+    if (m_taken.TakeOver(change.iStreamID))
     {
         LOG_INFO(m_stLogInfo,
                  "[ihandle=%d, m_iStreamID:%d] ChangeModeV20: stream ID incremented for mode change operation.",
@@ -251,7 +251,7 @@ int CPlayerManager::ChangeMode(StreamOperateParam change)
     change.iSpeed = std::clamp(change.iSpeed, kSlowestSourceSpeed, kFastestSourceSpeed);
     // A time that cannot be aligned is sent as it stands.
     static_cast<void>(TimeAlignment(change.pSeekTime));
-    m_tStarTime = GetUtcTimeT(change.pSeekTime) / kMsPerSecond;
+    m_taken.SetStart(GetUtcTimeT(change.pSeekTime) / kMsPerSecond);
 
     // A source that turns in place sends no mark, and neither does that of a Dahua stream.
     AwaitNewPosition(m_strPlayFormType.Load().starts_with("third"));
@@ -281,12 +281,11 @@ int CPlayerManager::SetSourceMode(const StreamOperateParam& change)
         LOG_WARN(m_stLogInfo, result, "[ihandle=%d] ChangeMode is Fails.", Handle());
         return result;
     }
-    m_iStreamSpeed = change.iSpeed;
+    m_sourceAsk.Store({.speed = change.iSpeed, .keyFramesOnly = IsKeyFrameMode(change.iMode)});
     ChangeModeState({.kind = ModeEventKind::SourceTurned, .reverse = IsBackwardMode(change.iMode)});
-    m_bFrameDrop = IsKeyFrameMode(change.iMode);
     LOG_INFO(m_stLogInfo,
              "[ihandle=%d, m_iStreamSpeed:%d, m_bStreamReverse:%d, m_bFrameDrop:%d] ChangeMode is Success.", Handle(),
-             change.iSpeed, IsBackwardMode(change.iMode), m_bFrameDrop.load());
+             change.iSpeed, IsBackwardMode(change.iMode), IsKeyFrameMode(change.iMode));
     return QV_OK;
 }
 

@@ -79,7 +79,7 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
     IsDragging() ? EndDrag() : DropBufferedVideo();
     if (external)
     {
-        const int streamId = ++m_iStreamID;
+        const int streamId = m_taken.BeginTake();
         LOG_INFO(m_stLogInfo, "[ihandle=%d, m_iStreamID:%d] SeekByTimeV40: stream ID incremented for seek operation.",
                  Handle(), streamId);
     }
@@ -101,7 +101,7 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
                             .iSpeed = std::clamp(speed, kSlowestSourceSpeed, kFastestSourceSpeed),
                             .bIsClearBuf = true,
                             .pSeekTime = TimeText(position),
-                            .iStreamID = m_iStreamID});
+                            .iStreamID = m_taken.Id()});
     LOG_INFO(m_stLogInfo, "[ihandle=%d] SeekByTimeV40: RefetchStream returned %d.", Handle(), result);
     return result;
 }
@@ -143,12 +143,12 @@ int CPlayerManager::SeekByTimeEx(const std::string& time, int streamId)
     }
 
     // The new position's mark reads the start time, and may come before the call returns.
-    const int64_t startBefore = m_tStarTime.exchange(position / kMsPerSecond);
+    const int64_t startBefore = m_taken.MoveStart(position / kMsPerSecond);
     const std::string form = m_strPlayFormType.Load();
     AwaitNewPosition(form.empty() || form.starts_with("third"));
     if (const int result = m_pTakeStream->SeekByTimeEx(text.c_str(), nullptr, streamId); result != QV_OK)
     {
-        m_tStarTime = startBefore;
+        m_taken.PutBackStart(position / kMsPerSecond, startBefore);
         LOG_WARN(m_stLogInfo, result, "[iHandle=%d,BeginTime=%s] SeekByTime is Failed.", Handle(), time.c_str());
         return result;
     }
@@ -201,7 +201,7 @@ int CPlayerManager::SeekByTime(const QVTime& begin, const QVTime* end)
 
     DropBufferedVideo();
     m_tSwitchTime = GetUtcTimeT(begin);
-    m_tStarTime = 0;
+    m_taken.SetStart(0);
     AwaitNewPosition(true);
     const bool reverse = m_bOptimize_mode && ModeNow().m_bReverseStatus;
     const int result = reverse ? m_pTakeStream->SeekReverseByTime(&begin, end) : m_pTakeStream->SeekByTime(&begin, end);
@@ -229,12 +229,12 @@ int CPlayerManager::SetExtractFrame(int extractFrame, const char* time, int extr
         return Conclude(QV_ERR_UNSUPPORTED, values, kExtractWording);
     }
     const bool restarts = m_StreamMode != QV_MODE_KWOMO && !IsClearAwaited();
-    const bool keptHeads = m_bSeamlessSwitchClearBuffer;
     const SourceIntake intake = SeekNow().intake;
+    bool keptHeads = true;
     if (restarts)
     {
-        m_tStarTime = 0;
-        AwaitClear();
+        m_taken.SetStart(0);
+        keptHeads = AwaitClear();
         ChangeSeek(SeekEventKind::Restart);
     }
 
@@ -242,7 +242,7 @@ int CPlayerManager::SetExtractFrame(int extractFrame, const char* time, int extr
     if (restarts && result != QV_OK)
     {
         playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
-        m_bSeamlessSwitchClearBuffer = keptHeads;
+        m_taken.SetClearsAtHead(keptHeads);
         ChangeSeek({.kind = SeekEventKind::RestartRefused, .intake = intake});
     }
     m_hCheckBuffer.Set();

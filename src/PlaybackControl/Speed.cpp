@@ -381,7 +381,7 @@ int CPlayerManager::ReTakeAtSpeed(int speed)
                           .iSpeed = std::clamp(speed, kSlowestSourceSpeed, kFastestSourceSpeed),
                           .bIsClearBuf = true,
                           .pSeekTime = TimeText(m_tSwitchTime),
-                          .iStreamID = m_iStreamID});
+                          .iStreamID = m_taken.Id()});
 }
 
 void CPlayerManager::SetSreamSpeed(int speed)
@@ -391,11 +391,11 @@ void CPlayerManager::SetSreamSpeed(int speed)
     if (LearnsSpeedByMode())
     {
         // These sources learn a speed through a mode change. One that refuses it plays on as it did.
-        const int64_t position = bIsStartStream ? m_tStarTime * kMsPerSecond : PlayTime();
+        const int64_t position = bIsStartStream ? m_taken.StartSecond() * kMsPerSecond : PlayTime();
         static_cast<void>(SetSourceMode({.iMode = PlayMode(ModeNow().m_bStreamReverse, false),
                                          .iSpeed = speed,
                                          .pSeekTime = TimeText(position),
-                                         .iStreamID = m_iStreamID}));
+                                         .iStreamID = m_taken.Id()}));
     }
     else
     {
@@ -415,7 +415,7 @@ void CPlayerManager::TellSourceSpeed(int speed)
     {
         // The source logs a refused speed, and the speed counts as set: the host is not told.
         static_cast<void>(m_pTakeStream->SetTakeStreamSpeed(speed, false));
-        m_iStreamSpeed = speed;
+        m_sourceAsk.Set(&SourceAsk::speed, speed);
     }
 }
 

@@ -477,6 +477,8 @@ private:
     SeekActions ChangeSeek(const SeekEvent& event);
     SeekActions ChangeSeek(SeekEventKind kind) { return ChangeSeek(SeekEvent{kind}); }
     SeekState SeekNow() const { return m_seek.Load(); }
+    int SourceSpeed() const { return m_sourceAsk.Get(&SourceAsk::speed); }
+    bool SourceSendsKeyFramesOnly() const { return m_sourceAsk.Get(&SourceAsk::keyFramesOnly); }
     /// The mode's one way to change: the event goes through JudgeMode under the state's lock.
     ModeActions ChangeModeState(const ModeEvent& event);
     ModeState ModeNow() const { return m_hold.Now(); }
@@ -566,8 +568,9 @@ private:
     /// Cuts the source, empties pool and decoder, and notes the play time in m_tSwitchTime. The decoder then discards
     /// its input until a new stream, an EndAtBufferEdge or an AcceptPresentStream.
     void DropBufferedVideo() QV_REQUIRES(m_control);
-    /// Makes the next head or new-stream mark clear the buffers.
-    void AwaitClear() QV_REQUIRES(m_control);
+    /// Makes the next head or new-stream mark clear the buffers. Answers whether the next head cleared before, for a
+    /// caller that puts that back.
+    bool AwaitClear() QV_REQUIRES(m_control);
     bool IsClearAwaited() const;
     /// Drops what the running source sends until its new-stream mark; if that may stay away, for a while at most.
     void AwaitNewPosition(bool markMayStayAway) QV_REQUIRES(m_control);

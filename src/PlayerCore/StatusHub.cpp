@@ -95,7 +95,7 @@ bool CPlayerManager::ReactTo(Status& status)
         return true;
     case QV_STATUS_STREAM_FAILED:
         ChangeSeek(SeekEventKind::StreamEnds);
-        m_bCheckDecoderBuffer = true;
+        m_taken.SetEndHandled(true);
         LOG_INFO(m_stLogInfo, "[ihandle=%d] QVPlayControlStatus_StatePlayStreamFail called.", Handle());
         return true;
     case QV_STATUS_STREAM_ABNORMAL:
@@ -143,7 +143,7 @@ bool CPlayerManager::ReactToEnd(Status& status)
     const bool decoded = status.status == QV_STATUS_DECODE_FINISHED;
     if (decoded)
     {
-        m_bCheckDecoderBuffer = false;
+        m_taken.SetEndHandled(false);
     }
     if (const auto [stepping, backward] = status.endMode; stepping && decoded)
     {
@@ -155,7 +155,7 @@ bool CPlayerManager::ReactToEnd(Status& status)
         status.text = backward ? "Stream PlayBack FrameBack Finish!" : "Stream PlayBack Frame Finish!";
     }
     status.errorCode = QV_OK;
-    return status.streamId == m_iStreamID && (!decoded || IsEndUntold(status.streamId, status.endMode.backward));
+    return status.streamId == m_taken.Id() && (!decoded || IsEndUntold(status.streamId, status.endMode.backward));
 }
 
 // The pool sends its end again after each change of mode, also where the decoder had shown the end already.
@@ -170,7 +170,7 @@ bool CPlayerManager::IsEndUntold(int streamId, bool backward)
 void CPlayerManager::EndBrokenStream(const Status& status)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d] QVPlayControlStatus_StatePlayStreamAbnormal called.", Handle());
-    m_bCheckDecoderBuffer = true;
+    m_taken.SetEndHandled(true);
     TellHost(status);
     PlayOutWhatCame(status.streamId);
 }

@@ -162,7 +162,7 @@ void CPlayerManager::OpenCloudSource(RecordedStart& start, const QVBackCloudPara
     if (start.taskSpeed >= kKeyFrameSpeed)
     {
         // The source changes to key frames as soon as its session is open.
-        m_bFrameDrop = true;
+        m_sourceAsk.Set(&SourceAsk::keyFramesOnly, true);
         m_memBufPool->SetFluidControl(false);
         start.operate.iOperateType = OperateType::ChangeMode;
         start.operate.iMode = PlayMode(start.reverse, true);

@@ -136,7 +136,7 @@ void CPlayerManager::FeedHead(std::span<const uint8_t> bytes, int streamId)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d, m_iReStartDpErrType:%d] DoDecodeProgress is stream head.", Handle(),
              CVpConfig::m_iZvxDecode.load());
-    m_bCheckDecoderBuffer = false;
+    m_taken.SetEndHandled(false);
     StopEndCheck();
 
     const bool mayKeepDecoder = MayKeepDecoder();
@@ -324,7 +324,7 @@ FRAMIX::PlayStreamParam CPlayerManager::DecoderStartParam(const PlayCtrlParam& r
             .bReversePlay = request.bResverPlay,
             .deviceType = device_type,
             .decodeThreads = request.m_iDecodeThreadNum,
-            .startTime = m_tStarTime,
+            .startTime = m_taken.StartSecond(),
             .fontPath = m_strFontPath.Load(),
             .secretKey = request.m_strSecretKey,
             .smallEagleEye = request.IsSmallEagleEyeAbility,
@@ -379,7 +379,7 @@ void CPlayerManager::DelPlayStreamBase()
     MarkDecoderStopped();
 
     const CStreamHead head = m_szStreamHead.Load();
-    DoDecodeProgress(QV_STREAM_HEAD, head.Bytes().data(), static_cast<uint32_t>(head.Bytes().size()), m_iStreamID);
+    DoDecodeProgress(QV_STREAM_HEAD, head.Bytes().data(), static_cast<uint32_t>(head.Bytes().size()), m_taken.Id());
     m_bIsDecode = wasDecoding;
     if (!IsLive())
     {

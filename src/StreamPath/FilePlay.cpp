@@ -129,7 +129,7 @@ int CPlayerManager::RestartDahuaDecoder()
     LOG_INFO(m_stLogInfo, "[iHandle=%d,device_type=%d,m_RemberSeekSecretKeyType:%d] RePlayStartPlay is Called.",
              Handle(), GetDeviceType(), keyType);
     const int result =
-        GetPlayCtrl().RePlayStartPlay(m_tStarTime, keyType == kLongKeyType ? "256" : kDefaultSecretKeyType);
+        GetPlayCtrl().RePlayStartPlay(m_taken.StartSecond(), keyType == kLongKeyType ? "256" : kDefaultSecretKeyType);
     return Conclude(result, "", {"is Success.", "is Failed."}, "StopInstant");
 }
 

@@ -114,7 +114,7 @@ FlowState CPlayerManager::FlowNow()
                      .sourceServesPlay = !cut && (obsolete || mode.m_bStreamReverse == mode.m_bPlayReverseStatus),
                      .sourceEnded = cut || m_memBufPool->HasEnded(mode.m_bStreamReverse),
                      .sourcePaused = mode.m_bStreamPause,
-                     .sourceSpeed = m_iStreamSpeed};
+                     .sourceSpeed = SourceSpeed()};
 }
 
 // What the source refuses is ordered again at the next level report.
@@ -124,11 +124,11 @@ void CPlayerManager::SetTakeCheckBuffer(const FlowOrder& order)
         m_stLogInfo,
         "[ihandle=%d, bPause:%d, iSpeed=%d, m_iStreamSpeed:%d, m_bStreamPause=%d, bTakeStream=%d] SetTakeCheckBuffer "
         "is called.",
-        Handle(), order.bPause, order.iSpeed, m_iStreamSpeed.load(), ModeNow().m_bStreamPause, order.bTakeStream);
+        Handle(), order.bPause, order.iSpeed, SourceSpeed(), ModeNow().m_bStreamPause, order.bTakeStream);
     PauseSource(order.bPause);
-    if (order.iSpeed != m_iStreamSpeed && m_pTakeStream->SetTakeStreamSpeed(order.iSpeed, true))
+    if (order.iSpeed != SourceSpeed() && m_pTakeStream->SetTakeStreamSpeed(order.iSpeed, true))
     {
-        m_iStreamSpeed = order.iSpeed;
+        m_sourceAsk.Set(&SourceAsk::speed, order.iSpeed);
     }
     if (order.bTakeStream)
     {
@@ -191,7 +191,7 @@ IResumingPlayer::Try CPlayerManager::TryToResumeSource(int& error)
 // The host hears why, once, and what came before plays out, as after a break.
 void CPlayerManager::GiveUpSource(int error)
 {
-    const int streamId = m_iStreamID;
+    const int streamId = m_taken.Id();
     CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_FAILED, error, "Play Stream Fail", streamId);
     PlayOutWhatCame(streamId);
 }
@@ -228,14 +228,14 @@ void CPlayerManager::TakeStream()
     const std::optional<int64_t> position = PositionBeyondBuffer(reverse);
     if (position)
     {
-        m_bSeamlessSwitchClearBuffer = false; // The decoder goes on with the head that it has.
+        m_taken.SetClearsAtHead(false); // The decoder goes on with the head that it has.
     }
     if (!position || RefetchStream({.iMode = reverse ? QV_PLAY_MODE_BACKWARD : QV_PLAY_MODE_FORWARD,
-                                    .iSpeed = m_iStreamSpeed,
+                                    .iSpeed = SourceSpeed(),
                                     .pSeekTime = EdgeTimeText(*position, reverse),
-                                    .iStreamID = m_iStreamID}) != QV_OK)
+                                    .iStreamID = m_taken.Id()}) != QV_OK)
     {
-        EndAtBufferEdge(reverse, m_iStreamID);
+        EndAtBufferEdge(reverse, m_taken.Id());
     }
     LOG_INFO(m_stLogInfo, "[ihandle=%d] TakeStream is End.", Handle());
 }
@@ -289,7 +289,7 @@ void CPlayerManager::EndAtBufferEdge(bool reverse, int streamId)
     PauseSource(true);
     playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
-    m_bCheckDecoderBuffer = false;
+    m_taken.SetEndHandled(false);
     DataCallBack(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, reverse, streamId, BlockOrigin::Player);
 }
 
@@ -301,7 +301,7 @@ void CPlayerManager::MemFirstIFrameTime(int64_t timeMs, int gopSeconds, bool dee
     {
         m_iTimeCorrection = configured;
     }
-    const int64_t askedFor = m_tStarTime.exchange(0);
+    const int64_t askedFor = m_taken.TakeStart();
     const bool measures = m_iTimeCorrection == 1 && !IsDownloadMode(m_StreamMode);
     const int offset = measures && askedFor != 0 ? static_cast<int>(askedFor - timeMs / kMsPerSecond) : 0;
 

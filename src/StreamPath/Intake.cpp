@@ -115,7 +115,7 @@ bool CPlayerManager::IsUnwanted(const Block& block) const
     // The end of what the source was sending would shut out what it sends for the new position.
     const bool isMoving = seek.intake == SourceIntake::Repositioning || seek.isDragging;
     // What a source still sends of the old position, its head and its mark too, would begin the new one.
-    return seek.intake == SourceIntake::Cut || IsOfOldPosition(seek, block.streamId, m_iStreamID) ||
+    return seek.intake == SourceIntake::Cut || IsOfOldPosition(seek, block.streamId, m_taken.Id()) ||
            (isMoving && block.type == QV_STREAM_PLAYBACK_FINISH);
 }
 
@@ -144,12 +144,13 @@ bool CPlayerManager::AdmitBlock(const Block& block)
 
 bool CPlayerManager::AdmitHead(const Block& block)
 {
-    PrepareNewStream(m_bSeamlessSwitchClearBuffer && IsClearAwaited());
-    GoOnFromFetched(ChangeSeek({.kind = SeekEventKind::Head, .second = m_tStarTime}));
+    const bool clears = m_taken.TakeHead();
+    PrepareNewStream(clears && IsClearAwaited());
+    GoOnFromFetched(ChangeSeek({.kind = SeekEventKind::Head, .second = m_taken.StartSecond()}));
     BeginNewStream();
 
     // After a seamless switch the decoder goes on with the head that it has.
-    if (!m_bSeamlessSwitchClearBuffer.exchange(true))
+    if (!clears)
     {
         LOG_INFO(m_stLogInfo, "[iHandle=%d] QV_STREAM_HEAD", Handle());
         return false;
@@ -162,12 +163,13 @@ bool CPlayerManager::AdmitHead(const Block& block)
 
 void CPlayerManager::OnNewStreamMark()
 {
-    PrepareNewStream(m_bSeamlessSwitchClearBuffer);
-    GoOnFromFetched(ChangeSeek({.kind = SeekEventKind::NewStreamMark, .second = m_tStarTime}));
+    const TakenStream taken = m_taken.Now();
+    PrepareNewStream(taken.clearsAtHead);
+    GoOnFromFetched(ChangeSeek({.kind = SeekEventKind::NewStreamMark, .second = taken.startSecond}));
     BeginNewStream();
     LOG_INFO(m_stLogInfo,
              "[iHandle=%d, m_bSeamlessSwitchClearBuffer:%d] Get MessageInfo QV_STREAM_PLAYBACK_NEW_STREAM_MARK!",
-             Handle(), m_bSeamlessSwitchClearBuffer.load());
+             Handle(), taken.clearsAtHead);
 }
 
 bool CPlayerManager::AdmitData(const Block& block)
@@ -200,7 +202,7 @@ bool CPlayerManager::AdmitData(const Block& block)
 
 void CPlayerManager::OnEndMark(const Block& block)
 {
-    if (m_bCheckDecoderBuffer.exchange(true))
+    if (!m_taken.HandleEnd())
     {
         return;
     }
@@ -222,7 +224,7 @@ void CPlayerManager::OnEndMark(const Block& block)
         RouteBlock(block);
     }
     LOG_INFO(m_stLogInfo, "[iHandle=%d, iStreamID:%d, m_iStreamID:%d] STREAM_PLAYBACK_FINISH!", Handle(),
-             block.streamId, m_iStreamID.load());
+             block.streamId, m_taken.Id());
 }
 
 void CPlayerManager::PrepareNewStream(bool clearBuffers)
@@ -241,7 +243,7 @@ void CPlayerManager::PrepareNewStream(bool clearBuffers)
 // The seek's state has begun the new stream already.
 void CPlayerManager::BeginNewStream()
 {
-    m_bCheckDecoderBuffer = false;
+    m_taken.SetEndHandled(false);
     StopEndCheck();
 }
 
@@ -259,7 +261,7 @@ void CPlayerManager::ClearStreamBuffers()
     PlayModule::CPlayCtrl& control = GetPlayCtrl();
     control.ClearBuf(0);
     // The call logs a refused start time, and the restart goes on.
-    static_cast<void>(control.SetStreamStartTime(FRAMIX::kStartAtSecond, m_tStarTime, false));
+    static_cast<void>(control.SetStreamStartTime(FRAMIX::kStartAtSecond, m_taken.StartSecond(), false));
     ChangeSeek(SeekEventKind::Cleared);
     playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
@@ -314,7 +316,8 @@ void CPlayerManager::ChooseFluidControl(const CStreamHead& head)
         return;
     }
     const bool isOwn = head.GetKind() == HeadKind::Own && !m_strOriginalHeader.Load().starts_with("ZJOV");
-    m_memBufPool->SetFluidControl(isOwn && (m_bSmootchSwitchMode == 1 || !m_bFrameDrop || !m_bOptimize_mode));
+    m_memBufPool->SetFluidControl(isOwn &&
+                                  (m_bSmootchSwitchMode == 1 || !SourceSendsKeyFramesOnly() || !m_bOptimize_mode));
 }
 
 void CPlayerManager::RouteBlock(const Block& block)
@@ -336,7 +339,7 @@ void CPlayerManager::KeepForReplay(const Block& block)
 {
     if (IsDecoderData(block.type))
     {
-        const bool store = IsLive() || m_bSmootchSwitchMode == kPoolServesSpeeds || m_iStreamSpeed < kKeyFrameSpeed;
+        const bool store = IsLive() || m_bSmootchSwitchMode == kPoolServesSpeeds || SourceSpeed() < kKeyFrameSpeed;
         playfile_manager->InputData(block.Bytes(), block.reverse, store);
     }
 }
@@ -383,7 +386,7 @@ void CPlayerManager::CheckDecoderBufferThread(const CCancelToken& token, int str
     LOG_INFO(m_stLogInfo, "[iHandle=%d] CheckDecoderBufferThread is Called.", Handle());
     // The decoder's statuses come on a thread of their own: the end waits until those of the last picture are told.
     std::optional<uint64_t> statesBeforeEnd;
-    while (token.Sleep(kDecoderBufferCheckPeriod) && m_bCheckDecoderBuffer)
+    while (token.Sleep(kDecoderBufferCheckPeriod) && m_taken.IsEndHandled())
     {
         // Emptied by a clear, the decoder has not played out: the clear stops the check first.
         const PlayModule::CPlayCtrl& control = GetPlayCtrl();

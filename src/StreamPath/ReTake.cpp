@@ -46,8 +46,8 @@ void CPlayerManager::ParkOutput()
 
 void CPlayerManager::ServeFromShownPicture()
 {
-    m_bCheckDecoderBuffer = false; // The pool sends the stream's end again, and the decoder plays out again.
-    m_memBufPool->ChangeMode(m_tSwitchTime, ModeNow().m_bPlayReverseStatus, m_iStreamID);
+    m_taken.SetEndHandled(false); // The pool sends the stream's end again, and the decoder plays out again.
+    m_memBufPool->ChangeMode(m_tSwitchTime, ModeNow().m_bPlayReverseStatus, m_taken.Id());
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
     m_memBufPool->SetResetStream();
 }
@@ -81,17 +81,18 @@ void CPlayerManager::DropBufferedVideo()
     AwaitClear();
 }
 
-void CPlayerManager::AwaitClear()
+bool CPlayerManager::AwaitClear()
 {
     m_iEndTold = kNoEndTold; // The source begins anew, and may come to its end again.
-    m_bSeamlessSwitchClearBuffer = true;
+    const bool clearedAtHead = m_taken.SetClearsAtHead(true);
     playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, true);
+    return clearedAtHead;
 }
 
 void CPlayerManager::AwaitNewPosition(bool markMayStayAway)
 {
     StopEndCheck();
-    m_bCheckDecoderBuffer = false;
+    m_taken.SetEndHandled(false);
     ChangeSeek({.kind = SeekEventKind::Reposition,
                 .markMayStayAway = markMayStayAway,
                 .nowMs = static_cast<uint64_t>(XRT_GetTimeTick64())});
@@ -101,7 +102,7 @@ void CPlayerManager::AwaitNewPosition(bool markMayStayAway)
 void CPlayerManager::AcceptPresentStream()
 {
     playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
-    m_pTakeStream->ResetStreamID(m_iStreamID);
+    m_pTakeStream->ResetStreamID(m_taken.Id());
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
     ChangeSeek(SeekEventKind::Accept);
     m_hCheckBuffer.Set();
@@ -126,9 +127,9 @@ int CPlayerManager::RefetchStream(const StreamOperateParam& operate)
              "[ihandle=%d, iMode:%d, iSpeed:%d, bIsClearBuf:%d, pSeekTime:%s, iStreamID:%d, m_bIsOutOfTime:%d, "
              "m_bCheckDecoderBuffer:%d, m_bOptimize_mode:%d] KeyNode_RefetchStream is Called.",
              Handle(), operate.iMode, operate.iSpeed, operate.bIsClearBuf, operate.pSeekTime.c_str(), operate.iStreamID,
-             m_bIsOutOfTime.load(), m_bCheckDecoderBuffer.load(), m_bOptimize_mode.load());
+             m_bIsOutOfTime.load(), m_taken.IsEndHandled(), m_bOptimize_mode.load());
     ApplyReTakeStreamParam();
-    const bool sessionIsUsable = !m_bIsOutOfTime.exchange(false) && !m_bCheckDecoderBuffer && m_bPlay;
+    const bool sessionIsUsable = !m_bIsOutOfTime.exchange(false) && !m_taken.IsEndHandled() && m_bPlay;
     const int result = sessionIsUsable && (m_bOptimize_mode || IsSessionMode(m_StreamMode)) ? MoveRunningSource(operate)
                                                                                             : ReopenStream(operate);
     if (result != QV_OK && operate.bIsClearBuf)
@@ -142,7 +143,8 @@ int CPlayerManager::RefetchStream(const StreamOperateParam& operate)
 int CPlayerManager::MoveRunningSource(const StreamOperateParam& operate)
 {
     const bool turns = IsBackwardMode(operate.iMode) != ModeNow().m_bStreamReverse;
-    const bool changesFrames = !IsSessionMode(m_StreamMode) && IsKeyFrameMode(operate.iMode) != m_bFrameDrop;
+    const bool changesFrames =
+        !IsSessionMode(m_StreamMode) && IsKeyFrameMode(operate.iMode) != SourceSendsKeyFramesOnly();
     if (turns && m_bRangeNarrowed)
     {
         return ReopenStream(operate); // The session knows nothing of what lies behind the place where it began.

@@ -65,7 +65,7 @@ int TransportOf(std::string_view url)
 bool CPlayerManager::PrepareRecorded(RecordedStart& start)
 {
     EndDrag();
-    start.streamId = start.bExternal ? ++m_iStreamID : start.operate.iStreamID;
+    start.streamId = start.bExternal ? m_taken.BeginTake() : start.operate.iStreamID;
     LOG_INFO(m_stLogInfo, "[ihandle=%d, m_iStreamID:%d] %s is param.", Handle(), start.streamId, start.name);
 
     // What is buffered for one direction cannot be followed by a stream in the other.
@@ -166,7 +166,7 @@ void CPlayerManager::CloseRunningSource(bool clearPool)
     }
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
 
-    m_bCheckDecoderBuffer = false;
+    m_taken.SetEndHandled(false);
     ChangeModeState({.kind = ModeEventKind::SourceHeld, .on = false});
     ChangeSeek(SeekEventKind::SourceClosed);
 }
@@ -188,9 +188,8 @@ void CPlayerManager::ForgetLastPlayback(const RecordedStart& start)
 void CPlayerManager::EnterRecordedState(RecordedStart& start)
 {
     start.taskSpeed = GetCurTaskSpeed();
-    m_iStreamSpeed = start.taskSpeed;
+    m_sourceAsk.Store({.speed = start.taskSpeed, .keyFramesOnly = false});
     ChangeModeState({.kind = ModeEventKind::SourceTurned, .reverse = start.reverse});
-    m_bFrameDrop = false;
     m_StreamMode = start.streamMode;
     m_dwStartTick = XRT_GetTimeTick();
     m_bSetAVKey = false;
@@ -198,7 +197,7 @@ void CPlayerManager::EnterRecordedState(RecordedStart& start)
     if (start.clearDecoderBuffer)
     {
         m_timeErr = 0;
-        m_bSeamlessSwitchClearBuffer = true;
+        m_taken.SetClearsAtHead(true);
         ChangeSeek(SeekEventKind::Cleared);
     }
     bIsStartStream = start.streamOnly;
@@ -238,9 +237,9 @@ void CPlayerManager::SetStartTime(RecordedStart& start)
         const bool seeksOnceOpen = start.operate.iOperateType != OperateType::None;
         const std::string seekTime = seeksOnceOpen ? start.operate.pSeekTime : SeekTimeOf(start.url);
         askedFor = GetUtcTimeT(seekTime.empty() ? OpeningTime(start) : seekTime);
-        m_tStarTime = askedFor / kMsPerSecond;
+        m_taken.SetStart(askedFor / kMsPerSecond);
         LOG_INFO(m_stLogInfo, "[ihandle=%d, m_tStarTime=%" PRId64 ", begin_time=%s] PlayBack Params", Handle(),
-                 m_tStarTime.load(), start.beginTime.c_str());
+                 m_taken.StartSecond(), start.beginTime.c_str());
     }
     if (start.clearDecoderBuffer || !SeekNow().isRendered)
     {
@@ -385,7 +384,7 @@ bool CPlayerManager::CloseRecorded()
         // A pool that is not initialised holds nothing to clear.
         static_cast<void>(m_memBufPool->Clear(true));
         // The host hears no end of a stream that it has stopped: StopRecorded waits for one that is being told.
-        ++m_iStreamID;
+        m_taken.BeginTake();
     }
     EndClipsOfStream(); // A clip outlives a stream that was left to play out.
     ResetPlayState();
@@ -400,8 +399,8 @@ void CPlayerManager::ResetPlayState()
     m_timeErr = 0;
     m_iDecodeType = QV_DECODE_ALL_FRAMES;
     ChangeModeState(ModeEvent{ModeEventKind::Reset});
-    m_bFrameDrop = false;
-    m_bSeamlessSwitchClearBuffer = true;
+    m_sourceAsk.Set(&SourceAsk::keyFramesOnly, false);
+    m_taken.SetClearsAtHead(true);
     ChangeSeek(SeekEventKind::Cleared);
     m_iReverseAbility = -1;
     m_szStartedHead.Store({});

@@ -39,7 +39,7 @@ void CPlayerManager::EndTrace()
 void CPlayerManager::PlayBeforSet(const std::string& beginTime)
 {
     LOG_INFO(m_stLogInfo, "[ihandle=%d] PlayBeforSet is called.", Handle());
-    m_tStarTime = 0;
+    m_taken.SetStart(0);
     m_strPlayFormType.Store({});
     m_strOriginalHeader.Store({});
     m_bStreamSeekable = false;
@@ -98,7 +98,7 @@ int CPlayerManager::StopStream()
     }
     if (!IsLive())
     {
-        CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_STOPPED, QV_OK, "Stop Stream Succ", m_iStreamID);
+        CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_STOPPED, QV_OK, "Stop Stream Succ", m_taken.Id());
     }
     return QV_OK;
 }
@@ -110,7 +110,7 @@ void CPlayerManager::StopRecordedStream()
     if (m_memBufPool->GetFluidControl())
     {
         StopPlayStream();
-        m_memBufPool->SetStreamID(m_iStreamID);
+        m_memBufPool->SetStreamID(m_taken.Id());
         m_memBufPool->SetFlushNoMsg();
         return;
     }
@@ -118,7 +118,7 @@ void CPlayerManager::StopRecordedStream()
     SetThrowErrStreamFlag(FRAMIX::kThrowInput);
     StopPlayStream();
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
-    FeedEndOfStream(m_iStreamID, {});
+    FeedEndOfStream(m_taken.Id(), {});
 }
 
 int CPlayerManager::StopPlay(int playType, int deviceType, bool clearHead)

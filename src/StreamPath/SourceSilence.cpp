@@ -14,7 +14,7 @@ constexpr char kSilentSourceText[] = "The source has sent nothing for a while.";
 // Each take is watched from its first block, so that a source's connect is its own affair.
 void CPlayerManager::NoteSourceBlock()
 {
-    const int take = m_iStreamID;
+    const int take = m_taken.Id();
     if (m_iSilenceWatchedTake.exchange(take) == take)
     {
         return;
@@ -47,7 +47,7 @@ void CPlayerManager::WatchSourceSilence(const CCancelToken& token, std::chrono::
                      static_cast<long long>(period.count()));
             // A silence ends nothing: a break, which sources tell with the same code, lets what was buffered play out.
             TellOnly(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_ABNORMAL, kSilentSourceCode, kSilentSourceText,
-                     m_iStreamID);
+                     m_taken.Id());
         }
     }
 }
@@ -66,7 +66,7 @@ bool CPlayerManager::SourceOwesData()
     {
         return seek.intake == SourceIntake::Repositioning;
     }
-    return !seek.awaitsStream && !m_bCheckDecoderBuffer;
+    return !seek.awaitsStream && !m_taken.IsEndHandled();
 }
 
 } // namespace QuorvidPluginManager

@@ -282,7 +282,7 @@ int CPlayerManager::PlayBack(const QVPlayBackParam& request)
         // Unlike PlayBackEx, this start hides the pictures before its time also when that is a QVTime.
         const int64_t begin = Base::TimeUtil::DVRTime2TimeT(start.stBeginTime);
         const int64_t end = Base::TimeUtil::DVRTime2TimeT(start.stEndTime);
-        m_tStarTime = std::max<int64_t>({begin, start.reverse ? end : 0, 0});
+        m_taken.SetStart(std::max<int64_t>({begin, start.reverse ? end : 0, 0}));
     }
     OpenSourceByMode(start, general);
     LOG_INFO(m_stLogInfo, "[ihandle=%d QV_StartPlayBack end!", Handle());
@@ -439,7 +439,7 @@ void CPlayerManager::OpenRecordedStream(const QVStreamParam& request)
     const QVBackStreamParam general = ToBackStreamParam(request);
     RecordedStart start = DescribeStart("StartStream", general);
     start.streamOnly = true;
-    start.streamId = m_iStreamID;
+    start.streamId = m_taken.Id();
 
     playctrl_param_object.Set(&PlayCtrlParam::streamMode, start.decoderMode);
     ChangeModeState({.kind = ModeEventKind::SourceTurned, .reverse = start.reverse});

@@ -117,7 +117,7 @@ void CPlayerManager::ChooseRoad(int dataType, std::span<const uint8_t>& bytes)
     {
         if (!m_bPlay || !m_sourceHead.BeginsWith(bytes))
         {
-            m_tSourceStart = m_tStarTime * kMsPerSecond;
+            m_tSourceStart = m_taken.StartSecond() * kMsPerSecond;
         }
         m_sourceHead = CStreamHead(bytes);
         m_hTransSession.reset();

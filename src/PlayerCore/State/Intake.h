@@ -3,6 +3,7 @@
 #include "Common/CallbackLock.h"
 #include "Common/Guarded.h"
 #include "PlayerCore/State/SeekState.h"
+#include "PlayerCore/State/TakenStream.h"
 
 #include <atomic>
 #include <cstdint>
@@ -34,12 +35,10 @@ struct Intake
 
     /// Changed only by JudgeSeek: by the operations, the intake, the feed and the status hub alike.
     Guarded<SeekState> m_seek;
-    std::atomic<int> m_iStreamID = 0;                      ///< Counts the takes of a recorded stream.
-    std::atomic<bool> m_bCheckDecoderBuffer = false;       ///< The present stream's end has been handled.
-    std::atomic<int64_t> m_iEndTold = kNoEndTold;          ///< The take and direction whose end the host heard.
-    std::atomic<bool> m_bSeamlessSwitchClearBuffer = true; ///< While clear, the next head is swallowed.
-    std::atomic<int64_t> m_tLastDataTime = -1;             ///< When the last live block came, in seconds since 1970.
-    std::atomic<float> m_fStreamRate = 0.0F;               ///< Kilobits a second.
+    CTakenStream m_taken;
+    std::atomic<int64_t> m_iEndTold = kNoEndTold; ///< The take and direction whose end the host heard.
+    std::atomic<int64_t> m_tLastDataTime = -1;    ///< When the last live block came, in seconds since 1970.
+    std::atomic<float> m_fStreamRate = 0.0F;      ///< Kilobits a second.
     std::atomic<bool> m_bDumpFileNamed = false;
 };
 

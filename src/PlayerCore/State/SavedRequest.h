@@ -41,7 +41,6 @@ struct SavedRequest : virtual ControlState
     Guarded<std::optional<PendingReTake>> m_pendingReTake;
     Guarded<std::string> m_strTimeZone{"+08:00"};           ///< The zone of the host's times; empty means UTC.
     std::atomic<int> m_iTimeType = -1;                      ///< The form of the host's time texts.
-    std::atomic<int64_t> m_tStarTime = 0;                   ///< Where the taken stream is to begin, in seconds.
     int64_t m_tmStartTimeSave QV_GUARDED_BY(m_control) = 0; ///< The open range in milliseconds.
     int64_t m_tmEndTimeSave QV_GUARDED_BY(m_control) = 0;
     bool m_bClearDecoderBufferSave QV_GUARDED_BY(m_control) = true;
