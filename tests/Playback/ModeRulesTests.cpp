@@ -1,9 +1,10 @@
-#include "PlayerCore/Hold/ModeState.h"
+#include "PlayerCore/Hold/Hold.h"
 
 #include <gmock/gmock.h>
 
 #include <ostream>
 #include <span>
+#include <vector>
 
 namespace QuorvidPluginManager
 {
@@ -382,6 +383,41 @@ TEST(ModeRules, TwoCallsInARow)
     // A group's speed, and the host's speed after it.
     state = JudgeMode(kForward, {.kind = Kind::SpeedSet, .speed = 3}).state;
     EXPECT_EQ(JudgeMode(state, {.kind = Kind::SpeedSet, .speed = 1}).actions.speedChange, -2);
+}
+
+// What the hold changes is what its check looked at: a state that moves while the check runs is judged again, and
+// checked again.
+TEST(ModeRules, AChangeAppliesOnlyToTheStateThatItsCheckSaw)
+{
+    const ModeEvent turnBackward{.kind = Kind::Turn, .reverse = true};
+    CHold hold;
+    hold.Change({.kind = Kind::DecoderTurned, .reverse = true});
+    std::vector<ModeActions> checked;
+    ModeActions actions;
+    const int result = hold.ChangeUnlessRefused(
+        turnBackward,
+        [&](const ModeActions& planned) {
+            checked.push_back(planned);
+            if (checked.size() == 1)
+            {
+                hold.Change({.kind = Kind::DecoderTurned}); // As the decoder's intake may, meanwhile.
+            }
+            return QV_OK;
+        },
+        actions);
+    EXPECT_EQ(result, QV_OK);
+    ASSERT_EQ(checked.size(), 2U);
+    EXPECT_EQ(checked[0], (ModeActions{.reverse = true, .endsHold = true}));
+    EXPECT_EQ(checked[1], (ModeActions{.reverse = true, .turnsDecoder = true}));
+    EXPECT_EQ(actions, checked[1]);
+    EXPECT_TRUE(hold.Now().m_bReverseStatus);
+
+    // A refusal changes nothing.
+    const ModeState before = hold.Now();
+    EXPECT_EQ(hold.ChangeUnlessRefused(
+                  {.kind = Kind::Turn}, [](const ModeActions&) { return QV_ERR_UNSUPPORTED; }, actions),
+              QV_ERR_UNSUPPORTED);
+    EXPECT_EQ(hold.Now(), before);
 }
 
 TEST(ModeRules, FrameModeAnswersAsAPause)
