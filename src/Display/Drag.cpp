@@ -139,7 +139,7 @@ int CPlayerManager::EnterDrag(bool pictureMode, bool exact)
     {
         // What the drag drops, only the seek at its end brings back.
         if (const int refusal =
-                stream_play_status ? RefuseReTake("GetPictureDataV20", ModeNow().m_bReverseStatus) : QV_OK;
+                stream_play_status ? RefuseReTake("GetPictureDataV20", m_hold.Now().m_bReverseStatus) : QV_OK;
             refusal != QV_OK)
         {
             return refusal;
@@ -161,7 +161,7 @@ int CPlayerManager::EnterDrag(bool pictureMode, bool exact)
     {
         AcceptPresentStream();
     }
-    PauseSource(pictureMode);
+    m_hold.PauseSource(*this, pictureMode);
     return QV_OK;
 }
 
@@ -172,7 +172,7 @@ void CPlayerManager::ParkForDrag()
     m_bFluidBeforeDrag = m_memBufPool->GetFluidControl();
     m_memBufPool->SetStopStream();
     m_memBufPool->SetFluidControl(false);
-    m_memBufPool->SetOutput(ModeNow().m_bReverseStatus);
+    m_memBufPool->SetOutput(m_hold.Now().m_bReverseStatus);
     ChangeSeek(SeekEventKind::DragBegins);
     m_picWindow.Store({});
     SeekInHostsDirection();
@@ -288,7 +288,7 @@ void CPlayerManager::ReleaseSourceFromDrag()
         LOG_WARN(m_stLogInfo, result, "[iHandle=%d,m_bPictrueMode=%d] StopLastGetPictureData is Failed!", Handle(),
                  m_bPictrueMode.load());
     }
-    PauseSource(false);
+    m_hold.PauseSource(*this, false);
 }
 
 } // namespace QuorvidPluginManager

@@ -30,12 +30,12 @@ int CPlayerManager::StepFile(bool forward, int state)
 
 bool CPlayerManager::StepsBackByReplay() const
 {
-    return m_iFluidMode == kNoFluidControl && !m_bOptimize_mode && !ModeNow().m_bPlayReverseStatus;
+    return m_iFluidMode == kNoFluidControl && !m_bOptimize_mode && !m_hold.Now().m_bPlayReverseStatus;
 }
 
 int CPlayerManager::FrameBack(bool forward)
 {
-    if (const int result = ModeNow().m_bFrameBackReplay ? QV_OK : StartFrameBackReplay(); result != QV_OK)
+    if (const int result = m_hold.Now().m_bFrameBackReplay ? QV_OK : StartFrameBackReplay(); result != QV_OK)
     {
         return result;
     }
@@ -52,7 +52,7 @@ int CPlayerManager::FrameBack(bool forward)
         return result;
     }
     EndFrameBackReplay();
-    ForgetStateBeforeSteps();
+    m_hold.Change(ModeEvent{ModeEventKind::StepsForgotten});
     return GetPlayCtrl().Normal(false);
 }
 
@@ -83,7 +83,7 @@ int CPlayerManager::StartFrameBackReplay()
     }
     const int speedBefore = control.GetCurrentSpeed();
     LOG_INFO(m_stLogInfo, "[ihandle=%d] PauseTakeStream!", Handle());
-    PauseSource(true);
+    m_hold.PauseSource(*this, true);
     HoldForStep();
     TakeWindowFromStream();
 
@@ -95,7 +95,7 @@ int CPlayerManager::StartFrameBackReplay()
     if (result == QV_OK)
     {
         playFile_status = PlayFileStatus::FrameReplay;
-        ChangeModeState({.kind = ModeEventKind::FrameBackBegins, .speed = speedBefore});
+        m_hold.Change({.kind = ModeEventKind::FrameBackBegins, .speed = speedBefore});
     }
     else
     {
@@ -103,13 +103,13 @@ int CPlayerManager::StartFrameBackReplay()
         // The host hears of the step's failure, whatever the stream answers.
         static_cast<void>(GiveWindowToStream());
     }
-    PauseSource(false);
+    m_hold.PauseSource(*this, false);
     return result;
 }
 
 void CPlayerManager::EndFrameBackReplay()
 {
-    if (ChangeModeState(ModeEvent{ModeEventKind::FrameBackEnds}).happened)
+    if (m_hold.Change(ModeEvent{ModeEventKind::FrameBackEnds}).happened)
     {
         EndFilePlay();
         // The replay has ended either way.

@@ -78,11 +78,11 @@ int CPlayerManager::FrameEx(bool external, bool forward, int state, int mode)
         {
             return refusal;
         }
-        ChangeModeState({.kind = ModeEventKind::Step,
-                         .external = external,
-                         .inGroup = GetPlayCtrl().GetGroupIndex() != CPlayCtrl::kNoGroup,
-                         .exitMode = ExitOf(mode)});
-        if (ModeNow().m_bFrameBackReplay || (!forward && StepsBackByReplay()))
+        const ModeActions step = m_hold.Change({.kind = ModeEventKind::Step,
+                                                .external = external,
+                                                .inGroup = GetPlayCtrl().GetGroupIndex() != CPlayCtrl::kNoGroup,
+                                                .exitMode = ExitOf(mode)});
+        if (step.byReplay || (!forward && StepsBackByReplay()))
         {
             return FrameBack(forward);
         }
@@ -92,7 +92,7 @@ int CPlayerManager::FrameEx(bool external, bool forward, int state, int mode)
         }
     }
     // The picture may need an order of the flow control, so the lock is free while the step waits for it.
-    return rerouted && !ModeNow().m_bFrameMode ? StepUntilMoved() : GetPlayCtrl().Frame();
+    return rerouted && !m_hold.Now().m_bFrameMode ? StepUntilMoved() : GetPlayCtrl().Frame();
 }
 
 int CPlayerManager::RefuseStep(bool reverse)
@@ -109,7 +109,7 @@ int CPlayerManager::RefuseStep(bool reverse)
                  "[iHandle=%d] FrameEx failed: KWOMO/RVQ protocol does not support reverse frame.", Handle());
         return QV_ERR_UNSUPPORTED;
     }
-    if (reverse == ModeNow().m_bPlayReverseStatus || StepsBackByReplay())
+    if (reverse == m_hold.Now().m_bPlayReverseStatus || StepsBackByReplay())
     {
         return QV_OK;
     }
@@ -129,13 +129,13 @@ int CPlayerManager::PrepareStep(bool reverse, bool& rerouted)
     const bool lacksFrames = enters && IsSkippingFrames();
     if (enters)
     {
-        ChangeModeState({.kind = ModeEventKind::Step, .enters = true, .speed = GetPlayCtrl().GetCurrentSpeed()});
+        m_hold.Change({.kind = ModeEventKind::Step, .enters = true, .speed = GetPlayCtrl().GetCurrentSpeed()});
         // The call logs a refusal, and the steps are taken with the present decode type.
         static_cast<void>(GetPlayCtrl().SetDecodeFrameType(kDecodeForSteps));
         ChoosePoolFrames(true);
     }
     static_cast<void>(SourceFollowsPause(false));
-    const ModeState mode = ModeNow();
+    const ModeState mode = m_hold.Now();
     const bool turns = reverse != mode.m_bPlayReverseStatus;
     rerouted = turns || lacksFrames;
     if (!rerouted)
@@ -197,21 +197,23 @@ int CPlayerManager::LeaveFrameMode(bool external, int mode)
         .kind = ModeEventKind::LeaveSteps, .external = external, .stepping = IsFrame(), .exitMode = ExitOf(mode)};
     if (!leave.stepping)
     {
-        ChangeModeState(leave);
+        m_hold.Change(leave);
         return QV_OK;
     }
-    const ModeState before = ModeNow();
-    const ModeActions planned = JudgeMode(before, leave).actions;
+    const ModeState before = m_hold.Now();
     LOG_INFO(m_stLogInfo,
              "[iHandle=%d, m_bOptimize_mode:%d, m_bFrameBeforeSpeed:%d, m_bFrameBeforeReverseStatus:%d, "
              "m_bPlayReverseStatus:%d] FrameEx is quit.",
              Handle(), m_bOptimize_mode.load(), before.m_bFrameBeforeSpeed, before.m_bFrameBeforeReverseStatus,
              before.m_bPlayReverseStatus);
-    if (const int refusal = planned.turnsDecoder ? RefuseTurn("FrameEx", planned.reverse) : QV_OK; refusal != QV_OK)
+    const auto refuse = [&](const ModeActions& planned) QV_REQUIRES(m_control) {
+        return planned.turnsDecoder ? RefuseTurn("FrameEx", planned.reverse) : QV_OK;
+    };
+    ModeActions actions;
+    if (const int refusal = m_hold.ChangeUnlessRefused(leave, refuse, actions); refusal != QV_OK)
     {
         return refusal;
     }
-    const ModeActions actions = ChangeModeState(leave);
     ChoosePoolFrames(false); // Before a turn, after which the pool fills the decoder at once.
 
     const bool dropsFrames = SourceDropsFramesAt(actions.speedBefore);
@@ -232,22 +234,16 @@ int CPlayerManager::LeaveFrameMode(bool external, int mode)
 int CPlayerManager::ResumeFromSteps(int speedBefore)
 {
     CPlayCtrl& control = GetPlayCtrl();
-    ForgetStateBeforeSteps();
     ChoosePoolFrames(false);
     // The direction's result is what the caller gets; these calls only restore, and log their refusals.
     static_cast<void>(control.SetDecodeFrameType(m_iDecodeType));
-    const int result = ReversePlay(false, ModeNow().m_bPlayReverseStatus);
+    const int result = ReversePlay(false, m_hold.Now().m_bPlayReverseStatus);
     if (m_uDecodeId.Load().starts_with("dahu"))
     {
         // That decoder forgets its speed. Like the calls above, this only restores, and logs a refusal.
         static_cast<void>(control.SetSpeedTo(speedBefore, m_iDecodeType, 0, nullptr));
     }
     return result;
-}
-
-void CPlayerManager::ForgetStateBeforeSteps()
-{
-    ChangeModeState(ModeEvent{ModeEventKind::StepsForgotten});
 }
 
 } // namespace QuorvidPluginManager

@@ -90,7 +90,7 @@ bool CPlayerManager::SourceDropsFramesAt(int speed) const
 
 int CPlayerManager::ChangeModeV20(int mode, int speed)
 {
-    const ModeState before = ModeNow();
+    const ModeState before = m_hold.Now();
     LOG_INFO(m_stLogInfo,
              "[ihandle=%d, m_bReverseStatus=%d, m_bPlayReverseStatus:%d, m_StreamMode:%d, iMode:%d, iSpeed:%d] "
              "ChangeModeV20 is Called.",
@@ -110,25 +110,28 @@ int CPlayerManager::ChangeModeV20(int mode, int speed)
         return QV_ERR_UNSUPPORTED;
     }
     const bool reverse = IsBackwardMode(mode);
-    const ModeEvent turn{.kind = ModeEventKind::Turn, .reverse = reverse, .stepping = IsFrame()};
-    const ModeActions planned = JudgeMode(ModeNow(), turn).actions;
-    int result = RefuseMove("ChangeModeV20");
-    if (result == QV_OK && planned.turnsDecoder)
+    if (const int refusal = RefuseMove("ChangeModeV20"); refusal != QV_OK)
     {
-        result = RefuseTurn("ChangeModeV20", reverse);
+        return refusal;
     }
+    const auto refuse = [&](const ModeActions& planned) QV_REQUIRES(m_control) {
+        return planned.turnsDecoder ? RefuseTurn("ChangeModeV20", reverse) : QV_OK;
+    };
+    ModeActions actions;
+    int result = m_hold.ChangeUnlessRefused({.kind = ModeEventKind::Turn, .reverse = reverse, .stepping = IsFrame()},
+                                            refuse, actions);
     if (result != QV_OK)
     {
         return result;
     }
 
-    if (planned.leavesSteps)
+    if (actions.leavesSteps)
     {
         // The decoder may run either way after the last step; frame mode ends into the direction asked, from the
         // shown frame, and turns the decoder only if it must. It refuses a turn as this would.
         result = LeaveFrameMode(true, reverse ? QV_FRAME_EXIT_BACKWARD : QV_FRAME_EXIT_FORWARD);
     }
-    else if (const ModeActions actions = ChangeModeState(turn); actions.turnsDecoder)
+    else if (actions.turnsDecoder)
     {
         result = ChangeModeV20Ex({.iMode = mode, .iSpeed = speed, .iStreamID = m_taken.Id() + 1}, false);
     }
@@ -147,7 +150,7 @@ int CPlayerManager::ChangeModeV20Ex(StreamOperateParam change, bool forStep)
     const bool seamless = PoolServesTurn();
     LOG_INFO(m_stLogInfo,
              "[ihandle=%d, bFrame=%d, seamless=%d] KeyNode_ChangeModeV20Ex: direction will change from %d to %d.",
-             Handle(), forStep, seamless, ModeNow().m_bPlayReverseStatus, reverse);
+             Handle(), forStep, seamless, m_hold.Now().m_bPlayReverseStatus, reverse);
     if (seamless)
     {
         ParkOutput();
@@ -204,13 +207,15 @@ void CPlayerManager::TurnDecoder(bool reverse, bool precise, bool forStep)
         return;
     }
     TurnDecoderAndPool(reverse);
+    const ModeActions ended =
+        m_hold.Change({.kind = ModeEventKind::TurnEndsHold,
+                       .inGroup = GetPlayCtrl().GetGroupIndex() != PlayModule::CPlayCtrl::kNoGroup,
+                       .stepping = endsSteps});
     if (endsSteps)
     {
         // The turn's result is what the caller hears.
-        static_cast<void>(ResumeFromSteps(ModeNow().m_bFrameBeforeSpeed));
+        static_cast<void>(ResumeFromSteps(ended.speedBefore));
     }
-    ChangeModeState({.kind = ModeEventKind::TurnEndsHold,
-                     .inGroup = GetPlayCtrl().GetGroupIndex() != PlayModule::CPlayCtrl::kNoGroup});
 }
 
 void CPlayerManager::TurnDecoderAndPool(bool reverse)
@@ -262,7 +267,7 @@ int CPlayerManager::ChangeMode(StreamOperateParam change)
     const int result = SetSourceMode(change);
     if (result == QV_OK)
     {
-        ChangeModeState({.kind = ModeEventKind::SourceHeld, .on = false}); // A mode change ends the source's pause.
+        m_hold.Change({.kind = ModeEventKind::SourceHeld, .on = false}); // A mode change ends the source's pause.
         if (device_type == QVDeviceType_Dahua)
         {
             AcceptPresentStream();
@@ -282,7 +287,7 @@ int CPlayerManager::SetSourceMode(const StreamOperateParam& change)
         return result;
     }
     m_sourceAsk.Store({.speed = change.iSpeed, .keyFramesOnly = IsKeyFrameMode(change.iMode)});
-    ChangeModeState({.kind = ModeEventKind::SourceTurned, .reverse = IsBackwardMode(change.iMode)});
+    m_hold.Change({.kind = ModeEventKind::SourceTurned, .reverse = IsBackwardMode(change.iMode)});
     LOG_INFO(m_stLogInfo,
              "[ihandle=%d, m_iStreamSpeed:%d, m_bStreamReverse:%d, m_bFrameDrop:%d] ChangeMode is Success.", Handle(),
              change.iSpeed, IsBackwardMode(change.iMode), IsKeyFrameMode(change.iMode));
@@ -291,7 +296,7 @@ int CPlayerManager::SetSourceMode(const StreamOperateParam& change)
 
 int CPlayerManager::ReversePlay(bool external, bool reverse)
 {
-    const ModeState before = ModeNow();
+    const ModeState before = m_hold.Now();
     LOG_INFO(
         m_stLogInfo,
         "[ihandle=%d, bExternal:%d, bReverse=%d, m_bReverseStatus:%d, m_bPlayReverseStatus:%d] ReversePlay is called.",
@@ -314,7 +319,7 @@ int CPlayerManager::ReversePlay(bool external, bool reverse)
 // the frame mode. Without flow control the source follows, as it does the host's pause.
 int CPlayerManager::KeepDirectionInCallback(bool external)
 {
-    const ModeState mode = ModeNow();
+    const ModeState mode = m_hold.Now();
     EndFrameBackReplay();
     if (external)
     {
@@ -326,7 +331,7 @@ int CPlayerManager::KeepDirectionInCallback(bool external)
 
 void CPlayerManager::EndHostHold(bool reverse)
 {
-    ChangeModeState({.kind = ModeEventKind::HostDirection, .reverse = reverse});
+    m_hold.Change({.kind = ModeEventKind::HostDirection, .reverse = reverse});
 }
 
 int CPlayerManager::TurnPlayCtrl(bool reverse)
@@ -336,7 +341,7 @@ int CPlayerManager::TurnPlayCtrl(bool reverse)
     const int result = GetPlayCtrl().ReversePlay(reverse, PlayWindow(), kTurnInPlace);
     if (result == QV_OK)
     {
-        ChangeModeState({.kind = ModeEventKind::DecoderTurned, .reverse = reverse});
+        m_hold.Change({.kind = ModeEventKind::DecoderTurned, .reverse = reverse});
         playctrl_param_object.Set(&PlayCtrlParam::bResverPlay, reverse);
     }
     return Conclude(result, reverse ? ",bReverse=1" : ",bReverse=0", kControlWording);

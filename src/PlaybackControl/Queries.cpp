@@ -58,17 +58,12 @@ bool CPlayerManager::FollowsGroup() const
 bool CPlayerManager::GetPauseStatus()
 {
     const bool inGroup = FollowsGroup();
-    return m_bPlay && AnswersPaused(ModeNow(), inGroup, !inGroup && IsPause(), !inGroup && IsFrame());
+    return m_bPlay && AnswersPaused(m_hold.Now(), inGroup, !inGroup && IsPause(), !inGroup && IsFrame());
 }
 
 bool CPlayerManager::GetFrameStatus()
 {
-    return FollowsGroup() ? m_bPlay && ModeNow().m_bFrameMode : IsFrame();
-}
-
-ModeActions CPlayerManager::ChangeModeState(const ModeEvent& event)
-{
-    return m_hold.Change(event);
+    return FollowsGroup() ? m_bPlay && m_hold.Now().m_bFrameMode : IsFrame();
 }
 
 int CPlayerManager::GetRemainBuffer()

@@ -66,7 +66,7 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
     {
         return QV_ERR_UNSUPPORTED;
     }
-    const bool reverse = ModeNow().m_bReverseStatus;
+    const bool reverse = m_hold.Now().m_bReverseStatus;
     int result = IsLive() ? RefuseLiveSeek(m_stLogInfo, Handle(), "SeekByTimeV40") : RefuseMove("SeekByTimeV40");
     result = result != QV_OK ? result : RefuseReTake("SeekByTimeV40", reverse);
     const int64_t position = GetUtcTimeT(time);
@@ -110,7 +110,7 @@ int CPlayerManager::SeekByTimeV40(bool external, const std::string& time, const 
 // position's first picture, and holds it.
 void CPlayerManager::SeekInHostsDirection()
 {
-    const ModeState mode = ModeNow();
+    const ModeState mode = m_hold.Now();
     if (IsFrame())
     {
         LOG_INFO(m_stLogInfo, "[ihandle=%d] SeekByTimeV40: currently in frame mode, exiting frame mode first.",
@@ -124,7 +124,7 @@ void CPlayerManager::SeekInHostsDirection()
     if (mode.m_bPlayReverseStatus != mode.m_bReverseStatus &&
         GetPlayCtrl().Turn(mode.m_bReverseStatus) == QV_OK) // The call logs a refusal.
     {
-        ChangeModeState({.kind = ModeEventKind::DecoderTurned, .reverse = mode.m_bReverseStatus});
+        m_hold.Change({.kind = ModeEventKind::DecoderTurned, .reverse = mode.m_bReverseStatus});
         playctrl_param_object.Set(&PlayCtrlParam::bResverPlay, mode.m_bReverseStatus);
     }
 }
@@ -152,7 +152,7 @@ int CPlayerManager::SeekByTimeEx(const std::string& time, int streamId)
         LOG_WARN(m_stLogInfo, result, "[iHandle=%d,BeginTime=%s] SeekByTime is Failed.", Handle(), time.c_str());
         return result;
     }
-    ChangeModeState({.kind = ModeEventKind::SourceHeld, .on = false}); // A seek ends the source's pause.
+    m_hold.Change({.kind = ModeEventKind::SourceHeld, .on = false}); // A seek ends the source's pause.
     LOG_INFO(m_stLogInfo, "[iHandle=%d,m_tStarTime=%" PRId64 "] SeekByTime is Success.", Handle(),
              position / kMsPerSecond);
 
@@ -197,20 +197,20 @@ int CPlayerManager::SeekByTime(const QVTime& begin, const QVTime* end)
         LOG_WARN(m_stLogInfo, error, "[iHandle=%d] PauseTakeStream is Fails.", Handle());
         return error;
     }
-    ChangeModeState({.kind = ModeEventKind::SourceHeld, .on = true});
+    m_hold.Change({.kind = ModeEventKind::SourceHeld, .on = true});
 
     DropBufferedVideo();
     m_tSwitchTime = GetUtcTimeT(begin);
     m_taken.SetStart(0);
     AwaitNewPosition(true);
-    const bool reverse = m_bOptimize_mode && ModeNow().m_bReverseStatus;
+    const bool reverse = m_bOptimize_mode && m_hold.Now().m_bReverseStatus;
     const int result = reverse ? m_pTakeStream->SeekReverseByTime(&begin, end) : m_pTakeStream->SeekByTime(&begin, end);
     if (result != QV_OK)
     {
         AcceptPresentStream();
     }
     // The seek answers for itself. A resume that the source refuses is asked again.
-    PauseSource(false);
+    m_hold.PauseSource(*this, false);
     return Conclude(result, "", kControlWording);
 }
 

@@ -49,7 +49,7 @@ int CPlayerManager::Pause(bool external, bool pause)
     const CControlScope control(m_control);
     if (external)
     {
-        ChangeModeState({.kind = ModeEventKind::Pause, .on = pause});
+        m_hold.Change({.kind = ModeEventKind::Pause, .on = pause});
     }
     if (PlaysFile())
     {
@@ -70,23 +70,7 @@ int CPlayerManager::PauseDecoder(bool pause, bool sourceFollows)
 // With the pool, the source goes on until the flow control holds it. A resume that the source refuses is asked again.
 bool CPlayerManager::SourceFollowsPause(bool pause)
 {
-    if (IsLive() || m_memBufPool->GetFluidControl())
-    {
-        return false;
-    }
-    if (!pause)
-    {
-        ResumeSource();
-        return true;
-    }
-    m_hold.StopAsking();
-    if (!m_pTakeStream->PauseTakeStream(pause, true))
-    {
-        return false;
-    }
-    ChangeModeState({.kind = ModeEventKind::SourceHeld, .on = pause});
-    LOG_INFO(m_stLogInfo, "[iHandle=%d, bPause:%d] PauseTakeStream End.", Handle(), pause);
-    return true;
+    return !IsLive() && !m_memBufPool->GetFluidControl() && m_hold.FollowHostPause(*this, pause);
 }
 
 int CPlayerManager::Slow()
@@ -138,7 +122,7 @@ int CPlayerManager::Normal()
     {
         return QV_ERR_NOT_PLAYING;
     }
-    if (PlaysFile() && !ModeNow().m_bFrameBackReplay)
+    if (PlaysFile() && !m_hold.Now().m_bFrameBackReplay)
     {
         return Conclude(FilePlayer().Normal(), "", kControlWording);
     }
@@ -165,7 +149,7 @@ int CPlayerManager::Normal()
     }
     if (result == QV_OK)
     {
-        result = ReversePlay(true, ModeNow().m_bPlayReverseStatus);
+        result = ReversePlay(true, m_hold.Now().m_bPlayReverseStatus);
     }
     return Conclude(result, "", kControlWording);
 }
@@ -343,7 +327,7 @@ int CPlayerManager::ConcludeSpeed(int speed, int actual, int refusal, int& error
     // A speed that the decoder refuses is not the group's.
     if (refusal == QV_OK)
     {
-        ChangeModeState({.kind = ModeEventKind::SpeedSet, .speed = speed});
+        m_hold.Change({.kind = ModeEventKind::SpeedSet, .speed = speed});
     }
     else
     {
@@ -371,7 +355,7 @@ bool CPlayerManager::ReTakesForSpeed(int current, int speed) const
 int CPlayerManager::ReTakeAtSpeed(int speed)
 {
     const bool keyFramesOnly = speed >= kKeyFrameSpeed;
-    const bool reverse = ModeNow().m_bPlayReverseStatus;
+    const bool reverse = m_hold.Now().m_bPlayReverseStatus;
     if (m_iFluidMode != kNoFluidControl && device_type == QVDeviceType_Zvx)
     {
         m_memBufPool->SetFluidControl(!keyFramesOnly);
@@ -392,7 +376,7 @@ void CPlayerManager::SetSreamSpeed(int speed)
     {
         // These sources learn a speed through a mode change. One that refuses it plays on as it did.
         const int64_t position = bIsStartStream ? m_taken.StartSecond() * kMsPerSecond : PlayTime();
-        static_cast<void>(SetSourceMode({.iMode = PlayMode(ModeNow().m_bStreamReverse, false),
+        static_cast<void>(SetSourceMode({.iMode = PlayMode(m_hold.Now().m_bStreamReverse, false),
                                          .iSpeed = speed,
                                          .pSeekTime = TimeText(position),
                                          .iStreamID = m_taken.Id()}));
@@ -451,7 +435,7 @@ int CPlayerManager::GetPlaySpeed()
         return FilePlayer().GetPlaySpeed();
     }
     const bool inGroup = GetPlayCtrl(QV_PLAY_BACK, device_type).GetGroupIndex() != CPlayCtrl::kNoGroup;
-    return inGroup ? ModeNow().m_bSyncGroupSpeed : GetCurrentSpeed();
+    return inGroup ? m_hold.Now().m_bSyncGroupSpeed : GetCurrentSpeed();
 }
 
 int CPlayerManager::GetCurrentSpeed()

@@ -117,7 +117,7 @@ int CPlayerManager::Sync_FrameEx(int group, bool forward, int state, int mode)
 
     const bool steps = state == QV_FRAME_STEP;
     const auto stepsThatWay = [&](CPlayerManager* member) {
-        return member->IsFrame() && member->ModeNow().m_bPlayReverseStatus != forward;
+        return member->IsFrame() && member->Hold().Now().m_bPlayReverseStatus != forward;
     };
     const bool decodersSuffice = steps && std::ranges::all_of(members, stepsThatWay);
     if (decodersSuffice)
@@ -146,7 +146,7 @@ int CPlayerManager::Sync_Pause(int group, bool pause)
     WaitForGroup(group);
     for (CPlayerManager* member : MembersOf(group))
     {
-        member->ChangeModeState({.kind = ModeEventKind::Pause, .on = pause});
+        member->Hold().Change({.kind = ModeEventKind::Pause, .on = pause});
     }
     const int result = CPlayCtrl::PauseGroup(group, pause, false);
     LOG_INFO("[iResult:%d] Pause is End.", result);
@@ -167,7 +167,7 @@ int CPlayerManager::Sync_SetSpeed(int group, int speed, int decodeType, int thro
     int change = 0;
     for (CPlayerManager* member : MembersOf(group))
     {
-        change = member->ChangeModeState({.kind = ModeEventKind::SpeedSet, .speed = speed}).speedChange;
+        change = member->Hold().Change({.kind = ModeEventKind::SpeedSet, .speed = speed}).speedChange;
     }
     PostToGroup(group, SyncGroupCommand::Speed,
                 [=](CPlayerManager& member) { return member.SetSpeedWithGroup(speed, decodeType); });

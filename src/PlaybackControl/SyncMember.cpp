@@ -91,7 +91,7 @@ std::optional<CPlayerManager::GroupPace> CPlayerManager::PaceOfGroup(int group)
         return std::nullopt;
     }
     const CPlayerManager& first = *members.front();
-    const ModeState mode = first.ModeNow();
+    const ModeState mode = first.Hold().Now();
     return GroupPace{.speed = mode.m_bFrameMode ? mode.m_bFrameBeforeSpeed : first.GroupCtrl().GetCurrentSpeed(),
                      .decodeType = first.m_iDecodeType,
                      .paused = mode.m_PauseStatus,
@@ -112,12 +112,12 @@ void CPlayerManager::TakeOverPace(const GroupPace& pace)
     // The group's queries answer from the flag, so a member that cannot be held is not said to be.
     const bool held = holds && GroupCtrl().Pause(true) == QV_OK;
     const bool steps = pace.stepping && FrameEx(false, !pace.reverse, QV_FRAME_STEP, QV_FRAME_EXIT_AS_BEFORE) == QV_OK;
-    ChangeModeState({.kind = ModeEventKind::JoinsGroup,
-                     .reverse = pace.reverseBeforeSteps,
-                     .on = held,
-                     .enters = holds,
-                     .stepping = steps,
-                     .speed = pace.speed});
+    m_hold.Change({.kind = ModeEventKind::JoinsGroup,
+                   .reverse = pace.reverseBeforeSteps,
+                   .on = held,
+                   .enters = holds,
+                   .stepping = steps,
+                   .speed = pace.speed});
     LOG_INFO(m_stLogInfo, "[iHandle=%d, iSpeed:%d, bPause:%d, bFrame:%d] AddToSyncGroup is param.", Handle(),
              pace.speed, pace.paused, pace.stepping);
 }
@@ -147,7 +147,7 @@ int CPlayerManager::QuitSyncGroup()
         return refusal;
     }
     const int result = LeaveSyncGroup();
-    ChangeModeState(ModeEvent{ModeEventKind::LeavesGroup});
+    m_hold.Change(ModeEvent{ModeEventKind::LeavesGroup});
     return Conclude(result, "", kMemberWording);
 }
 
@@ -233,7 +233,7 @@ int CPlayerManager::SetSpeedWithGroup(int speed, int decodeType)
     SetSpeed(speed, decodeType, kAnyFrames, error);
     if (error != QV_OK)
     {
-        ChangeModeState({.kind = ModeEventKind::SpeedSet, .speed = GroupCtrl().GetCurrentSpeed()});
+        m_hold.Change({.kind = ModeEventKind::SpeedSet, .speed = GroupCtrl().GetCurrentSpeed()});
     }
     return error;
 }

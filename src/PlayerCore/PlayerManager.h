@@ -101,7 +101,7 @@ class CPlayerManager final : public PreviewLogical::CRealStreamObserver,
                              public PlaybackLogical::CStreamDataCallback,
                              public CPlayCtrlOwner,
                              public CLqmReceiver,
-                             private IResumingPlayer,
+                             private IHeldSource,
                              private virtual ControlState,
                              private HostCallbacks,
                              private Settings,
@@ -479,9 +479,9 @@ private:
     SeekState SeekNow() const { return m_seek.Load(); }
     int SourceSpeed() const { return m_sourceAsk.Get(&SourceAsk::speed); }
     bool SourceSendsKeyFramesOnly() const { return m_sourceAsk.Get(&SourceAsk::keyFramesOnly); }
-    /// The mode's one way to change: the event goes through JudgeMode under the state's lock.
-    ModeActions ChangeModeState(const ModeEvent& event);
-    ModeState ModeNow() const { return m_hold.Now(); }
+    /// Who may pause, and the one way back to play: src/PlayerCore/Hold/.
+    CHold& Hold() { return m_hold; }
+    const CHold& Hold() const { return m_hold; }
     void NoteSourceAbilities(const CStreamHead& head, int streamId);
     void ChooseFluidControl(const CStreamHead& head);
     void RouteBlock(const Block& block);
@@ -531,20 +531,17 @@ private:
     /// Measures the device's clock error on a stream's first two key frames.
     void MemFirstIFrameTime(int64_t timeMs, int gopSeconds, bool deep);
     void RunFlowControl(const CCancelToken& token);
-    /// Every way back to play asks a held source to go on through this, which returns at once (CHold::ResumeSource).
-    void ResumeSource();
-    Try TryToResumeSource(int& error) override;
+    // What the hold asks of its player.
+    const LogContext& HoldLog() const override { return m_stLogInfo; }
+    bool AskTakeStream(bool pause, int& code) override;
+    bool WhilePlaying(const std::function<void()>& step) override;
+    bool FlowOwesPlay() override QV_REQUIRES(m_control);
     void GiveUpSource(int error) override;
 
     // All from here on needs the control lock.
     void CheckBuffer() QV_REQUIRES(m_control);
     FlowState FlowNow() QV_REQUIRES(m_control);
     void SetTakeCheckBuffer(const FlowOrder& order) QV_REQUIRES(m_control);
-    /// A resume that the source refuses is asked again, on a thread of its own.
-    void PauseSource(bool pause) QV_REQUIRES(m_control);
-    /// Answers whether the source has done so.
-    bool AskSourceToPause(bool pause) QV_REQUIRES(m_control);
-    bool SourceIsOwedPlay() QV_REQUIRES(m_control);
     /// Takes the stream again from the buffer's edge in the direction of play, or ends the play there.
     void TakeStream() QV_REQUIRES(m_control);
     /// Nothing when the buffer reaches as far as the source can give.
@@ -715,7 +712,6 @@ private:
     [[nodiscard]] int LeaveFrameMode(bool external, int mode) QV_REQUIRES(m_control);
     /// Plays on from frame mode, at the speed from before it.
     [[nodiscard]] int ResumeFromSteps(int speedBefore) QV_REQUIRES(m_control);
-    void ForgetStateBeforeSteps() QV_REQUIRES(m_control);
 
     [[nodiscard]] int StepFile(bool forward, int state);
     /// Whether nothing can turn the stream for a backward step, so that the instant buffer has to serve it.
@@ -732,7 +728,7 @@ private:
 public:
     bool GetPauseStatus();
     bool GetFrameStatus();
-    bool isReversePlay() const { return ModeNow().m_bReverseStatus; }
+    bool isReversePlay() const { return m_hold.Now().m_bReverseStatus; }
     /// The bytes that the decoder has not shown yet.
     int GetRemainBuffer();
     /// What the decoder answers, or a code.

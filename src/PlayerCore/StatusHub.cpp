@@ -68,7 +68,7 @@ bool CPlayerManager::Admits(const Status& status) const
 
 EndMode CPlayerManager::EndModeNow()
 {
-    return {.stepping = IsFrame(), .backward = ModeNow().m_bPlayReverseStatus};
+    return {.stepping = IsFrame(), .backward = m_hold.Now().m_bPlayReverseStatus};
 }
 
 void CPlayerManager::PassEnd(Status& status)
@@ -91,7 +91,7 @@ bool CPlayerManager::ReactTo(Status& status)
     switch (status.status)
     {
     case QV_STATUS_STREAM_STARTED:
-        ChangeModeState({.kind = ModeEventKind::SourceHeld, .on = false});
+        m_hold.Change({.kind = ModeEventKind::SourceHeld, .on = false});
         return true;
     case QV_STATUS_STREAM_FAILED:
         ChangeSeek(SeekEventKind::StreamEnds);
@@ -177,7 +177,8 @@ void CPlayerManager::EndBrokenStream(const Status& status)
 
 void CPlayerManager::PlayOutWhatCame(int streamId)
 {
-    if (m_memBufPool->InputData(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, ModeNow().m_bStreamReverse, streamId) != QV_OK)
+    if (m_memBufPool->InputData(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, m_hold.Now().m_bStreamReverse, streamId) !=
+        QV_OK)
     {
         DoDecodeProgress(QV_STREAM_PLAYBACK_FINISH, nullptr, 0, streamId);
     }

@@ -134,7 +134,7 @@ void CPlayerManager::CheckVkeyBufferThread(const CCancelToken& token)
 void CPlayerManager::HandOverKeys()
 {
     const CScopedLock lock(m_mtxVkey);
-    const bool backward = ModeNow().m_bPlayReverseStatus;
+    const bool backward = m_hold.Now().m_bPlayReverseStatus;
     while (!m_mapVkey.empty())
     {
         const auto entry = m_mapVkey.extract(backward ? std::prev(m_mapVkey.end()) : m_mapVkey.begin());

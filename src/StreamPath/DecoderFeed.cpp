@@ -110,7 +110,7 @@ void CPlayerManager::DoDecodeProgress(int dataType, const uint8_t* data, uint32_
 // that it holds, a step back or the pictures of a turn would wait for the source for nothing.
 void CPlayerManager::FeedPoolsLastGop()
 {
-    if (ModeNow().m_bPlayReverseStatus)
+    if (m_hold.Now().m_bPlayReverseStatus)
     {
         LOG_INFO(m_stLogInfo, "[ihandle=%d] The pool has sent all that it holds: the decoder plays its last GOP.",
                  Handle());
@@ -294,7 +294,7 @@ int CPlayerManager::StartDecoder(CPlayCtrl& control, const CStreamHead& head)
     const int result = control.StartPlay(param);
     if (result == QV_OK)
     {
-        ChangeModeState({.kind = ModeEventKind::DecoderTurned, .reverse = request.bResverPlay});
+        m_hold.Change({.kind = ModeEventKind::DecoderTurned, .reverse = request.bResverPlay});
     }
 
     if (param.keyType == kDefaultSecretKeyType || param.keyType == "256")

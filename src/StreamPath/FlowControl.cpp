@@ -81,7 +81,8 @@ void CPlayerManager::RunFlowControl(const CCancelToken& token)
         }
         else if (m_memBufPool->HasLostRing())
         {
-            PauseSource(false); // A pool that has given its ring up paces the source no more; the decoder does.
+            // A pool that has given its ring up paces the source no more; the decoder does.
+            m_hold.PauseSource(*this, false);
         }
     }
 }
@@ -91,7 +92,7 @@ void CPlayerManager::CheckBuffer()
     const FlowState state = FlowNow();
     if (const std::optional<FlowOrder> order = JudgeFlow(state))
     {
-        const ModeState mode = ModeNow();
+        const ModeState mode = m_hold.Now();
         LOG_DEBUG(m_stLogInfo,
                   "[ihandle=%d, iPercent:%f, iSpeed:%d, m_iStreamSpeed:%d, m_bStreamPause=%d, m_bStreamReverse:%d, "
                   "m_bPlayReverseStatus:%d] CheckBuffer iPercent.",
@@ -106,7 +107,7 @@ FlowState CPlayerManager::FlowNow()
     // What is about to be cleared must not hold back the head that clears it.
     const bool obsolete = IsClearAwaited();
     const bool cut = SeekNow().intake == SourceIntake::Cut;
-    const ModeState mode = ModeNow();
+    const ModeState mode = m_hold.Now();
     return FlowState{.fullRules = m_iFluidMode == 0 || m_iFluidMode == 1,
                      .level = obsolete ? BufferPool::kEmptyLevel : m_memBufPool->GetLevel(),
                      .endBuffered = m_memBufPool->HasEnded(mode.m_bPlayReverseStatus),
@@ -124,8 +125,8 @@ void CPlayerManager::SetTakeCheckBuffer(const FlowOrder& order)
         m_stLogInfo,
         "[ihandle=%d, bPause:%d, iSpeed=%d, m_iStreamSpeed:%d, m_bStreamPause=%d, bTakeStream=%d] SetTakeCheckBuffer "
         "is called.",
-        Handle(), order.bPause, order.iSpeed, SourceSpeed(), ModeNow().m_bStreamPause, order.bTakeStream);
-    PauseSource(order.bPause);
+        Handle(), order.bPause, order.iSpeed, SourceSpeed(), m_hold.Now().m_bStreamPause, order.bTakeStream);
+    m_hold.PauseSource(*this, order.bPause);
     if (order.iSpeed != SourceSpeed() && m_pTakeStream->SetTakeStreamSpeed(order.iSpeed, true))
     {
         m_sourceAsk.Set(&SourceAsk::speed, order.iSpeed);
@@ -136,56 +137,39 @@ void CPlayerManager::SetTakeCheckBuffer(const FlowOrder& order)
     }
 }
 
-void CPlayerManager::PauseSource(bool pause)
+bool CPlayerManager::AskTakeStream(bool pause, int& code)
 {
+    if (!m_pTakeStream->PauseTakeStream(pause, true))
+    {
+        code = PlaybackLogical::CTakeStream::GetLastErrorCode();
+        return false;
+    }
     if (!pause)
     {
-        ResumeSource();
-        return;
+        m_hCheckBuffer.Set(); // The flow control paces the source again from its next look.
     }
-    m_hold.StopAsking();
-    if (!ModeNow().m_bStreamPause)
-    {
-        static_cast<void>(AskSourceToPause(true));
-    }
+    return true;
 }
 
-void CPlayerManager::ResumeSource()
-{
-    if (!m_hold.ResumeSource(*this))
-    {
-        LOG_WARN(m_stLogInfo, QV_ERR_UNSUPPORTED, "[ihandle=%d] The source could not be asked to go on.", Handle());
-    }
-}
-
-bool CPlayerManager::AskSourceToPause(bool pause)
-{
-    const bool done = m_pTakeStream->PauseTakeStream(pause, true);
-    if (done)
-    {
-        ChangeModeState({.kind = ModeEventKind::SourceHeld, .on = pause});
-    }
-    LOG_INFO(m_stLogInfo, "[ihandle=%d] PauseTakeStream is %s.", Handle(), done ? "succeed" : "failed");
-    return done;
-}
-
-IResumingPlayer::Try CPlayerManager::TryToResumeSource(int& error)
+bool CPlayerManager::WhilePlaying(const std::function<void()>& step)
 {
     const CControlScope control(m_control);
-    if (!control || !stream_play_status || m_bIsClosing || !SourceIsOwedPlay())
+    if (!control || !stream_play_status || m_bIsClosing)
     {
-        return Try::NotOwed; // The resume thread runs in no callback, so it is never refused.
+        return false;
     }
-    if (AskSourceToPause(false))
+    step();
+    return true;
+}
+
+bool CPlayerManager::FlowOwesPlay()
+{
+    if (!m_memBufPool->GetFluidControl())
     {
-        m_hCheckBuffer.Set();
-        return Try::Resumed;
+        return true;
     }
-    if (std::exchange(error, PlaybackLogical::CTakeStream::GetLastErrorCode()) == QV_OK)
-    {
-        LOG_WARN(m_stLogInfo, error, "[ihandle=%d] The source refused to go on, and is asked again.", Handle());
-    }
-    return Try::Refused;
+    const std::optional<FlowOrder> order = JudgeFlow(FlowNow());
+    return !order || !order->bPause;
 }
 
 // The host hears why, once, and what came before plays out, as after a break.
@@ -194,21 +178,6 @@ void CPlayerManager::GiveUpSource(int error)
     const int streamId = m_taken.Id();
     CallBackErrorInfo(QV_STATUS_TYPE_STREAM, QV_STATUS_STREAM_FAILED, error, "Play Stream Fail", streamId);
     PlayOutWhatCame(streamId);
-}
-
-// A pause of the host's or of the flow control's ends the asking. One that the flow control would order now does too.
-bool CPlayerManager::SourceIsOwedPlay()
-{
-    if (!ModeNow().m_bStreamPause)
-    {
-        return false;
-    }
-    if (!m_memBufPool->GetFluidControl())
-    {
-        return true;
-    }
-    const std::optional<FlowOrder> order = JudgeFlow(FlowNow());
-    return !order || !order->bPause;
 }
 
 void CPlayerManager::TakeStream()
@@ -224,7 +193,7 @@ void CPlayerManager::TakeStream()
     static_cast<void>(
         GetPlayCtrl().SetStreamStartTime(FRAMIX::kStartEndTime, m_memBufPool->GetPlayEndtime(), m_strTimeZone.Load()));
 
-    const bool reverse = ModeNow().m_bPlayReverseStatus;
+    const bool reverse = m_hold.Now().m_bPlayReverseStatus;
     const std::optional<int64_t> position = PositionBeyondBuffer(reverse);
     if (position)
     {
@@ -286,7 +255,7 @@ void CPlayerManager::WaitForBlockInHand()
 void CPlayerManager::EndAtBufferEdge(bool reverse, int streamId)
 {
     ChangeSeek(SeekEventKind::Cut);
-    PauseSource(true);
+    m_hold.PauseSource(*this, true);
     playctrl_param_object.Set(&PlayCtrlParam::IsClearDecoderBuffer, false);
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
     m_taken.SetEndHandled(false);

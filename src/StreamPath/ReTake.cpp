@@ -47,7 +47,7 @@ void CPlayerManager::ParkOutput()
 void CPlayerManager::ServeFromShownPicture()
 {
     m_taken.SetEndHandled(false); // The pool sends the stream's end again, and the decoder plays out again.
-    m_memBufPool->ChangeMode(m_tSwitchTime, ModeNow().m_bPlayReverseStatus, m_taken.Id());
+    m_memBufPool->ChangeMode(m_tSwitchTime, m_hold.Now().m_bPlayReverseStatus, m_taken.Id());
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
     m_memBufPool->SetResetStream();
 }
@@ -142,7 +142,7 @@ int CPlayerManager::RefetchStream(const StreamOperateParam& operate)
 
 int CPlayerManager::MoveRunningSource(const StreamOperateParam& operate)
 {
-    const bool turns = IsBackwardMode(operate.iMode) != ModeNow().m_bStreamReverse;
+    const bool turns = IsBackwardMode(operate.iMode) != m_hold.Now().m_bStreamReverse;
     const bool changesFrames =
         !IsSessionMode(m_StreamMode) && IsKeyFrameMode(operate.iMode) != SourceSendsKeyFramesOnly();
     if (turns && m_bRangeNarrowed)

@@ -69,7 +69,7 @@ bool CPlayerManager::PrepareRecorded(RecordedStart& start)
     LOG_INFO(m_stLogInfo, "[ihandle=%d, m_iStreamID:%d] %s is param.", Handle(), start.streamId, start.name);
 
     // What is buffered for one direction cannot be followed by a stream in the other.
-    start.clearDecoderBuffer = start.clearDecoderBuffer || start.reverse != ModeNow().m_bPlayReverseStatus;
+    start.clearDecoderBuffer = start.clearDecoderBuffer || start.reverse != m_hold.Now().m_bPlayReverseStatus;
 
     const BufferedPart buffered = FindBufferedPart(start);
     if (buffered == BufferedPart::All)
@@ -167,7 +167,7 @@ void CPlayerManager::CloseRunningSource(bool clearPool)
     SetThrowErrStreamFlag(FRAMIX::kThrowNothing);
 
     m_taken.SetEndHandled(false);
-    ChangeModeState({.kind = ModeEventKind::SourceHeld, .on = false});
+    m_hold.Change({.kind = ModeEventKind::SourceHeld, .on = false});
     ChangeSeek(SeekEventKind::SourceClosed);
 }
 
@@ -178,7 +178,7 @@ void CPlayerManager::ForgetLastPlayback(const RecordedStart& start)
         m_iReverseAbility = -1;
     }
     m_iDecodeType = QV_DECODE_ALL_FRAMES;
-    ChangeModeState({.kind = ModeEventKind::Start, .reverse = start.reverse});
+    m_hold.Change({.kind = ModeEventKind::Start, .reverse = start.reverse});
     m_bIsOutOfTime = false;
     m_bRangeNarrowed = false;
     m_pendingReTake.Store(std::nullopt);
@@ -189,7 +189,7 @@ void CPlayerManager::EnterRecordedState(RecordedStart& start)
 {
     start.taskSpeed = GetCurTaskSpeed();
     m_sourceAsk.Store({.speed = start.taskSpeed, .keyFramesOnly = false});
-    ChangeModeState({.kind = ModeEventKind::SourceTurned, .reverse = start.reverse});
+    m_hold.Change({.kind = ModeEventKind::SourceTurned, .reverse = start.reverse});
     m_StreamMode = start.streamMode;
     m_dwStartTick = XRT_GetTimeTick();
     m_bSetAVKey = false;
@@ -210,7 +210,7 @@ void CPlayerManager::AimDecoder(const RecordedStart& start)
 {
     const bool moves = start.bExternal && start.clearDecoderBuffer && start.window != m_hStartedWnd;
     const bool turns =
-        ChangeModeState({.kind = ModeEventKind::DecoderStarted, .reverse = start.reverse, .on = moves}).happened;
+        m_hold.Change({.kind = ModeEventKind::DecoderStarted, .reverse = start.reverse, .on = moves}).happened;
     if (turns || moves)
     {
         m_szStreamHead.Store({});
@@ -398,13 +398,12 @@ void CPlayerManager::ResetPlayState()
     bIsStartStream = false;
     m_timeErr = 0;
     m_iDecodeType = QV_DECODE_ALL_FRAMES;
-    ChangeModeState(ModeEvent{ModeEventKind::Reset});
+    m_hold.Change(ModeEvent{ModeEventKind::Reset});
     m_sourceAsk.Set(&SourceAsk::keyFramesOnly, false);
     m_taken.SetClearsAtHead(true);
     ChangeSeek(SeekEventKind::Cleared);
     m_iReverseAbility = -1;
     m_szStartedHead.Store({});
-    ForgetStateBeforeSteps();
 }
 
 } // namespace QuorvidPluginManager

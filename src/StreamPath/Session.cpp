@@ -126,7 +126,7 @@ int CPlayerManager::StopPlay(int playType, int deviceType, bool clearHead)
     LOG_INFO(m_stLogInfo, "[ihandle=%d, isPreview:%d, deviceType:%d, clearHead:%d] StopPlay is called!", Handle(),
              playType, deviceType, clearHead);
     const int result = GetPlayCtrl(playType, deviceType).StopPlay();
-    ChangeModeState(ModeEvent{ModeEventKind::Stop});
+    m_hold.Change(ModeEvent{ModeEventKind::Stop});
     if (clearHead)
     {
         m_szStreamHead.Store({});

@@ -57,7 +57,7 @@ void CPlayerManager::WatchSourceSilence(const CCancelToken& token, std::chrono::
 // another position owes its new stream.
 bool CPlayerManager::SourceOwesData()
 {
-    if (!stream_play_status || ModeNow().m_bStreamPause || GetPauseStatus())
+    if (!stream_play_status || m_hold.Now().m_bStreamPause || GetPauseStatus())
     {
         return false;
     }

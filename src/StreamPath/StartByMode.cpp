@@ -442,7 +442,7 @@ void CPlayerManager::OpenRecordedStream(const QVStreamParam& request)
     start.streamId = m_taken.Id();
 
     playctrl_param_object.Set(&PlayCtrlParam::streamMode, start.decoderMode);
-    ChangeModeState({.kind = ModeEventKind::SourceTurned, .reverse = start.reverse});
+    m_hold.Change({.kind = ModeEventKind::SourceTurned, .reverse = start.reverse});
     m_bOptimize_mode = false;
     OpenSourceByMode(start, general);
 }

@@ -1,11 +1,31 @@
-#include "PlayerCore/Hold/ModeState.h"
+#include "PlayerCore/Hold/Hold.h"
 
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <span>
+#include <vector>
 
 namespace QuorvidPluginManager
 {
+
+// A failing row names the fields.
+void PrintTo(const ModeState& s, std::ostream* os)
+{
+    *os << "{pause " << s.m_PauseStatus << ", frame " << s.m_bFrameMode << ", replay " << s.m_bFrameBackReplay
+        << ", speed before " << s.m_bFrameBeforeSpeed << ", reverse before " << s.m_bFrameBeforeReverseStatus
+        << ", host reverse " << s.m_bReverseStatus << ", decoder reverse " << s.m_bPlayReverseStatus
+        << ", source reverse " << s.m_bStreamReverse << ", source paused " << s.m_bStreamPause << ", group speed "
+        << s.m_bSyncGroupSpeed << "}";
+}
+
+void PrintTo(const ModeActions& a, std::ostream* os)
+{
+    *os << "{reverse " << a.reverse << ", turns decoder " << a.turnsDecoder << ", leaves steps " << a.leavesSteps
+        << ", ends hold " << a.endsHold << ", speed before " << a.speedBefore << ", speed change " << a.speedChange
+        << ", happened " << a.happened << ", by replay " << a.byReplay << "}";
+}
+
 namespace
 {
 
@@ -50,6 +70,13 @@ const ModeState kSteppedAgainstBackward = With(kBackward, [](ModeState& s) {
     s.m_bPlayReverseStatus = false;
 });
 const ModeState kSteppedAgainstForward = With(kSteppedForward, [](ModeState& s) { s.m_bPlayReverseStatus = true; });
+/// What the steps kept from before them is spent.
+ModeState Forgotten(ModeState state)
+{
+    state.m_bFrameBeforeSpeed = 0;
+    state.m_bFrameBeforeReverseStatus = false;
+    return state;
+}
 /// A member of a sync group keeps its pause and frame mode for the host's queries.
 const ModeState kGroupStepping = With(kSteppedForward, [](ModeState& s) {
     s.m_PauseStatus = true;
@@ -83,15 +110,15 @@ TEST(ModeRules, ATurnIsJudgedAgainstTheHostsDirection)
         {"stepping with forward play, a turn",
          kSteppedForward,
          steppingToBackward,
-         {asking(kSteppedForward, true), {.reverse = true, .leavesSteps = true}}},
+         {kSteppedForward, {.reverse = true, .leavesSteps = true}}},
         {"after a step forward in backward play, a turn forward",
          kSteppedAgainstBackward,
          steppingToForward,
-         {asking(kSteppedAgainstBackward, false), {.leavesSteps = true}}},
+         {kSteppedAgainstBackward, {.leavesSteps = true}}},
         {"after a step back in forward play, a turn backward",
          kSteppedAgainstForward,
          steppingToBackward,
-         {asking(kSteppedAgainstForward, true), {.reverse = true, .leavesSteps = true}}},
+         {kSteppedAgainstForward, {.reverse = true, .leavesSteps = true}}},
         {"after a step forward in backward play, backward again",
          kSteppedAgainstBackward,
          steppingToBackward,
@@ -141,24 +168,25 @@ TEST(ModeRules, StepsKeepWhatTheyLeaveAndLeavingGoesBackToIt)
         {"leaving as before, after a step against backward play",
          kSteppedAgainstBackward,
          leave(StepExit::AsBefore),
-         {kSteppedAgainstBackward, {.reverse = true, .turnsDecoder = true, .speedBefore = kFast}}},
+         {Forgotten(kSteppedAgainstBackward), {.reverse = true, .turnsDecoder = true, .speedBefore = kFast}}},
         {"leaving forward, after a step against backward play",
          kSteppedAgainstBackward,
          leave(StepExit::Forward),
-         {With(kSteppedAgainstBackward, [](ModeState& s) { s.m_bReverseStatus = false; }), {.speedBefore = kFast}}},
+         {Forgotten(With(kSteppedAgainstBackward, [](ModeState& s) { s.m_bReverseStatus = false; })),
+          {.speedBefore = kFast}}},
         {"leaving backward from forward steps",
          kSteppedForward,
          leave(StepExit::Backward),
-         {With(kSteppedForward, [](ModeState& s) { s.m_bReverseStatus = true; }),
+         {With(kForward, [](ModeState& s) { s.m_bReverseStatus = true; }),
           {.reverse = true, .turnsDecoder = true, .speedBefore = kFast}}},
         {"a group member leaves its steps",
          kGroupStepping,
          leave(StepExit::AsBefore),
-         {With(kGroupStepping,
-               [](ModeState& s) {
-                   s.m_PauseStatus = false;
-                   s.m_bFrameMode = false;
-               }),
+         {Forgotten(With(kGroupStepping,
+                         [](ModeState& s) {
+                             s.m_PauseStatus = false;
+                             s.m_bFrameMode = false;
+                         })),
           {.speedBefore = kFast}}},
         {"the host leaves frame mode that the decoder is not in",
          kGroupStepping,
@@ -232,11 +260,19 @@ TEST(ModeRules, PausesSpeedsAndTheGroupsCommands)
           {}}},
         {"a turn ends the hold outside a group", kPausedBackward, {.kind = Kind::TurnEndsHold}, {kBackward, {}}},
         {"but not in one", kGroupStepping, {.kind = Kind::TurnEndsHold, .inGroup = true}, {kGroupStepping, {}}},
+        {"a turn that ends the steps goes back to their speed",
+         kSteppedAgainstBackward,
+         {.kind = Kind::TurnEndsHold, .stepping = true},
+         {Forgotten(kSteppedAgainstBackward), {.speedBefore = kFast}}},
+        {"and in a group keeps the hold for the group's queries",
+         kGroupStepping,
+         {.kind = Kind::TurnEndsHold, .inGroup = true, .stepping = true},
+         {Forgotten(kGroupStepping), {.speedBefore = kFast}}},
     };
     ExpectRows(rows);
 }
 
-TEST(ModeRules, StartsStopsAndSeeksMoveTheDirectionsAndTheHold)
+TEST(ModeRules, StartsAndStopsMoveTheDirectionsAndTheHold)
 {
     const Row rows[] = {
         {"a start backward",
@@ -270,17 +306,56 @@ TEST(ModeRules, StartsStopsAndSeeksMoveTheDirectionsAndTheHold)
                }),
           {}}},
         {"the playback closes",
-         kGroupStepping,
+         With(kGroupStepping, [](ModeState& s) { s.m_bStreamReverse = true; }),
          {.kind = Kind::Reset},
-         {With(kSteppedForward, [](ModeState& s) { s.m_bStreamReverse = false; }), {}}},
-        {"a paused seek's decoder turns to the host's direction",
-         With(kPausedForward, [](ModeState& s) { s.m_bPlayReverseStatus = true; }),
-         {.kind = Kind::DecoderTurned},
+         {kForward, {}}},
+    };
+    ExpectRows(rows);
+}
+
+// A seek or a step in a hold happens under it: neither lets the pause or frame mode go, nor spends what the steps kept
+// from before them. A seek turns the decoder to the host's direction where a step left it running the other way, and
+// takes the source again, which ends the source's pause; a step keeps the hold, and in a group holds for its queries.
+TEST(ModeRules, ASeekAndAStepInAHoldKeepIt)
+{
+    const auto heldSource = [](ModeState state) {
+        state.m_bStreamPause = true;
+        return state;
+    };
+    const auto decoderBackward = [](ModeState state) {
+        state.m_bPlayReverseStatus = true;
+        return state;
+    };
+    const ModeState groupPaused = With(kPausedForward, [](ModeState& s) { s.m_bSyncGroupSpeed = 2; });
+    const ModeEvent seekTurns{.kind = Kind::DecoderTurned};
+    const ModeEvent seekTakes{.kind = Kind::SourceHeld};
+    const ModeEvent hostsStep{.kind = Kind::Step, .external = true};
+    const ModeEvent groupsStep{.kind = Kind::Step, .external = true, .inGroup = true};
+    const Row rows[] = {
+        {"a paused seek takes the source again", heldSource(kPausedForward), seekTakes, {kPausedForward, {}}},
+        {"and turns the decoder to the host's direction",
+         decoderBackward(kPausedForward),
+         seekTurns,
          {kPausedForward, {}}},
-        {"and a group's stepping one",
-         With(kGroupStepping, [](ModeState& s) { s.m_bPlayReverseStatus = true; }),
-         {.kind = Kind::DecoderTurned},
-         {kGroupStepping, {}}},
+        {"a paused seek in a group", heldSource(groupPaused), seekTakes, {groupPaused, {}}},
+        {"a seek in frame mode after a step back", decoderBackward(kSteppedForward), seekTurns, {kSteppedForward, {}}},
+        {"its source taken again", heldSource(kSteppedAgainstBackward), seekTakes, {kSteppedAgainstBackward, {}}},
+        {"a stepping seek in a group", decoderBackward(kGroupStepping), seekTurns, {kGroupStepping, {}}},
+        {"a group's stepping seek takes the source again", heldSource(kGroupStepping), seekTakes, {kGroupStepping, {}}},
+        {"a step in a pause keeps it", kPausedForward, hostsStep, {kPausedForward, {}}},
+        {"a step in a group's pause holds for the group",
+         groupPaused,
+         groupsStep,
+         {With(groupPaused, [](ModeState& s) { s.m_bFrameMode = true; }), {}}},
+        {"a step in frame mode keeps what the first one kept",
+         kSteppedAgainstBackward,
+         hostsStep,
+         {kSteppedAgainstBackward, {}}},
+        {"a step in a group's frame mode", kGroupStepping, groupsStep, {kGroupStepping, {}}},
+        {"a step while the instant buffer serves the steps",
+         With(kSteppedForward, [](ModeState& s) { s.m_bFrameBackReplay = true; }),
+         hostsStep,
+         {With(kSteppedForward, [](ModeState& s) { s.m_bFrameBackReplay = true; }), {.byReplay = true}}},
     };
     ExpectRows(rows);
 }
@@ -308,6 +383,41 @@ TEST(ModeRules, TwoCallsInARow)
     // A group's speed, and the host's speed after it.
     state = JudgeMode(kForward, {.kind = Kind::SpeedSet, .speed = 3}).state;
     EXPECT_EQ(JudgeMode(state, {.kind = Kind::SpeedSet, .speed = 1}).actions.speedChange, -2);
+}
+
+// What the hold changes is what its check looked at: a state that moves while the check runs is judged again, and
+// checked again.
+TEST(ModeRules, AChangeAppliesOnlyToTheStateThatItsCheckSaw)
+{
+    const ModeEvent turnBackward{.kind = Kind::Turn, .reverse = true};
+    CHold hold;
+    hold.Change({.kind = Kind::DecoderTurned, .reverse = true});
+    std::vector<ModeActions> checked;
+    ModeActions actions;
+    const int result = hold.ChangeUnlessRefused(
+        turnBackward,
+        [&](const ModeActions& planned) {
+            checked.push_back(planned);
+            if (checked.size() == 1)
+            {
+                hold.Change({.kind = Kind::DecoderTurned}); // As the decoder's intake may, meanwhile.
+            }
+            return QV_OK;
+        },
+        actions);
+    EXPECT_EQ(result, QV_OK);
+    ASSERT_EQ(checked.size(), 2U);
+    EXPECT_EQ(checked[0], (ModeActions{.reverse = true, .endsHold = true}));
+    EXPECT_EQ(checked[1], (ModeActions{.reverse = true, .turnsDecoder = true}));
+    EXPECT_EQ(actions, checked[1]);
+    EXPECT_TRUE(hold.Now().m_bReverseStatus);
+
+    // A refusal changes nothing.
+    const ModeState before = hold.Now();
+    EXPECT_EQ(hold.ChangeUnlessRefused(
+                  {.kind = Kind::Turn}, [](const ModeActions&) { return QV_ERR_UNSUPPORTED; }, actions),
+              QV_ERR_UNSUPPORTED);
+    EXPECT_EQ(hold.Now(), before);
 }
 
 TEST(ModeRules, FrameModeAnswersAsAPause)

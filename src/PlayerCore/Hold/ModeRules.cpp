@@ -25,6 +25,12 @@ void KeepStateBeforeSteps(ModeState& state, int speed)
     state.m_bFrameBeforeReverseStatus = state.m_bPlayReverseStatus;
 }
 
+void ForgetStateBeforeSteps(ModeState& state)
+{
+    state.m_bFrameBeforeSpeed = 0;
+    state.m_bFrameBeforeReverseStatus = false;
+}
+
 /// An exit that names a direction is the host's direction from then on.
 void AskExitDirection(ModeState& state, StepExit exit)
 {
@@ -34,7 +40,7 @@ void AskExitDirection(ModeState& state, StepExit exit)
     }
 }
 
-void Step(ModeState& state, const ModeEvent& event)
+ModeActions Step(ModeState& state, const ModeEvent& event)
 {
     if (event.enters)
     {
@@ -46,6 +52,7 @@ void Step(ModeState& state, const ModeEvent& event)
         Hold(state);
     }
     AskExitDirection(state, event.exitMode);
+    return {.byReplay = state.m_bFrameBackReplay};
 }
 
 ModeActions LeaveSteps(ModeState& state, const ModeEvent& event)
@@ -65,11 +72,13 @@ ModeActions LeaveSteps(ModeState& state, const ModeEvent& event)
         EndHold(state);
     }
     AskExitDirection(state, event.exitMode);
+    ForgetStateBeforeSteps(state); // The actions carry what play goes back to.
     return actions;
 }
 
 // A turn is judged against the host's direction: in frame mode the decoder may run the other way after a step against
-// the play, and the turn then ends the steps, into the direction asked.
+// the play, and the turn then ends the steps, into the direction asked. Leaving them takes the direction, unless it is
+// refused.
 ModeActions Turn(ModeState& state, const ModeEvent& event)
 {
     ModeActions actions{.reverse = event.reverse};
@@ -83,7 +92,26 @@ ModeActions Turn(ModeState& state, const ModeEvent& event)
         actions.turnsDecoder = event.reverse != state.m_bPlayReverseStatus;
         actions.endsHold = !actions.turnsDecoder && turnsForHost;
     }
-    state.m_bReverseStatus = event.reverse;
+    if (!actions.leavesSteps)
+    {
+        state.m_bReverseStatus = event.reverse;
+    }
+    return actions;
+}
+
+/// A turn that is no step ends pause and frame mode, outside a group; one that ends the steps goes back to the speed
+/// from before them.
+ModeActions TurnEndsHold(ModeState& state, const ModeEvent& event)
+{
+    const ModeActions actions{.speedBefore = event.stepping ? state.m_bFrameBeforeSpeed : 0};
+    if (event.stepping)
+    {
+        ForgetStateBeforeSteps(state);
+    }
+    if (!event.inGroup)
+    {
+        EndHold(state);
+    }
     return actions;
 }
 
@@ -111,6 +139,7 @@ void Note(ModeState& state, const ModeEvent& event)
         break;
     case ModeEventKind::Reset:
         EndHold(state);
+        ForgetStateBeforeSteps(state);
         state.m_bSyncGroupSpeed = 0;
         state.m_bStreamReverse = false;
         break;
@@ -138,8 +167,7 @@ void Note(ModeState& state, const ModeEvent& event)
         state.m_bPlayReverseStatus = event.reverse;
         break;
     case ModeEventKind::StepsForgotten:
-        state.m_bFrameBeforeSpeed = 0;
-        state.m_bFrameBeforeReverseStatus = false;
+        ForgetStateBeforeSteps(state);
         break;
     case ModeEventKind::FrameBackBegins:
         state.m_bFrameBeforeSpeed = event.speed;
@@ -149,12 +177,6 @@ void Note(ModeState& state, const ModeEvent& event)
     case ModeEventKind::HostDirection:
         state.m_bReverseStatus = event.reverse;
         EndHold(state);
-        break;
-    case ModeEventKind::TurnEndsHold:
-        if (!event.inGroup)
-        {
-            EndHold(state);
-        }
         break;
     case ModeEventKind::LeavesGroup:
         EndHold(state);
@@ -182,7 +204,7 @@ ModeStep JudgeMode(ModeState state, const ModeEvent& event)
         }
         break;
     case ModeEventKind::Step:
-        Step(next, event);
+        step.actions = Step(next, event);
         break;
     case ModeEventKind::LeaveSteps:
         step.actions = LeaveSteps(next, event);
@@ -192,6 +214,9 @@ ModeStep JudgeMode(ModeState state, const ModeEvent& event)
         break;
     case ModeEventKind::Turn:
         step.actions = Turn(next, event);
+        break;
+    case ModeEventKind::TurnEndsHold:
+        step.actions = TurnEndsHold(next, event);
         break;
     case ModeEventKind::SpeedSet:
         step.actions.speedChange = event.speed - next.m_bSyncGroupSpeed;

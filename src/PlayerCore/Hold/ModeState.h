@@ -27,22 +27,24 @@ struct ModeState
 
 enum class ModeEventKind
 {
-    Start,           ///< A recording opens in `reverse`, which the host asked for.
-    Reset,           ///< The playback has closed: nothing is held, and the source is asked for forward play.
-    Stop,            ///< The decoder has stopped: both of its directions are forward.
-    Pause,           ///< The host's pause, or the group's, begins or ends (`on`).
-    SourceHeld,      ///< The source has been paused or resumed (`on`).
-    SourceTurned,    ///< The source sends in `reverse` from now on.
-    DecoderTurned,   ///< The decoder plays in `reverse` from now on.
-    DecoderStarted,  ///< A decoder starts in `reverse`; one that turns by that is held no more.
-    Step,            ///< A step, which `enters` frame mode at the decoder's `speed` unless it is in it already.
-    LeaveSteps,      ///< Frame mode ends, by the exit `exitMode`; `stepping` if the decoder was in it.
-    StepsForgotten,  ///< What was kept from before the steps is spent.
+    Start,          ///< A recording opens in `reverse`, which the host asked for.
+    Reset,          ///< The playback has closed: nothing is held or kept, and the source is asked for forward play.
+    Stop,           ///< The decoder has stopped: both of its directions are forward.
+    Pause,          ///< The host's pause, or the group's, begins or ends (`on`).
+    SourceHeld,     ///< The source has been paused or resumed (`on`).
+    SourceTurned,   ///< The source sends in `reverse` from now on.
+    DecoderTurned,  ///< The decoder plays in `reverse` from now on.
+    DecoderStarted, ///< A decoder starts in `reverse`; one that turns by that is held no more.
+    Step,           ///< A step, which `enters` frame mode at the decoder's `speed` unless it is in it already.
+    LeaveSteps,     ///< Frame mode ends, by the exit `exitMode`; `stepping` if the decoder was in it, which spends what
+                    ///< was kept from before the steps.
+    StepsForgotten, ///< Steps through the instant buffer have met the file's end: what they kept is spent.
     FrameBackBegins, ///< Backward steps go through the instant buffer, from the decoder's `speed`.
     FrameBackEnds,
     Turn,          ///< The host asks for `reverse`; `stepping` if the decoder is in frame mode.
     HostDirection, ///< The host's direction is `reverse`, in which the decoder plays on: pause and frame mode end.
-    TurnEndsHold,  ///< A turn that is no step has ended pause and frame mode, outside a group (`inGroup`).
+    TurnEndsHold,  ///< A turn that is no step ends pause and frame mode, outside a group (`inGroup`); `stepping` if the
+                   ///< decoder was in frame mode, whose kept speed it goes back to.
     SpeedSet,      ///< `speed` is the host's, or the group's.
     JoinsGroup,    ///< The player has taken over its group's pace: paused `on`, stepping `stepping`.
     LeavesGroup,
@@ -65,7 +67,7 @@ struct ModeEvent
     bool external = false; ///< Step, LeaveSteps: the host's own call.
     bool inGroup = false;  ///< Step, TurnEndsHold.
     bool enters = false;   ///< Step.
-    bool stepping = false; ///< LeaveSteps, Turn, JoinsGroup.
+    bool stepping = false; ///< LeaveSteps, Turn, TurnEndsHold, JoinsGroup.
     StepExit exitMode = StepExit::AsBefore; ///< Step, LeaveSteps.
     int speed = 0;                          ///< Step, FrameBackBegins, SpeedSet, JoinsGroup.
 };
@@ -77,9 +79,10 @@ struct ModeActions
     bool turnsDecoder = false; ///< Turn, LeaveSteps: the decoder is to turn to it.
     bool leavesSteps = false;  ///< Turn: frame mode ends, into that direction.
     bool endsHold = false;     ///< Turn: the decoder plays that way already, and only its pause ends.
-    int speedBefore = 0;       ///< LeaveSteps: the speed to go back to.
+    int speedBefore = 0;       ///< LeaveSteps, TurnEndsHold: the speed to go back to.
     int speedChange = 0;       ///< SpeedSet: from the last speed to this one.
     bool happened = false;     ///< FrameBackEnds: it was running. DecoderStarted: the decoder turned.
+    bool byReplay = false;     ///< Step: the steps go through the instant buffer already.
 
     bool operator==(const ModeActions&) const = default;
 };
