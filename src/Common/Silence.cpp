@@ -1,5 +1,7 @@
 #include "Common/Silence.h"
 
+#include <utility>
+
 CStreamActivity::CDelivery::CDelivery(CStreamActivity& activity) : m_activity(activity)
 {
     ++m_activity.m_iDelivering;
@@ -19,19 +21,25 @@ CSilenceJudge::CSilenceJudge(const CStreamActivity& activity, std::chrono::milli
 bool CSilenceJudge::Look(bool owed)
 {
     const Clock::time_point now = Clock::now();
-    if (const uint64_t blocks = m_activity.Blocks(); blocks != m_uBlocksSeen)
+    const uint64_t blocks = m_activity.Blocks();
+    const bool hasNewBlocks = blocks != std::exchange(m_uBlocksSeen, blocks);
+    if (hasNewBlocks)
     {
-        m_uBlocksSeen = blocks;
         m_bTold = false;
-        m_tQuietSince = now;
-        return false;
     }
     if (!owed || m_activity.IsDelivering())
     {
-        m_tQuietSince = now;
+        m_quietSince.reset();
         return false;
     }
-    if (m_bTold || now - m_tQuietSince < m_period)
+    // A block, or the end of a time in which nothing was owed, may have come at any moment since the last look: the
+    // silence is timed from this one, so that it is never told early.
+    if (hasNewBlocks || !m_quietSince)
+    {
+        m_quietSince = now;
+        return false;
+    }
+    if (m_bTold || now - *m_quietSince < m_period)
     {
         return false;
     }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 /// How long a stream may send nothing before it is told to have fallen silent.
 inline constexpr std::chrono::seconds kSilencePeriod{10};
@@ -55,6 +56,7 @@ private:
     const CStreamActivity& m_activity;
     const std::chrono::milliseconds m_period;
     uint64_t m_uBlocksSeen;
-    Clock::time_point m_tQuietSince = Clock::now();
+    /// Since when the stream has owed blocks and sent none, as far as the looks have seen; empty while it owes none.
+    std::optional<Clock::time_point> m_quietSince = Clock::now();
     bool m_bTold = false;
 };

@@ -171,9 +171,12 @@ TEST_P(Silence, IsToldOnceEachTimeAndPlayGoesOnWhenTheDataComesBackToTheEnd)
     ExpectNoneTold(2);
 }
 
+// The source has sent its last block before the hold, which may end at any moment between two looks of the watch:
+// the silence is timed from the moment that play goes on.
 TEST_P(Silence, IsNotToldWhilePausedOnlyOncePlayGoesOn)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndLetFallSilent());
+    WaitForSilence();
     ASSERT_EQ(QV_Pause(m_player.Handle(), 1), QV_OK);
     ASSERT_EQ(m_player.Count(QV_STATUS_STREAM_ABNORMAL), 0U) << "The pause came too late.";
     ExpectNoneTold();
@@ -186,6 +189,7 @@ TEST_P(Silence, IsNotToldWhilePausedOnlyOncePlayGoesOn)
 TEST_P(Silence, IsNotToldInFrameModeOnlyOncePlayGoesOn)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndLetFallSilent());
+    WaitForSilence();
     ASSERT_EQ(QV_Frame(m_player.Handle(), 0), QV_OK);
     ASSERT_EQ(m_player.Count(QV_STATUS_STREAM_ABNORMAL), 0U) << "The step came too late.";
     ExpectNoneTold();
