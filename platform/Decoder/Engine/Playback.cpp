@@ -113,6 +113,9 @@ void CPlayback::GoOnFromShown(bool goesOn)
 {
     const CScopedLock lock(m_pipeline.mutex);
     m_pipeline.gate.afterMs = goesOn ? GoOnMs() : std::nullopt;
+    // The data that goes on from the shown picture owes no picture of its own to a hold that a clear left: the next
+    // one is a step's, or play's.
+    m_pipeline.owed.firstPicture = m_pipeline.owed.firstPicture && !m_pipeline.gate.afterMs;
     m_pipeline.wakeup.Ring();
 }
 
