@@ -128,28 +128,49 @@ void CDecodeLoop::Run()
 std::optional<InputItem> CDecodeLoop::TakeItem()
 {
     CUniqueLock lock(m_pipeline.mutex);
-    m_pipeline.isDecoding = false;
-    m_pipeline.decoderMayGo.wait(
-        lock, [&]() QV_REQUIRES(m_pipeline.mutex) { return m_pipeline.isStopping || !m_pipeline.input.IsEmpty(); });
-    if (m_pipeline.isStopping)
+    // A clear or a turn is followed as soon as it comes: the codec forgets what it holds while the source is asked for
+    // the new data, not once that has come.
+    for (;;)
     {
-        return std::nullopt;
-    }
-    m_pipeline.isDecoding = true;
-    const Orders orders{.clears = m_pipeline.clears,
-                        .turns = m_pipeline.turns,
-                        .direction = m_pipeline.direction,
-                        .gate = m_pipeline.gate,
-                        .settings = m_pipeline.settings,
-                        .isDragging = m_pipeline.isDragging,
-                        .isBehind = m_pipeline.IsLive() && !m_pipeline.hold.IsHeld() &&
-                                    m_pipeline.input.BacklogMs() > kLiveBacklogMs};
-    InputItem item = m_pipeline.input.Pop();
-    lock.unlock();
+        m_pipeline.isDecoding = false;
+        m_pipeline.decoderMayGo.wait(
+            lock, [&]() QV_REQUIRES(m_pipeline.mutex) { return !m_pipeline.input.IsEmpty() || IsVoid(); });
+        if (m_pipeline.isStopping)
+        {
+            return std::nullopt;
+        }
+        m_pipeline.isDecoding = true;
+        const Orders orders = OrdersNow();
+        std::optional<InputItem> item;
+        if (!m_pipeline.input.IsEmpty())
+        {
+            item = m_pipeline.input.Pop();
+        }
+        lock.unlock();
 
-    m_pipeline.inputMayGo.notify_all();
-    Follow(orders);
-    return item;
+        if (item)
+        {
+            m_pipeline.inputMayGo.notify_all();
+        }
+        Follow(orders);
+        if (item)
+        {
+            return item;
+        }
+        lock.lock();
+    }
+}
+
+CDecodeLoop::Orders CDecodeLoop::OrdersNow() const
+{
+    return {.clears = m_pipeline.clears,
+            .turns = m_pipeline.turns,
+            .direction = m_pipeline.direction,
+            .gate = m_pipeline.gate,
+            .settings = m_pipeline.settings,
+            .isDragging = m_pipeline.isDragging,
+            .isBehind =
+                m_pipeline.IsLive() && !m_pipeline.hold.IsHeld() && m_pipeline.input.BacklogMs() > kLiveBacklogMs};
 }
 
 void CDecodeLoop::Follow(const Orders& orders)

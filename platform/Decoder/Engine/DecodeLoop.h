@@ -22,7 +22,7 @@ public:
     void Run();
 
 private:
-    /// What the callers had asked for when the present item was taken.
+    /// What the callers had asked for when the present item was taken, or a clear or a turn was followed.
     struct Orders
     {
         uint64_t clears = 0;
@@ -48,6 +48,7 @@ private:
     };
 
     std::optional<InputItem> TakeItem();
+    Orders OrdersNow() const QV_REQUIRES(m_pipeline.mutex);
     void Follow(const Orders& orders);
 
     void Handle(const CodedFramePtr& frame);
