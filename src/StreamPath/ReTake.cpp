@@ -15,6 +15,15 @@ namespace QuorvidPluginManager
 
 using Base::BoundedText;
 
+namespace
+{
+
+/// A step waits no longer for a seek's picture. Without it the pool cannot go on from the shown one, and the step takes
+/// what the decoder holds.
+constexpr std::chrono::seconds kSeekPicturePatience{1};
+
+} // namespace
+
 bool CPlayerManager::IsClearAwaited() const
 {
     return playctrl_param_object.Get(&PlayCtrlParam::IsClearDecoderBuffer);
@@ -55,6 +64,9 @@ void CPlayerManager::ServeFromShownPicture()
 void CPlayerManager::ResendStreamSameDirection()
 {
     LOG_INFO(m_stLogInfo, "[iHandle=%d] ResendStreamSameDirection is Called.", Handle());
+    // The pool goes on from the shown picture: one that follows a seek at once goes on from the seek's, once it shows.
+    static_cast<void>(m_seek.AwaitUntil([](const SeekState& seek) { return seek.isRendered; },
+                                        std::chrono::steady_clock::now() + kSeekPicturePatience));
     if (CanServeFromPool())
     {
         ParkOutput();

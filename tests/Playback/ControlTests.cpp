@@ -380,6 +380,22 @@ TEST(Step, ShowsEveryFrameWhileThePoolSendsKeyFramesOnly)
     EXPECT_THAT(frames, testing::Each(testing::Truly([](int frame) { return frame % kRate == 0; })));
 }
 
+// The host steps before the seek's picture has come: the step goes on from it, not from the next key frame.
+TEST(Step, RightAfterASeekInTheKeyFrameBandShowsTheNextFrame)
+{
+    CPlayback playback({}, {.frames = 750});
+    ASSERT_EQ(playback.player.Configure(SwitchMode(1)), QV_OK);
+    playback.Start();
+    QV_SetSpeed(playback.Handle(), 7);
+    for (const int second : {6, 12, 18})
+    {
+        ASSERT_EQ(QV_Pause(playback.Handle(), 1), QV_OK);
+        ASSERT_EQ(Seek(playback.player, second), QV_OK);
+        EXPECT_EQ(playback.Step(kForward), second * kRate + 1) << "after the seek to " << second;
+        ASSERT_EQ(QV_FrameEx(playback.Handle(), 0, QV_FRAME_LEAVE, QV_FRAME_EXIT_FORWARD), QV_OK);
+    }
+}
+
 TEST(Step, ThatTakesTheStreamAgainStaysInFrameMode)
 {
     CPlayback playback;
