@@ -276,6 +276,13 @@ bool CPlayStream::AwaitPicture(int64_t shownMs, std::chrono::steady_clock::time_
     return isReady;
 }
 
+bool CPlayStream::AwaitRendered(std::chrono::steady_clock::time_point deadline) const
+{
+    bool isRendered = false;
+    WithPlaybackIfAny([&](CPlayback& playback) { isRendered = playback.AwaitRendered(deadline); });
+    return isRendered;
+}
+
 int CPlayStream::SetStretchPlay(int setting, int value, int& answer)
 {
     if (setting <= kStretchDrawMode)

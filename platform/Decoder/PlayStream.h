@@ -94,6 +94,9 @@ public:
     /// Waits until a picture is ready to show, or one other than that of `shownMs` (`kNoTime` for none) shows. False
     /// at the end of the data, at the deadline, or without a start.
     [[nodiscard]] bool AwaitPicture(int64_t shownMs, std::chrono::steady_clock::time_point deadline) const;
+    /// Waits until the first picture after the last start or clear has been shown. False at the end of the data, at the
+    /// deadline, or without a start.
+    [[nodiscard]] bool AwaitRendered(std::chrono::steady_clock::time_point deadline) const;
     /// Enters frame mode, and holds the picture as a pause does, without a step.
     [[nodiscard]] bool HoldForSteps();
     /// Takes a `StretchSetting`, whose answer goes to `answer` if it has one. Answers 0 or the code.

@@ -94,6 +94,9 @@ public:
     /// Waits until a picture is ready to show, or one other than that of `shownMs` shows. False at the end of the data,
     /// at the deadline, or without a decoder.
     [[nodiscard]] bool AwaitPicture(int64_t shownMs, std::chrono::steady_clock::time_point deadline) const;
+    /// Waits until the first picture after the last start or clear has been shown. False at the end of the data, at the
+    /// deadline, or without a decoder.
+    [[nodiscard]] bool AwaitRendered(std::chrono::steady_clock::time_point deadline) const;
     /// True without a decoder.
     bool IsFrame() const;
     /// Enters frame mode, and holds the picture, without a step.

@@ -113,6 +113,12 @@ bool CPlayCtrl::AwaitPicture(int64_t shownMs, std::chrono::steady_clock::time_po
     return call && call->AwaitPicture(shownMs, deadline);
 }
 
+bool CPlayCtrl::AwaitRendered(std::chrono::steady_clock::time_point deadline) const
+{
+    const CDecoderCall call = Call();
+    return call && call->AwaitRendered(deadline);
+}
+
 int CPlayCtrl::HoldForSteps()
 {
     return Call().Forward(kInfoLines, &CPlayStream::HoldForSteps);

@@ -64,9 +64,13 @@ void CPlayerManager::ServeFromShownPicture()
 void CPlayerManager::ResendStreamSameDirection()
 {
     LOG_INFO(m_stLogInfo, "[iHandle=%d] ResendStreamSameDirection is Called.", Handle());
-    // The pool goes on from the shown picture: one that follows a seek at once goes on from the seek's, once it shows.
-    static_cast<void>(m_seek.AwaitUntil([](const SeekState& seek) { return seek.isRendered; },
-                                        std::chrono::steady_clock::now() + kSeekPicturePatience));
+    // The pool goes on from the shown picture: a step that follows a seek at once goes on from the seek's, once the
+    // decoder has shown it and the seek has been told so. A render told of an earlier picture may come after the clear.
+    const auto giveUp = std::chrono::steady_clock::now() + kSeekPicturePatience;
+    if (GetPlayCtrl().AwaitRendered(giveUp))
+    {
+        static_cast<void>(m_seek.AwaitUntil([](const SeekState& seek) { return seek.isRendered; }, giveUp));
+    }
     if (CanServeFromPool())
     {
         ParkOutput();

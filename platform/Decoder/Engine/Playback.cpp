@@ -217,6 +217,18 @@ bool CPlayback::ShowNext(bool HoldState::*reason)
     return !std::exchange(m_pipeline.owed.step, false);
 }
 
+bool CPlayback::AwaitRendered(Clock::time_point deadline)
+{
+    CUniqueLock lock(m_pipeline.mutex);
+    const auto isRendered = [&]() QV_REQUIRES(m_pipeline.mutex) {
+        return !m_pipeline.owesRenderOver && !m_pipeline.isDrawing;
+    };
+    m_pipeline.progress.wait_until(lock, deadline, [&]() QV_REQUIRES(m_pipeline.mutex) {
+        return m_pipeline.isStopping || m_pipeline.HasEnded() || isRendered();
+    });
+    return !m_pipeline.isStopping && isRendered();
+}
+
 bool CPlayback::AwaitPicture(std::optional<int64_t> shownMs, Clock::time_point deadline)
 {
     CUniqueLock lock(m_pipeline.mutex);

@@ -74,6 +74,9 @@ public:
     /// Waits until a picture is ready to show, or one other than that of `shownMs` shows. False at the end of the
     /// data, at the stop, or at the deadline.
     [[nodiscard]] bool AwaitPicture(std::optional<int64_t> shownMs, Clock::time_point deadline);
+    /// Waits until the first picture after the last start or clear has been shown. False at the end of the data, at the
+    /// stop, or at the deadline.
+    [[nodiscard]] bool AwaitRendered(Clock::time_point deadline);
     bool IsPaused() const;
     bool IsStepping() const;
 
