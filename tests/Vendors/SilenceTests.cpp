@@ -85,6 +85,7 @@ public:
             if (status.status == QV_STATUS_STREAM_ABNORMAL)
             {
                 m_tLastTold = Clock::now().time_since_epoch().count();
+                ++m_iToldToHook;
             }
         });
     }
@@ -126,6 +127,8 @@ protected:
     {
         ASSERT_TRUE(m_player.WaitFor(QV_STATUS_STREAM_ABNORMAL, toldBefore + 1))
             << testing::PrintToString(m_player.Statuses());
+        // The player records a status before its hook runs: the time is this status's once the hook has seen it.
+        ASSERT_TRUE(WaitUntil([&] { return m_iToldToHook == toldBefore + 1; }));
         const auto told = Clock::time_point(Clock::duration(m_tLastTold.load()));
         EXPECT_GE(told - since, kPeriod * 9 / 10);
         EXPECT_LE(told - since, kPeriod * 3 / 2);
@@ -144,6 +147,7 @@ protected:
     CSite m_site{SettingsOf(GetParam()), kRecording};
     CPlayer m_player{m_site, QV_PLAY_BACK};
     std::atomic<Clock::rep> m_tLastTold = 0;
+    std::atomic<size_t> m_iToldToHook = 0;
 };
 
 TEST_P(Silence, IsToldOnceEachTimeAndPlayGoesOnWhenTheDataComesBackToTheEnd)
