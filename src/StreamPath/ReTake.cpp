@@ -74,6 +74,8 @@ void CPlayerManager::ResendStreamSameDirection()
     if (CanServeFromPool())
     {
         ParkOutput();
+        // The seek's new stream chose the pool's frames by the mode that it met, which the step may have changed since.
+        ChoosePoolFrames(IsFrame());
         ServeFromShownPicture();
     }
 }
