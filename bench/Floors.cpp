@@ -128,12 +128,17 @@ ThreadedDecodes MeasureThreadedDecodes(const std::string& clipPath, const Clip& 
     for (size_t count = 0; count < kFrameThreads.size(); ++count)
     {
         const AvPtr<AVCodecContext> decoder = OpenDecoder(kFrameThreads[count]);
-        for (const int second : SeekSeconds(clip, seeks))
-        {
-            const Clock::time_point begin = Clock::now();
-            DecodeWhole(*decoder, SeeksFrames(recording.packets, clip, second));
-            decodes.seeks[count].Add(Clock::now() - begin);
-        }
+        const auto decodeSeeks = [&](CTimes& times, Clock::duration pause) {
+            for (const int second : SeekSeconds(clip, seeks))
+            {
+                std::this_thread::sleep_for(pause);
+                const Clock::time_point begin = Clock::now();
+                DecodeWhole(*decoder, SeeksFrames(recording.packets, clip, second));
+                times.Add(Clock::now() - begin);
+            }
+        };
+        decodeSeeks(decodes.seeks[count], {});
+        decodeSeeks(decodes.spacedSeeks[count], kPauseBetweenSeeks);
         const double cpuBefore = CpuMs();
         const Clock::time_point begin = Clock::now();
         DecodeWhole(*decoder, recording.packets);

@@ -27,6 +27,8 @@ struct ThreadedDecodes
 {
     /// The frames of the paused seeks, from their key frame to their own, until the last is handed out.
     std::array<CTimes, kFrameThreads.size()> seeks;
+    /// The same, each after the pause that the player's seeks follow, in which the threads go idle as the decoder's do.
+    std::array<CTimes, kFrameThreads.size()> spacedSeeks;
     /// For one GOP, decoded at full speed.
     std::array<double, kFrameThreads.size()> gop{};
     std::array<double, kFrameThreads.size()> gopCpu{};

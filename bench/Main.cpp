@@ -114,6 +114,10 @@ void PrintThreadedDecodes(const ThreadedDecodes& decodes)
                 "| %s ms; %s ms | |\n",
                 threads.c_str(), ForEachThreadCount([&](size_t count) { return decodes.seeks[count].Mean(); }).c_str(),
                 ForEachThreadCount([&](size_t count) { return decodes.seeks[count].Worst(); }).c_str());
+    std::printf("| the same, %lld ms apart as the player's seeks: mean, worst | %s ms; %s ms | |\n",
+                static_cast<long long>(kPauseBetweenSeeks.count()),
+                ForEachThreadCount([&](size_t count) { return decodes.spacedSeeks[count].Mean(); }).c_str(),
+                ForEachThreadCount([&](size_t count) { return decodes.spacedSeeks[count].Worst(); }).c_str());
     std::printf("| libavcodec alone, a GOP at full speed on %s frame threads: time, CPU | %s ms; %s ms | |\n",
                 threads.c_str(), ForEachThreadCount([&](size_t count) { return decodes.gop[count]; }).c_str(),
                 ForEachThreadCount([&](size_t count) { return decodes.gopCpu[count]; }).c_str());

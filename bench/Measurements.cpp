@@ -16,8 +16,6 @@ using namespace std::chrono_literals;
 
 /// Seldom enough to cost nothing beside what is measured.
 constexpr Clock::duration kStatusPollInterval = 20ms;
-/// What a user leaves between two seeks at the least. The work that one has left behind ends meanwhile.
-constexpr Clock::duration kPauseBetweenSeeks = 200ms;
 /// So many GOPs long are the steps back.
 constexpr int kGopBoundariesStepped = 2;
 /// The time of a recording's first picture, in ms since 1970: it has no creation time, and begins at this midnight.

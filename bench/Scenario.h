@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@ namespace Bench
 {
 
 inline constexpr int kFrameRate = 25;
+/// What a user leaves between two seeks at the least. The work that one has left behind ends meanwhile.
+inline constexpr std::chrono::milliseconds kPauseBetweenSeeks{200};
 
 /// H.264 without B-frames: `testsrc2` with light noise, and each frame's label in the top left corner.
 struct Clip
