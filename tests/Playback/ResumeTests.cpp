@@ -4,6 +4,8 @@
 #include "quorvid/sdk/vantor.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace Test
 {
@@ -24,7 +26,7 @@ using Action = std::function<int(CPlayback&)>;
 /// A hold, and the way out of it that asks the source to go on.
 struct WayBack
 {
-    const char* name;
+    const char* name; ///< As a test's name.
     bool pooled;
     Action hold;
     Action leave;
@@ -35,7 +37,7 @@ int Pause(CPlayback& playback)
     return QV_Pause(playback.Handle(), 1);
 }
 
-int Resume(CPlayback& playback)
+int HostsResume(CPlayback& playback)
 {
     return QV_Pause(playback.Handle(), 0);
 }
@@ -95,21 +97,49 @@ int PauseAndDrag(CPlayback& playback)
 int EndDragAndResume(CPlayback& playback)
 {
     const int ended = DragTo(playback, 0);
-    return ended != QV_OK ? ended : Resume(playback);
+    return ended != QV_OK ? ended : HostsResume(playback);
 }
 
 // Without the pool only the host's pause holds the source: frame mode leaves it to the decoder, and the end of a drag
 // takes the stream anew. A step from the host's pause is then the way back, and frame mode ends after it.
 const WayBack kWaysBack[] = {
-    {"the host's resume", false, Pause, Resume},
-    {"a step from a pause", false, Pause, StepAndLeave},
-    {"a turn", false, Pause, TurnForward},
-    {"the host's resume", true, Pause, Resume},
-    {"leaving frame mode", true, StepForward, LeaveSteps},
-    {"a turn", true, Pause, TurnForward},
-    {"the group's resume", true, PauseGroup, ResumeGroup},
-    {"the end of a drag", true, PauseAndDrag, EndDragAndResume},
+    {"HostsResume", false, Pause, HostsResume},
+    {"StepFromAPause", false, Pause, StepAndLeave},
+    {"Turn", false, Pause, TurnForward},
+    {"HostsResume", true, Pause, HostsResume},
+    {"LeavingFrameMode", true, StepForward, LeaveSteps},
+    {"Turn", true, Pause, TurnForward},
+    {"GroupsResume", true, PauseGroup, ResumeGroup},
+    {"EndOfADrag", true, PauseAndDrag, EndDragAndResume},
 };
+
+/// A way back against a few refusals or endless ones. Each is a test of its own, since a loaded machine under a
+/// sanitizer may take minutes over the many GOPs of one.
+struct RefusedWayBack
+{
+    WayBack way;
+    int refusals;
+};
+
+std::vector<RefusedWayBack> EveryRefusedWayBack()
+{
+    std::vector<RefusedWayBack> cases;
+    for (const WayBack& way : kWaysBack)
+    {
+        for (const int refusals : {kFewRefusals, kEndlessRefusals})
+        {
+            cases.push_back({way, refusals});
+        }
+    }
+    return cases;
+}
+
+std::string NameOfRefusedWayBack(const testing::TestParamInfo<RefusedWayBack>& info)
+{
+    const RefusedWayBack& refused = info.param;
+    return std::string(refused.way.name) + (refused.way.pooled ? "WithPool" : "WithoutPool") +
+           (refused.refusals == kFewRefusals ? "AFewRefusals" : "EndlessRefusals");
+}
 
 /// Whether play comes to the frame. Many GOPs may take any time on a loaded machine, as long as play moves on.
 bool PlaysTo(CPlayback& playback, int number)
@@ -157,19 +187,14 @@ void LeaveHoldAgainstRefusals(const WayBack& way, int refusals)
     EXPECT_EQ(playback.player.Count(QV_STATUS_STREAM_FAILED), 1U);
 }
 
+using Resume = testing::TestWithParam<RefusedWayBack>;
+INSTANTIATE_TEST_SUITE_P(, Resume, testing::ValuesIn(EveryRefusedWayBack()), NameOfRefusedWayBack);
+
 // The host's call answers at once, whatever the source does. A source that goes on after a few refusals plays to the
 // end; one that never does is told once, with its code, and what came before it plays out.
-TEST(Resume, IsAskedAgainAndAFailureIsToldOnceOnEveryWayBackToPlay)
+TEST_P(Resume, IsAskedAgainAndAFailureIsToldOnceOnEveryWayBackToPlay)
 {
-    for (const WayBack& way : kWaysBack)
-    {
-        for (const int refusals : {kFewRefusals, kEndlessRefusals})
-        {
-            SCOPED_TRACE(testing::Message() << way.name << (way.pooled ? " with" : " without") << " the pool, "
-                                            << (refusals == kFewRefusals ? "a few refusals" : "endless refusals"));
-            LeaveHoldAgainstRefusals(way, refusals);
-        }
-    }
+    LeaveHoldAgainstRefusals(GetParam().way, GetParam().refusals);
 }
 
 } // namespace
