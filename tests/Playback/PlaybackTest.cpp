@@ -105,14 +105,23 @@ std::vector<int> CPlayback::SeekHeld(int second, TimeStyle style)
     return frames;
 }
 
-std::vector<int> CPlayback::PlayOut()
+bool CPlayback::WaitWhilePlayMoves(const std::function<bool()>& wait)
 {
-    // A long recording may take any time, as long as it moves on.
     int64_t before = 0;
     do
     {
         before = QV_GetOSDTimeEx(Handle());
-    } while (!player.WaitFor(QV_STATUS_DECODE_FINISHED) && QV_GetOSDTimeEx(Handle()) != before);
+        if (wait())
+        {
+            return true;
+        }
+    } while (QV_GetOSDTimeEx(Handle()) != before);
+    return false;
+}
+
+std::vector<int> CPlayback::PlayOut()
+{
+    WaitWhilePlayMoves([this] { return player.WaitFor(QV_STATUS_DECODE_FINISHED).has_value(); });
     EXPECT_TRUE(
         HoldsFor([this] { return player.Count(QV_STATUS_DECODE_FINISHED) == 1; }, std::chrono::milliseconds(50)));
     const std::vector<int> frames = player.Decoded();

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace Test
 {
 
@@ -52,6 +54,9 @@ public:
     void HoldAt(int second, TimeStyle style = {});
     /// Seeks while the picture is held, and answers the frames that the seek has shown.
     std::vector<int> SeekHeld(int second, TimeStyle style = {});
+    /// Waits for one of the player's waits to come true for as long as play moves on, since a long recording may take
+    /// any time on a loaded machine. Answers whether it came true.
+    bool WaitWhilePlayMoves(const std::function<bool()>& wait);
     /// Answers the frames played up to the end, and empties the record. The end must be told once.
     std::vector<int> PlayOut();
     std::vector<int> TurnAndPlayOut(QVPlayMode mode);

@@ -141,21 +141,6 @@ std::string NameOfRefusedWayBack(const testing::TestParamInfo<RefusedWayBack>& i
            (refused.refusals == kFewRefusals ? "AFewRefusals" : "EndlessRefusals");
 }
 
-/// Whether play comes to the frame. Many GOPs may take any time on a loaded machine, as long as play moves on.
-bool PlaysTo(CPlayback& playback, int number)
-{
-    int64_t before = 0;
-    do
-    {
-        before = QV_GetOSDTimeEx(playback.Handle());
-        if (playback.player.WaitForDecoded(number))
-        {
-            return true;
-        }
-    } while (QV_GetOSDTimeEx(playback.Handle()) != before);
-    return false;
-}
-
 void LeaveHoldAgainstRefusals(const WayBack& way, int refusals)
 {
     // The flow control holds the source once the pool is full.
@@ -176,7 +161,7 @@ void LeaveHoldAgainstRefusals(const WayBack& way, int refusals)
     ASSERT_EQ(way.leave(playback), QV_OK);
     if (refusals == kFewRefusals)
     {
-        EXPECT_TRUE(PlaysTo(playback, playback.LastFrame()));
+        EXPECT_TRUE(playback.WaitWhilePlayMoves([&] { return playback.player.WaitForDecoded(playback.LastFrame()); }));
         EXPECT_EQ(playback.player.Count(QV_STATUS_STREAM_FAILED), 0U);
         return;
     }
