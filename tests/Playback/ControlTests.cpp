@@ -315,13 +315,18 @@ TEST_P(EveryOrigin, ComingDownFromKeyFramesThatWereNotDrawnGoesOnFromTheShownFra
     ASSERT_TRUE(playback.player.WaitForMorePictures());
 
     // Key frames that the fast play still played may come first. The speed's clear drops the rest of what was decoded
-    // for it, and play goes on, a jump back, from the picture that was shown.
+    // for it, and play goes on, a jump back, from the picture that was shown; without a jump where the one shown was
+    // the last of them.
     std::vector<int> told = playback.player.Decoded();
     told.erase(told.begin(), told.begin() + before);
     ASSERT_FALSE(told.empty());
+    const std::vector<int> shown = playback.player.Shown();
     const auto jumpBack = std::ranges::adjacent_find(told, std::ranges::greater());
     const auto goOn = jumpBack == told.end() ? told.begin() : std::next(jumpBack);
-    EXPECT_THAT(playback.player.Shown(), testing::Contains(*goOn - 1)) << "told " << testing::PrintToString(told);
+    const auto isShown = [&shown](int number) { return std::ranges::find(shown, number) != shown.end(); };
+    const bool goesOnFromTheLastKeyFrame = jumpBack == told.end() && told.front() % ClipRecipe{}.gop == 0;
+    EXPECT_TRUE(isShown(goesOnFromTheLastKeyFrame ? told.front() : *goOn - 1))
+        << "told " << testing::PrintToString(told) << ", shown " << testing::PrintToString(shown);
     EXPECT_EQ(std::vector(goOn, told.end()), Numbers(*goOn, told.back()));
 }
 
