@@ -75,7 +75,7 @@ double DecodePaced(const Packets& packets, Clock::duration interval)
 
 /// Decodes the frames at full speed and drains the decoder, as the library's decoder does at the end of a part of a
 /// GOP; it is flushed after, as for a seek.
-void DecodeWhole(AVCodecContext& decoder, std::span<const AvPtr<AVPacket>> packets)
+void DecodeFrames(AVCodecContext& decoder, std::span<const AvPtr<AVPacket>> packets)
 {
     const AvPtr<AVFrame> picture = Container::MakeFrame();
     size_t decoded = 0;
@@ -121,29 +121,46 @@ Floors MeasureFloors(const std::string& clipPath)
             .gop = DecodePaced(packets, {}) / recording.gops};
 }
 
+CClipDecoder::CClipDecoder(const std::string& clipPath, const Clip& clip, int threads)
+    : m_clip(clip), m_pDecoder(OpenDecoder(threads))
+{
+    Recording recording = Read(clipPath);
+    m_packets = std::move(recording.packets);
+    m_iGops = recording.gops;
+}
+
+Clock::duration CClipDecoder::DecodeSeek(int second) const
+{
+    const Clock::time_point begin = Clock::now();
+    DecodeFrames(*m_pDecoder, SeeksFrames(m_packets, m_clip, second));
+    return Clock::now() - begin;
+}
+
+Clock::duration CClipDecoder::DecodeWhole() const
+{
+    const Clock::time_point begin = Clock::now();
+    DecodeFrames(*m_pDecoder, m_packets);
+    return Clock::now() - begin;
+}
+
 ThreadedDecodes MeasureThreadedDecodes(const std::string& clipPath, const Clip& clip, int seeks)
 {
-    const Recording recording = Read(clipPath);
     ThreadedDecodes decodes;
     for (size_t count = 0; count < kFrameThreads.size(); ++count)
     {
-        const AvPtr<AVCodecContext> decoder = OpenDecoder(kFrameThreads[count]);
+        const CClipDecoder decoder(clipPath, clip, kFrameThreads[count]);
         const auto decodeSeeks = [&](CTimes& times, Clock::duration pause) {
             for (const int second : SeekSeconds(clip, seeks))
             {
                 std::this_thread::sleep_for(pause);
-                const Clock::time_point begin = Clock::now();
-                DecodeWhole(*decoder, SeeksFrames(recording.packets, clip, second));
-                times.Add(Clock::now() - begin);
+                times.Add(decoder.DecodeSeek(second));
             }
         };
         decodeSeeks(decodes.seeks[count], {});
         decodeSeeks(decodes.spacedSeeks[count], kPauseBetweenSeeks);
         const double cpuBefore = CpuMs();
-        const Clock::time_point begin = Clock::now();
-        DecodeWhole(*decoder, recording.packets);
-        decodes.gop[count] = ToMs(Clock::now() - begin) / recording.gops;
-        decodes.gopCpu[count] = (CpuMs() - cpuBefore) / recording.gops;
+        decodes.gop[count] = ToMs(decoder.DecodeWhole()) / decoder.Gops();
+        decodes.gopCpu[count] = (CpuMs() - cpuBefore) / decoder.Gops();
     }
     return decodes;
 }

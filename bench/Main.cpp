@@ -126,10 +126,13 @@ void PrintThreadedDecodes(const ThreadedDecodes& decodes)
 void PrintScrubbing(const Scenario& scenario, const Floors& floors, const std::string& clipPath)
 {
     const Clip& clip = scenario.clip;
-    const ScrubCost cost = InOwnProcess([&] { return MeasureScrubbing(clip, scenario.repeats); });
+    const ScrubCost cost = InOwnProcess([&] { return MeasureScrubbing(clip, clipPath, scenario.repeats); });
     PrintMeanAndWorst("seek to a random whole second while paused, device source", cost.seeks, floors,
                       "0.14 G, 0.22 G");
     PrintSeekStages(cost.stages);
+    std::printf("| the same, libavcodec alone on %d frame threads, each seek's frames just before the seek: mean, "
+                "worst | %.1f ms, %.1f ms | |\n",
+                kFrameThreads.back(), cost.decodesAlone.Mean(), cost.decodesAlone.Worst());
     PrintThreadedDecodes(InOwnProcess([&] { return MeasureThreadedDecodes(clipPath, clip, scenario.repeats); }));
     PrintMeanAndWorst("one step backward, " + std::to_string(cost.stepsBack.Count()) +
                           " steps through two GOP boundaries",

@@ -2,6 +2,7 @@
 
 #include "Runtime/Mutex.h"
 #include "Support/ThisProcess.h"
+#include "bench/Floors.h"
 #include "bench/Host.h"
 
 #include <deque>
@@ -179,16 +180,20 @@ CTimes MeasureLiveDelay(const Clip& clip, int seconds)
     return times;
 }
 
-ScrubCost MeasureScrubbing(const Clip& clip, int seeks)
+ScrubCost MeasureScrubbing(const Clip& clip, const std::string& clipPath, int seeks)
 {
     OnePlayer host(QV_PLAY_BACK);
     CSeekStages stages(host.player.Handle());
+    const CClipDecoder alone(clipPath, clip, kFrameThreads.back());
+    static_cast<void>(alone.DecodeSeek(kFirstSeekSecond)); // Its memory is not the player's.
     const double memoryBefore = ResidentMemory();
     host.HoldAt(clip, kFirstSeekSecond);
 
     ScrubCost cost;
     for (const int second : SeekSeconds(clip, seeks))
     {
+        std::this_thread::sleep_for(kPauseBetweenSeeks);
+        cost.decodesAlone.Add(alone.DecodeSeek(second));
         std::this_thread::sleep_for(kPauseBetweenSeeks);
         stages.Begin();
         cost.seeks.Add(TimeOf([&] { host.SeekAndAwait(second); }));

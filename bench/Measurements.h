@@ -4,6 +4,8 @@
 #include "bench/Scenario.h"
 #include "bench/Stages.h"
 
+#include <string>
+
 // Each starts and ends the library's environment, and throws if the library does not do as it is asked.
 
 namespace Bench
@@ -27,13 +29,16 @@ CTimes MeasureLiveDelay(const Clip& clip, int seconds);
 /// Of one player that seeks and then steps back.
 struct ScrubCost
 {
-    CTimes seeks;      ///< To random whole seconds, while paused.
-    SeekTimes stages;  ///< Of those seeks.
+    CTimes seeks;     ///< To random whole seconds, while paused.
+    SeekTimes stages; ///< Of those seeks.
+    /// libavcodec's own decode of each seek's frames on the frame threads that the player's decoder takes for them,
+    /// timed just before the seek, so that a machine whose speed drifts meets both alike.
+    CTimes decodesAlone;
     CTimes stepsBack;  ///< Through two GOP boundaries, the turn included.
     double memory = 0; ///< The most that the player has added, in MiB.
 };
 
-ScrubCost MeasureScrubbing(const Clip& clip, int seeks);
+ScrubCost MeasureScrubbing(const Clip& clip, const std::string& clipPath, int seeks);
 
 /// Of the whole recording at normal speed.
 struct PlayCost
